@@ -1,0 +1,97 @@
+#include "DesignSettingsStore.h"
+
+#include "ZorvDesignCore/Models/DesignConfigCoding.h"
+#include "ZorvKit/Utilities/ZorvFileSetAside.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString settingsFileName = QStringLiteral("settings.json");
+
+} // namespace
+
+DesignSettingsStore::DesignSettingsStore(const std::optional<QString>& directory, Clock clock)
+    : m_fileURL(QDir(directory.value_or(defaultDirectory())).filePath(settingsFileName)), m_clock(std::move(clock))
+{
+}
+
+QString DesignSettingsStore::defaultDirectory()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
+    }
+    return QDir(base).filePath(QStringLiteral("Corvane/ZorvDesign"));
+}
+
+std::optional<QByteArray> DesignSettingsStore::encode(const DesignAppConfig& config)
+{
+    const auto object = DesignConfigCoding::encode(config);
+    if (!object) {
+        return std::nullopt;
+    }
+    // QJsonObject keeps its keys sorted, so equal configurations give identical bytes.
+    return QJsonDocument(*object).toJson(QJsonDocument::Indented);
+}
+
+std::optional<DesignAppConfig> DesignSettingsStore::decode(const QByteArray& data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    return DesignConfigCoding::decodeAppConfig(document.object());
+}
+
+DesignAppConfig DesignSettingsStore::load() const
+{
+    QFile file(m_fileURL);
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const auto config = decode(file.readAll())) {
+            return config->clamped();
+        }
+    }
+    return DesignAppConfig::defaults();
+}
+
+bool DesignSettingsStore::setAsideUndecodableFile() const
+{
+    QFile file(m_fileURL);
+    if (!file.exists()) {
+        return true;
+    }
+    if (file.open(QIODevice::ReadOnly) && decode(file.readAll())) {
+        return true;
+    }
+    file.close();
+    return ZorvFileSetAside::setAside(m_fileURL, m_clock()).has_value();
+}
+
+bool DesignSettingsStore::save(const DesignAppConfig& config) const
+{
+    const QFileInfo info(m_fileURL);
+    if (!QDir().mkpath(info.absolutePath())) {
+        return false;
+    }
+    const auto data = encode(config.clamped());
+    if (!data) {
+        return false;
+    }
+    // The user's palettes and collections in a file we cannot read must survive this save.
+    if (!setAsideUndecodableFile()) {
+        return false;
+    }
+    QSaveFile file(m_fileURL);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.write(*data);
+    return file.commit();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Keeps the whole configuration in one JSON file. Every load reads the file and every save
+// rewrites it; a file that no longer decodes is set aside before a save would replace it.
+
+#include "ZorvDesignCore/Models/DesignConfig.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DesignSettingsStore
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // No directory: Corvane/ZorvDesign/settings.json under the XDG data folder. With a directory:
+    // settings.json directly inside it. Touches nothing on disk.
+    explicit DesignSettingsStore(const std::optional<QString>& directory = std::nullopt,
+                                 Clock clock = &QDateTime::currentDateTimeUtc);
+
+    const QString& fileURL() const { return m_fileURL; }
+
+    // The stored configuration (clamped), or a fresh default one when there is no readable,
+    // decodable file. Never fails.
+    DesignAppConfig load() const;
+
+    // Writes the clamped configuration atomically; false when nothing was written.
+    bool save(const DesignAppConfig& config) const;
+
+    // Pretty JSON with sorted keys, as written to disk; nothing for a value JSON cannot hold.
+    static std::optional<QByteArray> encode(const DesignAppConfig& config);
+    static std::optional<DesignAppConfig> decode(const QByteArray& data);
+
+    // Folder of the app's own files: Corvane/ZorvDesign under the XDG data folder.
+    static QString defaultDirectory();
+
+private:
+    bool setAsideUndecodableFile() const;
+
+    QString m_fileURL;
+    Clock m_clock;
+};
