@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -88,6 +90,11 @@ struct GridClampCase
     double input;
     double expected;
 };
+
+[[maybe_unused]] void PrintTo(const GridClampCase& c, std::ostream* os)
+{
+    *os << c.field << " = " << c.input;
+}
 
 class GridClamping : public ::testing::TestWithParam<GridClampCase>
 {

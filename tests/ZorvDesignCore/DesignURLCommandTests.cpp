@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct UrlCase
@@ -11,6 +13,11 @@ struct UrlCase
     const char* url;
     std::optional<DesignURLCommand> expected;
 };
+
+[[maybe_unused]] void PrintTo(const UrlCase& c, std::ostream* os)
+{
+    *os << c.url;
+}
 
 class DesignURLCommandParsing : public ::testing::TestWithParam<UrlCase>
 {

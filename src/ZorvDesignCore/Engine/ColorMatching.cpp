@@ -74,10 +74,15 @@ const std::vector<TailwindEntry>& tailwindReferencePalette()
 
 TailwindTokenMatch nearestTailwindToken(const DesignRGBColor& color)
 {
+    return nearestTailwindToken(color, tailwindReferencePalette());
+}
+
+TailwindTokenMatch nearestTailwindToken(const DesignRGBColor& color, const std::vector<TailwindEntry>& table)
+{
     TailwindTokenMatch best{QStringLiteral("slate-500"), QStringLiteral("#64748B"),
                             std::numeric_limits<double>::infinity()};
     const OKLabColor query = toOKLab(color);
-    for (const TailwindEntry& entry : tailwindReferencePalette()) {
+    for (const TailwindEntry& entry : table) {
         const double distance = labDistance(query, toOKLab(entry.rgb));
         if (distance < best.distance) {
             best = {entry.name, entry.hex, distance};

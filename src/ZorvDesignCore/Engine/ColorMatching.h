@@ -24,5 +24,7 @@ double rgbDistance(const DesignRGBColor& first, const DesignRGBColor& second);
 const std::vector<TailwindEntry>& tailwindReferencePalette();
 // The closest token; on equal distances the earlier table row wins.
 TailwindTokenMatch nearestTailwindToken(const DesignRGBColor& color);
+// The same search over any table (an empty one gives slate-500 at infinite distance).
+TailwindTokenMatch nearestTailwindToken(const DesignRGBColor& color, const std::vector<TailwindEntry>& table);
 
 } // namespace ColorAndGeometryEngine
