@@ -10,8 +10,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins libgl-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # fonts and text
-  libfontconfig-dev libfreetype-dev fonts-urw-base35 fonts-liberation2
+  # fonts and text (the font packages also feed the font-catalog test fixture)
+  libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
+  fonts-firacode fonts-jetbrains-mono fonts-inter-variable
   # headless X for window tests
   xvfb xauth
 )

@@ -59,5 +59,6 @@ std::optional<qint64> parseInteger(const QString& text);
 std::vector<Command> configCommands();
 std::vector<Command> colorCommands();
 std::vector<Command> geometryCommands();
+std::vector<Command> fontCommands();
 
 } // namespace Cli

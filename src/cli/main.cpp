@@ -13,7 +13,7 @@ namespace {
 std::vector<Command> allCommands()
 {
     std::vector<Command> commands;
-    for (auto group : {configCommands, colorCommands, geometryCommands}) {
+    for (auto group : {configCommands, colorCommands, geometryCommands, fontCommands}) {
         for (Command& command : group()) {
             commands.push_back(std::move(command));
         }

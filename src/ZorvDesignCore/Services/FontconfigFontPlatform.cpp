@@ -1,0 +1,217 @@
+#include "FontconfigFontPlatform.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+struct PatternDeleter
+{
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct ObjectSetDeleter
+{
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+struct FontSetDeleter
+{
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+std::optional<QString> stringValue(FcPattern* pattern, const char* object)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+std::optional<int> intValue(FcPattern* pattern, const char* object)
+{
+    int value = 0;
+    if (FcPatternGetInteger(pattern, object, 0, &value) != FcResultMatch) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A weight may be an integer, a double or (for variable fonts) a range; a range counts as its
+// regular weight when it spans one.
+std::optional<double> weightValue(FcPattern* pattern)
+{
+    FcValue value;
+    if (FcPatternGet(pattern, FC_WEIGHT, 0, &value) != FcResultMatch) {
+        return std::nullopt;
+    }
+    switch (value.type) {
+    case FcTypeInteger:
+        return static_cast<double>(value.u.i);
+    case FcTypeDouble:
+        return value.u.d;
+    case FcTypeRange: {
+        double begin = 0;
+        double end = 0;
+        if (FcRangeGetDouble(value.u.r, &begin, &end) != FcTrue) {
+            return std::nullopt;
+        }
+        return begin <= FC_WEIGHT_REGULAR && FC_WEIGHT_REGULAR <= end ? FC_WEIGHT_REGULAR : begin;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+FontDescriptor descriptorFrom(FcPattern* pattern)
+{
+    FontDescriptor descriptor;
+    descriptor.familyName = stringValue(pattern, FC_FAMILY);
+    descriptor.postScriptName = stringValue(pattern, FC_POSTSCRIPT_NAME);
+    descriptor.styleName = stringValue(pattern, FC_STYLE);
+    descriptor.filePath = stringValue(pattern, FC_FILE);
+    descriptor.faceIndex = intValue(pattern, FC_INDEX).value_or(0);
+    const auto weight = weightValue(pattern);
+    if (weight) {
+        descriptor.weightTrait = FontconfigFontPlatform::normalisedWeight(*weight);
+        if (*weight >= FC_WEIGHT_BOLD) {
+            descriptor.symbolicTraits |= FontSymbolicTraits::bold;
+        }
+    }
+    if (intValue(pattern, FC_SLANT).value_or(FC_SLANT_ROMAN) > FC_SLANT_ROMAN) {
+        descriptor.symbolicTraits |= FontSymbolicTraits::italic;
+    }
+    if (intValue(pattern, FC_SPACING).value_or(FC_PROPORTIONAL) >= FC_MONO) {
+        descriptor.symbolicTraits |= FontSymbolicTraits::monospace;
+    }
+    return descriptor;
+}
+
+ObjectSetPtr descriptorObjects()
+{
+    return ObjectSetPtr(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_SPACING,
+                                         FC_FILE, FC_INDEX, FC_VARIABLE, static_cast<char*>(nullptr)));
+}
+
+FontSetPtr listFonts(FcConfig* config, FcPattern* pattern, FcObjectSet* objects)
+{
+    return FontSetPtr(FcFontList(config, pattern, objects));
+}
+
+} // namespace
+
+FontconfigFontPlatform::FontconfigFontPlatform(const QString& cacheFilePath) : m_cache(cacheFilePath)
+{
+    FcInit();
+    m_config = FcConfigReference(nullptr);
+}
+
+FontconfigFontPlatform::~FontconfigFontPlatform()
+{
+    m_cache.save();
+    if (m_config != nullptr) {
+        FcConfigDestroy(m_config);
+    }
+}
+
+double FontconfigFontPlatform::normalisedWeight(double fontconfigWeight)
+{
+    const double openType = FcWeightToOpenTypeDouble(fontconfigWeight);
+    // OpenType weight class -> normalised trait, at the middle of each cssWeight band.
+    static constexpr std::array<std::pair<double, double>, 11> points{{{0, -1.0},
+                                                                        {100, -0.7},
+                                                                        {200, -0.5},
+                                                                        {300, -0.25},
+                                                                        {400, 0.0},
+                                                                        {500, 0.2},
+                                                                        {600, 0.33},
+                                                                        {700, 0.45},
+                                                                        {800, 0.65},
+                                                                        {900, 0.8},
+                                                                        {1000, 1.0}}};
+    if (!(openType > points.front().first)) {
+        return points.front().second;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (openType <= points[i].first) {
+            const auto [x0, y0] = points[i - 1];
+            const auto [x1, y1] = points[i];
+            return y0 + (openType - x0) * (y1 - y0) / (x1 - x0);
+        }
+    }
+    return points.back().second;
+}
+
+std::vector<FontDescriptor> FontconfigFontPlatform::allFontDescriptors()
+{
+    std::vector<FontDescriptor> descriptors;
+    const PatternPtr pattern(FcPatternCreate());
+    const ObjectSetPtr objects = descriptorObjects();
+    const FontSetPtr fonts = listFonts(m_config, pattern.get(), objects.get());
+    if (!fonts) {
+        return descriptors;
+    }
+    descriptors.reserve(static_cast<std::size_t>(fonts->nfont));
+    for (int i = 0; i < fonts->nfont; ++i) {
+        descriptors.push_back(descriptorFrom(fonts->fonts[i]));
+    }
+    return descriptors;
+}
+
+QStringList FontconfigFontPlatform::availableFamilyNames()
+{
+    QStringList names;
+    const PatternPtr pattern(FcPatternCreate());
+    const ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
+    const FontSetPtr fonts = listFonts(m_config, pattern.get(), objects.get());
+    if (!fonts) {
+        return names;
+    }
+    QSet<QString> seen;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        if (const auto family = stringValue(fonts->fonts[i], FC_FAMILY); family && !seen.contains(*family)) {
+            seen.insert(*family);
+            names.append(*family);
+        }
+    }
+    return names;
+}
+
+std::optional<std::vector<FontDescriptor>> FontconfigFontPlatform::matchingDescriptors(const QString& familyName)
+{
+    const PatternPtr pattern(FcPatternCreate());
+    const QByteArray name = familyName.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    const ObjectSetPtr objects = descriptorObjects();
+    const FontSetPtr fonts = listFonts(m_config, pattern.get(), objects.get());
+    if (!fonts) {
+        return std::nullopt;
+    }
+    std::vector<FontDescriptor> descriptors;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        descriptors.push_back(descriptorFrom(fonts->fonts[i]));
+    }
+    return descriptors;
+}
+
+RealFontInfo FontconfigFontPlatform::realFont(const FontDescriptor& descriptor)
+{
+    if (!descriptor.filePath) {
+        return {};
+    }
+    const QFileInfo file(*descriptor.filePath);
+    const qint64 modified = file.lastModified().toMSecsSinceEpoch();
+    if (const auto cached = m_cache.find(*descriptor.filePath, modified, descriptor.faceIndex)) {
+        return *cached;
+    }
+    const RealFontInfo info = m_reader.read(*descriptor.filePath, descriptor.faceIndex).value_or(RealFontInfo{});
+    m_cache.insert(*descriptor.filePath, modified, descriptor.faceIndex, info);
+    return info;
+}

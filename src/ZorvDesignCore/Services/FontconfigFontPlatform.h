@@ -1,0 +1,31 @@
+#pragma once
+
+// The font platform over fontconfig (enumeration) and FreeType (the "real font"), with FreeType
+// readings kept in an on-disk cache. One instance serves one catalog load.
+
+#include "FontFaceCache.h"
+#include "FontPlatform.h"
+#include "FreeTypeFaceReader.h"
+
+struct _FcConfig;
+
+class FontconfigFontPlatform : public FontPlatform
+{
+public:
+    explicit FontconfigFontPlatform(const QString& cacheFilePath = FontFaceCache::defaultFilePath());
+    ~FontconfigFontPlatform() override;
+
+    std::vector<FontDescriptor> allFontDescriptors() override;
+    QStringList availableFamilyNames() override;
+    std::optional<std::vector<FontDescriptor>> matchingDescriptors(const QString& familyName) override;
+    RealFontInfo realFont(const FontDescriptor& descriptor) override;
+
+    // fontconfig's weight scale to the normalised weight trait: each OpenType weight class lands in
+    // the middle of its CSS weight band (400 -> 0, 700 -> 0.45, 900 -> 0.8), linear in between.
+    static double normalisedWeight(double fontconfigWeight);
+
+private:
+    _FcConfig* m_config = nullptr;
+    FontFaceCache m_cache;
+    FreeTypeFaceReader m_reader;
+};

@@ -1,0 +1,214 @@
+// The catalog over real fontconfig and FreeType, on a private configuration of known fonts copied
+// from the Debian font packages the dependency script installs.
+
+#include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvDesignCore/Services/FontFaceCache.h"
+#include "ZorvDesignCore/Services/FontconfigFontPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Files copied into the fixture; the second DejaVuSans copy must collapse into one face.
+const char* const fixtureFonts[][2] = {
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans.ttf"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "copy/DejaVuSans-again.ttf"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "DejaVuSerif.ttf"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DejaVuSansMono.ttf"},
+    {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", "LiberationSerif-Regular.ttf"},
+    {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", "LiberationMono-Regular.ttf"},
+    {"/usr/share/fonts/truetype/firacode/FiraCode-Light.ttf", "FiraCode-Light.ttf"},
+    {"/usr/share/fonts/truetype/firacode/FiraCode-Medium.ttf", "FiraCode-Medium.ttf"},
+    {"/usr/share/fonts/truetype/firacode/FiraCode-Bold.ttf", "FiraCode-Bold.ttf"},
+    {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Thin.ttf", "JetBrainsMono-Thin.ttf"},
+    {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf", "JetBrainsMono-Regular.ttf"},
+    {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Medium.ttf", "JetBrainsMono-Medium.ttf"},
+    {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-SemiBold.ttf", "JetBrainsMono-SemiBold.ttf"},
+    {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf", "JetBrainsMono-Bold.ttf"},
+    {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-ExtraBold.ttf", "JetBrainsMono-ExtraBold.ttf"},
+    {"/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf", "Inter-roman.var.ttf"},
+    {"/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf", "Z003-MediumItalic.otf"},
+    {"/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", "NimbusRoman-Regular.otf"},
+};
+
+// Renames applied while fontconfig scans, so that each classification rule is met by a real font:
+// a serif by its OS/2 class alone, a monospace font by its spacing alone, a display font by name,
+// and a hidden family.
+const char* const renames[][2] = {
+    {"Liberation Serif", "Liberation Book"},
+    {"Liberation Mono", "Liberation Fixed"},
+    {"Z003", "Chancery Hand"},
+    {"DejaVu Sans Mono", ".Hidden Sans"},
+};
+
+class FontconfigCatalog : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fixture = new QTemporaryDir;
+        const QDir root(fixture->path());
+        root.mkpath(QStringLiteral("fonts/copy"));
+        for (const auto& [source, target] : fixtureFonts) {
+            ASSERT_TRUE(QFile::copy(QString::fromLatin1(source), root.filePath(QStringLiteral("fonts/")) + target))
+                << source << " (installed by scripts/install-deps.sh)";
+        }
+        QString config = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                        "<fontconfig>\n<dir>%1</dir>\n<cachedir>%2</cachedir>\n")
+                             .arg(root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("fc-cache")));
+        for (const auto& [from, to] : renames) {
+            config += QStringLiteral("<match target=\"scan\"><test name=\"family\"><string>%1</string></test>"
+                                     "<edit name=\"family\" mode=\"assign\" binding=\"same\"><string>%2</string></edit>"
+                                     "</match>\n")
+                          .arg(QString::fromLatin1(from), QString::fromLatin1(to));
+        }
+        config += QStringLiteral("</fontconfig>\n");
+        QFile file(root.filePath(QStringLiteral("fonts.conf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(config.toUtf8());
+        file.close();
+        qputenv("FONTCONFIG_FILE", file.fileName().toUtf8());
+        ASSERT_EQ(FcInitReinitialize(), FcTrue);
+        catalog = new std::vector<FontFamilyRecord>(FontCatalogService::loadSystemFontCatalog());
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete catalog;
+        delete fixture;
+    }
+
+    static const FontFamilyRecord& family(const char* name)
+    {
+        for (const FontFamilyRecord& f : *catalog) {
+            if (f.familyName == QLatin1String(name)) {
+                return f;
+            }
+        }
+        ADD_FAILURE() << "no family " << name;
+        static const FontFamilyRecord none;
+        return none;
+    }
+
+    static QTemporaryDir* fixture;
+    static std::vector<FontFamilyRecord>* catalog;
+};
+
+QTemporaryDir* FontconfigCatalog::fixture = nullptr;
+std::vector<FontFamilyRecord>* FontconfigCatalog::catalog = nullptr;
+
+} // namespace
+
+TEST_F(FontconfigCatalog, ListsTheFixtureFamiliesSortedWithoutHiddenOnes)
+{
+    QStringList names;
+    for (const FontFamilyRecord& f : *catalog) {
+        names.append(f.familyName);
+    }
+    EXPECT_EQ(names, (QStringList{"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter",
+                                  "JetBrains Mono", "Liberation Book", "Liberation Fixed", "Nimbus Roman"}));
+}
+
+TEST_F(FontconfigCatalog, ClassifiesByTraitClassAndName)
+{
+    const std::pair<const char*, FontClassification> expected[] = {
+        {"DejaVu Sans", FontClassification::sans},       {"DejaVu Serif", FontClassification::serif},
+        {"Liberation Book", FontClassification::serif},  {"Liberation Fixed", FontClassification::mono},
+        {"Fira Code", FontClassification::mono},         {"JetBrains Mono", FontClassification::mono},
+        {"Chancery Hand", FontClassification::display},  {"Inter", FontClassification::sans},
+        {"Nimbus Roman", FontClassification::sans},
+    };
+    for (const auto& [name, classification] : expected) {
+        EXPECT_EQ(FontClassificationCases::rawValue(family(name).classification),
+                  FontClassificationCases::rawValue(classification))
+            << name;
+    }
+    EXPECT_TRUE(family("Liberation Fixed").isMonospace);
+    EXPECT_TRUE(family("Liberation Book").isSerif);
+    EXPECT_FALSE(family("Fira Code").isSerif);
+}
+
+TEST_F(FontconfigCatalog, WeightsOrderFacesAndMapToTheirOwnCssWeight)
+{
+    const FontFamilyRecord& jetbrains = family("JetBrains Mono");
+    QStringList styles;
+    QList<int> weights;
+    QList<bool> bold;
+    for (const FontFaceInfo& face : jetbrains.faces) {
+        styles.append(face.styleName);
+        weights.append(face.cssWeight());
+        bold.append(face.isBold);
+    }
+    EXPECT_EQ(styles, (QStringList{"Thin", "Regular", "Medium", "SemiBold", "Bold", "ExtraBold"}));
+    EXPECT_EQ(weights, (QList<int>{100, 400, 500, 600, 700, 800}));
+    EXPECT_EQ(bold, (QList<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(jetbrains.primaryPostScriptName, QStringLiteral("JetBrainsMono-Regular"));
+    EXPECT_TRUE(jetbrains.primaryFilePath->endsWith(QStringLiteral("/JetBrainsMono-Regular.ttf")));
+    EXPECT_GT(jetbrains.faces[0].glyphCount, 1000);
+    EXPECT_EQ(jetbrains.faces[0].glyphCount, jetbrains.faces[1].glyphCount);
+    EXPECT_EQ(jetbrains.faces[2].glyphCount, 0) << "only the first and the primary face are opened";
+}
+
+TEST_F(FontconfigCatalog, WithoutARegularFaceTheMediumIsMeasuredButTheLightIsPrimary)
+{
+    const FontFamilyRecord& fira = family("Fira Code");
+    ASSERT_EQ(fira.faces.size(), 3u);
+    EXPECT_EQ(fira.faces[0].styleName, QStringLiteral("Light"));
+    EXPECT_EQ(fira.primaryPostScriptName, QStringLiteral("FiraCode-Light"));
+    EXPECT_GT(fira.faces[0].glyphCount, 0);
+    EXPECT_GT(fira.faces[1].glyphCount, 0) << "the Medium face is the primary descriptor";
+    EXPECT_EQ(fira.faces[2].glyphCount, 0);
+}
+
+TEST_F(FontconfigCatalog, DuplicateFilesGiveOneFace)
+{
+    const FontFamilyRecord& dejavu = family("DejaVu Sans");
+    QStringList names;
+    for (const FontFaceInfo& face : dejavu.faces) {
+        names.append(face.postScriptName);
+    }
+    EXPECT_EQ(names, (QStringList{"DejaVuSans", "DejaVuSans-Bold"}));
+    EXPECT_GT(dejavu.glyphCount, 5000);
+    EXPECT_FALSE(dejavu.isVariable);
+}
+
+TEST_F(FontconfigCatalog, VariableFontsCarryTheirAxisNames)
+{
+    const FontFamilyRecord& inter = family("Inter");
+    EXPECT_TRUE(inter.isVariable);
+    EXPECT_TRUE(inter.variationAxes.contains(QStringLiteral("Weight"))) << inter.variationAxes.join(',').toStdString();
+    EXPECT_GT(inter.glyphCount, 2000);
+    // Named instances are faces of their own.
+    EXPECT_GT(inter.faces.size(), 5u);
+}
+
+TEST_F(FontconfigCatalog, WarmLoadsFromTheFaceCacheGiveTheSameCatalog)
+{
+    const QString cachePath = FontFaceCache::defaultFilePath();
+    ASSERT_TRUE(QFile::exists(cachePath));
+    EXPECT_EQ(FontCatalogService::loadSystemFontCatalog(), *catalog);
+
+    // A damaged cache is only slower, never wrong.
+    QFile cache(cachePath);
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    cache.write("{ not json");
+    cache.close();
+    EXPECT_EQ(FontCatalogService::loadSystemFontCatalog(), *catalog);
+}
+
+TEST(FontconfigWeights, EveryOpenTypeWeightClassMapsToItsOwnCssWeight)
+{
+    for (int weight = 100; weight <= 900; weight += 100) {
+        FontFaceInfo face;
+        face.weightValue = FontconfigFontPlatform::normalisedWeight(FcWeightFromOpenTypeDouble(weight));
+        EXPECT_EQ(face.cssWeight(), weight);
+        EXPECT_EQ(face.weightValue >= 0.35, weight >= 700) << weight;
+    }
+    EXPECT_EQ(FontconfigFontPlatform::normalisedWeight(FC_WEIGHT_REGULAR), 0.0);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Readable failure messages for Qt values in every test.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
