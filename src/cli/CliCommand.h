@@ -60,5 +60,6 @@ std::vector<Command> configCommands();
 std::vector<Command> colorCommands();
 std::vector<Command> geometryCommands();
 std::vector<Command> fontCommands();
+std::vector<Command> mockupCommands();
 
 } // namespace Cli

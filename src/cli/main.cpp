@@ -2,7 +2,7 @@
 
 #include "CliCommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -10,10 +10,23 @@ using namespace Cli;
 
 namespace {
 
+// The offscreen platform complains about a missing XDG_RUNTIME_DIR it never uses; keep stderr for
+// what the user needs to read.
+void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) {
+        return;
+    }
+    if (previous) {
+        previous(type, context, message);
+    }
+}
+
 std::vector<Command> allCommands()
 {
     std::vector<Command> commands;
-    for (auto group : {configCommands, colorCommands, geometryCommands, fontCommands}) {
+    for (auto group : {configCommands, colorCommands, geometryCommands, fontCommands, mockupCommands}) {
         for (Command& command : group()) {
             commands.push_back(std::move(command));
         }
@@ -67,8 +80,12 @@ int runCommand(const Command& command, const QStringList& words, QTextStream& ou
             inlineValue = name.section(QLatin1Char('='), 1);
             name = name.section(QLatin1Char('='), 0, 0);
         }
+        // Single-letter options ("-o FILE") are spelled with one dash.
         if (!word.startsWith(u"--")) {
-            return invocation.usage(QStringLiteral("unknown option %1\nUsage: %2").arg(word, command.usageLine()));
+            name = word.mid(1);
+            if (name.size() != 1 || hasInlineValue) {
+                return invocation.usage(QStringLiteral("unknown option %1\nUsage: %2").arg(word, command.usageLine()));
+            }
         }
         if (command.flags.contains(name) && !hasInlineValue) {
             invocation.flags.append(name);
@@ -92,7 +109,10 @@ int runCommand(const Command& command, const QStringList& words, QTextStream& ou
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Text and images are drawn off screen; the tool never opens a window, whatever the session.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessageHandler);
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("ZorvDesign"));
 

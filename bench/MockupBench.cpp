@@ -1,0 +1,218 @@
+// Mockup rendering as users wait for it: every frame's 1200-pixel preview, the full App Store
+// export with PNG encoding, the encoding alone (the floor, with two encoders), and ImageMagick
+// drawing a comparable composite at the same size. Ratios are printed at the end.
+
+#include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
+#include "ZorvDesignCore/Engine/MockupPngEncoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+MockupRenderConfig fullConfig()
+{
+    MockupRenderConfig config;
+    config.canvasPreset = MockupCanvasPreset::appStoreDesktop;
+    return config;
+}
+
+QImage finishedUI()
+{
+    return MockupCompositorEngine::renderCGImage(std::nullopt, fullConfig()).value();
+}
+
+// Photo-like pixels: smooth colour fields with sensor-like noise, which deflate cannot shrink much.
+QImage finishedPhoto()
+{
+    QImage image(2880, 1800, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = static_cast<int>(random.bounded(17)) - 8;
+            row[x] = qRgb(std::clamp(x * 255 / 2880 + n, 0, 255), std::clamp(y * 255 / 1800 + n, 0, 255),
+                          std::clamp(128 + (x - y) / 40 + n, 0, 255));
+        }
+    }
+    return image;
+}
+
+void BM_Preview(benchmark::State& state)
+{
+    MockupRenderConfig config;
+    config.deviceFrame = MockupDeviceFrameCases::allCases[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(MockupDeviceFrameCases::rawValue(config.deviceFrame).toStdString());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MockupCompositorEngine::renderCGImage(std::nullopt, config, 1200));
+    }
+}
+BENCHMARK(BM_Preview)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_SampleCanvas(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, QStringLiteral("#FF6B9D")));
+    }
+}
+BENCHMARK(BM_SampleCanvas)->Unit(benchmark::kMillisecond);
+
+// A real screenshot-sized source (2880 x 1800) in the laptop preview: the common case in the studio.
+void BM_PreviewWithScreenshot(benchmark::State& state)
+{
+    const QImage screenshot = finishedPhoto();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MockupCompositorEngine::renderCGImage(screenshot, MockupRenderConfig{}, 1200));
+    }
+}
+BENCHMARK(BM_PreviewWithScreenshot)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewWithSampleAsSource(benchmark::State& state)
+{
+    const QImage sample = *MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, QStringLiteral("#FF6B9D"));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MockupCompositorEngine::renderCGImage(sample, MockupRenderConfig{}, 1200));
+    }
+}
+BENCHMARK(BM_PreviewWithSampleAsSource)->Unit(benchmark::kMillisecond);
+
+void BM_ExportAppStore(benchmark::State& state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = MockupCompositorEngine::renderPNGData(std::nullopt, fullConfig());
+        bytes = static_cast<std::size_t>(png->size());
+    }
+    state.counters["KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_ExportAppStore)->Unit(benchmark::kMillisecond);
+
+void encodeBench(benchmark::State& state, const QImage& image, bool spng)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = spng ? MockupPngEncoder::encode(image) : MockupPngEncoder::encodeWithQImageWriter(image);
+        bytes = static_cast<std::size_t>(png->size());
+    }
+    state.counters["KiB"] = static_cast<double>(bytes) / 1024;
+}
+
+void BM_EncodeUI_spng(benchmark::State& state)
+{
+    encodeBench(state, finishedUI(), true);
+}
+BENCHMARK(BM_EncodeUI_spng)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeUI_libpng(benchmark::State& state)
+{
+    encodeBench(state, finishedUI(), false);
+}
+BENCHMARK(BM_EncodeUI_libpng)->Unit(benchmark::kMillisecond);
+
+void BM_EncodePhoto_spng(benchmark::State& state)
+{
+    encodeBench(state, finishedPhoto(), true);
+}
+BENCHMARK(BM_EncodePhoto_spng)->Unit(benchmark::kMillisecond);
+
+void BM_EncodePhoto_libpng(benchmark::State& state)
+{
+    encodeBench(state, finishedPhoto(), false);
+}
+BENCHMARK(BM_EncodePhoto_libpng)->Unit(benchmark::kMillisecond);
+
+// Gradient backdrop, one rounded, shadowed screenshot and two caption lines at 2880 x 1800.
+void BM_ImageMagickComposite(benchmark::State& state)
+{
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    if (!QFile::exists(convert)) {
+        state.SkipWithError("ImageMagick is not installed");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString screen = QDir(dir.path()).filePath(QStringLiteral("screen.png"));
+    MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, QStringLiteral("#FF6B9D"))->save(screen);
+    const QString out = QDir(dir.path()).filePath(QStringLiteral("out.png"));
+    const QStringList arguments{
+        QStringLiteral("-size"), QStringLiteral("2880x1800"), QStringLiteral("gradient:#85264D-#1C0A1A"),
+        QStringLiteral("("), screen, QStringLiteral("-resize"), QStringLiteral("2000x1250!"),
+        QStringLiteral("("), QStringLiteral("-size"), QStringLiteral("2000x1250"), QStringLiteral("xc:none"),
+        QStringLiteral("-draw"), QStringLiteral("roundrectangle 0,0,1999,1249,40,40"), QStringLiteral(")"),
+        QStringLiteral("-compose"), QStringLiteral("DstIn"), QStringLiteral("-composite"),
+        QStringLiteral("("), QStringLiteral("+clone"), QStringLiteral("-background"), QStringLiteral("black"),
+        QStringLiteral("-shadow"), QStringLiteral("56x42+0+42"), QStringLiteral(")"), QStringLiteral("+swap"),
+        QStringLiteral("-background"), QStringLiteral("none"), QStringLiteral("-layers"), QStringLiteral("merge"),
+        QStringLiteral("+repage"), QStringLiteral(")"), QStringLiteral("-gravity"), QStringLiteral("center"),
+        QStringLiteral("-geometry"), QStringLiteral("+0+120"), QStringLiteral("-compose"), QStringLiteral("over"),
+        QStringLiteral("-composite"), QStringLiteral("-fill"), QStringLiteral("white"), QStringLiteral("-font"),
+        QStringLiteral("Nimbus-Sans-Bold"), QStringLiteral("-pointsize"), QStringLiteral("81"),
+        QStringLiteral("-gravity"), QStringLiteral("north"), QStringLiteral("-annotate"), QStringLiteral("+0+110"),
+        QStringLiteral("Designed with ZorvDesign"), QStringLiteral("-font"), QStringLiteral("Nimbus-Sans-Regular"),
+        QStringLiteral("-pointsize"), QStringLiteral("36"), QStringLiteral("-annotate"), QStringLiteral("+0+215"),
+        QStringLiteral("Precision Pixel Ruler · OKLCH Color Lab · HiDPI Mockups"), out};
+    for (auto _ : state) {
+        QProcess process;
+        process.start(convert, arguments);
+        process.waitForFinished(120000);
+        if (process.exitCode() != 0) {
+            state.SkipWithError(process.readAllStandardError().constData());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ImageMagickComposite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto ratio = [&](const char* a, const char* b) {
+            const double x = m_ms[a];
+            const double y = m_ms[b];
+            if (x > 0 && y > 0) {
+                std::printf("%-28s / %-28s %6.2fx\n", a, b, x / y);
+            }
+        };
+        std::printf("\n");
+        ratio("BM_ExportAppStore", "BM_EncodeUI_spng");
+        ratio("BM_EncodeUI_libpng", "BM_EncodeUI_spng");
+        ratio("BM_EncodePhoto_libpng", "BM_EncodePhoto_spng");
+        ratio("BM_ImageMagickComposite", "BM_ExportAppStore");
+    }
+
+private:
+    std::map<std::string, double> m_ms;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// Renders a screenshot (or the built-in sample screen) inside a device frame on a gradient
+// backdrop with captions, at a canvas preset's size or a reduced preview, and encodes it as PNG.
+// Stateless and reentrant: call it from background threads.
+
+#include "MockupTypes.h"
+
+#include "ZorvKit/Utilities/ZorvExpected.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace MockupCompositorEngine {
+
+// Output size for a preset, reduced so its longest side is at most `previewMaxDimension`
+// (never below 120 on either side).
+QSize outputSize(MockupCanvasPreset preset, std::optional<int> previewMaxDimension);
+
+ZorvExpected<QImage, MockupCompositorError> renderCGImage(const std::optional<QImage>& sourceImage,
+                                                          const MockupRenderConfig& config,
+                                                          std::optional<int> previewMaxDimension = std::nullopt);
+
+ZorvExpected<QByteArray, MockupCompositorError> renderPNGData(const std::optional<QImage>& sourceImage,
+                                                              const MockupRenderConfig& config,
+                                                              std::optional<int> previewMaxDimension = std::nullopt);
+
+// The placeholder desktop framed when no screenshot is loaded; nothing when no bitmap can be made.
+std::optional<QImage> renderBuiltInSampleCanvas(int width, int height, const QString& accentHex);
+
+} // namespace MockupCompositorEngine

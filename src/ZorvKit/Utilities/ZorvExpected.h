@@ -1,0 +1,31 @@
+#pragma once
+
+// A value or a typed error, for the few operations that report why they failed (asset import,
+// mockup rendering). Nothing is thrown.
+
+#include <utility>
+#include <variant>
+
+template <typename T, typename E>
+class ZorvExpected
+{
+public:
+    ZorvExpected(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    ZorvExpected(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
+
+    bool hasValue() const { return m_state.index() == 0; }
+    explicit operator bool() const { return hasValue(); }
+
+    T& value() & { return std::get<0>(m_state); }
+    const T& value() const& { return std::get<0>(m_state); }
+    T&& value() && { return std::get<0>(std::move(m_state)); }
+    const E& error() const { return std::get<1>(m_state); }
+
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+
+private:
+    std::variant<T, E> m_state;
+};

@@ -1,0 +1,207 @@
+// mockup render|presets
+
+#include "CliCommand.h"
+
+#include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
+#include "ZorvImageCore/ZorvImageDecoder.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace Cli {
+namespace {
+
+template <typename Enum, std::size_t N>
+QString caseList(const std::array<Enum, N>& cases, QString (*rawValue)(Enum))
+{
+    QStringList names;
+    for (Enum value : cases) {
+        names.append(rawValue(value));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Applies an enumeration option; false (after a usage message) when it names no case.
+template <typename Enum, std::size_t N>
+bool applyCase(const Invocation& invocation, const char* option, const std::array<Enum, N>& cases,
+               QString (*rawValue)(Enum), std::optional<Enum> (*fromRawValue)(const QString&), Enum& target)
+{
+    const auto text = invocation.option(QLatin1String(option));
+    if (!text) {
+        return true;
+    }
+    const auto value = fromRawValue(*text);
+    if (!value) {
+        invocation.usage(QStringLiteral("--%1 must be one of: %2").arg(QLatin1String(option), caseList(cases, rawValue)));
+        return false;
+    }
+    target = *value;
+    return true;
+}
+
+bool applyNumber(const Invocation& invocation, const char* option, double& target)
+{
+    const auto text = invocation.option(QLatin1String(option));
+    if (!text) {
+        return true;
+    }
+    const auto value = parseNumber(*text);
+    if (!value) {
+        invocation.usage(QStringLiteral("--%1 needs a finite number, not \"%2\"").arg(QLatin1String(option), *text));
+        return false;
+    }
+    target = *value;
+    return true;
+}
+
+void applyText(const Invocation& invocation, const char* option, QString& target)
+{
+    if (const auto text = invocation.option(QLatin1String(option))) {
+        target = *text;
+    }
+}
+
+int mockupRender(const Invocation& invocation)
+{
+    auto output = invocation.option(QStringLiteral("o"));
+    if (!output) {
+        output = invocation.option(QStringLiteral("output"));
+    }
+    if (!output || output->isEmpty()) {
+        return invocation.usage(QStringLiteral("mockup render needs -o OUT.png"));
+    }
+    std::optional<int> preview;
+    if (const auto text = invocation.option(QStringLiteral("preview"))) {
+        const auto value = parseInteger(*text);
+        if (!value || *value < 1 || *value > 100000) {
+            return invocation.usage(QStringLiteral("--preview needs a whole number of pixels from 1 to 100000"));
+        }
+        preview = static_cast<int>(*value);
+    }
+
+    MockupRenderConfig config;
+    if (const auto path = invocation.option(QStringLiteral("config"))) {
+        QFile file(*path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return invocation.fail(QStringLiteral("cannot read %1").arg(*path));
+        }
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        const auto decoded = document.isObject() ? MockupRenderConfig::fromJson(document.object()) : std::nullopt;
+        if (!decoded) {
+            return invocation.fail(QStringLiteral("%1 is not a complete mockup configuration (every key is required: "
+                                                  "see mockup presets --json for the values)")
+                                       .arg(*path));
+        }
+        config = *decoded;
+    }
+    using namespace MockupDeviceFrameCases;
+    if (!applyCase(invocation, "frame", allCases, rawValue, fromRawValue, config.deviceFrame) ||
+        !applyCase(invocation, "backdrop", MockupBackgroundPresetCases::allCases, MockupBackgroundPresetCases::rawValue,
+                   MockupBackgroundPresetCases::fromRawValue, config.backgroundPreset) ||
+        !applyCase(invocation, "canvas", MockupCanvasPresetCases::allCases, MockupCanvasPresetCases::rawValue,
+                   MockupCanvasPresetCases::fromRawValue, config.canvasPreset) ||
+        !applyNumber(invocation, "padding", config.paddingRatio) ||
+        !applyNumber(invocation, "corner-radius", config.cornerRadius) ||
+        !applyNumber(invocation, "shadow", config.shadowDepth) || !applyNumber(invocation, "tilt", config.tiltDegrees)) {
+        return usageError;
+    }
+    applyText(invocation, "headline", config.headline);
+    applyText(invocation, "subtitle", config.subtitle);
+    applyText(invocation, "window-title", config.windowTitle);
+
+    std::optional<QImage> source;
+    if (const auto path = invocation.option(QStringLiteral("source"))) {
+        source = ZorvImageDecoder::decodeImage(*path);
+        if (!source) {
+            return invocation.fail(QStringLiteral("cannot read %1 as an image").arg(*path));
+        }
+    }
+
+    const auto png = MockupCompositorEngine::renderPNGData(source, config, preview);
+    if (!png) {
+        return invocation.fail(errorDescription(png.error()));
+    }
+    QSaveFile file(*output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit()) {
+        return invocation.fail(QStringLiteral("cannot write %1: %2").arg(*output, file.errorString()));
+    }
+    const QSize size = MockupCompositorEngine::outputSize(config.canvasPreset, preview);
+    invocation.out << "Wrote " << *output << " (" << size.width() << "×" << size.height() << ", " << png->size()
+                   << " bytes)\n";
+    return success;
+}
+
+int mockupPresets(const Invocation& invocation)
+{
+    QJsonArray frames;
+    for (MockupDeviceFrame frame : MockupDeviceFrameCases::allCases) {
+        frames.append(QJsonObject{{QStringLiteral("id"), MockupDeviceFrameCases::rawValue(frame)},
+                                  {QStringLiteral("titleEN"), MockupDeviceFrameCases::titleEN(frame)},
+                                  {QStringLiteral("titleTR"), MockupDeviceFrameCases::titleTR(frame)}});
+    }
+    QJsonArray backdrops;
+    for (MockupBackgroundPreset preset : MockupBackgroundPresetCases::allCases) {
+        backdrops.append(QJsonObject{{QStringLiteral("id"), MockupBackgroundPresetCases::rawValue(preset)},
+                                     {QStringLiteral("title"), MockupBackgroundPresetCases::title(preset)},
+                                     {QStringLiteral("accentHex"), MockupBackgroundPresetCases::accentHex(preset)},
+                                     {QStringLiteral("isLightBackdrop"),
+                                      MockupBackgroundPresetCases::isLightBackdrop(preset)}});
+    }
+    QJsonArray canvases;
+    for (MockupCanvasPreset preset : MockupCanvasPresetCases::allCases) {
+        const QSize size = MockupCanvasPresetCases::pixelSize(preset);
+        canvases.append(QJsonObject{{QStringLiteral("id"), MockupCanvasPresetCases::rawValue(preset)},
+                                    {QStringLiteral("title"), MockupCanvasPresetCases::title(preset)},
+                                    {QStringLiteral("width"), size.width()},
+                                    {QStringLiteral("height"), size.height()}});
+    }
+    if (invocation.json()) {
+        invocation.printJson(QJsonObject{{QStringLiteral("frames"), frames},
+                                         {QStringLiteral("backdrops"), backdrops},
+                                         {QStringLiteral("canvases"), canvases},
+                                         {QStringLiteral("defaults"), MockupRenderConfig{}.toJson()}});
+        return success;
+    }
+    QTextStream& out = invocation.out;
+    out << "Frames (--frame):\n";
+    for (const QJsonValue& v : frames) {
+        out << "  " << v[QStringLiteral("id")].toString() << "  " << v[QStringLiteral("titleEN")].toString() << '\n';
+    }
+    out << "Backdrops (--backdrop):\n";
+    for (const QJsonValue& v : backdrops) {
+        out << "  " << v[QStringLiteral("id")].toString() << "  " << v[QStringLiteral("title")].toString() << '\n';
+    }
+    out << "Canvases (--canvas):\n";
+    for (const QJsonValue& v : canvases) {
+        out << "  " << v[QStringLiteral("id")].toString() << "  " << v[QStringLiteral("title")].toString() << '\n';
+    }
+    return success;
+}
+
+} // namespace
+
+std::vector<Command> mockupCommands()
+{
+    const QString group = QStringLiteral("mockup");
+    return {
+        {group, QStringLiteral("render"),
+         QStringLiteral("[--source IMAGE] [--config JSON-FILE] [--frame F] [--backdrop B] [--canvas C] [--padding R] "
+                        "[--corner-radius R] [--shadow D] [--tilt DEG] [--headline T] [--subtitle T] "
+                        "[--window-title T] [--preview MAX] -o OUT.png"),
+         QStringLiteral("Render a device mockup to PNG. Options override the studio's initial configuration (or the "
+                        "--config file); without --source the built-in sample screen is framed."),
+         {},
+         {QStringLiteral("source"), QStringLiteral("config"), QStringLiteral("frame"), QStringLiteral("backdrop"),
+          QStringLiteral("canvas"), QStringLiteral("padding"), QStringLiteral("corner-radius"), QStringLiteral("shadow"),
+          QStringLiteral("tilt"), QStringLiteral("headline"), QStringLiteral("subtitle"), QStringLiteral("window-title"),
+          QStringLiteral("preview"), QStringLiteral("o"), QStringLiteral("output")},
+         0, 0, mockupRender},
+        {group, QStringLiteral("presets"), QStringLiteral("[--json]"),
+         QStringLiteral("Frames, backdrops and canvas sizes (--json adds the initial configuration)."),
+         {QStringLiteral("json")}, {}, 0, 0, mockupPresets},
+    };
+}
+
+} // namespace Cli
