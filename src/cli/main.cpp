@@ -14,13 +14,10 @@ namespace {
 // what the user needs to read.
 void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
     if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) {
         return;
     }
-    if (previous) {
-        previous(type, context, message);
-    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 std::vector<Command> allCommands()

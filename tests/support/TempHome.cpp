@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const variables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"};
+const char* const variables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
 
 } // namespace
 
@@ -20,6 +20,8 @@ TempHome::TempHome()
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral(".local/share")).toUtf8());
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral(".config")).toUtf8());
     qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral(".cache")).toUtf8());
+    // The temporary directory is private (0700), as a runtime directory must be.
+    qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
 }
 
 TempHome::~TempHome()

@@ -1,8 +1,9 @@
-// Runs the tests inside a QCoreApplication so that Qt services behave as in the tools.
+// Runs the tests inside a QGuiApplication (offscreen unless told otherwise) so that Qt services,
+// fonts and painting behave as in the tools.
 
 #include "support/TempHome.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // No test may see the real user folders.
     TempHome home;
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

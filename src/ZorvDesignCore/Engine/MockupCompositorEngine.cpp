@@ -67,13 +67,35 @@ void drawCentredLine(MockupCanvas& canvas, const QString& text, QFont::Weight we
     canvas.drawTextLine(text, font, size, color, QPointF((canvas.width() - fit * lineWidth) / 2, baseline), fit);
 }
 
-// Headline and subtitle under the top margin; returns the height they used.
-double drawCaptions(MockupCanvas& canvas, double padX, double topMargin, double s, const MockupRenderConfig& config)
+double headlineSize(double s)
+{
+    return std::max(54 * s, 18.0);
+}
+
+double subtitleSize(double s)
+{
+    return std::max(24 * s, 12.0);
+}
+
+// The height the captions take; it depends on which lines are present, not on their text.
+double captionHeight(const MockupRenderConfig& config, double s)
+{
+    const bool hasHeadline = !config.headline.trimmed().isEmpty();
+    const bool hasSubtitle = !config.subtitle.trimmed().isEmpty();
+    const double headline = hasHeadline ? headlineSize(s) + 14 * s : 0;
+    if (!hasSubtitle) {
+        return hasHeadline ? headline + 18 * s : 0;
+    }
+    return headline + 24 * s + subtitleSize(s);
+}
+
+// Headline and subtitle under the top margin, each centred and shrunk to fit.
+void drawCaptions(MockupCanvas& canvas, double padX, double topMargin, double s, const MockupRenderConfig& config)
 {
     const QString headline = config.headline.trimmed();
     const QString subtitle = config.subtitle.trimmed();
     if (headline.isEmpty() && subtitle.isEmpty()) {
-        return 0;
+        return;
     }
     const bool light = MockupBackgroundPresetCases::isLightBackdrop(config.backgroundPreset);
     const QColor headlineColor = light ? rgb(0.06, 0.09, 0.16, 0.96) : rgb(1, 1, 1, 0.96);
@@ -81,21 +103,15 @@ double drawCaptions(MockupCanvas& canvas, double padX, double topMargin, double 
     const double available = canvas.width() - 1.5 * padX;
 
     double y = canvas.height() - topMargin;
-    double used = 0;
     if (!headline.isEmpty()) {
-        const double size = std::max(54 * s, 18.0);
-        y -= size;
-        drawCentredLine(canvas, headline, QFont::Bold, size, headlineColor, y, available);
+        y -= headlineSize(s);
+        drawCentredLine(canvas, headline, QFont::Bold, headlineSize(s), headlineColor, y, available);
         y -= 14 * s;
-        used = size + 14 * s;
     }
-    if (subtitle.isEmpty()) {
-        return used + 18 * s;
+    if (!subtitle.isEmpty()) {
+        y -= subtitleSize(s);
+        drawCentredLine(canvas, subtitle, QFont::Medium, subtitleSize(s), subtitleColor, y, available);
     }
-    const double size = std::max(24 * s, 12.0);
-    y -= size;
-    drawCentredLine(canvas, subtitle, QFont::Medium, size, subtitleColor, y, available);
-    return used + 24 * s + size;
 }
 
 // The sample screen is the same picture for a given accent; the studio re-renders its preview on
@@ -134,18 +150,31 @@ QSize outputSize(MockupCanvasPreset preset, std::optional<int> previewMaxDimensi
     return {side(full.width()), side(full.height())};
 }
 
+MockupLayout layout(const MockupRenderConfig& config, std::optional<int> previewMaxDimension)
+{
+    MockupLayout result;
+    result.size = outputSize(config.canvasPreset, previewMaxDimension);
+    const double w = result.size.width();
+    const double h = result.size.height();
+    result.scale = w / MockupCanvasPresetCases::pixelSize(config.canvasPreset).width();
+    const double p = config.paddingRatio;
+    result.padX = w * (p >= 0.04 ? std::min(p, 0.26) : 0.04);
+    result.padY = h * (p >= 0.04 ? std::min(p, 0.24) : 0.04);
+    result.captionHeight = captionHeight(config, result.scale);
+    result.stage = QRectF(result.padX, 0.85 * result.padY, std::max(w - 2 * result.padX, 80.0),
+                          std::max(h - 1.45 * result.padY - result.captionHeight, 80.0));
+    return result;
+}
+
 ZorvExpected<QImage, MockupCompositorError> renderCGImage(const std::optional<QImage>& sourceImage,
                                                           const MockupRenderConfig& config,
                                                           std::optional<int> previewMaxDimension)
 {
-    const QSize size = outputSize(config.canvasPreset, previewMaxDimension);
-    QImage image = newBitmap(size);
+    const MockupLayout geometry = layout(config, previewMaxDimension);
+    QImage image = newBitmap(geometry.size);
     if (image.isNull()) {
         return MockupCompositorError::contextCreationFailed;
     }
-    const double w = size.width();
-    const double h = size.height();
-    const double s = w / MockupCanvasPresetCases::pixelSize(config.canvasPreset).width();
 
     const QImage content = sourceImage
                                ? *sourceImage
@@ -153,13 +182,9 @@ ZorvExpected<QImage, MockupCompositorError> renderCGImage(const std::optional<QI
     {
         MockupCanvas canvas(image);
         drawBackdrop(canvas, config.backgroundPreset);
-
-        const double p = config.paddingRatio;
-        const double padX = w * (p >= 0.04 ? std::min(p, 0.26) : 0.04);
-        const double padY = h * (p >= 0.04 ? std::min(p, 0.24) : 0.04);
-        const double captions = drawCaptions(canvas, padX, padY * 0.62, s, config);
-        const QRectF stage(padX, 0.85 * padY, std::max(w - 2 * padX, 80.0), std::max(h - 1.45 * padY - captions, 80.0));
-        MockupFrames::draw(config.deviceFrame, MockupFrameContext{canvas, stage, content, config, s});
+        drawCaptions(canvas, geometry.padX, geometry.padY * 0.62, geometry.scale, config);
+        MockupFrames::draw(config.deviceFrame,
+                           MockupFrameContext{canvas, geometry.stage, content, config, geometry.scale});
     }
     return image;
 }

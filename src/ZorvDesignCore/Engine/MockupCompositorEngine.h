@@ -17,6 +17,19 @@ namespace MockupCompositorEngine {
 // (never below 120 on either side).
 QSize outputSize(MockupCanvasPreset preset, std::optional<int> previewMaxDimension);
 
+// Where everything goes, in bottom-left pixels of the output.
+struct MockupLayout
+{
+    QSize size;
+    double scale = 1; // s: output width / preset width
+    double padX = 0;
+    double padY = 0;
+    double captionHeight = 0; // C: what the headline and subtitle take under the top margin
+    QRectF stage;             // the frame is drawn into this rectangle
+};
+
+MockupLayout layout(const MockupRenderConfig& config, std::optional<int> previewMaxDimension = std::nullopt);
+
 ZorvExpected<QImage, MockupCompositorError> renderCGImage(const std::optional<QImage>& sourceImage,
                                                           const MockupRenderConfig& config,
                                                           std::optional<int> previewMaxDimension = std::nullopt);

@@ -1,0 +1,111 @@
+// zorvdesign-cli mockup commands, as scripts for store screenshots use them.
+
+#include "support/CliRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliMockup : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CliMockup, RendersWithOverridesAndAPreviewMaximum)
+{
+    QImage screenshot(300, 200, QImage::Format_RGB32);
+    screenshot.fill(Qt::white);
+    ASSERT_TRUE(screenshot.save(path("shot.png")));
+
+    const CliResult full = runCli({"mockup", "render", "--source", path("shot.png"), "--frame", "iPadPro", "--canvas",
+                                   "portrait4x5", "--backdrop", "arcticGlass", "--headline", "", "-o", path("a.png")});
+    ASSERT_EQ(full.exitCode, 0) << full.err.toStdString();
+    EXPECT_TRUE(full.out.startsWith(QStringLiteral("Wrote ")));
+    EXPECT_TRUE(full.err.isEmpty()) << full.err.toStdString();
+    EXPECT_EQ(QImage(path("a.png")).size(), QSize(1440, 1800));
+
+    const CliResult preview = runCli({"mockup", "render", "--preview", "1200", "--tilt", "-30", "--frame",
+                                      "floatingCard", "--output", path("b.png")});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_EQ(QImage(path("b.png")).size(), QSize(1200, 675));
+}
+
+TEST_F(CliMockup, ConfigFileThenOptions)
+{
+    QJsonObject config = QJsonDocument::fromJson(runCli({"mockup", "presets", "--json"}).out.toUtf8())
+                             .object()
+                             .value("defaults")
+                             .toObject();
+    ASSERT_EQ(config.value("windowTitle").toString(), QStringLiteral("corvane.com/zorvdesign"));
+    config.insert("canvasPreset", "square1x1");
+    QFile file(path("config.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(config).toJson());
+    file.close();
+
+    ASSERT_EQ(runCli({"mockup", "render", "--config", file.fileName(), "-o", path("c.png")}).exitCode, 0);
+    EXPECT_EQ(QImage(path("c.png")).size(), QSize(1600, 1600));
+    ASSERT_EQ(runCli({"mockup", "render", "--config", file.fileName(), "--canvas", "twitterCard", "-o", path("d.png")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(QImage(path("d.png")).size(), QSize(1600, 900));
+
+    config.remove("tiltDegrees");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(config).toJson());
+    file.close();
+    const CliResult incomplete = runCli({"mockup", "render", "--config", file.fileName(), "-o", path("e.png")});
+    EXPECT_EQ(incomplete.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(path("e.png")));
+}
+
+TEST_F(CliMockup, BadInputIsReportedAndWritesNothing)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"mockup", "render"}, 2},
+        {{"mockup", "render", "--frame", "pixel9", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--padding", "nan", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--shadow", "inf", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--tilt", "12deg", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--preview", "0", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--source", path("missing.png"), "-o", path("x.png")}, 1},
+        {{"mockup", "render", "-o", path("no/such/folder/x.png")}, 1},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(path("x.png")));
+}
+
+TEST_F(CliMockup, PresetsListEveryChoice)
+{
+    const CliResult json = runCli({"mockup", "presets", "--json"});
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(object.value("frames").toArray().size(), 5);
+    EXPECT_EQ(object.value("backdrops").toArray().size(), 7);
+    const QJsonArray canvases = object.value("canvases").toArray();
+    ASSERT_EQ(canvases.size(), 5);
+    EXPECT_EQ(canvases.at(3).toObject().value("width").toInt(), 2880);
+    EXPECT_TRUE(runCli({"mockup", "presets"}).out.contains(QStringLiteral("glassBrowser  macOS Glass Browser")));
+}
