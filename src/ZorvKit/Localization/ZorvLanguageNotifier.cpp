@@ -1,0 +1,7 @@
+#include "ZorvLanguageNotifier.h"
+
+ZorvLanguageNotifier& ZorvLanguageNotifier::shared()
+{
+    static ZorvLanguageNotifier notifier;
+    return notifier;
+}
