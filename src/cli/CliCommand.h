@@ -61,5 +61,6 @@ std::vector<Command> colorCommands();
 std::vector<Command> geometryCommands();
 std::vector<Command> fontCommands();
 std::vector<Command> mockupCommands();
+std::vector<Command> kitCommands();
 
 } // namespace Cli

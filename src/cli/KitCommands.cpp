@@ -1,0 +1,232 @@
+// text resolve|match, log write|tail|clear, version, release-log, feedback-url
+
+#include "CliCommand.h"
+
+#include "ZorvKit/Localization/ZorvLocalizationStore.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvKit/Utilities/ZorvFeedbackService.h"
+#include "ZorvKit/Utilities/ZorvReleaseLog.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace Cli {
+namespace {
+
+const QString appName = QStringLiteral("ZorvDesign");
+
+// --lang: a tag any way the system writes it ("de", "pt_BR", "zh-TW"); false after a usage message.
+bool languageOption(const Invocation& invocation, ZorvLanguage& language)
+{
+    const auto text = invocation.option(QStringLiteral("lang"));
+    if (!text) {
+        return true;
+    }
+    const auto matched = ZorvLanguage::match(*text);
+    if (!matched) {
+        invocation.usage(QStringLiteral("\"%1\" is not one of the interface languages").arg(*text));
+        return false;
+    }
+    language = *matched;
+    return true;
+}
+
+std::unique_ptr<ZorvAppLogger> logger(const Invocation& invocation)
+{
+    return std::make_unique<ZorvAppLogger>(appName, invocation.option(QStringLiteral("dir")));
+}
+
+int textResolve(const Invocation& invocation)
+{
+    ZorvLanguage language = ZorvLanguage::en;
+    if (!invocation.option(QStringLiteral("lang"))) {
+        return invocation.usage(QStringLiteral("text resolve needs --lang CODE"));
+    }
+    if (!languageOption(invocation, language)) {
+        return usageError;
+    }
+    const auto en = invocation.option(QStringLiteral("en"));
+    if (!en) {
+        return invocation.usage(QStringLiteral("text resolve needs --en TEXT"));
+    }
+    const ZorvLocalizationStore store(invocation.options.value(QStringLiteral("packs")));
+    invocation.out << store.resolve(invocation.option(QStringLiteral("key")), *en,
+                                    invocation.option(QStringLiteral("tr")).value_or(QString()), language)
+                   << '\n';
+    return success;
+}
+
+int textMatch(const Invocation& invocation)
+{
+    const auto language = ZorvLanguage::match(invocation.positionals.first());
+    if (!language) {
+        return invocation.fail(QStringLiteral("no interface language matches \"%1\"").arg(invocation.positionals.first()));
+    }
+    invocation.out << language->rawValue() << '\n';
+    return success;
+}
+
+int logWrite(const Invocation& invocation)
+{
+    const auto level = ZorvLogLevelCases::fromRawValue(invocation.positionals.at(0).toLower());
+    if (!level) {
+        return invocation.usage(QStringLiteral("LEVEL must be debug, info, warn or error"));
+    }
+    logger(invocation)->log(*level, invocation.positionals.at(1), invocation.positionals.at(2));
+    return success;
+}
+
+int logTail(const Invocation& invocation)
+{
+    int limit = 120;
+    if (const auto text = invocation.option(QStringLiteral("limit"))) {
+        const auto value = parseInteger(*text);
+        if (!value || *value < 1 || *value > 1000000) {
+            return invocation.usage(QStringLiteral("--limit needs a positive whole number"));
+        }
+        limit = static_cast<int>(*value);
+    }
+    ZorvLogLevel minimum = ZorvLogLevel::debug;
+    if (const auto text = invocation.option(QStringLiteral("level"))) {
+        const auto value = ZorvLogLevelCases::fromRawValue(text->toLower());
+        if (!value) {
+            return invocation.usage(QStringLiteral("--level must be debug, info, warn or error"));
+        }
+        minimum = *value;
+    }
+    const auto log = logger(invocation);
+    if (invocation.json()) {
+        QJsonArray entries;
+        for (const ZorvLogEntry& entry : log->recentEntries(limit, minimum)) {
+            entries.append(entry.toJson());
+        }
+        invocation.printJson(entries);
+        return success;
+    }
+    const QString text = log->exportPlainText(limit, minimum);
+    if (!text.isEmpty()) {
+        invocation.out << text << '\n';
+    }
+    return success;
+}
+
+int logClear(const Invocation& invocation)
+{
+    logger(invocation)->clear();
+    return success;
+}
+
+int version(const Invocation& invocation)
+{
+    const ZorvAppVersion current = ZorvAppVersion::current();
+    if (invocation.json()) {
+        invocation.printJson(QJsonObject{{QStringLiteral("shortVersion"), current.shortVersion},
+                                         {QStringLiteral("buildNumber"), current.buildNumber},
+                                         {QStringLiteral("tag"), current.tag()},
+                                         {QStringLiteral("detailedDisplay"), current.detailedDisplay()}});
+        return success;
+    }
+    invocation.out << appName << ' ' << current.detailedDisplay() << '\n';
+    return success;
+}
+
+int releaseLog(const Invocation& invocation)
+{
+    ZorvLanguage language = ZorvLanguage::en;
+    if (!languageOption(invocation, language)) {
+        return usageError;
+    }
+    const QString path = invocation.positionals.first();
+    if (!QFileInfo(path).isFile()) {
+        return invocation.fail(QStringLiteral("cannot read %1").arg(path));
+    }
+    const auto records = ZorvReleaseLogReader::load(path, invocation.option(QStringLiteral("app")));
+    if (invocation.json()) {
+        QJsonArray array;
+        for (const ZorvReleaseLogRecord& record : records) {
+            QJsonObject object = record.toJson();
+            object.insert(QStringLiteral("id"), record.id());
+            object.insert(QStringLiteral("shortDate"), record.shortDate());
+            object.insert(QStringLiteral("localizedSummary"), record.localizedSummary(language));
+            object.insert(QStringLiteral("localizedDetails"), QJsonArray::fromStringList(record.localizedDetails(language)));
+            array.append(object);
+        }
+        invocation.printJson(array);
+        return success;
+    }
+    for (const ZorvReleaseLogRecord& record : records) {
+        invocation.out << 'v' << record.toVersion << "  Build " << record.toBuild << " · " << record.bumpKind << '/'
+                       << record.section << "  " << record.shortDate() << '\n'
+                       << "  " << record.localizedSummary(language) << '\n';
+        for (const QString& detail : record.localizedDetails(language)) {
+            invocation.out << "  - " << detail << '\n';
+        }
+    }
+    return success;
+}
+
+int feedbackURL(const Invocation& invocation)
+{
+    ZorvLanguage language = ZorvLanguage::current();
+    if (!languageOption(invocation, language)) {
+        return usageError;
+    }
+    ZorvFeedbackKind kind = ZorvFeedbackKind::feature;
+    if (const auto text = invocation.option(QStringLiteral("kind"))) {
+        const auto value = ZorvFeedbackKindCases::fromRawValue(*text);
+        if (!value) {
+            return invocation.usage(QStringLiteral("--kind must be bug, feature, new_app or general"));
+        }
+        kind = *value;
+    }
+    ZorvAppVersion current = ZorvAppVersion::current();
+    if (const auto text = invocation.option(QStringLiteral("version"))) {
+        current.shortVersion = *text;
+    }
+    const auto url = ZorvFeedbackService::webFeedbackURL(invocation.option(QStringLiteral("app")).value_or(appName),
+                                                         current, kind, language,
+                                                         invocation.option(QStringLiteral("base")));
+    if (!url) {
+        return invocation.fail(QStringLiteral("the base address does not form a web address"));
+    }
+    invocation.out << url->toString(QUrl::FullyEncoded) << '\n';
+    return success;
+}
+
+} // namespace
+
+std::vector<Command> kitCommands()
+{
+    const QStringList json{QStringLiteral("json")};
+    const QStringList dir{QStringLiteral("dir")};
+    return {
+        {QStringLiteral("text"), QStringLiteral("resolve"),
+         QStringLiteral("--lang CODE --en TEXT [--tr TEXT] [--key KEY] [--packs DIR]..."),
+         QStringLiteral("The interface text for a language; each --packs folder is searched before all others."), {},
+         {QStringLiteral("lang"), QStringLiteral("en"), QStringLiteral("tr"), QStringLiteral("key"),
+          QStringLiteral("packs")},
+         0, 0, textResolve},
+        {QStringLiteral("text"), QStringLiteral("match"), QStringLiteral("TAG"),
+         QStringLiteral("The interface language a language tag names (exit 1 for none)."), {}, {}, 1, 1, textMatch},
+        {QStringLiteral("log"), QStringLiteral("write"), QStringLiteral("LEVEL CATEGORY MESSAGE [--dir DIR]"),
+         QStringLiteral("Append an entry to the runtime log (secrets are masked)."), {}, dir, 3, 3, logWrite},
+        {QStringLiteral("log"), QStringLiteral("tail"), QStringLiteral("[--limit N] [--level L] [--json] [--dir DIR]"),
+         QStringLiteral("The newest log entries as plain text (oldest first), or as JSON (newest first)."), json,
+         {QStringLiteral("limit"), QStringLiteral("level"), QStringLiteral("dir")}, 0, 0, logTail},
+        {QStringLiteral("log"), QStringLiteral("clear"), QStringLiteral("[--dir DIR]"),
+         QStringLiteral("Delete the log file and its rotated copies."), {}, dir, 0, 0, logClear},
+        {QStringLiteral("version"), {}, QStringLiteral("[--json]"), QStringLiteral("The application's version and build."),
+         json, {}, 0, 0, version},
+        {QStringLiteral("release-log"), {}, QStringLiteral("FILE [--app NAME] [--lang CODE] [--json]"),
+         QStringLiteral("Release history records, newest first, in a language."), json,
+         {QStringLiteral("app"), QStringLiteral("lang")}, 1, 1, releaseLog},
+        {QStringLiteral("feedback-url"), {},
+         QStringLiteral("[--lang CODE] [--kind KIND] [--app NAME] [--version V] [--base URL]"),
+         QStringLiteral("The feedback form's address."), {},
+         {QStringLiteral("lang"), QStringLiteral("kind"), QStringLiteral("app"), QStringLiteral("version"),
+          QStringLiteral("base")},
+         0, 0, feedbackURL},
+    };
+}
+
+} // namespace Cli
