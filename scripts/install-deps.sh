@@ -15,8 +15,10 @@ packages=(
   fonts-firacode fonts-jetbrains-mono fonts-inter-variable
   # PNG encoding, and ImageMagick as the mockup benchmark's point of comparison
   libspng-dev libdeflate-dev libpng-dev imagemagick
-  # headless X for window tests
-  xvfb xauth
+  # X11 global hotkeys
+  libxcb1-dev libxcb-keysyms1-dev
+  # headless X, key presses and a private session bus for the desktop-integration tests
+  xvfb xauth xdotool dbus-daemon dbus-bin
 )
 
 missing=()

@@ -62,5 +62,6 @@ std::vector<Command> geometryCommands();
 std::vector<Command> fontCommands();
 std::vector<Command> mockupCommands();
 std::vector<Command> kitCommands();
+std::vector<Command> suiteCommands();
 
 } // namespace Cli

@@ -1,0 +1,34 @@
+#include "DBusNotificationTransport.h"
+
+#include <QDBusMessage>
+
+namespace {
+
+const QString objectPath = QStringLiteral("/com/corvane/Suite");
+const QString interfaceName = QStringLiteral("com.corvane.Suite");
+const QString member = QStringLiteral("Notification");
+
+} // namespace
+
+DBusNotificationTransport::DBusNotificationTransport(QDBusConnection connection, QObject* parent)
+    : ZorvNotificationTransport(parent), m_connection(std::move(connection))
+{
+    // QDBusConnection only takes a slot signature here; the slot is private to this class.
+    m_connected = m_connection.isConnected() &&
+                  m_connection.connect(QString(), objectPath, interfaceName, member, this, SLOT(onNotification(QString)));
+}
+
+void DBusNotificationTransport::post(const QString& name)
+{
+    if (!m_connected) {
+        return;
+    }
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, interfaceName, member);
+    signal << name;
+    m_connection.send(signal);
+}
+
+void DBusNotificationTransport::onNotification(const QString& name)
+{
+    Q_EMIT notificationReceived(name);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The suite's system-wide doorbell: a notification that carries only its name. On Linux it is a
+// D-Bus session-bus signal; without a session bus it is silently off.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ZorvNotificationTransport : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual void post(const QString& name) = 0;
+    virtual bool isAvailable() const = 0;
+
+    // The process's transport: D-Bus when a session bus answers, else one that does nothing.
+    // ZORV_NOTIFICATION_TRANSPORT=null forces the silent one (for tests).
+    static ZorvNotificationTransport& shared();
+
+Q_SIGNALS:
+    // Any notification of the suite, from any process (this one included).
+    void notificationReceived(const QString& name);
+};
+
+class NullNotificationTransport : public ZorvNotificationTransport
+{
+    Q_OBJECT
+
+public:
+    using ZorvNotificationTransport::ZorvNotificationTransport;
+    void post(const QString&) override {}
+    bool isAvailable() const override { return false; }
+};
