@@ -155,13 +155,3 @@ bool X11HotkeyBackend::nativeEventFilter(const QByteArray& eventType, void* mess
     }
     return false;
 }
-
-std::unique_ptr<ZorvHotkeyBackend> ZorvHotkeyBackend::create()
-{
-    if (qEnvironmentVariable("ZORV_HOTKEY_BACKEND") != u"null" && QGuiApplication::platformName() == u"xcb") {
-        if (auto x11 = X11HotkeyBackend::create()) {
-            return x11;
-        }
-    }
-    return std::make_unique<NullHotkeyBackend>();
-}
