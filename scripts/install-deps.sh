@@ -18,7 +18,7 @@ packages=(
   # X11 global hotkeys
   libxcb1-dev libxcb-keysyms1-dev
   # headless X, key presses and a private session bus for the desktop-integration tests
-  xvfb xauth xdotool dbus-daemon dbus-bin
+  xvfb xauth xdotool xcompmgr dbus-daemon dbus-bin
 )
 
 missing=()

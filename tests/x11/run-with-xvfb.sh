@@ -20,4 +20,12 @@ for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$display" ] && break
     sleep 0.05
 done
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@"
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+# Translucent overlays need a compositing manager.
+if command -v xcompmgr >/dev/null 2>&1; then
+    xcompmgr >/dev/null 2>&1 &
+    compositor=$!
+    trap 'kill $compositor 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT INT TERM
+    sleep 0.3
+fi
+"$@"

@@ -1,0 +1,217 @@
+#include "FrozenScreenColorSampler.h"
+
+#include "OverlayWindows.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+constexpr int loupePixels = 11;  // pixels across the loupe, odd so one sits in the centre
+constexpr int loupeZoom = 12;    // view points per enlarged pixel
+
+QList<FrozenScreenColorSampler::ScreenCapture> captureScreens()
+{
+    QList<FrozenScreenColorSampler::ScreenCapture> captures;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QImage image = screen->grabWindow(0).toImage();
+        if (!image.isNull()) {
+            captures.append({screen->geometry(), image});
+        }
+    }
+    return captures;
+}
+
+} // namespace
+
+FrozenScreenColorSampler::FrozenScreenColorSampler(Capture capture, QObject* parent)
+    : ScreenColorSampler(parent), m_capture(capture ? std::move(capture) : captureScreens)
+{
+}
+
+FrozenScreenColorSampler::~FrozenScreenColorSampler()
+{
+    for (const auto& window : std::as_const(m_windows)) {
+        delete window;
+    }
+}
+
+QList<QWidget*> FrozenScreenColorSampler::windows() const
+{
+    QList<QWidget*> result;
+    for (const auto& window : m_windows) {
+        if (window) {
+            result.append(window);
+        }
+    }
+    return result;
+}
+
+void FrozenScreenColorSampler::pick(Handler handler)
+{
+    if (isPicking()) {
+        finish(std::nullopt);
+    }
+    const QList<ScreenCapture> captures = m_capture();
+    if (captures.isEmpty()) {
+        if (handler) {
+            handler(std::nullopt);
+        }
+        return;
+    }
+    m_handler = std::move(handler);
+    const QPoint pointer = QCursor::pos();
+    for (const ScreenCapture& capture : captures) {
+        auto* window = new SamplerScreenWindow(*this, capture);
+        window->setGeometry(capture.geometry);
+        window->setPointer(capture.geometry.contains(pointer) ? QPointF(pointer - capture.geometry.topLeft())
+                                                              : QPointF(capture.geometry.width() / 2.0,
+                                                                        capture.geometry.height() / 2.0));
+        window->show();
+        if (capture.geometry.contains(pointer)) {
+            window->activateWindow();
+            window->setFocus();
+        }
+        m_windows.append(window);
+    }
+}
+
+void FrozenScreenColorSampler::finish(std::optional<DesignRGBColor> color)
+{
+    // Take the handler first: whatever the handler does, it is called only once.
+    Handler handler = std::move(m_handler);
+    m_handler = nullptr;
+    const auto windows = std::exchange(m_windows, {});
+    for (const auto& window : windows) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
+    if (handler) {
+        handler(color);
+    }
+}
+
+SamplerScreenWindow::SamplerScreenWindow(FrozenScreenColorSampler& sampler,
+                                         FrozenScreenColorSampler::ScreenCapture capture)
+    : m_sampler(sampler), m_capture(std::move(capture))
+{
+    OverlayWindows::makeInteractivePanel(*this);
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QPoint SamplerScreenWindow::devicePixel(QPointF position) const
+{
+    const double ratio = m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1;
+    return {static_cast<int>(std::floor(position.x() * ratio)), static_cast<int>(std::floor(position.y() * ratio))};
+}
+
+std::optional<DesignRGBColor> SamplerScreenWindow::colorAt(QPointF position) const
+{
+    const QPoint pixel = devicePixel(position);
+    if (!m_capture.image.rect().contains(pixel)) {
+        return std::nullopt;
+    }
+    return DesignRGBColor::fromQColor(m_capture.image.pixelColor(pixel));
+}
+
+void SamplerScreenWindow::setPointer(QPointF position)
+{
+    m_pointer = position;
+    update();
+}
+
+void SamplerScreenWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(rect(), m_capture.image);
+
+    // The loupe: enlarged pixels around the pointer, the centre one outlined, its hex beside it.
+    const QPoint centre = devicePixel(m_pointer);
+    const int half = loupePixels / 2;
+    const int side = loupePixels * loupeZoom;
+    QPointF origin = m_pointer + QPointF(24, 24);
+    if (origin.x() + side > width()) {
+        origin.setX(m_pointer.x() - 24 - side);
+    }
+    if (origin.y() + side + 30 > height()) {
+        origin.setY(m_pointer.y() - 24 - side - 30);
+    }
+    const QRectF loupe(origin, QSizeF(side, side));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int dy = -half; dy <= half; ++dy) {
+        for (int dx = -half; dx <= half; ++dx) {
+            const QPoint pixel = centre + QPoint(dx, dy);
+            const QColor color = m_capture.image.rect().contains(pixel) ? m_capture.image.pixelColor(pixel) : Qt::black;
+            painter.fillRect(QRectF(origin + QPointF((dx + half) * loupeZoom, (dy + half) * loupeZoom),
+                                    QSizeF(loupeZoom, loupeZoom)),
+                             color);
+        }
+    }
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRect(QRectF(origin + QPointF(half * loupeZoom, half * loupeZoom), QSizeF(loupeZoom, loupeZoom)));
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
+    painter.drawRect(loupe);
+
+    const QString hex = colorAt(m_pointer).value_or(DesignRGBColor::black).hexString();
+    const QRectF label(origin.x(), origin.y() + side + 6, side, 24);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(QColor(28, 13, 26, 235));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(label, 8, 8);
+    painter.setPen(Qt::white);
+    painter.drawText(label, Qt::AlignCenter, hex);
+}
+
+void SamplerScreenWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    setPointer(event->position());
+}
+
+void SamplerScreenWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_sampler.finish(std::nullopt);
+    } else if (event->button() == Qt::LeftButton) {
+        m_sampler.finish(colorAt(event->position()));
+    }
+}
+
+void SamplerScreenWindow::keyPressEvent(QKeyEvent* event)
+{
+    const double step = 1.0 / (m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1);
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        m_sampler.finish(std::nullopt);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_sampler.finish(colorAt(m_pointer));
+        return;
+    case Qt::Key_Left:
+        setPointer(m_pointer + QPointF(-step, 0));
+        break;
+    case Qt::Key_Right:
+        setPointer(m_pointer + QPointF(step, 0));
+        break;
+    case Qt::Key_Up:
+        setPointer(m_pointer + QPointF(0, -step));
+        break;
+    case Qt::Key_Down:
+        setPointer(m_pointer + QPointF(0, step));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QCursor::setPos(mapToGlobal(m_pointer.toPoint()));
+}

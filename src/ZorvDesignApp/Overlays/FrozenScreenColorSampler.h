@@ -1,0 +1,69 @@
+#pragma once
+
+// Our own eyedropper for X11: every screen is captured once and shown frozen, full-screen, with a
+// magnifier loupe around the pointer (enlarged pixels, the centre pixel outlined, its hex beside
+// it). Arrow keys move by one pixel; click or Return picks; Esc or right click cancels.
+
+#include "ScreenColorSampler.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class FrozenScreenColorSampler : public ScreenColorSampler
+{
+    Q_OBJECT
+
+public:
+    struct ScreenCapture
+    {
+        QRect geometry; // logical, virtual-desktop coordinates
+        QImage image;   // device pixels; its device pixel ratio maps them to the geometry
+    };
+    using Capture = std::function<QList<ScreenCapture>()>;
+
+    explicit FrozenScreenColorSampler(Capture capture = {}, QObject* parent = nullptr);
+    ~FrozenScreenColorSampler() override;
+
+    void pick(Handler handler) override;
+
+    bool isPicking() const { return !m_windows.isEmpty(); }
+    QList<QWidget*> windows() const;
+
+    // Ends the pick: closes the windows and calls the handler once.
+    void finish(std::optional<DesignRGBColor> color);
+
+private:
+    Capture m_capture;
+    Handler m_handler;
+    QList<QPointer<QWidget>> m_windows;
+};
+
+// One screen's frozen image with the loupe.
+class SamplerScreenWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SamplerScreenWindow(FrozenScreenColorSampler& sampler, FrozenScreenColorSampler::ScreenCapture capture);
+
+    // The pixel under a logical position of this window.
+    std::optional<DesignRGBColor> colorAt(QPointF position) const;
+    QPointF pointer() const { return m_pointer; }
+    void setPointer(QPointF position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPoint devicePixel(QPointF position) const;
+
+    FrozenScreenColorSampler& m_sampler;
+    FrozenScreenColorSampler::ScreenCapture m_capture;
+    QPointF m_pointer;
+};

@@ -1,0 +1,163 @@
+#include "ScreenRulerPainter.h"
+
+#include "OverlayPainting.h"
+
+#include "ZorvDesignCore/Engine/Measurement.h"
+#include "ZorvKit/Utilities/ZorvNumberFormat.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+using OverlayPainting::rgb;
+
+namespace ScreenRulerPainter {
+namespace {
+
+QColor accentColor(const DesignRGBColor& accent, double alpha)
+{
+    return rgb(accent.red, accent.green, accent.blue, alpha);
+}
+
+void drawCrosshair(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+{
+    const QPointF c = frame.cursorPoint;
+    painter.setPen(QPen(accentColor(frame.accent, 0.88), 1));
+    painter.drawLine(QPointF(0, c.y()), QPointF(size.width(), c.y()));
+    painter.drawLine(QPointF(c.x(), 0), QPointF(c.x(), size.height()));
+
+    painter.setPen(QPen(accentColor(frame.accent, 0.45), 1));
+    for (int offset = -240; offset <= 240; offset += 16) {
+        if (offset == 0) {
+            continue;
+        }
+        const double half = offset % 64 == 0 ? 7 : 3.5;
+        painter.drawLine(QPointF(c.x() + offset, c.y() - half), QPointF(c.x() + offset, c.y() + half));
+        painter.drawLine(QPointF(c.x() - half, c.y() + offset), QPointF(c.x() + half, c.y() + offset));
+    }
+}
+
+void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
+              QPointF near)
+{
+    const QFont primaryFont = OverlayPainting::monospacedSystemFont(13, QFont::Bold, painter.device());
+    const QFont secondaryFont = OverlayPainting::monospacedSystemFont(10.5, QFont::Medium, painter.device());
+    const QSizeF p = OverlayPainting::textSize(primary, primaryFont, painter.device());
+    const QSizeF s = OverlayPainting::textSize(secondary, secondaryFont, painter.device());
+    const QRectF card = cardRect(size, QSizeF(std::max(p.width(), s.width()) + 28, p.height() + s.height() + 22), near);
+
+    QPainterPath path;
+    path.addRoundedRect(card, 11, 11);
+    painter.fillPath(path, rgb(0.11, 0.05, 0.10, 0.92));
+    QColor stroke = badge;
+    stroke.setAlphaF(0.75f * badge.alphaF());
+    painter.strokePath(path, QPen(stroke, 1.2));
+    const double top = card.y() + card.height();
+    OverlayPainting::drawText(painter, primary, primaryFont, Qt::white, QPointF(card.x() + 14, top - p.height() - 9));
+    OverlayPainting::drawText(painter, secondary, secondaryFont, rgb(1, 1, 1, 0.78), QPointF(card.x() + 14, card.y() + 8));
+}
+
+void drawSelection(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+{
+    const QPointF s = *frame.dragOrigin;
+    const QPointF e = *frame.dragCurrent;
+    const PixelMeasurement m = ColorAndGeometryEngine::measure(s, e);
+    const QRectF box = QRectF(s, e).normalized();
+
+    painter.fillRect(box, accentColor(frame.accent, 0.14));
+    painter.setPen(QPen(accentColor(frame.accent, 1), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+
+    QPen diagonal(rgb(1, 1, 1, 0.75), 1);
+    diagonal.setDashPattern({5, 4});
+    diagonal.setCapStyle(Qt::FlatCap);
+    painter.setPen(diagonal);
+    painter.drawLine(s, e);
+
+    painter.setPen(QPen(accentColor(frame.accent, 1), 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(s, 4, 4);
+    painter.drawEllipse(e, 4, 4);
+    painter.setBrush(Qt::NoBrush);
+
+    const QColor badge = m.isAlignedTo8ptGrid ? rgb(0.24, 0.90, 0.66) : accentColor(frame.accent, 1);
+    drawCard(painter, size, selectionPrimaryText(s, e, frame.showCopiedFlash), selectionSecondaryText(s, e), badge,
+             QPointF(box.right() + 14, box.bottom() + 12));
+}
+
+void drawCursorPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+{
+    const QPointF c = frame.cursorPoint;
+    const QString primary = QStringLiteral("X: %1 px   Y: %2 px")
+                                .arg(roundHalfAwayFromZero(c.x()))
+                                .arg(roundHalfAwayFromZero(size.height() - c.y()));
+    drawCard(painter, size, primary, QStringLiteral("Click & drag to measure · Shift: 8pt snap"),
+             accentColor(frame.accent, 1), c + QPointF(16, 16));
+}
+
+void drawShortcutBar(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+{
+    const QFont font = OverlayPainting::systemFont(11.5, QFont::DemiBold, painter.device());
+    const QSizeF text = OverlayPainting::textSize(shortcutBarText, font, painter.device());
+    const QSizeF pill(text.width() + 28, text.height() + 14);
+    const QRectF rect((size.width() - pill.width()) / 2, 20, pill.width(), pill.height());
+    QPainterPath path;
+    path.addRoundedRect(rect, pill.height() / 2, pill.height() / 2);
+    painter.fillPath(path, rgb(0.12, 0.05, 0.10, 0.88));
+    painter.strokePath(path, QPen(accentColor(frame.accent, 0.6), 1));
+    OverlayPainting::drawText(painter, shortcutBarText, font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
+}
+
+} // namespace
+
+QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near)
+{
+    double x = near.x();
+    if (x + cardSize.width() + 16 > viewSize.width()) {
+        x = std::max(viewSize.width() - cardSize.width() - 16, 16.0);
+    }
+    double y = near.y();
+    if (y + cardSize.height() + 16 > viewSize.height()) {
+        y = std::max(near.y() - cardSize.height() - 34, 16.0); // flips below the point
+    }
+    y = std::max(y, 56.0); // clear of the shortcut bar
+    return QRectF(QPointF(x, y), cardSize);
+}
+
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied)
+{
+    const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
+    const QString size = QStringLiteral("%1 × %2").arg(roundHalfAwayFromZero(m.width)).arg(roundHalfAwayFromZero(m.height));
+    if (copied) {
+        return QStringLiteral("✓ Copied CSS (") + size + QStringLiteral(" px)");
+    }
+    return size + QStringLiteral(" px   ·   ") + m.aspectRatio.compact();
+}
+
+QString selectionSecondaryText(QPointF from, QPointF to)
+{
+    using ZorvNumberFormat::fixed;
+    const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
+    const QString grid = m.isAlignedTo8ptGrid
+                             ? QStringLiteral("8pt ✓")
+                             : QStringLiteral("8pt → %1×%2").arg(m.snapped8ptWidth).arg(m.snapped8ptHeight);
+    return QStringLiteral("dx %1  dy %2  ·  dist %3px  ·  %4°  ·  %5")
+        .arg(fixed(m.dx, 0), fixed(m.dy, 0), fixed(m.hypotenuse, 1), fixed(m.angleDegrees, 1), grid);
+}
+
+void paint(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+{
+    OverlayPainting::begin(painter, size.height());
+    painter.fillRect(QRectF(QPointF(0, 0), size), rgb(0, 0, 0, 0.06));
+    drawCrosshair(painter, size, frame);
+    if (frame.dragOrigin && frame.dragCurrent) {
+        drawSelection(painter, size, frame);
+    } else {
+        drawCursorPill(painter, size, frame);
+    }
+    drawShortcutBar(painter, size, frame);
+}
+
+} // namespace ScreenRulerPainter

@@ -1,0 +1,247 @@
+// The laser ruler: its frame drawn offscreen, and its canvas driven with synthetic events.
+
+#include "ZorvDesignApp/Overlays/ScreenRulerCanvasView.h"
+#include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage renderFrame(const ScreenRulerFrame& frame, QSize size, double ratio = 1)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    ScreenRulerPainter::paint(painter, QSizeF(size), frame);
+    return image;
+}
+
+// Sends a mouse event at a point given in the canvas's bottom-left coordinates.
+void mouse(QWidget& canvas, QEvent::Type type, QPointF viewPoint, Qt::MouseButton button,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF local(viewPoint.x(), canvas.height() - viewPoint.y());
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                     : type == QEvent::MouseMove && button == Qt::NoButton
+                                         ? Qt::NoButton
+                                         : Qt::MouseButtons(button);
+    QMouseEvent event(type, local, canvas.mapToGlobal(local), button, buttons, modifiers);
+    QApplication::sendEvent(&canvas, &event);
+}
+
+void key(QWidget& target, Qt::Key code, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &press);
+}
+
+class RulerCanvas : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        canvas.resize(800, 600);
+        canvas.setClock([this] { return now; });
+        canvas.onMeasurementChanged = [this](const PixelMeasurement& m) { measured.push_back(m); };
+        canvas.onCopyMeasurement = [this](const PixelMeasurement& m) { copied.push_back(m); };
+        canvas.onRequestDismiss = [this] { ++dismissals; };
+    }
+
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    ScreenRulerCanvasView canvas;
+    std::vector<PixelMeasurement> measured;
+    std::vector<PixelMeasurement> copied;
+    int dismissals = 0;
+};
+
+} // namespace
+
+TEST_F(RulerCanvas, AClickWithoutMovementChangesNothing)
+{
+    mouse(canvas, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton);
+    EXPECT_TRUE(measured.empty());
+    EXPECT_FALSE(canvas.lockedMeasurement().has_value());
+    // Both drag points exist, so C copies a 0 x 0 measurement.
+    canvas.copyCurrentMeasurement();
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].pixelSummary(), QStringLiteral("0 × 0 px"));
+}
+
+TEST_F(RulerCanvas, DraggingUpwardsMeasuresAPositiveDy)
+{
+    mouse(canvas, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {180, 160}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {420, 300}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {420, 300}, Qt::LeftButton);
+    ASSERT_EQ(measured.size(), 3u) << "every drag step and the release";
+    EXPECT_EQ(measured.back().dx, 320);
+    EXPECT_EQ(measured.back().dy, 200);
+    EXPECT_EQ(canvas.lockedMeasurement()->pixelSummary(), QStringLiteral("320 × 200 px"));
+    EXPECT_TRUE(canvas.dragOrigin().has_value()) << "the selection stays on screen";
+}
+
+TEST_F(RulerCanvas, ShiftAndTheDefaultSnapRoundTheVectorToEightPoints)
+{
+    mouse(canvas, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {113, 104}, Qt::LeftButton);
+    EXPECT_EQ(*canvas.dragCurrent(), QPointF(113, 104)) << "no snapping without Shift";
+    mouse(canvas, QEvent::MouseMove, {113, 104}, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(*canvas.dragCurrent(), QPointF(116, 108));
+
+    canvas.defaultSnapTo8pt = true;
+    mouse(canvas, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {113, 104}, Qt::LeftButton);
+    EXPECT_EQ(*canvas.dragCurrent(), QPointF(116, 108));
+    mouse(canvas, QEvent::MouseMove, {113, 104}, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(*canvas.dragCurrent(), QPointF(116, 108)) << "Shift changes nothing with the default on";
+}
+
+TEST_F(RulerCanvas, CopyBeforeAnyPressCopiesNothing)
+{
+    key(canvas, Qt::Key_C, QStringLiteral("c"));
+    EXPECT_TRUE(copied.empty());
+    EXPECT_FALSE(canvas.isShowingCopiedFlash());
+}
+
+TEST_F(RulerCanvas, TheCopiedFlashLastsAboutOneSecond)
+{
+    canvas.show();
+    mouse(canvas, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, {164, 148}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {164, 148}, Qt::LeftButton);
+    key(canvas, Qt::Key_C, QStringLiteral("c"));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_TRUE(canvas.isShowingCopiedFlash());
+    EXPECT_EQ(ScreenRulerPainter::selectionPrimaryText(*canvas.dragOrigin(), *canvas.dragCurrent(), true),
+              QStringLiteral("✓ Copied CSS (64 × 48 px)"));
+    now += std::chrono::milliseconds(1050);
+    EXPECT_TRUE(canvas.isShowingCopiedFlash());
+    now += std::chrono::milliseconds(100);
+    EXPECT_FALSE(canvas.isShowingCopiedFlash());
+
+    // The canvas redraws by itself about 1.15 s after the copy, without input.
+    QElapsedTimer sinceCopy;
+    sinceCopy.start();
+    while (sinceCopy.elapsed() < 150) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20); // the copy's own repaint
+    }
+    int paints = 0;
+    struct Counter : QObject
+    {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    counter.count = &paints;
+    canvas.installEventFilter(&counter);
+    while (paints == 0 && sinceCopy.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_GT(paints, 0);
+    EXPECT_GT(sinceCopy.elapsed(), 1000);
+    canvas.removeEventFilter(&counter);
+}
+
+TEST_F(RulerCanvas, EscapeAndRightClickAskToDismiss)
+{
+    key(canvas, Qt::Key_Escape);
+    mouse(canvas, QEvent::MouseButtonPress, {50, 50}, Qt::RightButton);
+    EXPECT_EQ(dismissals, 2);
+}
+
+TEST(ScreenRulerTexts, SelectionLines)
+{
+    EXPECT_EQ(ScreenRulerPainter::selectionPrimaryText({0, 0}, {320, 200}, false), QStringLiteral("320 × 200 px   ·   16:10"));
+    EXPECT_EQ(ScreenRulerPainter::selectionSecondaryText({0, 0}, {320, 200}),
+              QStringLiteral("dx 320  dy 200  ·  dist 377.4px  ·  32.0°  ·  8pt ✓"));
+    // Left and down: negative dx and dy, angle between 180 and 270.
+    EXPECT_EQ(ScreenRulerPainter::selectionSecondaryText({300, 300}, {200, 250}),
+              QStringLiteral("dx -100  dy -50  ·  dist 111.8px  ·  206.6°  ·  8pt → 104×48"));
+}
+
+TEST(ScreenRulerCard, FlipsBelowAndStaysOnScreen)
+{
+    const QSizeF view(1440, 900);
+    const QSizeF card(200, 50);
+    EXPECT_EQ(ScreenRulerPainter::cardRect(view, card, {300, 300}), QRectF(300, 300, 200, 50));
+    // Near the top-right corner: moved left and flipped below the point.
+    const QRectF corner = ScreenRulerPainter::cardRect(view, card, {1400, 880});
+    EXPECT_EQ(corner.x(), 1440 - 200 - 16);
+    EXPECT_EQ(corner.y(), 880 - 50 - 34);
+    // Never closer than 16 to the left or 56 to the bottom.
+    EXPECT_EQ(ScreenRulerPainter::cardRect(QSizeF(150, 90), card, {10, 60}), QRectF(16, 56, 200, 50));
+    EXPECT_EQ(ScreenRulerPainter::cardRect(view, card, {100, 10}).y(), 56);
+}
+
+TEST(ScreenRulerFrame, CrosshairIsSharpAtDevicePixelRatioTwo)
+{
+    ScreenRulerFrame frame{DesignRGBColor::zorvCrimson, QPointF(400, 300), std::nullopt, std::nullopt, false};
+    const QImage image = renderFrame(frame, QSize(800, 600), 2);
+    // The vertical line at x = 400 points covers device columns 799 and 800 fully, nothing beside them.
+    const int row = 2 * 100;
+    const int dimming = qAlpha(image.pixel(700, row));
+    EXPECT_GT(qAlpha(image.pixel(799, row)), 200);
+    EXPECT_GT(qAlpha(image.pixel(800, row)), 200);
+    EXPECT_EQ(qAlpha(image.pixel(797, row)), dimming);
+    EXPECT_EQ(qAlpha(image.pixel(802, row)), dimming);
+}
+
+TEST(ScreenRulerFrame, SelectionDiagonalEndCirclesAndCard)
+{
+    ScreenRulerFrame frame{DesignRGBColor::zorvCrimson, QPointF(420, 300), QPointF(100, 100), QPointF(420, 300), false};
+    const QImage image = renderFrame(frame, QSize(800, 600)).convertToFormat(QImage::Format_ARGB32);
+    auto at = [&](double x, double y) { return image.pixelColor(static_cast<int>(x), static_cast<int>(600 - y)); };
+    // Inside the selection: the crimson wash over the dimming.
+    const QColor inside = at(200, 250);
+    EXPECT_GT(inside.red(), inside.blue());
+    // End circles: white centres.
+    EXPECT_GT(at(100, 100).lightness(), 230);
+    EXPECT_GT(at(420, 300).lightness(), 230);
+    // The card sits to the upper right of the selection: its dark fill at (434 + 5, 312 + 5).
+    const QColor card = at(440, 318);
+    EXPECT_GT(card.alpha(), 220);
+    EXPECT_LT(card.lightness(), 60);
+    // The shortcut bar at the bottom centre.
+    EXPECT_GT(at(400, 30).alpha(), 200);
+}
+
+TEST(ScreenRulerOverlay, ShowsOnAScreenAndDismissesOnce)
+{
+    ScreenRulerOverlayController controller;
+    int dismissed = 0;
+    controller.onDismissed = [&] { ++dismissed; };
+    controller.show(QStringLiteral("#47E6C1"), true);
+    ASSERT_TRUE(controller.isShown());
+    EXPECT_EQ(controller.canvasView()->accentColor.hexString(), QStringLiteral("#47E6C1"));
+    EXPECT_TRUE(controller.canvasView()->defaultSnapTo8pt);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+
+    key(*controller.canvasView(), Qt::Key_Escape);
+    EXPECT_FALSE(controller.isShown());
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    key(*controller.canvasView(), Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 1) << "a hidden ruler does not dismiss again";
+
+    controller.show(QStringLiteral("nope"), false);
+    EXPECT_EQ(controller.canvasView()->accentColor, DesignRGBColor::zorvCrimson);
+    mouse(*controller.canvasView(), QEvent::MouseButtonPress, {30, 30}, Qt::RightButton);
+    EXPECT_EQ(dismissed, 2);
+
+    controller.show(QStringLiteral("#FFFFFF"), false);
+    controller.hide(false);
+    EXPECT_EQ(dismissed, 2) << "the owner's toggle-off does not call back";
+    controller.tearDown();
+    EXPECT_EQ(controller.panel(), nullptr);
+}
