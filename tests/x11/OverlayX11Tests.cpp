@@ -1,0 +1,110 @@
+// The overlays on a real (composited) X server: the grid is drawn over a window and lets clicks
+// through to it; the laser ruler dims the screen and closes on Esc.
+
+#include "ZorvDesignApp/Overlays/GuideGridOverlayController.h"
+#include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClickCountingWindow : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+void pump(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+}
+
+QColor screenPixel(int x, int y)
+{
+    return QApplication::primaryScreen()->grabWindow(0, x, y, 1, 1).toImage().pixelColor(0, 0);
+}
+
+class X11Overlays : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb") {
+            GTEST_SKIP() << "needs the xcb platform (run through run-with-xvfb.sh)";
+        }
+        beneath.setWindowFlags(Qt::FramelessWindowHint);
+        beneath.setGeometry(100, 100, 600, 400);
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(0x20, 0x40, 0xA0));
+        beneath.setPalette(palette);
+        beneath.setAutoFillBackground(true);
+        beneath.show();
+        pump(400);
+    }
+
+    ClickCountingWindow beneath;
+};
+
+} // namespace
+
+TEST_F(X11Overlays, TheGridIsDrawnOverAWindowAndClicksPassThrough)
+{
+    const QColor plain = screenPixel(150, 300);
+    GuideGridOverlayController grid;
+    grid.show(DesignGridConfig{});
+    pump(600);
+    ASSERT_EQ(grid.canvasViews().size(), QApplication::screens().size());
+
+    // On a 1280-point screen the first column spans 64…141.7 and the first gutter 141.7…161.7.
+    const QColor inColumn = screenPixel(120, 300);
+    const QColor inGutter = screenPixel(150, 300);
+    EXPECT_NEAR(inGutter.red(), plain.red(), 3);
+    EXPECT_NEAR(inGutter.blue(), plain.blue(), 3);
+    EXPECT_GT(inColumn.red(), plain.red() + 10) << "the crimson column tint over the window";
+
+    xdotool({"mousemove", "150", "300", "click", "1"});
+    pump(300);
+    EXPECT_EQ(beneath.presses, 1) << "the click went through the grid";
+    grid.tearDown();
+}
+
+TEST_F(X11Overlays, TheRulerDimsTheScreenAndEscapeClosesIt)
+{
+    xdotool({"mousemove", "400", "300"});
+    const QColor before = screenPixel(600, 450);
+    ScreenRulerOverlayController ruler;
+    int dismissed = 0;
+    ruler.onDismissed = [&] { ++dismissed; };
+    ruler.show(QStringLiteral("#FF6B9D"), false);
+    pump(600);
+    ASSERT_TRUE(ruler.isShown());
+    const QColor dimmed = screenPixel(600, 450);
+    EXPECT_LE(dimmed.blue(), before.blue());
+    EXPECT_NE(dimmed, before) << "the 6% dimming is on screen";
+
+    xdotool({"key", "Escape"});
+    pump(400);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(ruler.isShown());
+}
