@@ -1,18 +1,84 @@
 #include "ZorvImageDecoder.h"
 
+#include "HeifDecoder.h"
+#include "WebPDecoder.h"
+
+#include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ZorvImageDecoder {
+namespace {
+
+QSize previewSize(QSize full)
+{
+    const int longest = std::max(full.width(), full.height());
+    if (longest <= previewMaxPixels) {
+        return full;
+    }
+    const double scale = static_cast<double>(previewMaxPixels) / longest;
+    return {std::max(1, static_cast<int>(std::lround(full.width() * scale))),
+            std::max(1, static_cast<int>(std::lround(full.height() * scale)))};
+}
+
+bool tooLarge(QSize size)
+{
+    return static_cast<qint64>(size.width()) * size.height() > maxDecodedPixels;
+}
+
+} // namespace
 
 std::optional<QImage> decodeImage(const QString& path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    if (reader.size().isValid() && tooLarge(reader.size())) {
+        return std::nullopt;
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         return std::nullopt;
     }
     return image;
+}
+
+ZorvImageProbe probeRaster(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"heic" || suffix == u"heif") {
+        return HeifDecoder::probe(path, previewMaxPixels, maxDecodedPixels);
+    }
+    if (suffix == u"webp") {
+        // Qt's WebP plugin always decodes at full size; libwebp scales while decoding.
+        if (auto probe = WebPDecoder::probe(path, previewMaxPixels, maxDecodedPixels)) {
+            return *probe;
+        }
+    }
+    ZorvImageProbe probe;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize header = reader.size();
+    if (header.isValid()) {
+        probe.width = header.width();
+        probe.height = header.height();
+    }
+    if (!header.isValid() || tooLarge(header)) {
+        return probe;
+    }
+    // JPEG decodes at a reduced DCT size when asked for a scaled image.
+    reader.setScaledSize(previewSize(header));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return probe;
+    }
+    // Orientation may swap the sides of the scaled result; keep it under the limit either way.
+    if (std::max(image.width(), image.height()) > previewMaxPixels) {
+        image = image.scaled(previewSize(image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    probe.preview = image;
+    return probe;
 }
 
 } // namespace ZorvImageDecoder

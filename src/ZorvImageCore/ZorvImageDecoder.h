@@ -1,16 +1,36 @@
 #pragma once
 
-// Decodes image files into bitmaps. Raster formats go through QImageReader with the file's
-// orientation applied.
+// Decodes image files into bitmaps behind one interface: raster files through QImageReader (WebP
+// through libwebp's scaled decoder), HEIC/HEIF through libheif, PDF page 1 through poppler and SVG
+// through librsvg. Files are untrusted: sizes are capped and SVGs never load external resources.
 
 #include <QImage>
 #include <QString>
 
 #include <optional>
 
+// What a probe learns about a file: its size (pixels, or points for PDF) and a small preview.
+struct ZorvImageProbe
+{
+    int width = 0;
+    int height = 0;
+    std::optional<QImage> preview;
+};
+
 namespace ZorvImageDecoder {
 
-// The full-size image, or nothing when the file cannot be read as an image.
+inline constexpr int previewMaxPixels = 512;
+// Larger images are refused a preview (their size is still reported from the header).
+inline constexpr qint64 maxDecodedPixels = 100'000'000;
+
+// The full-size image with its orientation applied, or nothing.
 std::optional<QImage> decodeImage(const QString& path);
+
+// Header size and a preview at most 512 pixels on its long side, decoded scaled.
+ZorvImageProbe probeRaster(const QString& path);
+// Media box of page 1 in points; the page rendered on opaque white at most 512 pixels.
+ZorvImageProbe probePDF(const QString& path);
+// A bitmap of the SVG at the proposed size, rendered without any external resource.
+std::optional<QImage> renderSVG(const QByteArray& svg, QSize size);
 
 } // namespace ZorvImageDecoder

@@ -63,5 +63,6 @@ std::vector<Command> fontCommands();
 std::vector<Command> mockupCommands();
 std::vector<Command> kitCommands();
 std::vector<Command> suiteCommands();
+std::vector<Command> assetCommands();
 
 } // namespace Cli

@@ -1,0 +1,89 @@
+#include "AssetProbe.h"
+
+#include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvImageCore/ZorvImageDecoder.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace AssetProbe {
+namespace {
+
+// SVGs larger than this are not read (a hostile file must not exhaust memory).
+constexpr qint64 maxSVGBytes = 32 * 1024 * 1024;
+
+int roundedNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(std::round(value), -2e9, 2e9));
+}
+
+int proposedSide(int side)
+{
+    return side < 1 ? 256 : std::clamp(side, 64, 512);
+}
+
+} // namespace
+
+ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
+{
+    ExtractedVisualMetadata metadata;
+    const QString text = QString::fromUtf8(svg);
+    static const QRegularExpression viewBox(QStringLiteral(
+        "viewBox\\s*=\\s*[\"']\\s*[\\d.\\-]+\\s+[\\d.\\-]+\\s+([\\d.]+)\\s+([\\d.]+)\\s*[\"']"));
+    static const QRegularExpression width(QStringLiteral("\\bwidth\\s*=\\s*[\"']\\s*([\\d.]+)"));
+    static const QRegularExpression height(QStringLiteral("\\bheight\\s*=\\s*[\"']\\s*([\\d.]+)"));
+    static const QRegularExpression hex(QStringLiteral("#[0-9A-Fa-f]{6}\\b|#[0-9A-Fa-f]{3}\\b"));
+
+    if (const auto match = viewBox.match(text); match.hasMatch()) {
+        metadata.pixelWidth = roundedNumber(match.captured(1));
+        metadata.pixelHeight = roundedNumber(match.captured(2));
+    }
+    if (metadata.pixelWidth == 0) {
+        if (const auto match = width.match(text); match.hasMatch()) {
+            metadata.pixelWidth = roundedNumber(match.captured(1));
+        }
+    }
+    if (metadata.pixelHeight == 0) {
+        if (const auto match = height.match(text); match.hasMatch()) {
+            metadata.pixelHeight = roundedNumber(match.captured(1));
+        }
+    }
+    metadata.preview = ZorvImageDecoder::renderSVG(
+        svg, QSize(proposedSide(metadata.pixelWidth), proposedSide(metadata.pixelHeight)));
+
+    auto matches = hex.globalMatch(text);
+    while (matches.hasNext() && metadata.textHexColors.size() < 6) {
+        if (const auto color = DesignRGBColor::fromHex(matches.next().captured())) {
+            const QString hexString = color->hexString();
+            if (!metadata.textHexColors.contains(hexString)) {
+                metadata.textHexColors.append(hexString);
+            }
+        }
+    }
+    return metadata;
+}
+
+ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format)
+{
+    if (format == DesignAssetFormat::svg) {
+        QFile file(path);
+        QByteArray svg;
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxSVGBytes) {
+            svg = file.readAll();
+        }
+        return extractSVGMetadata(svg);
+    }
+    const ZorvImageProbe probe =
+        format == DesignAssetFormat::pdf ? ZorvImageDecoder::probePDF(path) : ZorvImageDecoder::probeRaster(path);
+    return {probe.width, probe.height, probe.preview, {}};
+}
+
+} // namespace AssetProbe

@@ -1,0 +1,25 @@
+#pragma once
+
+// What importing learns from a file before it is stored: its size in pixels (or points), a small
+// preview for colours and the feature print, and, for SVG, the colours written in its text.
+
+#include "DesignAssetItem.h"
+
+#include <QImage>
+
+#include <optional>
+
+struct ExtractedVisualMetadata
+{
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    std::optional<QImage> preview;
+    QStringList textHexColors;
+};
+
+namespace AssetProbe {
+
+ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format);
+ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg);
+
+} // namespace AssetProbe

@@ -1,0 +1,78 @@
+#pragma once
+
+// One entry of the asset library, its format, the import errors and a similarity match.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <array>
+#include <optional>
+
+enum class DesignAssetFormat { png, jpg, webp, svg, pdf, heic, other };
+
+namespace DesignAssetFormatCases {
+inline constexpr std::array<DesignAssetFormat, 7> allCases{DesignAssetFormat::png,  DesignAssetFormat::jpg,
+                                                           DesignAssetFormat::webp, DesignAssetFormat::svg,
+                                                           DesignAssetFormat::pdf,  DesignAssetFormat::heic,
+                                                           DesignAssetFormat::other};
+QString rawValue(DesignAssetFormat format);
+std::optional<DesignAssetFormat> fromRawValue(const QString& raw);
+QString displayBadge(DesignAssetFormat format);
+// The 11 extensions that can be imported.
+const QSet<QString>& supportedExtensions();
+// GIF and TIFF (and anything else) are "other".
+DesignAssetFormat fromFileExtension(const QString& extension);
+} // namespace DesignAssetFormatCases
+
+struct DesignAssetItem
+{
+    QUuid id;
+    QString name;
+    QString filePath;
+    DesignAssetFormat format = DesignAssetFormat::other;
+    qint64 fileSizeBytes = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    QStringList dominantHexColors;
+    QStringList tags;
+    std::optional<QByteArray> featurePrintData;
+    QDateTime importedAt; // UTC, whole seconds on disk
+
+    QString dimensionsText() const; // "640 × 480" or "Vector"
+    QString formattedSize() const;
+    bool hasVisionFeaturePrint() const { return featurePrintData.has_value(); }
+
+    QJsonObject toJson() const;
+    // Every key but featurePrintData is required.
+    static std::optional<DesignAssetItem> fromJson(const QJsonObject& object);
+
+    bool operator==(const DesignAssetItem&) const = default;
+};
+
+struct AssetLibraryError
+{
+    enum Kind { fileNotFound, unsupportedFormat };
+    Kind kind;
+    QString payload;
+
+    QString errorDescription() const;
+    bool operator==(const AssetLibraryError&) const = default;
+};
+
+struct AssetSimilarityMatch
+{
+    DesignAssetItem asset;
+    float distance = 0;
+    bool usedVisionAI = false;
+
+    const QUuid& id() const { return asset.id; }
+    // 100 x clamp(1 - distance / scale, 0, 1); scale 1.8 for prints, 0.6 for palettes.
+    double similarityPercent() const;
+
+    bool operator==(const AssetSimilarityMatch&) const = default;
+};

@@ -1,0 +1,259 @@
+// assets import|list|filter|similar|tag|untag|remove|tags|svg
+
+#include "CliCommand.h"
+
+#include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace Cli {
+namespace {
+
+std::unique_ptr<AssetLibraryEngine> engine(const Invocation& invocation)
+{
+    return std::make_unique<AssetLibraryEngine>(invocation.option(QStringLiteral("dir")));
+}
+
+QJsonObject itemJson(const DesignAssetItem& item)
+{
+    QJsonObject object = item.toJson();
+    object.insert(QStringLiteral("dimensionsText"), item.dimensionsText());
+    object.insert(QStringLiteral("formattedSize"), item.formattedSize());
+    object.insert(QStringLiteral("hasVisionFeaturePrint"), item.hasVisionFeaturePrint());
+    return object;
+}
+
+void printItems(const Invocation& invocation, const std::vector<DesignAssetItem>& items)
+{
+    if (invocation.json()) {
+        QJsonArray array;
+        for (const DesignAssetItem& item : items) {
+            array.append(itemJson(item));
+        }
+        invocation.printJson(array);
+        return;
+    }
+    for (const DesignAssetItem& item : items) {
+        invocation.out << item.id.toString(QUuid::WithoutBraces).toUpper() << "  "
+                       << DesignAssetFormatCases::displayBadge(item.format) << "  " << item.name << "  "
+                       << item.dimensionsText() << "  " << item.formattedSize() << "  "
+                       << item.dominantHexColors.join(QLatin1Char(' ')) << "  [" << item.tags.join(QStringLiteral(", "))
+                       << "]\n";
+    }
+}
+
+std::optional<QUuid> idArgument(const Invocation& invocation, const QString& text)
+{
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull()) {
+        invocation.usage(QStringLiteral("\"%1\" is not an asset id").arg(text));
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<DesignAssetItem> findItem(const AssetLibraryEngine& library, const QUuid& id)
+{
+    for (const DesignAssetItem& item : library.allAssets()) {
+        if (item.id == id) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+int assetsImport(const Invocation& invocation)
+{
+    const auto library = engine(invocation);
+    QStringList tags;
+    if (const auto text = invocation.option(QStringLiteral("tags"))) {
+        tags = text->split(QLatin1Char(','));
+    }
+    const bool vision = !invocation.flag(QStringLiteral("no-vision"));
+    std::vector<DesignAssetItem> imported;
+    bool failed = false;
+    for (const QString& path : invocation.positionals) {
+        if (QFileInfo(path).isDir()) {
+            const auto items = library->importFolder(path, true, tags, vision, AssetLibraryEngine::defaultMaxFolderFiles);
+            imported.insert(imported.end(), items.begin(), items.end());
+            continue;
+        }
+        const auto item = library->importFile(path, tags, vision);
+        if (!item) {
+            invocation.err << "zorvdesign-cli: " << item.error().errorDescription() << '\n';
+            failed = true;
+            continue;
+        }
+        imported.push_back(*item);
+    }
+    printItems(invocation, imported);
+    return failed ? failure : success;
+}
+
+int assetsList(const Invocation& invocation)
+{
+    printItems(invocation, engine(invocation)->allAssets());
+    return success;
+}
+
+int assetsFilter(const Invocation& invocation)
+{
+    std::optional<DesignAssetFormat> format;
+    if (const auto text = invocation.option(QStringLiteral("format"))) {
+        format = DesignAssetFormatCases::fromRawValue(text->toLower());
+        if (!format) {
+            return invocation.usage(QStringLiteral("--format must be png, jpg, webp, svg, pdf, heic or other"));
+        }
+    }
+    double maxDistance = 0.22;
+    if (const auto text = invocation.option(QStringLiteral("max-distance"))) {
+        const auto value = parseNumber(*text);
+        if (!value || *value < 0) {
+            return invocation.usage(QStringLiteral("--max-distance needs a number of 0 or more"));
+        }
+        maxDistance = *value;
+    }
+    const auto near = invocation.option(QStringLiteral("near"));
+    if (near && !DesignRGBColor::fromHex(*near)) {
+        return invocation.usage(QStringLiteral("--near needs a colour such as #FF6B9D"));
+    }
+    printItems(invocation, engine(invocation)->filter(invocation.option(QStringLiteral("query")).value_or(QString()),
+                                                      invocation.option(QStringLiteral("tag")), format, near, maxDistance));
+    return success;
+}
+
+int assetsSimilar(const Invocation& invocation)
+{
+    const auto id = idArgument(invocation, invocation.positionals.first());
+    if (!id) {
+        return usageError;
+    }
+    int limit = 16;
+    if (const auto text = invocation.option(QStringLiteral("limit"))) {
+        const auto value = parseInteger(*text);
+        if (!value) {
+            return invocation.usage(QStringLiteral("--limit needs a whole number"));
+        }
+        limit = static_cast<int>(std::clamp<qint64>(*value, -1, 100000));
+    }
+    const auto library = engine(invocation);
+    if (!findItem(*library, *id)) {
+        return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.first()));
+    }
+    const auto matches = library->findVisuallySimilar(*id, limit);
+    if (invocation.json()) {
+        QJsonArray array;
+        for (const AssetSimilarityMatch& match : matches) {
+            array.append(QJsonObject{{QStringLiteral("asset"), itemJson(match.asset)},
+                                     {QStringLiteral("distance"), static_cast<double>(match.distance)},
+                                     {QStringLiteral("usedVisionAI"), match.usedVisionAI},
+                                     {QStringLiteral("similarityPercent"), match.similarityPercent()}});
+        }
+        invocation.printJson(array);
+        return success;
+    }
+    for (const AssetSimilarityMatch& match : matches) {
+        invocation.out << QString::number(match.similarityPercent(), 'f', 0) << "%  "
+                       << (match.usedVisionAI ? "print  " : "palette") << "  " << match.asset.name << "  "
+                       << match.asset.filePath << '\n';
+    }
+    return success;
+}
+
+int editTag(const Invocation& invocation, bool add)
+{
+    const auto id = idArgument(invocation, invocation.positionals.at(0));
+    if (!id) {
+        return usageError;
+    }
+    const auto library = engine(invocation);
+    if (!findItem(*library, *id)) {
+        return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.at(0)));
+    }
+    if (add) {
+        library->addTag(invocation.positionals.at(1), *id);
+    } else {
+        library->removeTag(invocation.positionals.at(1), *id);
+    }
+    invocation.out << findItem(*library, *id)->tags.join(QStringLiteral(", ")) << '\n';
+    return success;
+}
+
+int assetsRemove(const Invocation& invocation)
+{
+    const auto id = idArgument(invocation, invocation.positionals.first());
+    if (!id) {
+        return usageError;
+    }
+    const auto library = engine(invocation);
+    if (!findItem(*library, *id)) {
+        return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.first()));
+    }
+    library->removeAsset(*id);
+    return success;
+}
+
+int assetsTags(const Invocation& invocation)
+{
+    for (const QString& tag : engine(invocation)->allTags()) {
+        invocation.out << tag << '\n';
+    }
+    return success;
+}
+
+int assetsSVG(const Invocation& invocation)
+{
+    const auto id = idArgument(invocation, invocation.positionals.first());
+    if (!id) {
+        return usageError;
+    }
+    const auto library = engine(invocation);
+    const auto item = findItem(*library, *id);
+    const auto markup = item ? library->readSVGMarkup(*item) : std::nullopt;
+    if (!markup) {
+        return invocation.fail(QStringLiteral("no readable SVG asset has the id %1").arg(invocation.positionals.first()));
+    }
+    invocation.out << *markup;
+    return success;
+}
+
+} // namespace
+
+std::vector<Command> assetCommands()
+{
+    const QString group = QStringLiteral("assets");
+    const QStringList json{QStringLiteral("json")};
+    const QStringList dir{QStringLiteral("dir")};
+    return {
+        {group, QStringLiteral("import"), QStringLiteral("PATH... [--dir DIR] [--tags a,b] [--no-vision] [--json]"),
+         QStringLiteral("Import files, and folders recursively (250 files at most each); exit 1 if any file failed."),
+         {QStringLiteral("json"), QStringLiteral("no-vision")}, {QStringLiteral("dir"), QStringLiteral("tags")}, 1, -1,
+         assetsImport},
+        {group, QStringLiteral("list"), QStringLiteral("[--dir DIR] [--json]"), QStringLiteral("Every asset, newest first."),
+         json, dir, 0, 0, assetsList},
+        {group, QStringLiteral("filter"),
+         QStringLiteral("[--query Q] [--tag T] [--format F] [--near HEX] [--max-distance D] [--json] [--dir DIR]"),
+         QStringLiteral("Search by text, tag, format and colour proximity (default distance 0.22)."), json,
+         {QStringLiteral("query"), QStringLiteral("tag"), QStringLiteral("format"), QStringLiteral("near"),
+          QStringLiteral("max-distance"), QStringLiteral("dir")},
+         0, 0, assetsFilter},
+        {group, QStringLiteral("similar"), QStringLiteral("ID [--limit N] [--json] [--dir DIR]"),
+         QStringLiteral("Assets ranked by visual similarity to one (default 16)."), json,
+         {QStringLiteral("limit"), QStringLiteral("dir")}, 1, 1, assetsSimilar},
+        {group, QStringLiteral("tag"), QStringLiteral("ID TAG [--dir DIR]"), QStringLiteral("Add a tag to an asset."), {},
+         dir, 2, 2, [](const Invocation& i) { return editTag(i, true); }},
+        {group, QStringLiteral("untag"), QStringLiteral("ID TAG [--dir DIR]"),
+         QStringLiteral("Remove a tag (any letter case) from an asset."), {}, dir, 2, 2,
+         [](const Invocation& i) { return editTag(i, false); }},
+        {group, QStringLiteral("remove"), QStringLiteral("ID [--dir DIR]"),
+         QStringLiteral("Remove an asset from the library (the file stays)."), {}, dir, 1, 1, assetsRemove},
+        {group, QStringLiteral("tags"), QStringLiteral("[--dir DIR]"), QStringLiteral("Every tag in use, sorted."), {}, dir,
+         0, 0, assetsTags},
+        {group, QStringLiteral("svg"), QStringLiteral("ID [--dir DIR]"), QStringLiteral("The markup of an SVG asset."), {},
+         dir, 1, 1, assetsSVG},
+    };
+}
+
+} // namespace Cli
