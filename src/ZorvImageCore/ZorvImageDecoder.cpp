@@ -61,6 +61,7 @@ ZorvImageProbe probeRaster(const QString& path)
     reader.setAutoTransform(true);
     const QSize header = reader.size();
     if (header.isValid()) {
+        // The stored size, as the file's header gives it (before any EXIF orientation).
         probe.width = header.width();
         probe.height = header.height();
     }

@@ -1,0 +1,319 @@
+#include "AssetFixtures.h"
+
+#include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/AssetProbe.h"
+#include "ZorvKit/Utilities/ZorvByteFormatter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace AssetFixtures;
+
+namespace {
+
+class AssetLibrary : public ::testing::Test
+{
+protected:
+    QString file(const QString& name) const { return QDir(dir.path()).filePath(QStringLiteral("files/") + name); }
+    QString catalog() const { return QDir(dir.path()).filePath(QStringLiteral("lib/asset-library.json")); }
+    AssetLibraryEngine engine() const { return AssetLibraryEngine(QDir(dir.path()).filePath(QStringLiteral("lib"))); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(DesignAssetFormat, ExtensionsBadgesAndTheSupportedSet)
+{
+    const std::pair<const char*, DesignAssetFormat> cases[] = {
+        {"PNG", DesignAssetFormat::png},   {"jpeg", DesignAssetFormat::jpg}, {"JPG", DesignAssetFormat::jpg},
+        {"webp", DesignAssetFormat::webp}, {"svg", DesignAssetFormat::svg},  {"pdf", DesignAssetFormat::pdf},
+        {"HEIF", DesignAssetFormat::heic}, {"gif", DesignAssetFormat::other}, {"tif", DesignAssetFormat::other},
+    };
+    for (const auto& [extension, format] : cases) {
+        EXPECT_EQ(DesignAssetFormatCases::fromFileExtension(QString::fromLatin1(extension)), format) << extension;
+    }
+    EXPECT_EQ(DesignAssetFormatCases::supportedExtensions().size(), 11);
+    EXPECT_FALSE(DesignAssetFormatCases::supportedExtensions().contains(QStringLiteral("bmp")));
+    EXPECT_EQ(DesignAssetFormatCases::displayBadge(DesignAssetFormat::other), QStringLiteral("OTHER"));
+}
+
+TEST(ZorvByteFormatter, DecimalUnits)
+{
+    const std::pair<qint64, const char*> cases[] = {{-5, "0 B"},          {999, "999 B"},          {1000, "1.0 KB"},
+                                                    {1500000, "1.5 MB"}, {2000000000, "2.00 GB"}, {3000000000000, "3.00 TB"}};
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(ZorvByteFormatter::format(bytes).toStdString(), text);
+    }
+}
+
+TEST_F(AssetLibrary, ImportStoresNameFormatTagsAndReimportKeepsPlaceAndTags)
+{
+    AssetLibraryEngine library = engine();
+    image(file("Logo.PNG"), bands(QSize(64, 32), Qt::red, Qt::transparent), "png");
+    image(file("other.png"), bands(QSize(20, 20), Qt::blue, Qt::white), "png");
+    const auto logo = library.importFile(file("Logo.PNG"));
+    ASSERT_TRUE(logo.hasValue());
+    EXPECT_EQ(logo->name, QStringLiteral("Logo"));
+    EXPECT_EQ(logo->format, DesignAssetFormat::png);
+    EXPECT_EQ(logo->tags, QStringList{"png"});
+    EXPECT_EQ(logo->pixelWidth, 64);
+    EXPECT_EQ(logo->dimensionsText(), QStringLiteral("64 × 32"));
+    EXPECT_FALSE(logo->dominantHexColors.isEmpty());
+    EXPECT_EQ(logo->dominantHexColors.first(), QStringLiteral("#FF0000"));
+    EXPECT_TRUE(logo->hasVisionFeaturePrint());
+    ASSERT_TRUE(library.importFile(file("other.png")).hasValue());
+
+    const auto again = library.importFile(file("Logo.PNG"), {"Brand", "PNG"});
+    ASSERT_TRUE(again.hasValue());
+    EXPECT_EQ(again->tags, (QStringList{"png", "Brand"}));
+    EXPECT_NE(again->id, logo->id);
+    const auto all = library.allAssets();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].filePath, logo->filePath) << "a re-import keeps its place";
+
+    // The catalog on disk: sorted keys, Base64 print, whole seconds in UTC.
+    QFile stored(catalog());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QJsonObject first = QJsonDocument::fromJson(stored.readAll()).array().at(0).toObject();
+    EXPECT_TRUE(first.value("importedAt").toString().endsWith(QLatin1Char('Z')));
+    EXPECT_EQ(first.value("importedAt").toString().size(), 20);
+    EXPECT_FALSE(QByteArray::fromBase64(first.value("featurePrintData").toString().toLatin1()).isEmpty());
+    EXPECT_EQ(AssetLibraryEngine(QDir(dir.path()).filePath("lib")).allAssets(), library.allAssets());
+}
+
+TEST_F(AssetLibrary, ErrorsOtherFormatsAndDescriptions)
+{
+    AssetLibraryEngine library = engine();
+    const auto missing = library.importFile(file("nope.png"));
+    ASSERT_FALSE(missing.hasValue());
+    EXPECT_EQ(missing.error().kind, AssetLibraryError::fileNotFound);
+    EXPECT_EQ(missing.error().errorDescription(), QStringLiteral("Asset file not found: ") + file("nope.png"));
+
+    write(file("photo.bmp"), "BM");
+    const auto bmp = library.importFile(file("photo.bmp"));
+    ASSERT_FALSE(bmp.hasValue());
+    EXPECT_EQ(bmp.error().errorDescription(), QStringLiteral("Unsupported visual asset format: .bmp"));
+
+    write(file("anim.gif"), tinyGif());
+    const auto gif = library.importFile(file("anim.gif"));
+    ASSERT_TRUE(gif.hasValue());
+    EXPECT_EQ(gif->format, DesignAssetFormat::other);
+    EXPECT_EQ(gif->tags, QStringList{"other"});
+    EXPECT_EQ(gif->pixelWidth, 1);
+
+    image(file("scan.tiff"), bands(QSize(40, 30), Qt::green, Qt::black), "tiff");
+    EXPECT_EQ(library.importFile(file("scan.tiff"))->pixelHeight, 30);
+}
+
+TEST_F(AssetLibrary, CorruptAndTruncatedFilesImportWithoutCrashing)
+{
+    AssetLibraryEngine library = engine();
+    image(file("whole.png"), bands(QSize(300, 200), Qt::red, Qt::blue), "png");
+    QFile whole(file("whole.png"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    write(file("cut.png"), bytes.left(bytes.size() / 3));
+    write(file("garbage.jpg"), QByteArray(5000, '\x5a'));
+    write(file("bad.pdf"), "%PDF-1.4 not really");
+    write(file("bad.svg"), "<svg width='10' height=");
+    write(file("bomb.webp"), QByteArray::fromHex("524946461a000000574542505650384c0d0000002fffffff"));
+    for (const char* name : {"cut.png", "garbage.jpg", "bad.pdf", "bad.svg", "bomb.webp"}) {
+        const auto item = library.importFile(file(QString::fromLatin1(name)));
+        EXPECT_TRUE(item.hasValue()) << name;
+    }
+    EXPECT_EQ(library.allAssets().size(), 5u);
+}
+
+TEST_F(AssetLibrary, RasterPreviewsAreScaledAndOriented)
+{
+    // A wide JPEG stored with a 90-degree rotation flag: the stored size is reported, the preview is upright.
+    jpegWithOrientation(file("rotated.jpg"), bands(QSize(1200, 600), Qt::red, Qt::blue), 6);
+    const ExtractedVisualMetadata jpeg = AssetProbe::probe(file("rotated.jpg"), DesignAssetFormat::jpg);
+    EXPECT_EQ(jpeg.pixelWidth, 1200);
+    ASSERT_TRUE(jpeg.preview.has_value());
+    EXPECT_EQ(jpeg.preview->size(), QSize(256, 512));
+
+    image(file("wide.webp"), bands(QSize(1600, 400), Qt::red, Qt::blue), "webp");
+    const ExtractedVisualMetadata webp = AssetProbe::probe(file("wide.webp"), DesignAssetFormat::webp);
+    EXPECT_EQ(webp.pixelWidth, 1600);
+    ASSERT_TRUE(webp.preview.has_value());
+    EXPECT_EQ(webp.preview->size(), QSize(512, 128));
+
+    if (heifEncoderAvailable()) {
+        const QString png = image(file("for-heic.png"), bands(QSize(640, 480), Qt::red, Qt::blue), "png");
+        heic(file("photo.heic"), png);
+        const ExtractedVisualMetadata heif = AssetProbe::probe(file("photo.heic"), DesignAssetFormat::heic);
+        EXPECT_EQ(heif.pixelWidth, 640);
+        EXPECT_EQ(heif.pixelHeight, 480);
+        ASSERT_TRUE(heif.preview.has_value());
+        EXPECT_EQ(std::max(heif.preview->width(), heif.preview->height()), 512);
+    }
+}
+
+TEST_F(AssetLibrary, PdfPagesAreMeasuredInPoints)
+{
+    pdf(file("page.pdf"), QSizeF(600, 800));
+    const ExtractedVisualMetadata probe = AssetProbe::probe(file("page.pdf"), DesignAssetFormat::pdf);
+    EXPECT_EQ(probe.pixelWidth, 600);
+    EXPECT_EQ(probe.pixelHeight, 800);
+    ASSERT_TRUE(probe.preview.has_value());
+    EXPECT_EQ(probe.preview->size(), QSize(384, 512));
+    // Rendered on opaque white, with the blue square at the top left.
+    EXPECT_EQ(probe.preview->pixelColor(380, 500), QColor(Qt::white));
+}
+
+TEST(AssetProbeSVG, ViewBoxWinsAndColoursComeFromTheText)
+{
+    const auto viewBox = AssetProbe::extractSVGMetadata(
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 48 48' width='24'><rect fill='#abc' width='48' "
+        "height='48'/></svg>");
+    EXPECT_EQ(viewBox.pixelWidth, 48);
+    EXPECT_EQ(viewBox.pixelHeight, 48);
+    ASSERT_TRUE(viewBox.preview.has_value());
+    EXPECT_EQ(viewBox.preview->size(), QSize(64, 64));
+    EXPECT_EQ(viewBox.textHexColors, QStringList{"#AABBCC"});
+
+    const auto widthOnly = AssetProbe::extractSVGMetadata(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100.6'><g fill='#FF0000' stroke='#00ff00'/>"
+        "<g fill='#ff0000'/><g fill='#0000FF' stroke='#123456'/><g fill='#fff'/><g fill='#000'/><g fill='#ABCDEF'/></svg>");
+    EXPECT_EQ(widthOnly.pixelWidth, 101);
+    EXPECT_EQ(widthOnly.pixelHeight, 0);
+    EXPECT_EQ(widthOnly.textHexColors,
+              (QStringList{"#FF0000", "#00FF00", "#0000FF", "#123456", "#FFFFFF", "#000000"}));
+}
+
+TEST(AssetProbeSVG, ExternalResourcesAreNeverLoaded)
+{
+    // A reference to a local file that exists: rendering without a base location cannot reach it.
+    QTemporaryDir dir;
+    const QString secret = write(QDir(dir.path()).filePath("secret.png"), QByteArray());
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(secret);
+    const QByteArray svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                                          "xmlns:xlink='http://www.w3.org/1999/xlink' width='64' height='64'>"
+                                          "<image xlink:href='file://%1' width='64' height='64'/></svg>")
+                               .arg(secret)
+                               .toUtf8();
+    const auto metadata = AssetProbe::extractSVGMetadata(svg);
+    ASSERT_TRUE(metadata.preview.has_value());
+    EXPECT_EQ(qAlpha(metadata.preview->pixel(32, 32)), 0) << "the referenced image was not drawn";
+}
+
+TEST_F(AssetLibrary, FolderWalkSkipsHiddenFilesCapsAndSurvivesLinkLoops)
+{
+    write(file("icons/a.svg"), "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect fill='#f00'/></svg>");
+    image(file("icons/.b.png"), bands(QSize(8, 8), Qt::red, Qt::blue), "png");
+    image(file("icons/.hidden/c.png"), bands(QSize(8, 8), Qt::red, Qt::blue), "png");
+    write(file("icons/notes.txt"), "not an image");
+    ASSERT_TRUE(QFile::link(file("icons"), file("icons/loop")));
+    AssetLibraryEngine library = engine();
+    const auto imported = library.importFolder(file("icons"));
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].name, QStringLiteral("a"));
+    EXPECT_EQ(imported[0].tags, (QStringList{"icons", "svg"}));
+
+    for (int i = 0; i < 5; ++i) {
+        image(file(QStringLiteral("many/%1.png").arg(i)), bands(QSize(8, 8), Qt::red, Qt::blue), "png");
+    }
+    const auto capped = library.importFolder(file("many"), true, {}, false, 3);
+    ASSERT_EQ(capped.size(), 3u);
+    EXPECT_EQ(capped[0].name, QStringLiteral("0"));
+    EXPECT_EQ(capped[2].name, QStringLiteral("2"));
+    EXPECT_EQ(library.allAssets().front().name, QStringLiteral("2")) << "each import goes to the front";
+}
+
+TEST_F(AssetLibrary, FilterByTextTagFormatAndColour)
+{
+    AssetLibraryEngine library = engine();
+    image(file("crimson.png"), bands(QSize(20, 20), QColor(0xFF, 0x6B, 0x9D), QColor(0xFF, 0x6B, 0x9D)), "png");
+    image(file("pinkish.png"), bands(QSize(20, 20), QColor(0xF4, 0x72, 0xB6), QColor(0xF4, 0x72, 0xB6)), "png");
+    image(file("ocean.png"), bands(QSize(20, 20), QColor(0x0E, 0xA5, 0xE9), QColor(0x0E, 0xA5, 0xE9)), "png");
+    write(file("blank.svg"), "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>");
+    library.importFile(file("crimson.png"), {"BrandKit"});
+    library.importFile(file("pinkish.png"), {"logo"});
+    library.importFile(file("ocean.png"));
+    library.importFile(file("blank.svg"));
+
+    auto names = [](const std::vector<DesignAssetItem>& items) {
+        QStringList result;
+        for (const DesignAssetItem& item : items) {
+            result.append(item.name);
+        }
+        return result;
+    };
+    EXPECT_EQ(names(library.filter(QStringLiteral(" brand "))), QStringList{"crimson"});
+    EXPECT_EQ(names(library.filter(QString(), QStringLiteral("LOGO"))), QStringList{"pinkish"});
+    EXPECT_EQ(names(library.filter(QString(), std::nullopt, DesignAssetFormat::svg)), QStringList{"blank"});
+    EXPECT_EQ(names(library.filter(QStringLiteral("#ff6b"))), QStringList{"crimson"});
+    // Near crimson within 0.22: the pink first by distance, the blue and the colourless SVG left out.
+    EXPECT_EQ(names(library.filter(QString(), std::nullopt, std::nullopt, QStringLiteral("#FF6B9D"), 0.22)),
+              (QStringList{"crimson", "pinkish"}));
+    EXPECT_EQ(names(library.filter(QString(), std::nullopt, std::nullopt, QStringLiteral("not a colour"), 0.22)).size(),
+              4);
+}
+
+TEST_F(AssetLibrary, TagEditingRemovalAndEmptyTags)
+{
+    AssetLibraryEngine library = engine();
+    image(file("a.png"), bands(QSize(8, 8), Qt::red, Qt::blue), "png");
+    const QUuid id = library.importFile(file("a.png"))->id;
+    const QDateTime written = QFileInfo(catalog()).lastModified();
+    QFile::remove(catalog());
+    library.addTag(QStringLiteral("  "), id);
+    EXPECT_FALSE(QFile::exists(catalog())) << "an empty tag changes nothing and saves nothing";
+    library.addTag(QStringLiteral(" Hero "), id);
+    library.addTag(QStringLiteral("HERO"), id);
+    EXPECT_EQ(library.allAssets()[0].tags, (QStringList{"png", "Hero"}));
+    library.removeTag(QStringLiteral("hero"), id);
+    EXPECT_EQ(library.allAssets()[0].tags, QStringList{"png"});
+    EXPECT_EQ(library.allTags(), QStringList{"png"});
+    library.removeAsset(id);
+    EXPECT_TRUE(library.allAssets().empty());
+    EXPECT_TRUE(QFile::exists(file("a.png"))) << "the file on disk stays";
+    Q_UNUSED(written);
+}
+
+TEST_F(AssetLibrary, ConcurrentImportsKeepEveryItemOnDisk)
+{
+    for (int i = 0; i < 16; ++i) {
+        image(file(QStringLiteral("c%1.png").arg(i)), bands(QSize(16, 16), QColor::fromHsv(i * 20, 200, 200), Qt::white), "png");
+    }
+    AssetLibraryEngine library = engine();
+    std::thread first([&] {
+        for (int i = 0; i < 16; i += 2) {
+            library.importFile(file(QStringLiteral("c%1.png").arg(i)), {}, false);
+        }
+    });
+    std::thread second([&] {
+        for (int i = 1; i < 16; i += 2) {
+            library.importFile(file(QStringLiteral("c%1.png").arg(i)), {}, false);
+        }
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(engine().allAssets().size(), 16u) << "the last save holds the newest list";
+}
+
+TEST_F(AssetLibrary, AnUndecodableCatalogIsSetAsideNotLost)
+{
+    write(catalog(), "[{\"id\": \"broken\"}]");
+    AssetLibraryEngine library = engine();
+    EXPECT_TRUE(library.allAssets().empty());
+    image(file("a.png"), bands(QSize(8, 8), Qt::red, Qt::blue), "png");
+    ASSERT_TRUE(library.importFile(file("a.png")).hasValue());
+    const QStringList copies =
+        QDir(QFileInfo(catalog()).absolutePath()).entryList({QStringLiteral("asset-library.json.corrupt-*")});
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(QDir(QFileInfo(catalog()).absolutePath()).filePath(copies.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("[{\"id\": \"broken\"}]"));
+    EXPECT_EQ(engine().allAssets().size(), 1u);
+}
