@@ -1,0 +1,97 @@
+// zorvdesign-cli assets commands.
+
+#include "support/CliRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliAssets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(dir.path()).mkpath("files/brand");
+        QImage crimson(40, 30, QImage::Format_RGB32);
+        crimson.fill(QColor(0xFF, 0x6B, 0x9D));
+        crimson.save(path("files/brand/Logo.png"));
+        QImage ocean(40, 30, QImage::Format_RGB32);
+        ocean.fill(QColor(0x0E, 0xA5, 0xE9));
+        ocean.save(path("files/brand/ocean.png"));
+        QFile svg(path("files/icon.svg"));
+        svg.open(QIODevice::WriteOnly);
+        svg.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='#FF6B9D' d='M0 0h24v24z'/></svg>");
+    }
+
+    QString path(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
+    CliResult run(QStringList arguments) const
+    {
+        arguments << "--dir" << path("lib");
+        return runCli(arguments);
+    }
+    static QJsonArray array(const CliResult& result) { return QJsonDocument::fromJson(result.out.toUtf8()).array(); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CliAssets, ImportListFilterAndSimilar)
+{
+    const CliResult imported = run({"assets", "import", path("files/brand"), path("files/icon.svg"), "--tags", "Kit", "--json"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const QJsonArray items = array(imported);
+    ASSERT_EQ(items.size(), 3);
+    const QJsonObject logo = items.at(0).toObject();
+    EXPECT_EQ(logo.value("name").toString(), QStringLiteral("Logo"));
+    EXPECT_EQ(logo.value("dimensionsText").toString(), QStringLiteral("40 × 30"));
+    EXPECT_TRUE(logo.value("hasVisionFeaturePrint").toBool());
+    EXPECT_EQ(logo.value("tags").toArray().at(1).toString(), QStringLiteral("brand"));
+    EXPECT_TRUE(logo.value("formattedSize").toString().endsWith(QStringLiteral(" B")));
+
+    EXPECT_EQ(array(run({"assets", "list", "--json"})).size(), 3);
+    const QJsonArray near = array(run({"assets", "filter", "--near", "#FF6B9D", "--json"}));
+    ASSERT_EQ(near.size(), 2);
+    EXPECT_EQ(array(run({"assets", "filter", "--format", "svg", "--json"})).size(), 1);
+    EXPECT_EQ(run({"assets", "filter", "--format", "bmp"}).exitCode, 2);
+
+    const QString id = logo.value("id").toString();
+    const QJsonArray similar = array(run({"assets", "similar", id, "--limit", "1", "--json"}));
+    ASSERT_EQ(similar.size(), 1);
+    EXPECT_TRUE(similar.at(0).toObject().contains("similarityPercent"));
+    EXPECT_TRUE(similar.at(0).toObject().value("asset").toObject().contains("id"));
+    EXPECT_EQ(run({"assets", "similar", "5F0C1B2A-3D4E-4F60-8A7B-9C0D1E2F3A4B"}).exitCode, 1);
+}
+
+TEST_F(CliAssets, TagsRemovalSvgAndErrors)
+{
+    const QJsonArray items = array(run({"assets", "import", path("files/icon.svg"), "--no-vision", "--json"}));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_FALSE(items.at(0).toObject().value("hasVisionFeaturePrint").toBool());
+    const QString id = items.at(0).toObject().value("id").toString();
+    EXPECT_EQ(run({"assets", "tag", id, "Hero"}).out, QStringLiteral("svg, Hero\n"));
+    EXPECT_EQ(run({"assets", "untag", id, "HERO"}).out, QStringLiteral("svg\n"));
+    EXPECT_EQ(run({"assets", "tags"}).out, QStringLiteral("svg\n"));
+    EXPECT_TRUE(run({"assets", "svg", id}).out.startsWith(QStringLiteral("<svg")));
+    ASSERT_EQ(run({"assets", "remove", id}).exitCode, 0);
+    EXPECT_TRUE(array(run({"assets", "list", "--json"})).isEmpty());
+
+    const CliResult missing = run({"assets", "import", path("files/none.png")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Asset file not found: ")));
+    QFile bmp(path("files/photo.bmp"));
+    bmp.open(QIODevice::WriteOnly);
+    bmp.write("BM");
+    bmp.close();
+    EXPECT_TRUE(run({"assets", "import", path("files/photo.bmp")}).err.contains(
+        QStringLiteral("Unsupported visual asset format: .bmp")));
+    EXPECT_EQ(run({"assets", "tag", "not-an-id", "x"}).exitCode, 2);
+}
