@@ -1,0 +1,99 @@
+// Folder import speed (probe, preview, palettes and feature prints) against vipsthumbnail making
+// 512-pixel thumbnails of the same files in the same run, per format. The 250 files are made once
+// from GNOME's wallpapers (crops and sizes varied) and kept in /tmp/zorv-bench-assets.
+
+#include "BenchImages.h"
+
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+const QString root = QStringLiteral("/tmp/zorv-bench-assets");
+const char* const formats[] = {"jpg", "png", "webp"};
+
+int prepare()
+{
+    int files = 0;
+    for (const char* format : formats) {
+        files += static_cast<int>(QDir(root + QLatin1Char('/') + QLatin1String(format)).entryList(QDir::Files).size());
+    }
+    if (files >= 250) {
+        return files;
+    }
+    QList<QImage> wallpapers = BenchImages::seeds(0);
+    if (wallpapers.isEmpty()) {
+        return 0;
+    }
+    for (int i = 0; i < 250; ++i) {
+        const QImage& seed = wallpapers[i % wallpapers.size()];
+        const int width = 1600 + (i * 37) % 800;
+        const QRect crop((i * 53) % (seed.width() / 5), (i * 29) % (seed.height() / 5), seed.width() * 4 / 5,
+                         seed.height() * 4 / 5);
+        const QImage image = seed.copy(crop).scaledToWidth(width, Qt::SmoothTransformation);
+        const char* format = formats[i % 3];
+        const QString folder = root + QLatin1Char('/') + QLatin1String(format);
+        QDir().mkpath(folder);
+        image.save(QStringLiteral("%1/photo-%2.%3").arg(folder).arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(format)),
+                   format == QLatin1String("jpg") ? "jpeg" : format, 85);
+    }
+    return 250;
+}
+
+double importRate(const QString& folder)
+{
+    QTemporaryDir catalog;
+    AssetLibraryEngine library(catalog.path());
+    QElapsedTimer timer;
+    timer.start();
+    const auto items = library.importFolder(folder, true, {}, true, 1000);
+    return static_cast<double>(items.size()) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+}
+
+double vipsRate(const QString& folder)
+{
+    QTemporaryDir out;
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QStringList arguments{QStringLiteral("--size"), QStringLiteral("512"), QStringLiteral("-o"),
+                          out.path() + QStringLiteral("/%s.jpg")};
+    for (const QString& file : files) {
+        arguments.append(QDir(folder).filePath(file));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QProcess vips;
+    vips.start(QStringLiteral("vipsthumbnail"), arguments);
+    if (!vips.waitForFinished(600000) || vips.exitCode() != 0) {
+        return -1;
+    }
+    return static_cast<double>(files.size()) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (prepare() < 250) {
+        std::printf("No seed images (install gnome-backgrounds).\n");
+        return 1;
+    }
+    std::printf("%-6s %14s %18s %8s\n", "format", "import files/s", "vipsthumbnail f/s", "ratio");
+    for (const char* format : formats) {
+        const QString folder = root + QLatin1Char('/') + QLatin1String(format);
+        const double ours = importRate(folder);
+        const double vips = vipsRate(folder);
+        std::printf("%-6s %14.1f %18.1f %7.2fx\n", format, ours, vips, vips > 0 ? ours / vips : 0.0);
+    }
+    const double ours = importRate(root);
+    std::printf("%-6s %14.1f\n", "all", ours);
+    return 0;
+}
