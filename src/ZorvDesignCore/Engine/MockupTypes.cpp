@@ -1,19 +1,9 @@
 #include "MockupTypes.h"
 
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 namespace {
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> caseNamed(const std::array<Enum, N>& cases, QString (*rawValue)(Enum), const QString& raw)
-{
-    for (Enum value : cases) {
-        if (rawValue(value) == raw) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
 
 struct BackdropRow
 {
@@ -84,7 +74,7 @@ QString rawValue(MockupDeviceFrame value)
 }
 std::optional<MockupDeviceFrame> fromRawValue(const QString& raw)
 {
-    return caseNamed(allCases, rawValue, raw);
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 QString titleEN(MockupDeviceFrame value)
 {
@@ -107,7 +97,7 @@ QString rawValue(MockupBackgroundPreset preset)
 }
 std::optional<MockupBackgroundPreset> fromRawValue(const QString& raw)
 {
-    return caseNamed(allCases, rawValue, raw);
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 QString title(MockupBackgroundPreset preset)
 {
@@ -136,7 +126,7 @@ QString rawValue(MockupCanvasPreset preset)
 }
 std::optional<MockupCanvasPreset> fromRawValue(const QString& raw)
 {
-    return caseNamed(allCases, rawValue, raw);
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 QString title(MockupCanvasPreset preset)
 {

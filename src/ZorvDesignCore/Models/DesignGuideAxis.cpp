@@ -1,4 +1,5 @@
 #include "DesignGuideAxis.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 QString DesignGuideAxisCases::rawValue(DesignGuideAxis axis)
 {
@@ -7,10 +8,5 @@ QString DesignGuideAxisCases::rawValue(DesignGuideAxis axis)
 
 std::optional<DesignGuideAxis> DesignGuideAxisCases::fromRawValue(const QString& raw)
 {
-    for (DesignGuideAxis axis : allCases) {
-        if (rawValue(axis) == raw) {
-            return axis;
-        }
-    }
-    return std::nullopt;
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }

@@ -1,4 +1,5 @@
 #include "DesignAssetItem.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 #include "ZorvKit/Utilities/ZorvByteFormatter.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
@@ -17,12 +18,7 @@ QString rawValue(DesignAssetFormat format)
 
 std::optional<DesignAssetFormat> fromRawValue(const QString& raw)
 {
-    for (DesignAssetFormat format : allCases) {
-        if (rawValue(format) == raw) {
-            return format;
-        }
-    }
-    return std::nullopt;
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 
 QString displayBadge(DesignAssetFormat format)

@@ -1,4 +1,5 @@
 #include "FontCatalogRecords.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 #include <QJsonArray>
 
@@ -21,12 +22,7 @@ QString rawValue(FontClassification classification)
 
 std::optional<FontClassification> fromRawValue(const QString& raw)
 {
-    for (FontClassification c : allCases) {
-        if (rawValue(c) == raw) {
-            return c;
-        }
-    }
-    return std::nullopt;
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 
 QString labelEN(FontClassification classification)
@@ -84,12 +80,7 @@ QString rawValue(FontFilterCategory category)
 
 std::optional<FontFilterCategory> fromRawValue(const QString& raw)
 {
-    for (FontFilterCategory c : allCases) {
-        if (rawValue(c) == raw) {
-            return c;
-        }
-    }
-    return std::nullopt;
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 
 } // namespace FontFilterCategoryCases

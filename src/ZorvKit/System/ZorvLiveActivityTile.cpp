@@ -1,4 +1,5 @@
 #include "ZorvLiveActivityTile.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 #include "ZorvSuiteTelemetryBus.h"
 
@@ -26,12 +27,7 @@ QString ZorvLiveActivityTile::toneRawValue(Tone tone)
 
 std::optional<ZorvLiveActivityTile::Tone> ZorvLiveActivityTile::toneFromRawValue(const QString& raw)
 {
-    for (Tone tone : allTones) {
-        if (toneRawValue(tone) == raw) {
-            return tone;
-        }
-    }
-    return std::nullopt;
+    return ZorvEnumCases::caseNamed(allTones, toneRawValue, raw);
 }
 
 ZorvLiveActivityTile ZorvLiveActivityTile::make(ZorvSuiteApp app, const QDateTime& timestamp, std::int32_t senderPID,

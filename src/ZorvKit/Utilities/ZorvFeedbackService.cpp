@@ -1,4 +1,5 @@
 #include "ZorvFeedbackService.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 #include "ZorvUserDefaults.h"
 
@@ -26,12 +27,7 @@ QString rawValue(ZorvFeedbackKind kind)
 
 std::optional<ZorvFeedbackKind> fromRawValue(const QString& raw)
 {
-    for (ZorvFeedbackKind kind : allCases) {
-        if (rawValue(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 
 } // namespace ZorvFeedbackKindCases

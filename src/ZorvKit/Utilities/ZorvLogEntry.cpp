@@ -1,4 +1,5 @@
 #include "ZorvLogEntry.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 #include "ZorvStrictJson.h"
 
@@ -21,12 +22,7 @@ QString rawValue(ZorvLogLevel level)
 
 std::optional<ZorvLogLevel> fromRawValue(const QString& raw)
 {
-    for (ZorvLogLevel level : allCases) {
-        if (rawValue(level) == raw) {
-            return level;
-        }
-    }
-    return std::nullopt;
+    return ZorvEnumCases::caseNamed(allCases, rawValue, raw);
 }
 
 QString label(ZorvLogLevel level)
