@@ -3,21 +3,33 @@
 
 #include <QJsonArray>
 
+namespace {
+
+struct ClassificationRow
+{
+    const char* raw;
+    const char* labelEN;
+    const char* labelTR;
+};
+
+// In declaration order of FontClassification.
+constexpr ClassificationRow classificationRows[] = {
+    {"sans", "Sans-Serif", "Sans-Serif"},
+    {"serif", "Serif", "Serif"},
+    {"mono", "Monospace", "Eş Aralıklı (Mono)"},
+    {"display", "Display / Script", "Ekran / El Yazısı"},
+};
+
+// In declaration order of FontFilterCategory.
+constexpr const char* filterCategoryRows[] = {"all", "sans", "serif", "mono", "variable", "favorites"};
+
+} // namespace
+
 namespace FontClassificationCases {
 
 QString rawValue(FontClassification classification)
 {
-    switch (classification) {
-    case FontClassification::sans:
-        return QStringLiteral("sans");
-    case FontClassification::serif:
-        return QStringLiteral("serif");
-    case FontClassification::mono:
-        return QStringLiteral("mono");
-    case FontClassification::display:
-        break;
-    }
-    return QStringLiteral("display");
+    return QString::fromLatin1(classificationRows[static_cast<int>(classification)].raw);
 }
 
 std::optional<FontClassification> fromRawValue(const QString& raw)
@@ -27,32 +39,12 @@ std::optional<FontClassification> fromRawValue(const QString& raw)
 
 QString labelEN(FontClassification classification)
 {
-    switch (classification) {
-    case FontClassification::sans:
-        return QStringLiteral("Sans-Serif");
-    case FontClassification::serif:
-        return QStringLiteral("Serif");
-    case FontClassification::mono:
-        return QStringLiteral("Monospace");
-    case FontClassification::display:
-        break;
-    }
-    return QStringLiteral("Display / Script");
+    return QString::fromUtf8(classificationRows[static_cast<int>(classification)].labelEN);
 }
 
 QString labelTR(FontClassification classification)
 {
-    switch (classification) {
-    case FontClassification::sans:
-        return QStringLiteral("Sans-Serif");
-    case FontClassification::serif:
-        return QStringLiteral("Serif");
-    case FontClassification::mono:
-        return QStringLiteral("Eş Aralıklı (Mono)");
-    case FontClassification::display:
-        break;
-    }
-    return QStringLiteral("Ekran / El Yazısı");
+    return QString::fromUtf8(classificationRows[static_cast<int>(classification)].labelTR);
 }
 
 } // namespace FontClassificationCases
@@ -61,21 +53,7 @@ namespace FontFilterCategoryCases {
 
 QString rawValue(FontFilterCategory category)
 {
-    switch (category) {
-    case FontFilterCategory::all:
-        return QStringLiteral("all");
-    case FontFilterCategory::sans:
-        return QStringLiteral("sans");
-    case FontFilterCategory::serif:
-        return QStringLiteral("serif");
-    case FontFilterCategory::mono:
-        return QStringLiteral("mono");
-    case FontFilterCategory::variable:
-        return QStringLiteral("variable");
-    case FontFilterCategory::favorites:
-        break;
-    }
-    return QStringLiteral("favorites");
+    return QString::fromLatin1(filterCategoryRows[static_cast<int>(category)]);
 }
 
 std::optional<FontFilterCategory> fromRawValue(const QString& raw)
