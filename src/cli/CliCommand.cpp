@@ -19,17 +19,7 @@ std::optional<QString> Invocation::option(const QString& name) const
 
 void Invocation::printJson(const QJsonValue& value) const
 {
-    QJsonDocument document;
-    if (value.isArray()) {
-        document = QJsonDocument(value.toArray());
-    } else if (value.isObject()) {
-        document = QJsonDocument(value.toObject());
-    } else {
-        // A bare scalar: QJsonDocument only holds containers, so write it through a one-element array.
-        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        out << QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2)) << '\n';
-        return;
-    }
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
 }
 

@@ -29,7 +29,7 @@ struct Invocation
     std::optional<QString> option(const QString& name) const;
     bool json() const { return flag(QStringLiteral("json")); }
 
-    // Writes one JSON document to stdout.
+    // Writes one JSON document (an object or an array) to stdout.
     void printJson(const QJsonValue& value) const;
     // Reports a failed operation: message on stderr, nothing on stdout.
     int fail(const QString& message) const;

@@ -11,14 +11,6 @@ namespace {
 
 constexpr double achromaticEpsilon = 1e-9;
 
-double clampUnit(double value)
-{
-    if (std::isnan(value) || value < 0) {
-        return 0;
-    }
-    return std::min(value, 1.0);
-}
-
 // Hue in degrees from the channel that is largest; a tie with red counts as red.
 double hueDegrees(double r, double g, double b, double max, double d)
 {

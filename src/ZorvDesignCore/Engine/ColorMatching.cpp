@@ -6,8 +6,6 @@
 #include <limits>
 
 namespace ColorAndGeometryEngine {
-namespace {
-
 double labDistance(const OKLabColor& first, const OKLabColor& second)
 {
     const double dl = first.l - second.l;
@@ -15,6 +13,8 @@ double labDistance(const OKLabColor& first, const OKLabColor& second)
     const double db = first.b - second.b;
     return std::sqrt(dl * dl + da * da + db * db);
 }
+
+namespace {
 
 std::vector<TailwindEntry> buildTailwindTable()
 {

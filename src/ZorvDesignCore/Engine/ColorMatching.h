@@ -15,6 +15,8 @@ struct TailwindEntry
     DesignRGBColor rgb;
 };
 
+// Euclidean distance of two OKLab colours.
+double labDistance(const OKLabColor& first, const OKLabColor& second);
 // Euclidean distance in OKLab; the measure every colour comparison in the app uses.
 double perceptualDistance(const DesignRGBColor& first, const DesignRGBColor& second);
 // Root mean square of the gamma-encoded channel differences: black to white is 1.

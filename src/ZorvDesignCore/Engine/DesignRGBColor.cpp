@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 double clampUnit(double value)
 {
     if (std::isnan(value) || value < 0) {
@@ -16,6 +14,8 @@ double clampUnit(double value)
     }
     return std::min(value, 1.0);
 }
+
+namespace {
 
 int channel255(double value)
 {

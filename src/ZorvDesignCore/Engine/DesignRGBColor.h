@@ -50,5 +50,8 @@ struct DesignRGBColor
     bool operator==(const DesignRGBColor&) const = default;
 };
 
+// Clamps into [0, 1]; NaN becomes 0.
+double clampUnit(double value);
+
 // Rounds to the nearest integer with halves away from zero, as every rounding in the engine does.
 std::int64_t roundHalfAwayFromZero(double value);

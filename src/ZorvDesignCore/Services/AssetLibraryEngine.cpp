@@ -4,6 +4,7 @@
 #include "DesignSettingsStore.h"
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvDesignCore/Engine/ColorMatching.h"
 #include "ZorvDesignCore/Engine/DominantPalette.h"
 #include "ZorvImageCore/ZorvImageCodecEngine.h"
 #include "ZorvKit/Utilities/ZorvFileSetAside.h"
@@ -23,11 +24,6 @@
 #include <limits>
 
 namespace {
-
-double oklabDistance(const OKLabColor& a, const OKLabColor& b)
-{
-    return std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
-}
 
 std::vector<DesignRGBColor> parseColors(const QStringList& hexes)
 {
@@ -79,7 +75,7 @@ double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, cons
         const OKLabColor lab = ColorAndGeometryEngine::toOKLab(r);
         double best = std::numeric_limits<double>::infinity();
         for (const OKLabColor& c : candidateLab) {
-            best = std::min(best, oklabDistance(lab, c));
+            best = std::min(best, ColorAndGeometryEngine::labDistance(lab, c));
         }
         total += best;
     }
@@ -168,17 +164,15 @@ std::vector<DesignAssetItem> AssetLibraryEngine::allAssets() const
 
 QStringList AssetLibraryEngine::allTags() const
 {
-    QStringList tags;
+    QSet<QString> distinct;
     {
         const QMutexLocker lock(&m_lock);
         for (const DesignAssetItem& item : m_items) {
-            for (const QString& tag : item.tags) {
-                if (!tags.contains(tag)) {
-                    tags.append(tag);
-                }
-            }
+            distinct.unite(QSet<QString>(item.tags.begin(), item.tags.end()));
         }
     }
+    QStringList tags(distinct.begin(), distinct.end());
+    tags.sort(); // tags equal but for case then keep a fixed order
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(tags.begin(), tags.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
@@ -339,7 +333,7 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
         if (colorFilter) {
             distance = std::numeric_limits<double>::infinity();
             for (const DesignRGBColor& color : parseColors(item.dominantHexColors)) {
-                distance = std::min(distance, oklabDistance(targetLab, ColorAndGeometryEngine::toOKLab(color)));
+                distance = std::min(distance, ColorAndGeometryEngine::labDistance(targetLab, ColorAndGeometryEngine::toOKLab(color)));
             }
             if (!(distance <= maxColorDistance)) {
                 continue;

@@ -1,4 +1,5 @@
 #include "DesignSettingsStore.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvDesignCore/Models/DesignConfigCoding.h"
 #include "ZorvKit/Utilities/ZorvFileSetAside.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -23,11 +23,7 @@ DesignSettingsStore::DesignSettingsStore(const std::optional<QString>& directory
 
 QString DesignSettingsStore::defaultDirectory()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) {
-        base = QDir::home().filePath(QStringLiteral(".local/share"));
-    }
-    return QDir(base).filePath(QStringLiteral("Corvane/ZorvDesign"));
+    return ZorvPaths::dataPath(QStringLiteral("Corvane/ZorvDesign"));
 }
 
 std::optional<QByteArray> DesignSettingsStore::encode(const DesignAppConfig& config)

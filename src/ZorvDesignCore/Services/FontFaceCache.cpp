@@ -1,4 +1,5 @@
 #include "FontFaceCache.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -42,11 +42,7 @@ FontFaceCache::FontFaceCache(QString filePath) : m_filePath(std::move(filePath))
 
 QString FontFaceCache::defaultFilePath()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (base.isEmpty()) {
-        base = QDir::home().filePath(QStringLiteral(".cache"));
-    }
-    return QDir(base).filePath(QStringLiteral("Corvane/ZorvDesign/font-faces.json"));
+    return QDir(ZorvPaths::cacheHome()).filePath(QStringLiteral("Corvane/ZorvDesign/font-faces.json"));
 }
 
 QString FontFaceCache::key(const QString& fontPath, int faceIndex)

@@ -1,4 +1,5 @@
 #include "ZorvLocalizationStore.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvLZFSEDecoder.h"
 #include "ZorvLocalizationPack.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -31,15 +31,6 @@ std::optional<ZorvLocalizationPack> readPack(const QString& path)
     return ZorvLocalizationPack::parse(data);
 }
 
-QString dataDirectory()
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) {
-        base = QDir::home().filePath(QStringLiteral(".local/share"));
-    }
-    return base;
-}
-
 } // namespace
 
 ZorvLocalizationStore& ZorvLocalizationStore::shared()
@@ -55,7 +46,7 @@ ZorvLocalizationStore::ZorvLocalizationStore(QStringList searchDirectories)
 
 QString ZorvLocalizationStore::sharedSuiteLocalizationsDirectory()
 {
-    return QDir(dataDirectory()).filePath(QStringLiteral("Corvane/Localizations"));
+    return ZorvPaths::dataPath(QStringLiteral("Corvane/Localizations"));
 }
 
 QString ZorvLocalizationStore::customLanguagePacksDirectory()

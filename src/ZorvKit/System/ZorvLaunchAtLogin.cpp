@@ -1,11 +1,11 @@
 #include "ZorvLaunchAtLogin.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace ZorvLaunchAtLogin {
 namespace {
@@ -24,11 +24,7 @@ QString quotedExec(const QString& program)
 
 QString entryPath()
 {
-    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty()) {
-        config = QDir::home().filePath(QStringLiteral(".config"));
-    }
-    return QDir(config).filePath(QStringLiteral("autostart/com.corvane.zorvdesign.desktop"));
+    return QDir(ZorvPaths::configHome()).filePath(QStringLiteral("autostart/com.corvane.zorvdesign.desktop"));
 }
 
 bool isEnabled()

@@ -1,4 +1,5 @@
 #include "ZorvSuiteCommandBus.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -15,15 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString defaultBaseDirectory()
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) {
-        base = QDir::home().filePath(QStringLiteral(".local/share"));
-    }
-    return QDir(base).filePath(QStringLiteral("Corvane/SuiteTelemetry"));
-}
 
 // Reads at most `limit` + 1 bytes without following a symbolic link; nothing when the file is
 // missing, a link, not a regular file or too large.
@@ -77,7 +68,7 @@ ZorvSuiteCommandBus& ZorvSuiteCommandBus::shared()
 ZorvSuiteCommandBus::ZorvSuiteCommandBus(const std::optional<QString>& baseDirectory,
                                          ZorvNotificationTransport* transport, QObject* parent)
     : QObject(parent),
-      m_commandsDirectory(QDir(baseDirectory.value_or(defaultBaseDirectory())).filePath(QStringLiteral("Commands"))),
+      m_commandsDirectory(QDir(baseDirectory.value_or(ZorvPaths::dataPath(QStringLiteral("Corvane/SuiteTelemetry")))).filePath(QStringLiteral("Commands"))),
       m_transport(transport != nullptr ? transport : &ZorvNotificationTransport::shared())
 {
 }

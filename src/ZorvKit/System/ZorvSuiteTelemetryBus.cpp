@@ -1,4 +1,5 @@
 #include "ZorvSuiteTelemetryBus.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,15 +29,7 @@ ZorvSuiteTelemetryBus::ZorvSuiteTelemetryBus(const std::optional<QString>& baseD
                                              ZorvNotificationTransport* transport)
     : m_transport(transport != nullptr ? transport : &ZorvNotificationTransport::shared())
 {
-    if (baseDirectory) {
-        m_baseDirectory = *baseDirectory;
-    } else {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (base.isEmpty()) {
-            base = QDir::home().filePath(QStringLiteral(".local/share"));
-        }
-        m_baseDirectory = QDir(base).filePath(QStringLiteral("Corvane/SuiteTelemetry"));
-    }
+    m_baseDirectory = baseDirectory.value_or(ZorvPaths::dataPath(QStringLiteral("Corvane/SuiteTelemetry")));
 }
 
 QString ZorvSuiteTelemetryBus::tilesDirectory() const

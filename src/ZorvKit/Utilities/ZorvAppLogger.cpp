@@ -1,4 +1,5 @@
 #include "ZorvAppLogger.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvUserDefaults.h"
 
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUuid>
 
 #include <algorithm>
@@ -58,11 +58,7 @@ int syslogPriority(ZorvLogLevel level)
 
 QString defaultLogDirectory(const QString& appName)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) {
-        base = QDir::home().filePath(QStringLiteral(".local/share"));
-    }
-    return QDir(base).filePath(QStringLiteral("Corvane/") + appName + QStringLiteral("/logs"));
+    return ZorvPaths::dataPath(QStringLiteral("Corvane/") + appName + QStringLiteral("/logs"));
 }
 
 void reportWriteFailure(const QString& appName, const QString& reason)
