@@ -13,6 +13,8 @@ packages=(
   # fonts and text (the font packages also feed the font-catalog test fixture)
   libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   fonts-firacode fonts-jetbrains-mono fonts-inter-variable
+  # the icon font the views draw their symbols from (compiled into the binary)
+  fonts-materialdesignicons-webfont
   # image decoding for the asset library (HEIC, PDF, SVG, scaled WebP), heif-enc for test fixtures
   libheif-dev libheif-examples libpoppler-qt6-dev librsvg2-dev libwebp-dev
   # PNG encoding, and ImageMagick as the mockup benchmark's point of comparison

@@ -1,0 +1,13 @@
+#pragma once
+
+// The general clipboard as the view model uses it: replace its content with plain text.
+
+#include <QString>
+
+class DesignClipboard
+{
+public:
+    virtual ~DesignClipboard() = default;
+    // Clears the clipboard, then puts `text` on it as text/plain.
+    virtual void setText(const QString& text) = 0;
+};

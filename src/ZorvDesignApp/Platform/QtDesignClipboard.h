@@ -1,0 +1,11 @@
+#pragma once
+
+// The desktop clipboard through QClipboard.
+
+#include "DesignClipboard.h"
+
+class QtDesignClipboard : public DesignClipboard
+{
+public:
+    void setText(const QString& text) override;
+};

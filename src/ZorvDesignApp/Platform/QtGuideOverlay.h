@@ -1,0 +1,24 @@
+#pragma once
+
+// The click-through grid panels (GuideGridOverlayController) behind the view model's seam.
+
+#include "DesignGuideOverlay.h"
+
+#include <memory>
+
+class GuideGridOverlayController;
+
+class QtGuideOverlay : public DesignGuideOverlay
+{
+public:
+    QtGuideOverlay();
+    ~QtGuideOverlay() override;
+
+    void show(const DesignGridConfig& config) override;
+    void update(const DesignGridConfig& config) override;
+    void hide() override;
+    void tearDown() override;
+
+private:
+    std::unique_ptr<GuideGridOverlayController> m_controller;
+};

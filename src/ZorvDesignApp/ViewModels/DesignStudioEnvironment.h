@@ -1,0 +1,43 @@
+#pragma once
+
+// Everything through which the view model reaches the desktop, handed over at construction:
+// real Qt/Linux services in the application, recording fakes in tests.
+
+#include "ZorvDesignApp/Overlays/ScreenColorSampler.h"
+#include "ZorvDesignApp/Platform/DesignClipboard.h"
+#include "ZorvDesignApp/Platform/DesignGuideOverlay.h"
+#include "ZorvDesignApp/Platform/DesignLiveTilePublisher.h"
+#include "ZorvDesignApp/Platform/DesignLoginItem.h"
+#include "ZorvDesignApp/Platform/DesignRulerOverlay.h"
+#include "ZorvDesignApp/Platform/DesignTimerSource.h"
+#include "ZorvDesignCore/Services/FontCatalogRecords.h"
+#include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ZorvAppLogger;
+
+struct DesignStudioEnvironment
+{
+    std::unique_ptr<DesignClipboard> clipboard;
+    std::unique_ptr<DesignRulerOverlay> rulerOverlay;
+    std::unique_ptr<DesignGuideOverlay> guideOverlay;
+    std::unique_ptr<ScreenColorSampler> colorSampler;
+    std::unique_ptr<DesignLoginItem> loginItem;
+    std::unique_ptr<DesignLiveTilePublisher> tilePublisher;
+    std::unique_ptr<ZorvGlobalHotkeyManager> hotkeyManager;
+    std::unique_ptr<DesignTimerSource> timers;
+    // Folder of settings.json and asset-library.json; none: Corvane/ZorvDesign under XDG data.
+    std::optional<QString> dataDirectory;
+    // None: the shared "ZorvDesign" logger.
+    ZorvAppLogger* logger = nullptr;
+    // Enumerates the installed fonts (called on a worker thread).
+    std::function<std::vector<FontFamilyRecord>()> fontCatalogLoader;
+
+    // The desktop's own services.
+    static DesignStudioEnvironment desktop();
+};

@@ -1,0 +1,372 @@
+#include "DesignStudioViewModel.h"
+
+#include "DesignConfigSaver.h"
+#include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Localization/ZorvLocalizationStore.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+
+#include <cmath>
+
+DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent)
+    : QObject(parent), m_environment(std::move(environment))
+{
+    // 1–2: the services, each on its default folder unless the environment names one.
+    m_logger = m_environment.logger ? m_environment.logger : &ZorvAppLogger::shared(QStringLiteral("ZorvDesign"));
+    m_settingsStore = std::make_shared<DesignSettingsStore>(m_environment.dataDirectory);
+    m_assetEngine = std::make_shared<AssetLibraryEngine>(m_environment.dataDirectory);
+    m_saver = std::make_unique<DesignConfigSaver>(m_settingsStore, *m_environment.timers);
+    m_launchAtLogin = m_environment.loginItem->isEnabled();
+
+    // 3–5: language, configuration and the colour state derived from the newest swatch.
+    m_language = ZorvLanguage::current();
+    m_config = m_settingsStore->load();
+    const QString newest = m_config.recentSwatches.value(0);
+    applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));
+
+    // 6: the asset catalog.
+    m_allAssets = m_assetEngine->allAssets();
+    if (!m_allAssets.empty()) {
+        m_selectedAssetID = m_allAssets.front().id;
+    }
+
+    // 7
+    configureOverlayCallbacks();
+    registerGlobalHotkeys();
+    publishLiveActivityTile();
+}
+
+DesignStudioViewModel::~DesignStudioViewModel()
+{
+    // Callbacks handed out hold this object weakly; the ruler's are plain functions, so clear them.
+    m_environment.rulerOverlay->onMeasurementChanged = nullptr;
+    m_environment.rulerOverlay->onCopyMeasurement = nullptr;
+    m_environment.rulerOverlay->onDismissed = nullptr;
+}
+
+// MARK: Observable setters
+
+void DesignStudioViewModel::setSelectedTab(DesignStudioTab value) { assign(m_selectedTab, value, &DesignStudioViewModel::selectedTabChanged); }
+void DesignStudioViewModel::setConfig(const DesignAppConfig& value) { assign(m_config, value, &DesignStudioViewModel::configChanged); }
+void DesignStudioViewModel::setToastMessage(const std::optional<QString>& value) { assign(m_toastMessage, value, &DesignStudioViewModel::toastMessageChanged); }
+void DesignStudioViewModel::setToastIsError(bool value) { assign(m_toastIsError, value, &DesignStudioViewModel::toastIsErrorChanged); }
+void DesignStudioViewModel::setIsRulerActive(bool value) { assign(m_isRulerActive, value, &DesignStudioViewModel::isRulerActiveChanged); }
+void DesignStudioViewModel::setIsGuideGridActive(bool value) { assign(m_isGuideGridActive, value, &DesignStudioViewModel::isGuideGridActiveChanged); }
+void DesignStudioViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value) { assign(m_lastMeasurement, value, &DesignStudioViewModel::lastMeasurementChanged); }
+void DesignStudioViewModel::setNewGuideAxis(DesignGuideAxis value) { assign(m_newGuideAxis, value, &DesignStudioViewModel::newGuideAxisChanged); }
+void DesignStudioViewModel::setNewGuidePositionText(const QString& value) { assign(m_newGuidePositionText, value, &DesignStudioViewModel::newGuidePositionTextChanged); }
+void DesignStudioViewModel::setActiveColor(const DesignRGBColor& value) { assign(m_activeColor, value, &DesignStudioViewModel::activeColorChanged); }
+void DesignStudioViewModel::setColorInspection(const ColorInspectionResult& value) { assign(m_colorInspection, value, &DesignStudioViewModel::colorInspectionChanged); }
+void DesignStudioViewModel::setHexInputText(const QString& value) { assign(m_hexInputText, value, &DesignStudioViewModel::hexInputTextChanged); }
+void DesignStudioViewModel::setCompareBackgroundHex(const QString& value) { assign(m_compareBackgroundHex, value, &DesignStudioViewModel::compareBackgroundHexChanged); }
+void DesignStudioViewModel::setCustomContrastReport(const WCAGContrastReport& value) { assign(m_customContrastReport, value, &DesignStudioViewModel::customContrastReportChanged); }
+void DesignStudioViewModel::setNewPaletteName(const QString& value) { assign(m_newPaletteName, value, &DesignStudioViewModel::newPaletteNameChanged); }
+void DesignStudioViewModel::setAllFontFamilies(const std::vector<FontFamilyRecord>& value) { assign(m_allFontFamilies, value, &DesignStudioViewModel::allFontFamiliesChanged); }
+void DesignStudioViewModel::setIsLoadingFonts(bool value) { assign(m_isLoadingFonts, value, &DesignStudioViewModel::isLoadingFontsChanged); }
+void DesignStudioViewModel::setFontCategory(FontFilterCategory value) { assign(m_fontCategory, value, &DesignStudioViewModel::fontCategoryChanged); }
+void DesignStudioViewModel::setFontSearchQuery(const QString& value) { assign(m_fontSearchQuery, value, &DesignStudioViewModel::fontSearchQueryChanged); }
+void DesignStudioViewModel::setFontSampleText(const QString& value) { assign(m_fontSampleText, value, &DesignStudioViewModel::fontSampleTextChanged); }
+void DesignStudioViewModel::setSelectedFontFamilyName(const std::optional<QString>& value) { assign(m_selectedFontFamilyName, value, &DesignStudioViewModel::selectedFontFamilyNameChanged); }
+void DesignStudioViewModel::setCompareFontFamilyName(const std::optional<QString>& value) { assign(m_compareFontFamilyName, value, &DesignStudioViewModel::compareFontFamilyNameChanged); }
+void DesignStudioViewModel::setIsFontCompareMode(bool value) { assign(m_isFontCompareMode, value, &DesignStudioViewModel::isFontCompareModeChanged); }
+void DesignStudioViewModel::setSelectedFontCollectionID(const std::optional<QUuid>& value) { assign(m_selectedFontCollectionID, value, &DesignStudioViewModel::selectedFontCollectionIDChanged); }
+void DesignStudioViewModel::setNewFontCollectionName(const QString& value) { assign(m_newFontCollectionName, value, &DesignStudioViewModel::newFontCollectionNameChanged); }
+void DesignStudioViewModel::setAllAssets(const std::vector<DesignAssetItem>& value) { assign(m_allAssets, value, &DesignStudioViewModel::allAssetsChanged); }
+void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assign(m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }
+void DesignStudioViewModel::setAssetSearchQuery(const QString& value) { assign(m_assetSearchQuery, value, &DesignStudioViewModel::assetSearchQueryChanged); }
+void DesignStudioViewModel::setSelectedAssetTag(const std::optional<QString>& value) { assign(m_selectedAssetTag, value, &DesignStudioViewModel::selectedAssetTagChanged); }
+void DesignStudioViewModel::setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value) { assign(m_selectedAssetFormat, value, &DesignStudioViewModel::selectedAssetFormatChanged); }
+void DesignStudioViewModel::setColorFilterHex(const std::optional<QString>& value) { assign(m_colorFilterHex, value, &DesignStudioViewModel::colorFilterHexChanged); }
+void DesignStudioViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assign(m_similarMatches, value, &DesignStudioViewModel::similarMatchesChanged); }
+void DesignStudioViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assign(m_similarityAnchorID, value, &DesignStudioViewModel::similarityAnchorIDChanged); }
+void DesignStudioViewModel::setIsImportingAssets(bool value) { assign(m_isImportingAssets, value, &DesignStudioViewModel::isImportingAssetsChanged); }
+void DesignStudioViewModel::setIsComputingSimilarity(bool value) { assign(m_isComputingSimilarity, value, &DesignStudioViewModel::isComputingSimilarityChanged); }
+void DesignStudioViewModel::setNewAssetTagText(const QString& value) { assign(m_newAssetTagText, value, &DesignStudioViewModel::newAssetTagTextChanged); }
+void DesignStudioViewModel::setMockupConfig(const MockupRenderConfig& value) { assign(m_mockupConfig, value, &DesignStudioViewModel::mockupConfigChanged); }
+void DesignStudioViewModel::setMockupSourceFileName(const std::optional<QString>& value) { assign(m_mockupSourceFileName, value, &DesignStudioViewModel::mockupSourceFileNameChanged); }
+void DesignStudioViewModel::setMockupPreviewImage(const std::optional<QImage>& value) { assign(m_mockupPreviewImage, value, &DesignStudioViewModel::mockupPreviewImageChanged); }
+void DesignStudioViewModel::setIsRenderingMockup(bool value) { assign(m_isRenderingMockup, value, &DesignStudioViewModel::isRenderingMockupChanged); }
+
+// MARK: Text, configuration, toasts
+
+QString DesignStudioViewModel::t(const QString& en, const QString& tr) const
+{
+    return zorvText(en, tr, std::nullopt, m_language);
+}
+
+void DesignStudioViewModel::setLanguage(ZorvLanguage language)
+{
+    assign(m_language, language, &DesignStudioViewModel::languageChanged);
+    ZorvLanguage::setCurrent(language);
+    publishLiveActivityTile();
+    Q_EMIT objectWillChange();
+}
+
+void DesignStudioViewModel::assignConfig(const DesignAppConfig& config)
+{
+    assign(m_config, config, &DesignStudioViewModel::configChanged);
+}
+
+void DesignStudioViewModel::updateConfig(const std::function<void(DesignAppConfig&)>& edit, DesignConfigCommit commit)
+{
+    DesignAppConfig next = m_config;
+    edit(next);
+    assignConfig(next.clamped());
+    saveConfig(commit);
+    m_environment.rulerOverlay->updatePreferences(m_config.rulerAccentHex, m_config.rulerSnapTo8pt);
+    m_environment.guideOverlay->update(m_config.grid);
+}
+
+void DesignStudioViewModel::saveConfig(DesignConfigCommit commit, std::function<void()> onSaved)
+{
+    // The saver is owned by this object, so its results never outlive it.
+    auto done = [this, onSaved = std::move(onSaved), commit](bool saved) {
+        if (commit == DesignConfigCommit::debounced) {
+            publishLiveActivityTile();
+        }
+        if (!saved) {
+            reportSaveFailure();
+        } else if (onSaved) {
+            onSaved();
+        }
+    };
+    if (commit == DesignConfigCommit::debounced) {
+        m_saver->saveDebounced(m_config, std::move(done));
+    } else {
+        m_saver->saveNow(m_config, std::move(done));
+    }
+}
+
+void DesignStudioViewModel::reportSaveFailure()
+{
+    m_logger->warn(QStringLiteral("Could not save settings to ") + m_settingsStore->fileURL(), QStringLiteral("lifecycle"));
+    showToast(t(QStringLiteral("Could not save settings"), QStringLiteral("Ayarlar kaydedilemedi")), true);
+}
+
+void DesignStudioViewModel::showToast(const QString& message, bool isError)
+{
+    setToastMessage(message);
+    setToastIsError(isError);
+    m_toastClearTask.reset();
+    QPointer<DesignStudioViewModel> guard(this);
+    m_toastClearTask = m_environment.timers->startSingleShot(toastSeconds * 1000, [guard] {
+        if (guard) {
+            guard->setToastMessage(std::nullopt);
+        }
+    });
+}
+
+void DesignStudioViewModel::copyToClipboard(const QString& text, const std::optional<QString>& label)
+{
+    m_environment.clipboard->setText(text);
+    showToast(label.value_or(t(QStringLiteral("Copied to clipboard"), QStringLiteral("Panoya kopyalandı"))));
+}
+
+void DesignStudioViewModel::setHideDockIcon(bool hidden)
+{
+    updateConfig([hidden](DesignAppConfig& config) { config.hideDockIcon = hidden; });
+    if (onHideDockIconChanged) {
+        onHideDockIconChanged(hidden);
+    }
+}
+
+void DesignStudioViewModel::setLaunchAtLogin(bool enabled)
+{
+    const bool succeeded = m_environment.loginItem->setEnabled(enabled);
+    assign(m_launchAtLogin, m_environment.loginItem->isEnabled(), &DesignStudioViewModel::launchAtLoginChanged);
+    if (!succeeded) {
+        showToast(t(QStringLiteral("Could not update Login Item registration."),
+                    QStringLiteral("Oturum açılışında başlatma güncellenemedi.")),
+                  true);
+    }
+}
+
+// MARK: Commands
+
+void DesignStudioViewModel::handleURLCommand(DesignURLCommand command)
+{
+    m_logger->info(QStringLiteral("Received URL command: ") + command.rawValue(), QStringLiteral("automation"));
+    auto openStudio = [this] {
+        if (onOpenStudioRequested) {
+            onOpenStudioRequested();
+        }
+    };
+    switch (command.value) {
+    case DesignURLCommand::rulerToggle: toggleLaserRuler(std::nullopt); break;
+    case DesignURLCommand::rulerShow: toggleLaserRuler(true); break;
+    case DesignURLCommand::rulerHide: toggleLaserRuler(false); break;
+    case DesignURLCommand::guidesToggle: toggleGuideGrid(std::nullopt); break;
+    case DesignURLCommand::guidesShow: toggleGuideGrid(true); break;
+    case DesignURLCommand::guidesHide: toggleGuideGrid(false); break;
+    case DesignURLCommand::colorPick: pickScreenColor(); break;
+    case DesignURLCommand::openFonts:
+        setSelectedTab(DesignStudioTab::fontManager);
+        ensureFontsLoaded();
+        openStudio();
+        break;
+    case DesignURLCommand::openAssets:
+        setSelectedTab(DesignStudioTab::assetLibrary);
+        openStudio();
+        break;
+    case DesignURLCommand::openMockups:
+        setSelectedTab(DesignStudioTab::mockupStudio);
+        openStudio();
+        break;
+    case DesignURLCommand::openStudio: openStudio(); break;
+    }
+}
+
+void DesignStudioViewModel::handleSuiteCommand(const ZorvSuiteCommandEnvelope& envelope)
+{
+    m_logger->info(QStringLiteral("Received suite command ") + envelope.kind.rawValue() + QStringLiteral(" from ")
+                       + envelope.sourceApp.rawValue(),
+                   QStringLiteral("ipc"));
+    if (envelope.kind == ZorvSuiteCommandKind::designToggleRuler) {
+        toggleLaserRuler(std::nullopt);
+    }
+}
+
+void DesignStudioViewModel::registerGlobalHotkeys()
+{
+    struct HotkeyRow
+    {
+        std::uint32_t keyCode;
+        void (*action)(DesignStudioViewModel&);
+        const char* logLine;
+    };
+    static const HotkeyRow rows[] = {
+        {15, [](DesignStudioViewModel& vm) { vm.toggleLaserRuler(std::nullopt); },
+         "Registered global hotkey ⌃⌥R (Laser Ruler)"},
+        {5, [](DesignStudioViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
+         "Registered global hotkey ⌃⌥G (Screen Guides/Grid)"},
+        {8, [](DesignStudioViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
+    };
+    QPointer<DesignStudioViewModel> guard(this);
+    for (const HotkeyRow& row : rows) {
+        const ZorvHotkeyDescriptor descriptor{row.keyCode,
+                                              ZorvHotkeyDescriptor::controlKey | ZorvHotkeyDescriptor::optionKey};
+        const auto action = row.action;
+        const std::optional<std::uint32_t> id = m_environment.hotkeyManager->registerHotkey(descriptor, [guard, action] {
+            if (guard) {
+                action(*guard);
+            }
+        });
+        if (id) {
+            m_logger->info(QString::fromUtf8(row.logLine), QStringLiteral("hotkey"));
+        }
+    }
+}
+
+ZorvLiveActivityTile DesignStudioViewModel::makeLiveActivityTile() const
+{
+    QString titleEN;
+    QString titleTR;
+    QString primary;
+    std::optional<QString> secondary;
+    ZorvLiveActivityTile::Tone tone = ZorvLiveActivityTile::Tone::neutral;
+    int priority = 38;
+    const QString hex = m_activeColor.hexString();
+    if (m_isRulerActive) {
+        titleEN = QStringLiteral("Laser Ruler Active");
+        titleTR = QStringLiteral("Lazer Cetvel Aktif");
+        primary = m_lastMeasurement ? m_lastMeasurement->pixelSummary() : QStringLiteral("CALIPER");
+        secondary = hex;
+        tone = ZorvLiveActivityTile::Tone::active;
+        priority = 76;
+    } else if (m_isGuideGridActive) {
+        titleEN = QStringLiteral("Screen Grid Active");
+        titleTR = QStringLiteral("Ekran Izgarası Aktif");
+        primary = QString::number(m_config.grid.columns) + QStringLiteral(" COL");
+        // The clamped step is small and finite, so truncating it is well defined.
+        secondary = m_config.grid.showBaselineGrid
+                        ? QString::number(qint64(std::trunc(m_config.grid.baselineStepPx))) + QStringLiteral("pt · ") + hex
+                        : hex;
+        tone = ZorvLiveActivityTile::Tone::success;
+        priority = 62;
+    } else {
+        titleEN = QStringLiteral("Color & Design Lab");
+        titleTR = QStringLiteral("Renk & Tasarım Stüdyosu");
+        primary = hex;
+        secondary = QString::number(m_allAssets.size()) + QStringLiteral(" assets");
+    }
+    return ZorvLiveActivityTile::make(ZorvSuiteApp::zorvDesign, QDateTime::currentDateTimeUtc(),
+                                      std::int32_t(QCoreApplication::applicationPid()), titleEN, titleTR, primary,
+                                      secondary, std::nullopt, QStringLiteral("ruler.fill"), tone, priority);
+}
+
+void DesignStudioViewModel::publishLiveActivityTile()
+{
+    if (m_terminated) {
+        return;
+    }
+    m_environment.tilePublisher->publish(makeLiveActivityTile());
+}
+
+void DesignStudioViewModel::prepareForTermination()
+{
+    m_toastClearTask.reset();
+    // A burst of edits still waiting for its quiet period is written now.
+    m_saver->flush();
+    m_environment.hotkeyManager->unregisterAll();
+    m_environment.rulerOverlay->tearDown();
+    m_environment.guideOverlay->tearDown();
+    m_terminated = true;
+    m_environment.tilePublisher->clear(ZorvSuiteApp::zorvDesign);
+    m_logger->info(QStringLiteral("ZorvDesign terminated cleanly and released overlays/hotkeys"),
+                   QStringLiteral("lifecycle"));
+}
+
+// MARK: Fonts
+
+void DesignStudioViewModel::ensureFontsLoaded()
+{
+    if (m_hasLoadedFonts || m_isLoadingFonts) {
+        return;
+    }
+    m_hasLoadedFonts = true;
+    setIsLoadingFonts(true);
+    QPointer<DesignStudioViewModel> guard(this);
+    auto loader = m_environment.fontCatalogLoader;
+    QThreadPool::globalInstance()->start([guard, loader] {
+        std::vector<FontFamilyRecord> catalog = loader ? loader() : std::vector<FontFamilyRecord>{};
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, catalog = std::move(catalog)] {
+                if (!guard) {
+                    return;
+                }
+                DesignStudioViewModel& vm = *guard;
+                vm.setAllFontFamilies(catalog);
+                vm.setIsLoadingFonts(false);
+                auto named = [&catalog](const QString& name) {
+                    return std::any_of(catalog.begin(), catalog.end(),
+                                       [&name](const FontFamilyRecord& f) { return f.familyName == name; });
+                };
+                if (!vm.m_selectedFontFamilyName) {
+                    if (named(QStringLiteral("Helvetica Neue"))) {
+                        vm.setSelectedFontFamilyName(QStringLiteral("Helvetica Neue"));
+                    } else if (!catalog.empty()) {
+                        vm.setSelectedFontFamilyName(catalog.front().familyName);
+                    }
+                }
+                if (!vm.m_compareFontFamilyName) {
+                    if (named(QStringLiteral("Menlo"))) {
+                        vm.setCompareFontFamilyName(QStringLiteral("Menlo"));
+                    } else if (catalog.size() >= 2) {
+                        vm.setCompareFontFamilyName(catalog[1].familyName);
+                    }
+                }
+                vm.m_logger->info(QStringLiteral("Indexed ") + QString::number(catalog.size())
+                                      + QStringLiteral(" system font families"),
+                                  QStringLiteral("fonts"));
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,306 @@
+#pragma once
+
+// The one object that holds the application's interactive state and turns clicks, URL commands,
+// hotkeys and sibling commands into calls on the engines and overlays. The studio window, the
+// tray and the popover observe it; it lives on the main thread and reaches the desktop only
+// through the services of its DesignStudioEnvironment.
+
+#include "DesignStudioEnvironment.h"
+#include "DesignStudioTab.h"
+#include "ZorvDesignCore/Engine/ColorRecords.h"
+#include "ZorvDesignCore/Engine/MeasurementRecords.h"
+#include "ZorvDesignCore/Engine/MockupTypes.h"
+#include "ZorvDesignCore/Models/DesignConfig.h"
+#include "ZorvDesignCore/Models/DesignURLCommand.h"
+#include "ZorvDesignCore/Services/DesignAssetItem.h"
+#include "ZorvDesignCore/Services/FontCatalogRecords.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
+#include "ZorvKit/System/ZorvSuiteCommandEnvelope.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AssetLibraryEngine;
+class DesignConfigSaver;
+class DesignSettingsStore;
+class ZorvAppLogger;
+
+// How a configuration change reaches the disk: written at once, or once a burst of changes (a
+// slider drag) has been quiet for 300 ms.
+enum class DesignConfigCommit { immediate, debounced };
+
+class DesignStudioViewModel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int toastSeconds = 3;
+
+    explicit DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent = nullptr);
+    ~DesignStudioViewModel() override;
+
+    // Observable state, in declaration order.
+    DesignStudioTab selectedTab() const { return m_selectedTab; }
+    ZorvLanguage language() const { return m_language; }
+    const DesignAppConfig& config() const { return m_config; }
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    const std::optional<QString>& toastMessage() const { return m_toastMessage; }
+    bool toastIsError() const { return m_toastIsError; }
+    bool isRulerActive() const { return m_isRulerActive; }
+    bool isGuideGridActive() const { return m_isGuideGridActive; }
+    const std::optional<PixelMeasurement>& lastMeasurement() const { return m_lastMeasurement; }
+    DesignGuideAxis newGuideAxis() const { return m_newGuideAxis; }
+    const QString& newGuidePositionText() const { return m_newGuidePositionText; }
+    const DesignRGBColor& activeColor() const { return m_activeColor; }
+    const ColorInspectionResult& colorInspection() const { return m_colorInspection; }
+    const QString& hexInputText() const { return m_hexInputText; }
+    const QString& compareBackgroundHex() const { return m_compareBackgroundHex; }
+    const WCAGContrastReport& customContrastReport() const { return m_customContrastReport; }
+    const QString& newPaletteName() const { return m_newPaletteName; }
+    const std::vector<FontFamilyRecord>& allFontFamilies() const { return m_allFontFamilies; }
+    bool isLoadingFonts() const { return m_isLoadingFonts; }
+    FontFilterCategory fontCategory() const { return m_fontCategory; }
+    const QString& fontSearchQuery() const { return m_fontSearchQuery; }
+    const QString& fontSampleText() const { return m_fontSampleText; }
+    const std::optional<QString>& selectedFontFamilyName() const { return m_selectedFontFamilyName; }
+    const std::optional<QString>& compareFontFamilyName() const { return m_compareFontFamilyName; }
+    bool isFontCompareMode() const { return m_isFontCompareMode; }
+    const std::optional<QUuid>& selectedFontCollectionID() const { return m_selectedFontCollectionID; }
+    const QString& newFontCollectionName() const { return m_newFontCollectionName; }
+    const std::vector<DesignAssetItem>& allAssets() const { return m_allAssets; }
+    const std::optional<QUuid>& selectedAssetID() const { return m_selectedAssetID; }
+    const QString& assetSearchQuery() const { return m_assetSearchQuery; }
+    const std::optional<QString>& selectedAssetTag() const { return m_selectedAssetTag; }
+    const std::optional<DesignAssetFormat>& selectedAssetFormat() const { return m_selectedAssetFormat; }
+    const std::optional<QString>& colorFilterHex() const { return m_colorFilterHex; }
+    const std::vector<AssetSimilarityMatch>& similarMatches() const { return m_similarMatches; }
+    const std::optional<QUuid>& similarityAnchorID() const { return m_similarityAnchorID; }
+    bool isImportingAssets() const { return m_isImportingAssets; }
+    bool isComputingSimilarity() const { return m_isComputingSimilarity; }
+    const QString& newAssetTagText() const { return m_newAssetTagText; }
+    const MockupRenderConfig& mockupConfig() const { return m_mockupConfig; }
+    const std::optional<QString>& mockupSourceFileName() const { return m_mockupSourceFileName; }
+    const std::optional<QImage>& mockupPreviewImage() const { return m_mockupPreviewImage; }
+    bool isRenderingMockup() const { return m_isRenderingMockup; }
+
+    void setSelectedTab(DesignStudioTab value);
+    void setConfig(const DesignAppConfig& value);
+    void setToastMessage(const std::optional<QString>& value);
+    void setToastIsError(bool value);
+    void setIsRulerActive(bool value);
+    void setIsGuideGridActive(bool value);
+    void setLastMeasurement(const std::optional<PixelMeasurement>& value);
+    void setNewGuideAxis(DesignGuideAxis value);
+    void setNewGuidePositionText(const QString& value);
+    void setActiveColor(const DesignRGBColor& value);
+    void setColorInspection(const ColorInspectionResult& value);
+    void setHexInputText(const QString& value);
+    void setCompareBackgroundHex(const QString& value);
+    void setCustomContrastReport(const WCAGContrastReport& value);
+    void setNewPaletteName(const QString& value);
+    void setAllFontFamilies(const std::vector<FontFamilyRecord>& value);
+    void setIsLoadingFonts(bool value);
+    void setFontCategory(FontFilterCategory value);
+    void setFontSearchQuery(const QString& value);
+    void setFontSampleText(const QString& value);
+    void setSelectedFontFamilyName(const std::optional<QString>& value);
+    void setCompareFontFamilyName(const std::optional<QString>& value);
+    void setIsFontCompareMode(bool value);
+    void setSelectedFontCollectionID(const std::optional<QUuid>& value);
+    void setNewFontCollectionName(const QString& value);
+    void setAllAssets(const std::vector<DesignAssetItem>& value);
+    void setSelectedAssetID(const std::optional<QUuid>& value);
+    void setAssetSearchQuery(const QString& value);
+    void setSelectedAssetTag(const std::optional<QString>& value);
+    void setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value);
+    void setColorFilterHex(const std::optional<QString>& value);
+    void setSimilarMatches(const std::vector<AssetSimilarityMatch>& value);
+    void setSimilarityAnchorID(const std::optional<QUuid>& value);
+    void setIsImportingAssets(bool value);
+    void setIsComputingSimilarity(bool value);
+    void setNewAssetTagText(const QString& value);
+    void setMockupConfig(const MockupRenderConfig& value);
+    void setMockupSourceFileName(const std::optional<QString>& value);
+    void setMockupPreviewImage(const std::optional<QImage>& value);
+    void setIsRenderingMockup(bool value);
+
+    // Plain fields.
+    std::optional<QImage> mockupSourceCGImage;
+    std::function<void(bool)> onHideDockIconChanged;
+    std::function<void()> onOpenStudioRequested;
+    bool hasLoadedFonts() const { return m_hasLoadedFonts; }
+
+    ZorvAppLogger& logger() const { return *m_logger; }
+    const DesignSettingsStore& settingsStore() const { return *m_settingsStore; }
+    AssetLibraryEngine& assetEngine() const { return *m_assetEngine; }
+    ZorvGlobalHotkeyManager& hotkeyManager() const { return *m_environment.hotkeyManager; }
+    DesignConfigSaver& configSaver() const { return *m_saver; }
+
+    // State, configuration and commands.
+    QString t(const QString& en, const QString& tr) const;
+    // Stores the language suite-wide, republishes the tile and tells every observer.
+    void setLanguage(ZorvLanguage language);
+    void updateConfig(const std::function<void(DesignAppConfig&)>& edit,
+                      DesignConfigCommit commit = DesignConfigCommit::immediate);
+    void showToast(const QString& message, bool isError = false);
+    void copyToClipboard(const QString& text, const std::optional<QString>& label = std::nullopt);
+    void setHideDockIcon(bool hidden);
+    // Shows the real state afterwards, whatever the request did.
+    void setLaunchAtLogin(bool enabled);
+    void handleURLCommand(DesignURLCommand command);
+    void handleSuiteCommand(const ZorvSuiteCommandEnvelope& envelope);
+    void publishLiveActivityTile();
+    ZorvLiveActivityTile makeLiveActivityTile() const;
+    // Flushes pending writes, then stops timers, hotkeys and overlays and withdraws the tile.
+    void prepareForTermination();
+
+    // Overlays and colour.
+    void toggleLaserRuler(std::optional<bool> forceActive = std::nullopt);
+    void toggleGuideGrid(std::optional<bool> forceActive = std::nullopt);
+    void updateGridConfig(const std::function<void(DesignGridConfig&)>& edit,
+                          DesignConfigCommit commit = DesignConfigCommit::immediate);
+    void addCustomGuide();
+    void removeCustomGuide(const QUuid& id);
+    void clearCustomGuides();
+    void pickScreenColor();
+    bool isPickingColor() const { return m_isPickingColor; }
+    void selectColor(const DesignRGBColor& color, bool recordInHistory, bool copyHex);
+    // A swatch or history chip: its colour, or the fallback it is drawn in when it does not parse.
+    void selectSwatch(const QString& hex, bool recordInHistory, bool copyHex);
+    void applyHexInput();
+    void updateCompareBackground(const QString& hex);
+    void swapContrastColors();
+    void recomputeCustomContrast();
+    void saveRecentSwatchesAsPalette();
+    void deletePalette(const QUuid& id);
+
+    // Fonts (loaded once, on first need).
+    void ensureFontsLoaded();
+
+Q_SIGNALS:
+    void selectedTabChanged();
+    void languageChanged();
+    void configChanged();
+    void launchAtLoginChanged();
+    void toastMessageChanged();
+    void toastIsErrorChanged();
+    void isRulerActiveChanged();
+    void isGuideGridActiveChanged();
+    void lastMeasurementChanged();
+    void newGuideAxisChanged();
+    void newGuidePositionTextChanged();
+    void activeColorChanged();
+    void colorInspectionChanged();
+    void hexInputTextChanged();
+    void compareBackgroundHexChanged();
+    void customContrastReportChanged();
+    void newPaletteNameChanged();
+    void allFontFamiliesChanged();
+    void isLoadingFontsChanged();
+    void fontCategoryChanged();
+    void fontSearchQueryChanged();
+    void fontSampleTextChanged();
+    void selectedFontFamilyNameChanged();
+    void compareFontFamilyNameChanged();
+    void isFontCompareModeChanged();
+    void selectedFontCollectionIDChanged();
+    void newFontCollectionNameChanged();
+    void allAssetsChanged();
+    void selectedAssetIDChanged();
+    void assetSearchQueryChanged();
+    void selectedAssetTagChanged();
+    void selectedAssetFormatChanged();
+    void colorFilterHexChanged();
+    void similarMatchesChanged();
+    void similarityAnchorIDChanged();
+    void isImportingAssetsChanged();
+    void isComputingSimilarityChanged();
+    void newAssetTagTextChanged();
+    void mockupConfigChanged();
+    void mockupSourceFileNameChanged();
+    void mockupPreviewImageChanged();
+    void isRenderingMockupChanged();
+    // Sent after a language change, for observers that redraw every text.
+    void objectWillChange();
+
+private:
+    template <typename T, typename Signal>
+    void assign(T& member, const T& value, Signal signal)
+    {
+        if (member == value) {
+            return;
+        }
+        member = value;
+        Q_EMIT(this->*signal)();
+    }
+
+    void assignConfig(const DesignAppConfig& config);
+    // Writes the configuration; `onSaved` runs after a successful write, and a failed one gives
+    // the error toast and a warning instead.
+    void saveConfig(DesignConfigCommit commit, std::function<void()> onSaved = {});
+    void commitGrid(DesignGridConfig grid, DesignConfigCommit commit, std::function<void()> onSaved = {});
+    void reportSaveFailure();
+    void configureOverlayCallbacks();
+    void registerGlobalHotkeys();
+    void applyActiveColor(const DesignRGBColor& color);
+
+    DesignStudioEnvironment m_environment;
+    ZorvAppLogger* m_logger = nullptr;
+    std::shared_ptr<DesignSettingsStore> m_settingsStore;
+    std::shared_ptr<AssetLibraryEngine> m_assetEngine;
+    // Declared after the environment, so it goes first: its debounce timer comes from there.
+    std::unique_ptr<DesignConfigSaver> m_saver;
+    std::unique_ptr<DesignTimerHandle> m_toastClearTask;
+    bool m_hasLoadedFonts = false;
+    bool m_isPickingColor = false;
+    bool m_terminated = false;
+
+    DesignStudioTab m_selectedTab = DesignStudioTab::screenColorLab;
+    ZorvLanguage m_language;
+    DesignAppConfig m_config;
+    bool m_launchAtLogin = false;
+    std::optional<QString> m_toastMessage;
+    bool m_toastIsError = false;
+    bool m_isRulerActive = false;
+    bool m_isGuideGridActive = false;
+    std::optional<PixelMeasurement> m_lastMeasurement;
+    DesignGuideAxis m_newGuideAxis = DesignGuideAxis::horizontal;
+    QString m_newGuidePositionText = QStringLiteral("240");
+    DesignRGBColor m_activeColor = DesignRGBColor::zorvCrimson;
+    ColorInspectionResult m_colorInspection;
+    QString m_hexInputText;
+    QString m_compareBackgroundHex = QStringLiteral("#1A0D18");
+    WCAGContrastReport m_customContrastReport;
+    QString m_newPaletteName;
+    std::vector<FontFamilyRecord> m_allFontFamilies;
+    bool m_isLoadingFonts = false;
+    FontFilterCategory m_fontCategory = FontFilterCategory::all;
+    QString m_fontSearchQuery;
+    QString m_fontSampleText = QStringLiteral("Hızlı kahverengi tilki · Pack my box with five dozen liquor jugs — 0123456789");
+    std::optional<QString> m_selectedFontFamilyName;
+    std::optional<QString> m_compareFontFamilyName;
+    bool m_isFontCompareMode = false;
+    std::optional<QUuid> m_selectedFontCollectionID;
+    QString m_newFontCollectionName;
+    std::vector<DesignAssetItem> m_allAssets;
+    std::optional<QUuid> m_selectedAssetID;
+    QString m_assetSearchQuery;
+    std::optional<QString> m_selectedAssetTag;
+    std::optional<DesignAssetFormat> m_selectedAssetFormat;
+    std::optional<QString> m_colorFilterHex;
+    std::vector<AssetSimilarityMatch> m_similarMatches;
+    std::optional<QUuid> m_similarityAnchorID;
+    bool m_isImportingAssets = false;
+    bool m_isComputingSimilarity = false;
+    QString m_newAssetTagText;
+    MockupRenderConfig m_mockupConfig;
+    std::optional<QString> m_mockupSourceFileName;
+    std::optional<QImage> m_mockupPreviewImage;
+    bool m_isRenderingMockup = false;
+};

@@ -1,0 +1,282 @@
+// The view model's overlay and colour actions: ruler and grid toggles, grid settings and guides,
+// the eyedropper, the active colour and its history, the contrast check and saved palettes.
+
+#include "DesignStudioViewModel.h"
+
+#include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kPaletteColorCount = 6;
+
+// A guide position the settings file can hold and the toast can print: finite, not negative and
+// within the 64-bit integer range the whole-pixel text is made from.
+std::optional<double> parseGuidePosition(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0 || value >= 9.2e18) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+void DesignStudioViewModel::configureOverlayCallbacks()
+{
+    DesignRulerOverlay& ruler = *m_environment.rulerOverlay;
+    QPointer<DesignStudioViewModel> guard(this);
+    ruler.onMeasurementChanged = [guard](const PixelMeasurement& measurement) {
+        if (guard) {
+            guard->setLastMeasurement(measurement);
+        }
+    };
+    ruler.onCopyMeasurement = [guard](const PixelMeasurement& measurement) {
+        if (!guard) {
+            return;
+        }
+        guard->m_environment.clipboard->setText(measurement.cssDimensionsSnippet());
+        guard->showToast(guard->t(QStringLiteral("Copied CSS (") + measurement.pixelSummary() + QLatin1Char(')'),
+                                  QStringLiteral("CSS kopyalandı (") + measurement.pixelSummary() + QLatin1Char(')')));
+    };
+    ruler.onDismissed = [guard] {
+        if (guard) {
+            guard->setIsRulerActive(false);
+            guard->publishLiveActivityTile();
+        }
+    };
+}
+
+void DesignStudioViewModel::toggleLaserRuler(std::optional<bool> forceActive)
+{
+    const bool show = forceActive.value_or(!m_isRulerActive);
+    if (show) {
+        m_environment.rulerOverlay->show(m_config.rulerAccentHex, m_config.rulerSnapTo8pt);
+        setIsRulerActive(true);
+        m_logger->info(QStringLiteral("Laser Ruler overlay activated"), QStringLiteral("overlay"));
+    } else {
+        m_environment.rulerOverlay->hide(false);
+        setIsRulerActive(false);
+        m_logger->info(QStringLiteral("Laser Ruler overlay dismissed"), QStringLiteral("overlay"));
+    }
+    publishLiveActivityTile();
+}
+
+void DesignStudioViewModel::toggleGuideGrid(std::optional<bool> forceActive)
+{
+    const bool show = forceActive.value_or(!m_isGuideGridActive);
+    if (show) {
+        m_environment.guideOverlay->show(m_config.grid);
+        setIsGuideGridActive(true);
+        m_logger->info(QStringLiteral("Screen Guide Grid activated (") + QString::number(m_config.grid.columns)
+                           + QStringLiteral(" cols, baseline=")
+                           + (m_config.grid.showBaselineGrid ? QStringLiteral("true") : QStringLiteral("false"))
+                           + QLatin1Char(')'),
+                       QStringLiteral("overlay"));
+        showToast(t(QStringLiteral("Screen Guides & Grid ON (⌃⌥G)"),
+                    QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (⌃⌥G)")));
+    } else {
+        m_environment.guideOverlay->hide();
+        setIsGuideGridActive(false);
+        m_logger->info(QStringLiteral("Screen Guide Grid hidden"), QStringLiteral("overlay"));
+        showToast(t(QStringLiteral("Screen Guides & Grid OFF"), QStringLiteral("Ekran Izgarası & Kılavuzlar KAPALI")));
+    }
+    publishLiveActivityTile();
+}
+
+void DesignStudioViewModel::commitGrid(DesignGridConfig grid, DesignConfigCommit commit,
+                                       std::function<void()> onSaved)
+{
+    DesignAppConfig next = m_config;
+    next.grid = grid.clamped();
+    assignConfig(next);
+    saveConfig(commit, std::move(onSaved));
+    m_environment.guideOverlay->update(m_config.grid);
+    // A debounced change republishes once its write is done.
+    if (commit == DesignConfigCommit::immediate) {
+        publishLiveActivityTile();
+    }
+}
+
+void DesignStudioViewModel::updateGridConfig(const std::function<void(DesignGridConfig&)>& edit,
+                                             DesignConfigCommit commit)
+{
+    DesignGridConfig grid = m_config.grid;
+    edit(grid);
+    commitGrid(std::move(grid), commit);
+}
+
+void DesignStudioViewModel::addCustomGuide()
+{
+    const std::optional<double> position = parseGuidePosition(m_newGuidePositionText);
+    if (!position) {
+        showToast(t(QStringLiteral("Enter a valid pixel coordinate (e.g. 240)"),
+                    QStringLiteral("Geçerli bir piksel koordinatı girin (örn. 240)")),
+                  true);
+        return;
+    }
+    DesignGridConfig grid = m_config.grid;
+    grid.customGuides.push_back(DesignGuideLine{QUuid::createUuid(), m_newGuideAxis, *position, grid.tintHex});
+    const QString whole = QString::number(qint64(*position));
+    const QString added = t(QStringLiteral("Added guide at ") + whole + QStringLiteral("px"),
+                            whole + QStringLiteral("px konumuna kılavuz eklendi"));
+    // Shown once the guide is on disk; a failed write shows its error instead.
+    QPointer<DesignStudioViewModel> guard(this);
+    commitGrid(std::move(grid), DesignConfigCommit::immediate, [guard, added] {
+        if (guard) {
+            guard->showToast(added);
+        }
+    });
+    if (!m_isGuideGridActive) {
+        toggleGuideGrid(true);
+    }
+}
+
+void DesignStudioViewModel::removeCustomGuide(const QUuid& id)
+{
+    DesignGridConfig grid = m_config.grid;
+    std::erase_if(grid.customGuides, [&id](const DesignGuideLine& guide) { return guide.id == id; });
+    commitGrid(std::move(grid), DesignConfigCommit::immediate);
+}
+
+void DesignStudioViewModel::clearCustomGuides()
+{
+    DesignGridConfig grid = m_config.grid;
+    grid.customGuides.clear();
+    commitGrid(std::move(grid), DesignConfigCommit::immediate);
+}
+
+void DesignStudioViewModel::pickScreenColor()
+{
+    // One pick at a time: a second request would freeze a screen that already shows the first.
+    if (m_isPickingColor) {
+        return;
+    }
+    m_isPickingColor = true;
+    m_logger->info(QStringLiteral("Launching native screen eyedropper"), QStringLiteral("color"));
+    QPointer<DesignStudioViewModel> guard(this);
+    m_environment.colorSampler->pick([guard](std::optional<DesignRGBColor> color) {
+        if (!guard) {
+            return;
+        }
+        guard->m_isPickingColor = false;
+        if (color) {
+            guard->selectColor(*color, true, true);
+        }
+    });
+}
+
+void DesignStudioViewModel::applyActiveColor(const DesignRGBColor& color)
+{
+    setActiveColor(color);
+    setHexInputText(color.hexString());
+    setColorInspection(ColorAndGeometryEngine::inspect(color));
+    recomputeCustomContrast();
+}
+
+void DesignStudioViewModel::selectColor(const DesignRGBColor& color, bool recordInHistory, bool copyHex)
+{
+    applyActiveColor(color);
+    const QString hex = color.hexString();
+    if (recordInHistory) {
+        QStringList swatches = m_config.recentSwatches;
+        swatches.removeIf([&hex](const QString& entry) { return entry.compare(hex, Qt::CaseInsensitive) == 0; });
+        swatches.prepend(hex);
+        if (swatches.size() > DesignAppConfig::maxRecentSwatches) {
+            swatches.resize(DesignAppConfig::maxRecentSwatches);
+        }
+        DesignAppConfig next = m_config;
+        next.recentSwatches = swatches;
+        assignConfig(next);
+        saveConfig(DesignConfigCommit::immediate);
+    }
+    if (copyHex) {
+        m_environment.clipboard->setText(hex);
+        showToast(hex + QStringLiteral(" · ") + m_colorInspection.oklch.cssString());
+    }
+    publishLiveActivityTile();
+}
+
+void DesignStudioViewModel::selectSwatch(const QString& hex, bool recordInHistory, bool copyHex)
+{
+    selectColor(DesignRGBColor::fromHex(hex).value_or(DesignRGBColor::zorvCrimson), recordInHistory, copyHex);
+}
+
+void DesignStudioViewModel::applyHexInput()
+{
+    const std::optional<DesignRGBColor> color = DesignRGBColor::fromHex(m_hexInputText);
+    if (!color) {
+        showToast(t(QStringLiteral("Invalid HEX color (use #RRGGBB)"), QStringLiteral("Geçersiz HEX renk (#RRGGBB kullanın)")),
+                  true);
+        return;
+    }
+    selectColor(*color, true, false);
+}
+
+void DesignStudioViewModel::recomputeCustomContrast()
+{
+    const DesignRGBColor background = DesignRGBColor::fromHex(m_compareBackgroundHex).value_or(DesignRGBColor::black);
+    const double l1 = ColorAndGeometryEngine::relativeLuminance(m_activeColor);
+    const double l2 = ColorAndGeometryEngine::relativeLuminance(background);
+    const double ratio = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+    setCustomContrastReport(WCAGContrastReport::forRatio(ratio));
+}
+
+void DesignStudioViewModel::updateCompareBackground(const QString& hex)
+{
+    setCompareBackgroundHex(hex);
+    recomputeCustomContrast();
+}
+
+void DesignStudioViewModel::swapContrastColors()
+{
+    const std::optional<DesignRGBColor> background = DesignRGBColor::fromHex(m_compareBackgroundHex);
+    if (!background) {
+        return;
+    }
+    setCompareBackgroundHex(m_activeColor.hexString());
+    setActiveColor(*background);
+    setHexInputText(background->hexString());
+    setColorInspection(ColorAndGeometryEngine::inspect(*background));
+    recomputeCustomContrast();
+    publishLiveActivityTile();
+}
+
+void DesignStudioViewModel::saveRecentSwatchesAsPalette()
+{
+    QString name = m_newPaletteName.trimmed();
+    if (name.isEmpty()) {
+        name = t(QStringLiteral("Palette "), QStringLiteral("Palet ")) + QString::number(m_config.savedPalettes.size() + 1);
+    }
+    const QStringList colors = m_config.recentSwatches.mid(0, kPaletteColorCount);
+    if (colors.isEmpty()) {
+        return;
+    }
+    DesignAppConfig next = m_config;
+    next.savedPalettes.insert(next.savedPalettes.begin(),
+                              DesignPalette{QUuid::createUuid(), name, colors, QDateTime::currentDateTimeUtc()});
+    assignConfig(next);
+    setNewPaletteName(QString());
+    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    const QString saved = t(QStringLiteral("Saved palette ") + quoted, quoted + QStringLiteral(" paleti kaydedildi"));
+    QPointer<DesignStudioViewModel> guard(this);
+    saveConfig(DesignConfigCommit::immediate, [guard, saved] {
+        if (guard) {
+            guard->showToast(saved);
+        }
+    });
+}
+
+void DesignStudioViewModel::deletePalette(const QUuid& id)
+{
+    DesignAppConfig next = m_config;
+    std::erase_if(next.savedPalettes, [&id](const DesignPalette& palette) { return palette.id == id; });
+    assignConfig(next);
+    saveConfig(DesignConfigCommit::immediate);
+}

@@ -1,0 +1,356 @@
+#include "ZorvGlassStyle.h"
+
+#include "ZorvGlassTokens.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+namespace {
+
+const char* const kLookProperty = "zorvButtonLook";
+const char* const kActiveProperty = "zorvGlassActive";
+const char* const kPressProperty = "zorvPressProgress";
+
+struct LookMetrics
+{
+    int paddingX;
+    int paddingY;
+    qreal radius;
+};
+
+LookMetrics metricsFor(ZorvButtonLook look)
+{
+    return look == ZorvButtonLook::primary ? LookMetrics{14, 7, 9} : LookMetrics{11, 6, 8};
+}
+
+qreal pressProgress(const QWidget* widget)
+{
+    return widget ? widget->property(kPressProperty).toReal() : 0.0;
+}
+
+// Animates the pressed state of one button (ease-out, 0.12 s), read by the style when painting.
+class PressAnimator : public QObject
+{
+public:
+    explicit PressAnimator(QAbstractButton* button) : QObject(button), m_button(button)
+    {
+        m_animation.setDuration(120);
+        m_animation.setEasingCurve(QEasingCurve::OutCubic);
+        connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            if (m_button) {
+                m_button->setProperty(kPressProperty, value.toReal());
+                m_button->update();
+            }
+        });
+        connect(button, &QAbstractButton::pressed, this, [this] { animateTo(1.0); });
+        connect(button, &QAbstractButton::released, this, [this] { animateTo(0.0); });
+    }
+
+private:
+    void animateTo(qreal target)
+    {
+        m_animation.stop();
+        m_animation.setStartValue(pressProgress(m_button));
+        m_animation.setEndValue(target);
+        m_animation.start();
+    }
+
+    QPointer<QAbstractButton> m_button;
+    QVariantAnimation m_animation;
+};
+
+// Keeps the glass style on widgets added below a glass root after it was applied.
+class GlassLookPropagator : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void adopt(QWidget* widget)
+    {
+        if (widget->style() != ZorvGlassStyle::shared()) {
+            widget->setStyle(ZorvGlassStyle::shared());
+        }
+        if (!widget->property("zorvGlassAdopted").toBool()) {
+            widget->setProperty("zorvGlassAdopted", true);
+            widget->installEventFilter(instance());
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
+                adopt(static_cast<QWidget*>(child));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static GlassLookPropagator* instance()
+    {
+        static auto* propagator = new GlassLookPropagator(qApp);
+        return propagator;
+    }
+};
+
+} // namespace
+
+ZorvGlassStyle::ZorvGlassStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+ZorvGlassStyle* ZorvGlassStyle::shared()
+{
+    static QPointer<ZorvGlassStyle> style;
+    if (!style) {
+        style = new ZorvGlassStyle();
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+ZorvButtonLook ZorvGlassStyle::lookOf(const QWidget* widget)
+{
+    return widget ? ZorvButtonLook(widget->property(kLookProperty).toInt()) : ZorvButtonLook::none;
+}
+
+void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* option, const QString& text,
+                                    const QIcon& icon, QSize iconSize, bool iconOnly, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    const LookMetrics metrics = metricsFor(look);
+    const qreal press = pressProgress(widget);
+    const bool enabled = option->state & State_Enabled;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!enabled) {
+        painter->setOpacity(0.45);
+    }
+
+    QRectF shape = QRectF(option->rect);
+    QColor labelColor;
+    if (look == ZorvButtonLook::primary) {
+        // Scales to 0.98 about its centre while pressed.
+        const qreal scale = 1.0 - 0.02 * press;
+        painter->translate(shape.center());
+        painter->scale(scale, scale);
+        painter->translate(-shape.center());
+        QColor fill = zorvColor(0xFFFFFF, 0.96 + (0.82 - 0.96) * press);
+        QPainterPath path;
+        path.addRoundedRect(shape, metrics.radius, metrics.radius);
+        painter->fillPath(path, fill);
+        labelColor = zorvColor(0x000000, 0.9);
+    } else {
+        const bool active = widget && widget->property(kActiveProperty).toBool();
+        painter->setOpacity(painter->opacity() * (1.0 - 0.22 * press));
+        QPainterPath path;
+        path.addRoundedRect(shape, metrics.radius, metrics.radius);
+        painter->fillPath(path, active ? ZorvGlassTokens::surface3() : ZorvGlassTokens::surface2());
+        // A 1-pixel stroke inside the shape.
+        painter->setPen(QPen(active ? ZorvGlassTokens::borderStrong() : ZorvGlassTokens::borderSubtle(), 1.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), metrics.radius - 0.5, metrics.radius - 0.5);
+        labelColor = ZorvGlassTokens::textPrimary();
+    }
+
+    // Icon and label, centred as one row.
+    const QFontMetrics fm = widget ? widget->fontMetrics() : option->fontMetrics;
+    const int textWidth = iconOnly || text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+    const bool hasIcon = !icon.isNull();
+    const int gap = hasIcon && textWidth > 0 ? 6 : 0;
+    const int rowWidth = (hasIcon ? iconSize.width() : 0) + gap + textWidth;
+    qreal x = shape.center().x() - rowWidth / 2.0;
+    if (hasIcon) {
+        const QRectF iconRect(x, shape.center().y() - iconSize.height() / 2.0, iconSize.width(), iconSize.height());
+        icon.paint(painter, iconRect.toAlignedRect(), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        x += iconSize.width() + gap;
+    }
+    if (textWidth > 0) {
+        painter->setPen(labelColor);
+        if (widget) {
+            painter->setFont(widget->font());
+        }
+        painter->drawText(QRectF(x, shape.top(), textWidth + 1, shape.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                          text);
+    }
+    painter->restore();
+}
+
+void ZorvGlassStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
+{
+    const ZorvButtonLook look = lookOf(widget);
+    if (element == CE_PushButton && look != ZorvButtonLook::none) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            drawLookButton(look, option, button->text, button->icon, button->iconSize, false, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                        QPainter* painter, const QWidget* widget) const
+{
+    const ZorvButtonLook look = lookOf(widget);
+    if (control == CC_ToolButton && look != ZorvButtonLook::none) {
+        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+            drawLookButton(look, option, tool->text, tool->icon, tool->iconSize,
+                           tool->toolButtonStyle == Qt::ToolButtonIconOnly, painter, widget);
+            return;
+        }
+    }
+    if (control == CC_ComboBox) {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            // Fusion caches its opaque gradients; the glass field is a translucent rounded shape.
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            const QRectF shape = QRectF(combo->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+            const bool focused = combo->state & State_HasFocus;
+            painter->setBrush(ZorvGlassTokens::surface2());
+            painter->setPen(QPen(focused ? combo->palette.color(QPalette::Highlight) : ZorvGlassTokens::borderSubtle(), 1.0));
+            painter->drawRoundedRect(shape, 8, 8);
+            const QRect arrow = subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget);
+            QPainterPath chevron;
+            const QPointF c = QRectF(arrow).center();
+            chevron.moveTo(c.x() - 4, c.y() - 2);
+            chevron.lineTo(c.x(), c.y() + 2);
+            chevron.lineTo(c.x() + 4, c.y() - 2);
+            painter->setPen(QPen(ZorvGlassTokens::textSecondary(), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(chevron);
+            painter->restore();
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void ZorvGlassStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const
+{
+    if (element == PE_PanelLineEdit || element == PE_FrameLineEdit) {
+        if (element == PE_FrameLineEdit) {
+            return; // drawn with the panel
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF shape = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool focused = option->state & State_HasFocus;
+        painter->setBrush(zorvColor(0x000000, 0.22));
+        painter->setPen(QPen(focused ? option->palette.color(QPalette::Highlight) : ZorvGlassTokens::borderSubtle(), 1.0));
+        painter->drawRoundedRect(shape, 8, 8);
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QSize ZorvGlassStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                                       const QWidget* widget) const
+{
+    const ZorvButtonLook look = lookOf(widget);
+    if ((type == CT_PushButton || type == CT_ToolButton) && look != ZorvButtonLook::none) {
+        const LookMetrics metrics = metricsFor(look);
+        const int lineHeight = widget ? widget->fontMetrics().height() : option->fontMetrics.height();
+        return QSize(contentsSize.width() + 2 * metrics.paddingX,
+                     std::max(contentsSize.height(), lineHeight) + 2 * metrics.paddingY);
+    }
+    return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+}
+
+QPalette zorvGlassPalette(ZorvProductPalette palette)
+{
+    using namespace ZorvGlassTokens;
+    const ZorvProductPalette::GroundStops ground = palette.groundStops();
+    QPalette p;
+    p.setColor(QPalette::Window, ground.middle);
+    p.setColor(QPalette::WindowText, textPrimary());
+    p.setColor(QPalette::Base, zorvColor(0x000000, 0.22));
+    p.setColor(QPalette::AlternateBase, surface1());
+    p.setColor(QPalette::Text, textPrimary());
+    p.setColor(QPalette::PlaceholderText, textMuted());
+    p.setColor(QPalette::Button, surface2());
+    p.setColor(QPalette::ButtonText, textPrimary());
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, borderStrong());
+    p.setColor(QPalette::Midlight, borderSubtle());
+    p.setColor(QPalette::Mid, borderSubtle());
+    p.setColor(QPalette::Dark, zorvColor(0x000000, 0.35));
+    p.setColor(QPalette::Shadow, zorvColor(0x000000, 0.5));
+    p.setColor(QPalette::Highlight, palette.accentColor());
+    p.setColor(QPalette::HighlightedText, zorvColor(0x000000, 0.9));
+    p.setColor(QPalette::ToolTipBase, zorvColor(0x1A0D18));
+    p.setColor(QPalette::ToolTipText, textPrimary());
+    p.setColor(QPalette::Link, palette.accentColor());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, textMuted());
+    }
+    return p;
+}
+
+QFont zorvUIFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont zorvMonoFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette)
+{
+    root->setPalette(zorvGlassPalette(palette));
+    GlassLookPropagator::adopt(root);
+    for (QWidget* child : root->findChildren<QWidget*>()) {
+        if (!child->isWindow()) {
+            GlassLookPropagator::adopt(child);
+        }
+    }
+}
+
+void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look)
+{
+    button->setProperty(kLookProperty, int(look));
+    button->setAttribute(Qt::WA_Hover);
+    button->setCursor(Qt::PointingHandCursor);
+    if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        tool->setAutoRaise(false);
+    }
+    // Primary: 13 px semibold. Glass: 12.5 px medium, drawn at 13 (fonts take whole pixels).
+    button->setFont(zorvUIFont(13, look == ZorvButtonLook::primary ? QFont::DemiBold : QFont::Medium));
+    if (!button->findChild<PressAnimator*>(QString(), Qt::FindDirectChildrenOnly)) {
+        new PressAnimator(button);
+    }
+    button->updateGeometry();
+    button->update();
+}
+
+void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive)
+{
+    if (button->property(kActiveProperty).toBool() == isActive) {
+        return;
+    }
+    button->setProperty(kActiveProperty, isActive);
+    button->update();
+}
+
+bool zorvIsGlassButtonActive(const QAbstractButton* button) { return button->property(kActiveProperty).toBool(); }

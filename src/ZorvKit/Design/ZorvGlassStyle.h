@@ -1,0 +1,56 @@
+#pragma once
+
+// The dark glass look: a Fusion-based style with a palette built from the glass tokens, and the
+// suite's two button looks (primary and glass) that any QPushButton or QToolButton can wear.
+// Applied to the studio window and the popover only, so dialogs keep the desktop's own style.
+
+#include "ZorvProductPalette.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QProxyStyle>
+
+class QAbstractButton;
+
+enum class ZorvButtonLook { none, primary, glass };
+
+class ZorvGlassStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // The one instance shared by every glass window (styles are not owned by widgets).
+    static ZorvGlassStyle* shared();
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                           const QWidget* widget) const override;
+
+    static ZorvButtonLook lookOf(const QWidget* widget);
+
+private:
+    ZorvGlassStyle();
+    void drawLookButton(ZorvButtonLook look, const QStyleOption* option, const QString& text, const QIcon& icon,
+                        QSize iconSize, bool iconOnly, QPainter* painter, const QWidget* widget) const;
+};
+
+// The palette of a glass window: tokens for text and surfaces, the product accent for highlights.
+QPalette zorvGlassPalette(ZorvProductPalette palette = ZorvProductPalette::deepCrimson);
+
+// The desktop's UI font at a logical pixel size and weight.
+QFont zorvUIFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+// The desktop's fixed-width font at a logical pixel size and weight.
+QFont zorvMonoFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// Gives `root` and every widget below it, now and later, the glass style and palette.
+void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette = ZorvProductPalette::deepCrimson);
+
+// Dresses a button in one of the suite's looks (font, padding, pressed animation).
+void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look);
+// The glass look's highlighted state.
+void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive);
+bool zorvIsGlassButtonActive(const QAbstractButton* button);

@@ -1,0 +1,103 @@
+// Every kit component in one window, to look at them side by side:
+//   build/bin/zorvkitui-gallery [--screenshot FILE]
+
+#include "ZorvBrandMark.h"
+#include "ZorvFlowLayout.h"
+#include "ZorvGlassCard.h"
+#include "ZorvGlassStyle.h"
+#include "ZorvGlassTokens.h"
+#include "ZorvGroundBackground.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvLanguagePicker.h"
+#include "ZorvSymbols.h"
+#include "ZorvToastBanner.h"
+#include "ZorvToggleSwitch.h"
+#include "ZorvVersionBadgeButton.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ZorvAppLogger& logger = ZorvAppLogger::shared(QStringLiteral("ZorvDesign"));
+
+    auto* window = new ZorvGroundBackground();
+    window->setWindowTitle(QStringLiteral("ZorvKit UI gallery"));
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout();
+    header->addWidget(new ZorvBrandMark(28));
+    auto* name = new QLabel(QStringLiteral("ZorvDesign"));
+    name->setFont(zorvUIFont(17, QFont::Bold));
+    header->addWidget(name);
+    header->addWidget(new ZorvVersionBadgeButton(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(), logger,
+                                                 ZorvProductPalette::deepCrimson, ZorvLanguage::current(), false,
+                                                 true));
+    header->addStretch(1);
+    column->addLayout(header);
+
+    auto* card = new ZorvGlassCard(16, 16);
+    auto* title = new QLabel(QStringLiteral("Glass card"));
+    title->setFont(zorvUIFont(14, QFont::DemiBold));
+    card->contentLayout()->addWidget(title);
+    auto* buttons = new QHBoxLayout();
+    auto* primary = new QPushButton(QStringLiteral("Open Studio"));
+    zorvSetButtonLook(primary, ZorvButtonLook::primary);
+    auto* glass = new QPushButton(ZorvSymbols::icon(QStringLiteral("doc.on.doc"), ZorvGlassTokens::textPrimary(), 13),
+                                  QStringLiteral("Copy HEX"));
+    zorvSetButtonLook(glass, ZorvButtonLook::glass);
+    auto* active = new QToolButton();
+    active->setText(QStringLiteral("Active"));
+    active->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    active->setIcon(ZorvSymbols::icon(QStringLiteral("ruler.fill"), ZorvGlassTokens::textPrimary(), 13));
+    zorvSetButtonLook(active, ZorvButtonLook::glass);
+    zorvSetGlassButtonActive(active, true);
+    buttons->addWidget(primary);
+    buttons->addWidget(glass);
+    buttons->addWidget(active);
+    buttons->addStretch(1);
+    card->contentLayout()->addLayout(buttons);
+    card->contentLayout()->addWidget(new ZorvToggleSwitch(QStringLiteral("Launch ZorvDesign at Login")));
+    card->contentLayout()->addWidget(new ZorvLanguagePicker(QStringLiteral("Interface Language")));
+    column->addWidget(card);
+
+    auto* symbols = new ZorvGlassCard(16, 16);
+    auto* flowHost = new QWidget();
+    auto* flow = new ZorvFlowLayout(flowHost, 8, 8);
+    for (const QString& symbol : ZorvSymbols::knownNames()) {
+        auto* chip = new QToolButton();
+        chip->setIcon(ZorvSymbols::icon(symbol, ZorvGlassTokens::textPrimary(), 18));
+        chip->setIconSize(QSize(18, 18));
+        chip->setToolTip(symbol);
+        zorvSetButtonLook(chip, ZorvButtonLook::glass);
+        flow->addWidget(chip);
+    }
+    symbols->contentLayout()->addWidget(flowHost);
+    column->addWidget(symbols);
+    column->addStretch(1);
+
+    zorvApplyGlassLook(window);
+    window->resize(760, 560);
+    auto* toast = new ZorvToastBanner(window);
+    toast->setAnimated(false);
+    toast->present(QStringLiteral("#FF6B9D · oklch(72.34% 0.1854 1.8)"), false);
+    window->show();
+
+    const QStringList args = app.arguments();
+    const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
+    if (shot >= 0 && shot + 1 < args.size()) {
+        QTimer::singleShot(300, [window, path = args.at(shot + 1)] {
+            window->grab().save(path);
+            QApplication::quit();
+        });
+    }
+    return app.exec();
+}

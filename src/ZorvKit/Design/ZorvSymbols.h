@@ -1,0 +1,36 @@
+#pragma once
+
+// The system symbols the views name ("ruler.fill", "eyedropper", …), drawn from the Material Design
+// Icons font compiled into the library, in any tint and size.
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QPainter;
+class QRectF;
+
+namespace ZorvSymbols {
+
+// The glyph standing for a symbol name, or nothing for a name we do not know.
+std::optional<char32_t> glyph(const QString& symbolName);
+// Every symbol name the table knows.
+QStringList knownNames();
+
+// The icon font at a pixel size (loaded on first use; needs a QGuiApplication).
+QFont font(int pixelSize);
+// False only when the embedded font could not be registered.
+bool isFontAvailable();
+
+// Draws the symbol centred in `rect`, filling its height; an unknown name draws nothing.
+void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& tint);
+QPixmap pixmap(const QString& symbolName, const QColor& tint, int logicalSize, qreal devicePixelRatio = 1.0);
+// Pixmaps at ratios 1 and 2.
+QIcon icon(const QString& symbolName, const QColor& tint, int logicalSize = 16);
+
+} // namespace ZorvSymbols

@@ -1,0 +1,49 @@
+#pragma once
+
+// A transient status capsule at the bottom of its parent: a symbol and a message on black glass.
+// It slides up from the bottom edge and fades in when presented, and leaves the same way.
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+class ZorvToastBanner : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZorvToastBanner(QWidget* parent);
+
+    QString message() const { return m_message; }
+    bool isError() const { return m_isError; }
+    // 0: gone below the bottom edge, 1: fully shown.
+    qreal presence() const { return m_presence; }
+    int bottomPadding() const { return m_bottomPadding; }
+    void setBottomPadding(int padding);
+
+    // Shows the message (sliding in when hidden); a shown banner just changes its content.
+    void present(const QString& message, bool isError);
+    void dismiss();
+    // Presents or dismisses without animating (tests, reduced motion).
+    void setAnimated(bool animated) { m_animated = animated; }
+
+    // The capsule's size for the current content, without the shadow margin.
+    QSize capsuleSize() const;
+    static constexpr int shadowMargin = 16;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void animateTo(qreal presence);
+    void applyPresence(qreal presence);
+    void reposition();
+
+    QString m_message;
+    bool m_isError = false;
+    qreal m_presence = 0;
+    int m_bottomPadding = 22;
+    bool m_animated = true;
+    QVariantAnimation m_animation;
+};
