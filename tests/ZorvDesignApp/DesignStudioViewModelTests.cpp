@@ -1,0 +1,524 @@
+// The studio view model on recording fakes: toasts, commands, hotkeys, the live tile, colours,
+// guides, palettes, saving and shutdown. No X server, no session bus.
+
+#include "support/DesignStudioFakes.h"
+
+#include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
+#include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThreadPool>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeSettings(const QString& directory, const DesignAppConfig& config)
+{
+    QDir().mkpath(directory);
+    ASSERT_TRUE(DesignSettingsStore(directory).save(config));
+}
+
+QStringList messages(const std::vector<ZorvLogEntry>& entries)
+{
+    QStringList result;
+    for (const ZorvLogEntry& entry : entries) {
+        result.append(entry.message);
+    }
+    return result;
+}
+
+class ViewModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZorvLanguage::setCurrent(ZorvLanguage::en); }
+    DesignStudioHarness harness;
+};
+
+} // namespace
+
+// A new toast replaces the current one at once and only the newest one clears itself.
+TEST_F(ViewModelTest, ToastsReplaceEachOtherAndOnlyTheNewestClears)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.showToast(QStringLiteral("first"));
+    harness.timers->advance(2000);
+    vm.showToast(QStringLiteral("second"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("second"));
+    harness.timers->advance(1500); // 3.5 s after the first: its timer must not clear the second
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("second"));
+    harness.timers->advance(1499);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("second"));
+    harness.timers->advance(1);
+    EXPECT_EQ(vm.toastMessage(), std::nullopt);
+
+    vm.showToast(QStringLiteral("broken"), true);
+    harness.timers->advance(3000);
+    EXPECT_EQ(vm.toastMessage(), std::nullopt);
+    EXPECT_TRUE(vm.toastIsError()); // left as it was until the next toast
+    vm.showToast(QStringLiteral("fine"));
+    EXPECT_FALSE(vm.toastIsError());
+}
+
+// Each URL command acts on its overlay or tab; only the open commands bring up the studio.
+TEST_F(ViewModelTest, URLCommandsFollowTheirTable)
+{
+    struct Row
+    {
+        DesignURLCommand command;
+        bool rulerShown;
+        bool gridShown;
+        int picks;
+        DesignStudioTab tab;
+        int studioRequests;
+    };
+    const Row rows[] = {
+        {DesignURLCommand::rulerToggle, true, false, 0, DesignStudioTab::settingsLogs, 0},
+        {DesignURLCommand::rulerShow, true, false, 0, DesignStudioTab::settingsLogs, 0},
+        {DesignURLCommand::rulerHide, false, false, 0, DesignStudioTab::settingsLogs, 0},
+        {DesignURLCommand::guidesToggle, false, true, 0, DesignStudioTab::settingsLogs, 0},
+        {DesignURLCommand::guidesShow, false, true, 0, DesignStudioTab::settingsLogs, 0},
+        {DesignURLCommand::guidesHide, false, false, 0, DesignStudioTab::settingsLogs, 0},
+        {DesignURLCommand::colorPick, false, false, 1, DesignStudioTab::settingsLogs, 0},
+        {DesignURLCommand::openFonts, false, false, 0, DesignStudioTab::fontManager, 1},
+        {DesignURLCommand::openAssets, false, false, 0, DesignStudioTab::assetLibrary, 1},
+        {DesignURLCommand::openMockups, false, false, 0, DesignStudioTab::mockupStudio, 1},
+        {DesignURLCommand::openStudio, false, false, 0, DesignStudioTab::settingsLogs, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command.rawValue().toStdString());
+        DesignStudioHarness local;
+        DesignStudioViewModel& vm = local.start();
+        vm.setSelectedTab(DesignStudioTab::settingsLogs);
+        if (row.command == DesignURLCommand::rulerHide) {
+            vm.toggleLaserRuler(true);
+        }
+        if (row.command == DesignURLCommand::guidesHide) {
+            vm.toggleGuideGrid(true);
+        }
+        int studioRequests = 0;
+        vm.onOpenStudioRequested = [&studioRequests] { ++studioRequests; };
+        vm.handleURLCommand(row.command);
+        EXPECT_EQ(vm.isRulerActive(), row.rulerShown);
+        EXPECT_EQ(local.ruler->isShown, row.rulerShown);
+        EXPECT_EQ(vm.isGuideGridActive(), row.gridShown);
+        EXPECT_EQ(local.sampler->picksStarted, row.picks);
+        EXPECT_EQ(vm.selectedTab(), row.tab);
+        EXPECT_EQ(studioRequests, row.studioRequests);
+        EXPECT_EQ(messages(local.logEntries(QStringLiteral("automation"))),
+                  QStringList{QStringLiteral("Received URL command: ") + row.command.rawValue()});
+    }
+}
+
+// openFonts starts the catalog once, however often it is asked, and picks the first families.
+TEST_F(ViewModelTest, FontsLoadOnceAndSelectTheFirstFamilies)
+{
+    std::atomic<int> loads = 0;
+    harness.fontCatalogLoader = [&loads] {
+        ++loads;
+        FontFamilyRecord a;
+        a.familyName = QStringLiteral("Alpha");
+        FontFamilyRecord b;
+        b.familyName = QStringLiteral("Beta");
+        return std::vector<FontFamilyRecord>{a, b};
+    };
+    DesignStudioViewModel& vm = harness.start();
+    vm.handleURLCommand(DesignURLCommand::openFonts);
+    vm.ensureFontsLoaded();
+    EXPECT_TRUE(vm.isLoadingFonts());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loads.load(), 1);
+    EXPECT_FALSE(vm.isLoadingFonts());
+    EXPECT_EQ(vm.allFontFamilies().size(), 2u);
+    EXPECT_EQ(vm.selectedFontFamilyName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(vm.compareFontFamilyName(), QStringLiteral("Beta"));
+    EXPECT_EQ(messages(harness.logEntries(QStringLiteral("fonts"))), QStringList{QStringLiteral("Indexed 2 system font families")});
+}
+
+// Only designToggleRuler acts; every other kind leaves a log line and nothing else.
+TEST_F(ViewModelTest, SuiteCommandsOfOtherKindsOnlyLog)
+{
+    DesignStudioViewModel& vm = harness.start();
+    ZorvSuiteCommandEnvelope envelope;
+    envelope.sourceApp = ZorvSuiteApp::zorvDesign;
+    envelope.kind = ZorvSuiteCommandKind::syncOpenWindow;
+    const size_t tilesBefore = harness.tiles->tiles.size();
+    vm.handleSuiteCommand(envelope);
+    EXPECT_FALSE(vm.isRulerActive());
+    EXPECT_EQ(harness.tiles->tiles.size(), tilesBefore);
+    EXPECT_EQ(messages(harness.logEntries(QStringLiteral("ipc"))),
+              QStringList{QStringLiteral("Received suite command syncOpenWindow from ZorvDesign")});
+
+    envelope.kind = ZorvSuiteCommandKind::designToggleRuler;
+    vm.handleSuiteCommand(envelope);
+    EXPECT_TRUE(vm.isRulerActive());
+}
+
+// A hotkey the desktop refuses is skipped silently; the other two are registered and logged.
+TEST_F(ViewModelTest, RefusedHotkeyLeavesTheOthersRegistered)
+{
+    harness.hotkeys->refused = {5};
+    DesignStudioViewModel& vm = harness.start();
+    EXPECT_EQ(harness.hotkeys->grabbedKeyCodes, (QSet<std::uint32_t>{15, 8}));
+    EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))),
+              (QStringList{QStringLiteral("Registered global hotkey ⌃⌥R (Laser Ruler)"),
+                           QStringLiteral("Registered global hotkey ⌃⌥C (Screen Eyedropper)")}));
+    // A press runs its action on the main thread.
+    const std::uint32_t rulerID = harness.hotkeys->keyCodeByID.key(15);
+    ASSERT_TRUE(vm.hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, rulerID));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vm.isRulerActive());
+}
+
+// The tile follows the first matching state: ruler, grid, otherwise the colour lab.
+TEST_F(ViewModelTest, LiveTileFollowsState)
+{
+    DesignAppConfig config;
+    config.grid.baselineStepPx = 8.9;
+    config.recentSwatches = {QStringLiteral("#FF6B9D")};
+    writeSettings(harness.dataDirectory, config);
+    DesignStudioViewModel& vm = harness.start();
+
+    ZorvLiveActivityTile tile = harness.tiles->tiles.back();
+    EXPECT_EQ(tile.titleEN, QStringLiteral("Color & Design Lab"));
+    EXPECT_EQ(tile.primaryMetric, QStringLiteral("#FF6B9D"));
+    EXPECT_EQ(tile.secondaryMetric, QStringLiteral("0 assets"));
+    EXPECT_EQ(tile.priority, 38);
+    EXPECT_EQ(tile.symbolName, QStringLiteral("ruler.fill"));
+
+    vm.toggleGuideGrid(true);
+    tile = harness.tiles->tiles.back();
+    EXPECT_EQ(tile.titleEN, QStringLiteral("Screen Grid Active"));
+    EXPECT_EQ(tile.primaryMetric, QStringLiteral("12 COL"));
+    EXPECT_EQ(tile.secondaryMetric, QStringLiteral("8pt · #FF6B9D"));
+    EXPECT_EQ(tile.tone, ZorvLiveActivityTile::Tone::success);
+
+    vm.toggleLaserRuler(true);
+    tile = harness.tiles->tiles.back();
+    EXPECT_EQ(tile.titleTR, QStringLiteral("Lazer Cetvel Aktif"));
+    EXPECT_EQ(tile.primaryMetric, QStringLiteral("CALIPER"));
+    EXPECT_EQ(tile.priority, 76);
+
+    // The ruler closing itself clears the flag and republishes.
+    harness.ruler->hide(true);
+    EXPECT_FALSE(vm.isRulerActive());
+    EXPECT_EQ(harness.tiles->tiles.back().titleEN, QStringLiteral("Screen Grid Active"));
+}
+
+// The history keeps one entry per colour (ignoring case), newest first, at most 24.
+TEST_F(ViewModelTest, ColorHistoryMovesDuplicatesAndKeepsItsCap)
+{
+    DesignAppConfig config;
+    config.recentSwatches = {QStringLiteral("#111111"), QStringLiteral("#222222"), QStringLiteral("#ff6b9d")};
+    writeSettings(harness.dataDirectory, config);
+    DesignStudioViewModel& vm = harness.start();
+    vm.selectColor(DesignRGBColor::zorvCrimson, true, true);
+    EXPECT_EQ(vm.config().recentSwatches,
+              (QStringList{QStringLiteral("#FF6B9D"), QStringLiteral("#111111"), QStringLiteral("#222222")}));
+    EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("#FF6B9D"));
+    EXPECT_TRUE(vm.toastMessage()->startsWith(QStringLiteral("#FF6B9D · oklch(")));
+
+    for (int i = 0; i < 30; ++i) {
+        vm.selectColor(DesignRGBColor::fromRGB255(i, 0, 0), true, false);
+    }
+    EXPECT_EQ(vm.config().recentSwatches.size(), 24);
+    EXPECT_EQ(vm.config().recentSwatches.front(), DesignRGBColor::fromRGB255(29, 0, 0).hexString());
+    harness.settle();
+    EXPECT_EQ(DesignSettingsStore(harness.dataDirectory).load().recentSwatches, vm.config().recentSwatches);
+}
+
+// The hex field accepts any case and writes back the canonical form; bad text changes nothing.
+TEST_F(ViewModelTest, HexInputSelectsOrRejects)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.setHexInputText(QStringLiteral("#ff6b9d"));
+    vm.applyHexInput();
+    EXPECT_EQ(vm.hexInputText(), QStringLiteral("#FF6B9D"));
+    EXPECT_EQ(vm.config().recentSwatches.front(), QStringLiteral("#FF6B9D"));
+    EXPECT_TRUE(harness.clipboard->texts.isEmpty());
+
+    const QStringList before = vm.config().recentSwatches;
+    vm.setHexInputText(QStringLiteral("#GG0000"));
+    vm.applyHexInput();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Invalid HEX color (use #RRGGBB)"));
+    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(vm.hexInputText(), QStringLiteral("#GG0000"));
+    EXPECT_EQ(vm.config().recentSwatches, before);
+}
+
+// Guide positions: a number not below 0 that the settings file can hold; anything else is the
+// invalid-coordinate error and changes nothing.
+TEST_F(ViewModelTest, GuidePositionTextTable)
+{
+    struct Row
+    {
+        const char* text;
+        std::optional<double> added;
+        const char* toast;
+    };
+    const Row rows[] = {
+        {" 120.7 ", 120.7, "Added guide at 120px"},
+        {"0", 0.0, "Added guide at 0px"},
+        {"-1", std::nullopt, "Enter a valid pixel coordinate (e.g. 240)"},
+        {"abc", std::nullopt, "Enter a valid pixel coordinate (e.g. 240)"},
+        {"nan", std::nullopt, "Enter a valid pixel coordinate (e.g. 240)"},
+        {"inf", std::nullopt, "Enter a valid pixel coordinate (e.g. 240)"},
+        {"1e300", std::nullopt, "Enter a valid pixel coordinate (e.g. 240)"},
+        {"", std::nullopt, "Enter a valid pixel coordinate (e.g. 240)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        DesignStudioHarness local;
+        DesignStudioViewModel& vm = local.start();
+        vm.setNewGuidePositionText(QString::fromUtf8(row.text));
+        vm.addCustomGuide();
+        local.settle();
+        EXPECT_EQ(vm.toastMessage(), QString::fromUtf8(row.toast));
+        EXPECT_EQ(vm.toastIsError(), !row.added);
+        if (row.added) {
+            ASSERT_EQ(vm.config().grid.customGuides.size(), 1u);
+            EXPECT_DOUBLE_EQ(vm.config().grid.customGuides[0].positionPx, *row.added);
+            EXPECT_EQ(vm.config().grid.customGuides[0].axis, DesignGuideAxis::horizontal);
+            EXPECT_TRUE(vm.isGuideGridActive()); // adding while hidden shows the grid
+            EXPECT_EQ(DesignSettingsStore(local.dataDirectory).load().grid.customGuides.size(), 1u);
+        } else {
+            EXPECT_TRUE(vm.config().grid.customGuides.empty());
+            EXPECT_FALSE(vm.isGuideGridActive());
+        }
+    }
+}
+
+// The same position twice keeps both guides; remove and clear commit to the overlay.
+TEST_F(ViewModelTest, GuidesAreKeptRemovedAndCleared)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.addCustomGuide();
+    vm.addCustomGuide();
+    ASSERT_EQ(vm.config().grid.customGuides.size(), 2u);
+    vm.removeCustomGuide(vm.config().grid.customGuides[0].id);
+    EXPECT_EQ(harness.guides->lastConfig.customGuides.size(), 1u);
+    vm.clearCustomGuides();
+    EXPECT_TRUE(harness.guides->lastConfig.customGuides.empty());
+}
+
+// Palette names count the saved palettes; colours are the six newest swatches.
+TEST_F(ViewModelTest, PalettesTakeTheirNameAndSixColours)
+{
+    DesignAppConfig config;
+    config.savedPalettes.resize(2);
+    config.recentSwatches.clear();
+    for (int i = 0; i < 10; ++i) {
+        config.recentSwatches.append(DesignRGBColor::fromRGB255(i, i, i).hexString());
+    }
+    writeSettings(harness.dataDirectory, config);
+    DesignStudioViewModel& vm = harness.start();
+    vm.setNewPaletteName(QStringLiteral("   "));
+    vm.saveRecentSwatchesAsPalette();
+    harness.settle();
+    ASSERT_EQ(vm.config().savedPalettes.size(), 3u);
+    EXPECT_EQ(vm.config().savedPalettes[0].name, QStringLiteral("Palette 3"));
+    EXPECT_EQ(vm.config().savedPalettes[0].hexColors, config.recentSwatches.mid(0, 6));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Saved palette \"Palette 3\""));
+
+    vm.setLanguage(ZorvLanguage::tr);
+    vm.setNewPaletteName(QStringLiteral(" Marka "));
+    vm.saveRecentSwatchesAsPalette();
+    harness.settle();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("\"Marka\" paleti kaydedildi"));
+    EXPECT_TRUE(vm.newPaletteName().isEmpty());
+
+    vm.deletePalette(vm.config().savedPalettes[0].id);
+    EXPECT_EQ(vm.config().savedPalettes[0].name, QStringLiteral("Palette 3"));
+}
+
+// No recent swatches: nothing saved, no toast, the typed name stays.
+TEST_F(ViewModelTest, PaletteWithoutSwatchesDoesNothing)
+{
+    DesignAppConfig config;
+    config.recentSwatches.clear();
+    writeSettings(harness.dataDirectory, config);
+    DesignStudioViewModel& vm = harness.start();
+    const size_t before = vm.config().savedPalettes.size();
+    vm.setNewPaletteName(QStringLiteral("Kept"));
+    vm.saveRecentSwatchesAsPalette();
+    harness.settle();
+    EXPECT_EQ(vm.config().savedPalettes.size(), before);
+    EXPECT_EQ(vm.toastMessage(), std::nullopt);
+    EXPECT_EQ(vm.newPaletteName(), QStringLiteral("Kept"));
+}
+
+// Swapping exchanges the pair without changing the ratio; an unparsable background blocks it.
+TEST_F(ViewModelTest, ContrastSwapKeepsTheRatio)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.selectColor(DesignRGBColor::zorvCrimson, false, false);
+    const double ratio = vm.customContrastReport().ratio;
+    vm.swapContrastColors();
+    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#1A0D18"));
+    EXPECT_EQ(vm.compareBackgroundHex(), QStringLiteral("#FF6B9D"));
+    EXPECT_EQ(vm.hexInputText(), QStringLiteral("#1A0D18"));
+    EXPECT_DOUBLE_EQ(vm.customContrastReport().ratio, ratio);
+
+    vm.updateCompareBackground(QStringLiteral("not a colour"));
+    EXPECT_EQ(vm.compareBackgroundHex(), QStringLiteral("not a colour"));
+    // Against black when the text does not parse.
+    EXPECT_NEAR(vm.customContrastReport().ratio,
+                WCAGContrastReport::forRatio((ColorAndGeometryEngine::relativeLuminance(vm.activeColor()) + 0.05) / 0.05)
+                    .ratio,
+                1e-12);
+    vm.swapContrastColors();
+    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#1A0D18"));
+}
+
+// A save that cannot be written keeps the change in memory and says so instead of the success.
+TEST(ViewModelSaving, FailingStoreGivesTheErrorToast)
+{
+    QTemporaryDir folder;
+    const QString blocker = QDir(folder.path()).filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // settings.json would have to live inside a regular file: every write fails.
+    DesignStudioHarness harness(QDir(blocker).filePath(QStringLiteral("data")));
+    DesignStudioViewModel& vm = harness.start();
+    vm.saveRecentSwatchesAsPalette();
+    harness.settle();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not save settings"));
+    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(vm.config().savedPalettes.size(), DesignAppConfig::defaultSavedPalettes().size() + 1);
+    const std::vector<ZorvLogEntry> warnings = harness.logger.recentEntries(10, ZorvLogLevel::warn);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_TRUE(warnings.front().message.startsWith(QStringLiteral("Could not save settings to ")));
+}
+
+// A slider drag updates the model and the overlay every tick but writes the file once.
+TEST_F(ViewModelTest, SliderBurstWritesOnceAfterItsQuietPeriod)
+{
+    DesignStudioViewModel& vm = harness.start();
+    const int writesBefore = vm.configSaver().writesStarted();
+    const size_t tilesBefore = harness.tiles->tiles.size();
+    for (int i = 0; i < 100; ++i) {
+        vm.updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = i; }, DesignConfigCommit::debounced);
+        harness.timers->advance(16);
+    }
+    EXPECT_EQ(vm.config().grid.marginPx, 99);
+    EXPECT_EQ(harness.guides->lastConfig.marginPx, 99);
+    EXPECT_EQ(vm.configSaver().writesStarted(), writesBefore);
+    harness.timers->advance(DesignConfigSaver::debounceMilliseconds);
+    harness.settle();
+    EXPECT_EQ(vm.configSaver().writesStarted(), writesBefore + 1);
+    EXPECT_EQ(harness.tiles->tiles.size(), tilesBefore + 1);
+    EXPECT_EQ(DesignSettingsStore(harness.dataDirectory).load().grid.marginPx, 99);
+}
+
+// Quitting in the middle of a drag still writes its last value.
+TEST_F(ViewModelTest, TerminationFlushesAndTearsDownInOrder)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.toggleLaserRuler(true);
+    vm.showToast(QStringLiteral("bye"));
+    vm.updateGridConfig([](DesignGridConfig& grid) { grid.columns = 7; }, DesignConfigCommit::debounced);
+    harness.log.events.clear();
+    vm.prepareForTermination();
+    EXPECT_EQ(harness.log.events,
+              (QStringList{QStringLiteral("ruler.tearDown"), QStringLiteral("guides.tearDown"), QStringLiteral("tile.clear")}));
+    EXPECT_TRUE(harness.hotkeys->grabbedKeyCodes.isEmpty());
+    EXPECT_EQ(harness.timers->pendingCount(), 0);
+    EXPECT_EQ(DesignSettingsStore(harness.dataDirectory).load().grid.columns, 7);
+    EXPECT_EQ(messages(harness.logEntries(QStringLiteral("lifecycle"))).back(),
+              QStringLiteral("ZorvDesign terminated cleanly and released overlays/hotkeys"));
+}
+
+// One sampler, one pick at a time; a cancelled pick changes nothing.
+TEST_F(ViewModelTest, SecondPickWhileOneRunsIsIgnored)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.pickScreenColor();
+    vm.pickScreenColor();
+    EXPECT_EQ(harness.sampler->picksStarted, 1);
+    harness.sampler->finish(std::nullopt);
+    EXPECT_TRUE(harness.clipboard->texts.isEmpty());
+    vm.pickScreenColor();
+    harness.sampler->finish(DesignRGBColor::fromRGB255(0x12, 0x34, 0x56));
+    EXPECT_EQ(harness.sampler->picksStarted, 2);
+    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#123456"));
+    EXPECT_EQ(harness.clipboard->texts, QStringList{QStringLiteral("#123456")});
+    EXPECT_EQ(vm.config().recentSwatches.front(), QStringLiteral("#123456"));
+}
+
+// A pick that answers after the model is gone must not touch it.
+TEST(ViewModelLifetime, LatePickResultAfterDestructionIsDropped)
+{
+    DesignStudioHarness harness;
+    harness.start().pickScreenColor();
+    ScreenColorSampler::Handler handler = harness.sampler->takeHandler();
+    ASSERT_TRUE(handler);
+    harness.viewModel.reset();
+    handler(DesignRGBColor::zorvCrimson); // the model is gone: nothing happens, nothing crashes
+    SUCCEED();
+}
+
+// First launch with an empty or broken history falls back to the product accent; a broken chip
+// selects the colour it is drawn in.
+TEST_F(ViewModelTest, UnparsableSwatchesFallBackToCrimson)
+{
+    for (const QStringList& swatches : {QStringList{}, QStringList{QStringLiteral("zzz"), QStringLiteral("#000000")}}) {
+        DesignStudioHarness local;
+        DesignAppConfig config;
+        config.recentSwatches = swatches;
+        writeSettings(local.dataDirectory, config);
+        DesignStudioViewModel& vm = local.start();
+        EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
+        EXPECT_EQ(vm.hexInputText(), QStringLiteral("#FF6B9D"));
+    }
+    DesignStudioViewModel& vm = harness.start();
+    vm.selectSwatch(QStringLiteral("zzz"), false, true);
+    EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
+    EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("#FF6B9D"));
+}
+
+// A refused login-item change shows the error and the real state.
+TEST_F(ViewModelTest, FailedLoginItemChangeShowsTheRealState)
+{
+    harness.loginItem->failRequests = true;
+    DesignStudioViewModel& vm = harness.start();
+    vm.setLaunchAtLogin(true);
+    EXPECT_FALSE(vm.launchAtLogin());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not update Login Item registration."));
+    EXPECT_TRUE(vm.toastIsError());
+    harness.loginItem->failRequests = false;
+    vm.setLaunchAtLogin(true);
+    EXPECT_TRUE(vm.launchAtLogin());
+}
+
+// The grid toggle logs and toasts even when it changes nothing.
+TEST_F(ViewModelTest, GridToggleLogsAndToastsEveryTime)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.toggleGuideGrid(false);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid OFF"));
+    vm.toggleGuideGrid(std::nullopt);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (⌃⌥G)"));
+    EXPECT_EQ(messages(harness.logEntries(QStringLiteral("overlay"))),
+              (QStringList{QStringLiteral("Screen Guide Grid hidden"),
+                           QStringLiteral("Screen Guide Grid activated (12 cols, baseline=true)")}));
+}
+
+// The Dock-icon switch saves, pushes and tells the delegate.
+TEST_F(ViewModelTest, HideDockIconSavesAndCallsBack)
+{
+    DesignStudioViewModel& vm = harness.start();
+    std::optional<bool> told;
+    vm.onHideDockIconChanged = [&told](bool hidden) { told = hidden; };
+    const int before = harness.ruler->preferenceUpdates;
+    vm.setHideDockIcon(true);
+    harness.settle();
+    EXPECT_EQ(told, true);
+    EXPECT_EQ(harness.ruler->preferenceUpdates, before + 1);
+    EXPECT_TRUE(DesignSettingsStore(harness.dataDirectory).load().hideDockIcon);
+}

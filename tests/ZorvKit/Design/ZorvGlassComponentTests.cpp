@@ -1,0 +1,161 @@
+// The glass components rendered offscreen at device pixel ratios 1 and 2, probed where the tokens
+// put their colours: card fill and 1-pixel border, the ground, toast colours, button states.
+
+#include "ZorvKit/Design/ZorvGlassCard.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGroundBackground.h"
+#include "ZorvKit/Design/ZorvToastBanner.h"
+
+#include <QImage>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kBackground = zorvColor(0x4A1634);
+
+// `over` composited onto an opaque colour.
+QColor blend(const QColor& base, const QColor& over)
+{
+    const double a = over.alphaF();
+    return QColor::fromRgbF(float(base.redF() * (1 - a) + over.redF() * a),
+                            float(base.greenF() * (1 - a) + over.greenF() * a),
+                            float(base.blueF() * (1 - a) + over.blueF() * a));
+}
+
+QImage render(QWidget& widget, qreal ratio)
+{
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(kBackground);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+::testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance = 2)
+{
+    if (std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
+        && std::abs(actual.blue() - expected.blue()) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << actual.name().toStdString() << " is not " << expected.name().toStdString();
+}
+
+class GlassAtRatio : public ::testing::TestWithParam<qreal>
+{
+};
+
+} // namespace
+
+TEST(ZorvColor, ReadsTwentyFourBitsAndOpacity)
+{
+    const QColor c = zorvColor(0xFF6B9D, 0.5);
+    EXPECT_EQ(c.red(), 255);
+    EXPECT_EQ(c.green(), 0x6B);
+    EXPECT_EQ(c.blue(), 0x9D);
+    EXPECT_NEAR(c.alphaF(), 0.5, 0.002);
+    EXPECT_NEAR(ZorvGlassTokens::textPrimary().alphaF(), 0.96, 0.002);
+    EXPECT_EQ(ZorvGlassTokens::success(), zorvColor(0x3EE6A8));
+}
+
+// The fill is surface1 everywhere inside; the border covers exactly one logical pixel.
+TEST_P(GlassAtRatio, CardFillAndCrispBorder)
+{
+    const qreal ratio = GetParam();
+    ZorvGlassCard card(16, 16);
+    card.resize(200, 100);
+    const QImage image = render(card, ratio);
+    const QColor fill = blend(kBackground, ZorvGlassTokens::surface1());
+    const QColor border = blend(fill, ZorvGlassTokens::borderSubtle());
+    const int mid = int(100 * ratio);
+    EXPECT_TRUE(near(image.pixelColor(mid, int(50 * ratio)), fill));
+    for (int row = 0; row < int(ratio); ++row) {
+        EXPECT_TRUE(near(image.pixelColor(mid, row), border)) << "row " << row;
+    }
+    EXPECT_TRUE(near(image.pixelColor(mid, int(ratio)), fill));
+    // The left edge too, in the middle of its height.
+    EXPECT_TRUE(near(image.pixelColor(0, int(50 * ratio)), border));
+}
+
+// The glass button's fill and stroke follow its active state; the primary one is near-white.
+TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
+{
+    const qreal ratio = GetParam();
+    QWidget host;
+    auto* glass = new QPushButton(QString(), &host);
+    auto* primary = new QPushButton(QString(), &host);
+    zorvSetButtonLook(glass, ZorvButtonLook::glass);
+    zorvSetButtonLook(primary, ZorvButtonLook::primary);
+    zorvApplyGlassLook(&host);
+    glass->setGeometry(0, 0, 80, 30);
+    primary->setGeometry(0, 40, 80, 30);
+    host.resize(100, 80);
+
+    const QColor inactive = blend(kBackground, ZorvGlassTokens::surface2());
+    const QColor active = blend(kBackground, ZorvGlassTokens::surface3());
+    QImage image = render(host, ratio);
+    EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(15 * ratio)), inactive));
+    EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(inactive, ZorvGlassTokens::borderSubtle())));
+
+    zorvSetGlassButtonActive(glass, true);
+    image = render(host, ratio);
+    EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(15 * ratio)), active));
+    EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(active, ZorvGlassTokens::borderStrong())));
+    EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(55 * ratio)), blend(kBackground, zorvColor(0xFFFFFF, 0.96))));
+    // Padding 14 × 7 around the label for the primary look, 11 × 6 for glass.
+    primary->setText(QStringLiteral("Open"));
+    glass->setText(QStringLiteral("Open"));
+    glass->setFont(primary->font()); // compare padding alone
+    EXPECT_EQ(primary->sizeHint().width() - glass->sizeHint().width(), 2 * (14 - 11));
+    EXPECT_EQ(primary->sizeHint().height() - glass->sizeHint().height(), 2 * (7 - 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, GlassAtRatio, ::testing::Values(1.0, 2.0));
+
+// The ground runs from the top-left stop (under the white highlight) to the bottom-right one.
+TEST(ZorvGroundBackground, GradientStopsAndHighlight)
+{
+    ZorvGroundBackground ground;
+    ground.resize(400, 300);
+    const QImage image = render(ground, 1.0);
+    const ZorvProductPalette::GroundStops stops = ZorvProductPalette(ZorvProductPalette::deepCrimson).groundStops();
+    EXPECT_EQ(stops.topLeft, zorvColor(0x7A2248));
+    EXPECT_TRUE(near(image.pixelColor(0, 0), blend(stops.topLeft, zorvColor(0xFFFFFF, 0.09)), 3));
+    EXPECT_TRUE(near(image.pixelColor(399, 299), stops.bottomRight, 3));
+}
+
+// The toast's symbol is green for news and amber for errors, on a dark capsule.
+TEST(ZorvToastBanner, ColoursFollowTheErrorFlag)
+{
+    for (const bool isError : {false, true}) {
+        SCOPED_TRACE(isError);
+        QWidget host;
+        host.resize(500, 200);
+        ZorvToastBanner toast(&host);
+        toast.setAnimated(false);
+        toast.present(QStringLiteral("Copied to clipboard"), isError);
+        EXPECT_EQ(toast.presence(), 1.0);
+        EXPECT_EQ(toast.geometry().bottom() + 1, 200 - 22 + ZorvToastBanner::shadowMargin);
+        const QImage image = render(toast, 2.0);
+        const QColor expected = isError ? ZorvGlassTokens::warning() : ZorvGlassTokens::success();
+        const QColor other = isError ? ZorvGlassTokens::success() : ZorvGlassTokens::warning();
+        int matches = 0;
+        int others = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                matches += near(image.pixelColor(x, y), expected, 6) ? 1 : 0;
+                others += near(image.pixelColor(x, y), other, 6) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(matches, 20);
+        EXPECT_EQ(others, 0);
+        // Capsule: black 0.84 (over its shadow) just inside the leading padding.
+        const int x = int((ZorvToastBanner::shadowMargin + 8) * 2);
+        const int y = int((ZorvToastBanner::shadowMargin + toast.capsuleSize().height() / 2) * 2);
+        EXPECT_LE(image.pixelColor(x, y).red(), blend(kBackground, zorvColor(0, 0.84)).red() + 1);
+        toast.dismiss();
+        EXPECT_FALSE(toast.isVisible());
+    }
+}

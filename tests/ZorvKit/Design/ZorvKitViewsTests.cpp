@@ -1,0 +1,123 @@
+// The kit's views: the language picker's stored choice, the log viewer's level filter and the
+// feedback button.
+
+#include "ZorvKit/Design/ZorvFeedbackButton.h"
+#include "ZorvKit/Design/ZorvLanguagePicker.h"
+#include "ZorvKit/Design/ZorvVersionAndLogsView.h"
+#include "ZorvKit/Design/ZorvVersionBadgeButton.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void chooseEntry(ZorvLanguagePicker& picker, const QString& code)
+{
+    QComboBox* combo = picker.comboBox();
+    const int index = combo->findData(code);
+    ASSERT_GE(index, 0) << code.toStdString();
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+} // namespace
+
+// "System" stays stored as system, and a fresh picker shows the system entry again.
+TEST(ZorvLanguagePicker, SystemChoiceSurvivesAReload)
+{
+    ZorvLanguage::setCurrent(ZorvLanguage::de);
+    {
+        ZorvLanguagePicker picker;
+        EXPECT_EQ(picker.comboBox()->currentData().toString(), QStringLiteral("de"));
+        std::vector<ZorvLanguage> written;
+        QObject::connect(&picker, &ZorvLanguagePicker::selectionChanged,
+                         [&written](ZorvLanguage language) { written.push_back(language); });
+        chooseEntry(picker, ZorvLanguage::systemPreferenceCode);
+        EXPECT_EQ(written, std::vector<ZorvLanguage>{ZorvLanguage::systemResolved()});
+    }
+    EXPECT_EQ(ZorvLanguage::storedPreferenceCode(), ZorvLanguage::systemPreferenceCode);
+    ZorvLanguagePicker reloaded;
+    EXPECT_TRUE(reloaded.isFollowingSystem());
+    EXPECT_EQ(reloaded.comboBox()->currentIndex(), 0);
+    EXPECT_TRUE(reloaded.comboBox()->currentText().startsWith(QStringLiteral("System Language (")));
+
+    chooseEntry(reloaded, QStringLiteral("tr"));
+    EXPECT_EQ(ZorvLanguage::storedPreferenceCode(), QStringLiteral("tr"));
+    ZorvLanguagePicker turkish;
+    EXPECT_EQ(turkish.comboBox()->currentData().toString(), QStringLiteral("tr"));
+    EXPECT_TRUE(turkish.comboBox()->itemText(0).startsWith(QStringLiteral("Sistem Dili (")));
+    // The system entry, a divider and every language.
+    EXPECT_EQ(turkish.comboBox()->count(), 2 + 37);
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// WARN+ shows warnings and errors only; clearing empties the list.
+TEST(ZorvVersionAndLogsView, LevelFilterAndClear)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    logger.debug(QStringLiteral("d"), QStringLiteral("test"));
+    logger.info(QStringLiteral("i"), QStringLiteral("test"));
+    logger.warn(QStringLiteral("w"), QStringLiteral("test"));
+    logger.error(QStringLiteral("e"), QStringLiteral("test"));
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"), ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")},
+                                logger, ZorvProductPalette::deepCrimson, ZorvLanguage::en, {});
+    view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
+    EXPECT_EQ(view.shownEntries().size(), 4u);
+    EXPECT_TRUE(view.shownReleases().empty());
+
+    view.findChild<QPushButton*>(QStringLiteral("level_warn"))->click();
+    EXPECT_EQ(view.minimumLevel(), ZorvLogLevel::warn);
+    ASSERT_EQ(view.shownEntries().size(), 2u);
+    EXPECT_EQ(view.shownEntries()[0].message, QStringLiteral("e")); // newest first
+    EXPECT_EQ(view.shownEntries()[1].message, QStringLiteral("w"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("logRow")).size(), 2);
+
+    view.findChild<QPushButton*>(QStringLiteral("clearButton"))->click();
+    EXPECT_TRUE(view.shownEntries().empty());
+}
+
+// Without a bundled log the fallback releases are shown.
+TEST(ZorvVersionAndLogsView, FallbackReleases)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    ZorvReleaseLogRecord record;
+    record.toVersion = QStringLiteral("1.0.0");
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"), ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")},
+                                logger, ZorvProductPalette::deepCrimson, ZorvLanguage::en, {record});
+    view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
+    ASSERT_EQ(view.shownReleases().size(), 1u);
+    EXPECT_EQ(view.shownReleases()[0].toVersion, QStringLiteral("1.0.0"));
+}
+
+// The badge shows the tag and explains itself; its feedback button asks for a feature form.
+TEST(ZorvVersionBadgeButton, TagTooltipAndFeedback)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    ZorvVersionBadgeButton badge(QStringLiteral("ZorvDesign"), ZorvAppVersion{QStringLiteral("1.2.3"), QStringLiteral("42")},
+                                 logger, ZorvProductPalette::deepCrimson, ZorvLanguage::tr, false, true);
+    EXPECT_EQ(badge.badge()->text(), QStringLiteral("v1.2.3"));
+    EXPECT_EQ(badge.badge()->toolTip(),
+              QStringLiteral("Sürüm v1.2.3 (42) — Sürüm Geçmişi ve Logları görmek için tıklayın"));
+    ASSERT_NE(badge.feedbackButton(), nullptr);
+    std::optional<ZorvFeedbackKind> kind;
+    std::optional<ZorvLanguage> language;
+    badge.feedbackButton()->setOpener(
+        [&](const QString&, const ZorvAppVersion&, ZorvFeedbackKind k, ZorvLanguage l, const std::optional<QString>&) {
+            kind = k;
+            language = l;
+        });
+    badge.feedbackButton()->click();
+    EXPECT_EQ(kind, ZorvFeedbackKind::feature);
+    EXPECT_EQ(language, ZorvLanguage::tr);
+    EXPECT_EQ(badge.feedbackButton()->toolTip(), QStringLiteral("Sizi dinliyoruz — Hata bildir veya fikir paylaş"));
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+// Recording fakes of every desktop service the studio view model is given, and a harness that
+// builds the model on them inside a private folder. Time moves only when a test says so.
+
+#include "ZorvDesignApp/ViewModels/DesignStudioEnvironment.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+// Calls to the fakes in the order they happened, e.g. "ruler.tearDown", "tile.clear".
+struct FakeEventLog
+{
+    QStringList events;
+};
+
+class FakeClipboard : public DesignClipboard
+{
+public:
+    explicit FakeClipboard(FakeEventLog& log) : m_log(log) {}
+    void setText(const QString& text) override;
+    QStringList texts;
+
+private:
+    FakeEventLog& m_log;
+};
+
+class FakeRulerOverlay : public DesignRulerOverlay
+{
+public:
+    explicit FakeRulerOverlay(FakeEventLog& log) : m_log(log) {}
+    void show(const QString& accentHex, bool snapTo8pt) override;
+    void updatePreferences(const QString& accentHex, bool snapTo8pt) override;
+    void hide(bool notify) override;
+    void tearDown() override;
+    bool isShown = false;
+    int preferenceUpdates = 0;
+
+private:
+    FakeEventLog& m_log;
+};
+
+class FakeGuideOverlay : public DesignGuideOverlay
+{
+public:
+    explicit FakeGuideOverlay(FakeEventLog& log) : m_log(log) {}
+    void show(const DesignGridConfig& config) override;
+    void update(const DesignGridConfig& config) override;
+    void hide() override;
+    void tearDown() override;
+    bool isShown = false;
+    int updates = 0;
+    DesignGridConfig lastConfig;
+
+private:
+    FakeEventLog& m_log;
+};
+
+class FakeColorSampler : public ScreenColorSampler
+{
+public:
+    explicit FakeColorSampler(FakeEventLog& log) : m_log(log) {}
+    void pick(Handler handler) override;
+    // Ends the running pick with a colour, or with nothing (cancelled).
+    void finish(std::optional<DesignRGBColor> color);
+    // Hands out the running pick's handler, as a desktop picker that answers late would hold it.
+    Handler takeHandler() { return std::exchange(m_handler, {}); }
+    int picksStarted = 0;
+    bool isRunning() const { return bool(m_handler); }
+
+private:
+    FakeEventLog& m_log;
+    Handler m_handler;
+};
+
+class FakeLoginItem : public DesignLoginItem
+{
+public:
+    bool isEnabled() const override { return enabled; }
+    bool setEnabled(bool value) override;
+    bool enabled = false;
+    bool failRequests = false;
+};
+
+class FakeTilePublisher : public DesignLiveTilePublisher
+{
+public:
+    explicit FakeTilePublisher(FakeEventLog& log) : m_log(log) {}
+    void publish(const ZorvLiveActivityTile& tile) override;
+    void clear(ZorvSuiteApp app) override;
+    std::vector<ZorvLiveActivityTile> tiles;
+    int clears = 0;
+
+private:
+    FakeEventLog& m_log;
+};
+
+// A clock the test moves: timers fire, in due order, only inside advance().
+class FakeTimerSource : public DesignTimerSource
+{
+public:
+    std::unique_ptr<DesignTimerHandle> startSingleShot(int milliseconds, std::function<void()> callback) override;
+    void advance(int milliseconds);
+    int pendingCount() const;
+    qint64 now() const { return m_now; }
+
+    struct Timer
+    {
+        qint64 due = 0;
+        std::function<void()> callback;
+        bool cancelled = false;
+    };
+
+private:
+    qint64 m_now = 0;
+    std::vector<std::shared_ptr<Timer>> m_timers;
+};
+
+// Refuses the key codes in `refused`; remembers what is grabbed.
+class FakeHotkeyBackend : public ZorvHotkeyBackend
+{
+public:
+    bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor) override;
+    void ungrab(std::uint32_t id) override;
+    QSet<std::uint32_t> refused;
+    QSet<std::uint32_t> grabbedKeyCodes;
+    QHash<std::uint32_t, std::uint32_t> keyCodeByID;
+};
+
+// A view model on fakes, with its files in a private folder.
+struct DesignStudioHarness
+{
+    explicit DesignStudioHarness(const std::optional<QString>& dataDirectory = std::nullopt);
+    ~DesignStudioHarness();
+
+    // Builds the model (tests may first prepare settings.json or the fakes).
+    DesignStudioViewModel& start();
+    // Lets queued writes finish and delivers their results.
+    void settle();
+    std::vector<ZorvLogEntry> logEntries(const QString& category) const;
+
+    QTemporaryDir folder;
+    QString dataDirectory;
+    FakeEventLog log;
+    ZorvAppLogger logger;
+    FakeClipboard* clipboard = nullptr;
+    FakeRulerOverlay* ruler = nullptr;
+    FakeGuideOverlay* guides = nullptr;
+    FakeColorSampler* sampler = nullptr;
+    FakeLoginItem* loginItem = nullptr;
+    FakeTilePublisher* tiles = nullptr;
+    FakeTimerSource* timers = nullptr;
+    FakeHotkeyBackend* hotkeys = nullptr;
+    std::function<std::vector<FontFamilyRecord>()> fontCatalogLoader;
+    std::unique_ptr<DesignStudioViewModel> viewModel;
+
+private:
+    DesignStudioEnvironment m_environment;
+};
