@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -208,6 +209,22 @@ void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
             drawLookButton(look, option, tool->text, tool->icon, tool->iconSize,
                            tool->toolButtonStyle == Qt::ToolButtonIconOnly, painter, widget);
+            return;
+        }
+    }
+    if (control == CC_ScrollBar) {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            // A thin rounded handle on no groove, as overlay scrollbars look.
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            const QRect handle = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+            const bool hot = (bar->state & State_MouseOver) || (bar->activeSubControls & SC_ScrollBarSlider);
+            const QRectF shape = QRectF(handle).adjusted(3, 3, -3, -3);
+            const qreal radius = std::min(shape.width(), shape.height()) / 2;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(hot ? ZorvGlassTokens::textMuted() : ZorvGlassTokens::borderStrong());
+            painter->drawRoundedRect(shape, radius, radius);
+            painter->restore();
             return;
         }
     }

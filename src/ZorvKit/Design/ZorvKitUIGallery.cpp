@@ -1,5 +1,5 @@
 // Every kit component in one window, to look at them side by side:
-//   build/bin/zorvkitui-gallery [--screenshot FILE]
+//   build/bin/zorvkitui-gallery [--language tr] [--sheet] [--screenshot FILE]
 
 #include "ZorvBrandMark.h"
 #include "ZorvFlowLayout.h"
@@ -26,6 +26,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ZorvAppLogger& logger = ZorvAppLogger::shared(QStringLiteral("ZorvDesign"));
+    const QStringList args = app.arguments();
+    ZorvLanguage language = ZorvLanguage::current();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--language")); at >= 0 && at + 1 < args.size()) {
+        language = ZorvLanguage::match(args.at(at + 1)).value_or(language);
+    }
 
     auto* window = new ZorvGroundBackground();
     window->setWindowTitle(QStringLiteral("ZorvKit UI gallery"));
@@ -38,9 +43,9 @@ int main(int argc, char** argv)
     auto* name = new QLabel(QStringLiteral("ZorvDesign"));
     name->setFont(zorvUIFont(17, QFont::Bold));
     header->addWidget(name);
-    header->addWidget(new ZorvVersionBadgeButton(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(), logger,
-                                                 ZorvProductPalette::deepCrimson, ZorvLanguage::current(), false,
-                                                 true));
+    auto* badge = new ZorvVersionBadgeButton(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(), logger,
+                                                 ZorvProductPalette::deepCrimson, language, false, true);
+    header->addWidget(badge);
     header->addStretch(1);
     column->addLayout(header);
 
@@ -91,11 +96,16 @@ int main(int argc, char** argv)
     toast->present(QStringLiteral("#FF6B9D · oklch(72.34% 0.1854 1.8)"), false);
     window->show();
 
-    const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--sheet"))) {
+        logger.info(QStringLiteral("Laser Ruler overlay activated"), QStringLiteral("overlay"));
+        logger.warn(QStringLiteral("Could not save settings to /tmp/x"), QStringLiteral("lifecycle"));
+        badge->presentSheet();
+    }
     const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
     if (shot >= 0 && shot + 1 < args.size()) {
-        QTimer::singleShot(300, [window, path = args.at(shot + 1)] {
-            window->grab().save(path);
+        QTimer::singleShot(300, [window, badge, path = args.at(shot + 1)] {
+            QWidget* target = badge->sheet() ? static_cast<QWidget*>(badge->sheet()) : window;
+            target->grab().save(path);
             QApplication::quit();
         });
     }
