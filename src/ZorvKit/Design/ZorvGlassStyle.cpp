@@ -162,7 +162,8 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         painter->setPen(QPen(active ? ZorvGlassTokens::borderStrong() : ZorvGlassTokens::borderSubtle(), 1.0));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), metrics.radius - 0.5, metrics.radius - 0.5);
-        labelColor = ZorvGlassTokens::textPrimary();
+        // textPrimary unless the button says otherwise (a selected tab wears the accent).
+        labelColor = option->palette.color(QPalette::ButtonText);
     }
 
     // Icon and label, centred as one row.
@@ -171,7 +172,8 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
     const bool hasIcon = !icon.isNull();
     const int gap = hasIcon && textWidth > 0 ? 6 : 0;
     const int rowWidth = (hasIcon ? iconSize.width() : 0) + gap + textWidth;
-    qreal x = shape.center().x() - rowWidth / 2.0;
+    const bool leading = widget && widget->property("zorvAlignLeading").toBool();
+    qreal x = leading ? shape.left() + metrics.paddingX : shape.center().x() - rowWidth / 2.0;
     if (hasIcon) {
         const QRectF iconRect(x, shape.center().y() - iconSize.height() / 2.0, iconSize.width(), iconSize.height());
         icon.paint(painter, iconRect.toAlignedRect(), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);

@@ -73,6 +73,8 @@ constexpr SymbolEntry kSymbols[] = {
     {"keyboard", 0xF30C},                                        // keyboard
     {"photo.on.rectangle", 0xF2F9},                              // image-multiple
     {"square.and.arrow.down", 0xF193},                           // content-save
+    {"ellipsis", 0xF1D8},                                        // dots-horizontal
+    {"circle.fill", 0xF12F},                                     // checkbox-blank-circle
 };
 
 const QHash<QString, char32_t>& table()

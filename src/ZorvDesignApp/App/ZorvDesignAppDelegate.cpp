@@ -1,0 +1,184 @@
+#include "ZorvDesignAppDelegate.h"
+
+#include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
+#include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignCore/Models/DesignURLCommand.h"
+#include "ZorvKit/System/ZorvSuiteCommandBus.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvKit/Utilities/ZorvAppVersion.h"
+
+#include <QPointer>
+#include <QSysInfo>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+// Panels often start after the applications they host: look for a tray host a little longer.
+constexpr int kTrayRetryMilliseconds = 2000;
+constexpr int kTrayRetries = 15;
+} // namespace
+
+ZorvDesignAppDelegate::ZorvDesignAppDelegate(DesignStudioEnvironment environment, std::function<bool()> isTrayAvailable)
+    : m_viewModel(std::make_unique<DesignStudioViewModel>(std::move(environment))),
+      m_isTrayAvailable(isTrayAvailable ? std::move(isTrayAvailable) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+{
+}
+
+ZorvDesignAppDelegate::ZorvDesignAppDelegate() : ZorvDesignAppDelegate(DesignStudioEnvironment::desktop()) {}
+
+ZorvDesignAppDelegate::~ZorvDesignAppDelegate()
+{
+    m_menuBarController.reset();
+    m_studioWindowController.reset();
+}
+
+void ZorvDesignAppDelegate::openStudioWindow()
+{
+    if (!m_studioWindowController) {
+        return;
+    }
+    QWidget* window = m_studioWindowController->ensureWindow();
+    if (window->isMinimized()) {
+        window->showNormal();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController& menus)
+{
+    DesignStudioViewModel& vm = *m_viewModel;
+    vm.logger().info(QStringLiteral("ZorvDesign ") + ZorvAppVersion::current().detailedDisplay()
+                         + QStringLiteral(" launched (") + QSysInfo::prettyProductName() + QLatin1Char(')'),
+                     QStringLiteral("lifecycle"));
+    m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
+    createTrayIfAvailable();
+
+    QPointer<ZorvDesignAppDelegate> guard(this);
+    vm.onHideDockIconChanged = [guard](bool hidden) {
+        if (guard && guard->m_studioWindowController && guard->m_studioWindowController->window()) {
+            guard->m_studioWindowController->window()->setSkipTaskbar(hidden);
+        }
+    };
+    vm.onOpenStudioRequested = [guard] {
+        if (guard) {
+            guard->openStudioWindow();
+        }
+    };
+    m_suiteCommandObserver = ZorvSuiteCommandBus::shared().startListening(
+        ZorvSuiteApp::zorvDesign, [guard](const ZorvSuiteCommandEnvelope& envelope) {
+            if (guard) {
+                guard->m_viewModel->handleSuiteCommand(envelope);
+            }
+        });
+    // Without a tray host the studio window is the only way in.
+    if (!vm.config().startInMenuBarOnly || !m_menuBarController) {
+        openStudioWindow();
+    }
+}
+
+void ZorvDesignAppDelegate::createTrayIfAvailable()
+{
+    if (m_isTrayAvailable()) {
+        QPointer<ZorvDesignAppDelegate> guard(this);
+        m_menuBarController = std::make_unique<MenuBarDesignController>(*m_viewModel, [guard] {
+            if (guard) {
+                guard->openStudioWindow();
+            }
+        });
+        return;
+    }
+    auto* retry = new QTimer(this);
+    retry->setInterval(kTrayRetryMilliseconds);
+    connect(retry, &QTimer::timeout, this, [this, retry, attempts = 0]() mutable {
+        if (m_terminated || ++attempts > kTrayRetries) {
+            retry->deleteLater();
+            return;
+        }
+        if (m_isTrayAvailable()) {
+            retry->deleteLater();
+            createTrayIfAvailable();
+        }
+    });
+    retry->start();
+}
+
+void ZorvDesignAppDelegate::applicationOpenURLs(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls) {
+        // Another scheme or an unknown host yields nothing and is skipped quietly.
+        if (const std::optional<DesignURLCommand> command = DesignURLCommand::parse(url)) {
+            m_viewModel->handleURLCommand(*command);
+        }
+    }
+}
+
+void ZorvDesignAppDelegate::applicationShouldHandleReopen() { openStudioWindow(); }
+
+void ZorvDesignAppDelegate::applicationWillTerminate()
+{
+    if (m_terminated) {
+        return;
+    }
+    m_terminated = true;
+    m_suiteCommandObserver.reset();
+    m_viewModel->prepareForTermination();
+    if (m_menuBarController) {
+        m_menuBarController->tearDown();
+    }
+}
+
+ZorvAppMenuController::Options ZorvDesignAppDelegate::menuDescription()
+{
+    DesignStudioViewModel* vm = m_viewModel.get();
+    QPointer<ZorvDesignAppDelegate> guard(this);
+    ZorvAppMenuController::Options options;
+    options.appName = QStringLiteral("ZorvDesign");
+    options.language = [vm] { return vm->language(); };
+    options.onOpenSettings = [guard, vm] {
+        vm->setSelectedTab(DesignStudioTab::settingsLogs);
+        if (guard) {
+            guard->openStudioWindow();
+        }
+    };
+    options.closeWindowKeyEquivalent = QKeySequence(Qt::CTRL | Qt::Key_W);
+    options.targetWindow = [guard]() -> QWidget* {
+        return guard && guard->m_studioWindowController ? guard->m_studioWindowController->window() : nullptr;
+    };
+    ZorvCustomMenu menu;
+    menu.title = [] { return QStringLiteral("ZorvDesign"); };
+    menu.elements = {
+        ZorvMenuElement::item(
+            [vm] {
+                return vm->isRulerActive()
+                           ? vm->t(QStringLiteral("Hide Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Kapat (⌃⌥R)"))
+                           : vm->t(QStringLiteral("Launch Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç (⌃⌥R)"));
+            },
+            {}, [vm] { vm->toggleLaserRuler(std::nullopt); }),
+        ZorvMenuElement::item(
+            [vm] {
+                return vm->isGuideGridActive()
+                           ? vm->t(QStringLiteral("Hide Screen Guides & Grid (⌃⌥G)"),
+                                   QStringLiteral("Ekran Izgarasını Kapat (⌃⌥G)"))
+                           : vm->t(QStringLiteral("Show Screen Guides & Grid (⌃⌥G)"),
+                                   QStringLiteral("Ekran Izgarasını Göster (⌃⌥G)"));
+            },
+            {}, [vm] { vm->toggleGuideGrid(std::nullopt); }),
+        ZorvMenuElement::item(
+            [vm] { return vm->t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")); },
+            {}, [vm] { vm->pickScreenColor(); }),
+        ZorvMenuElement::divider(),
+        ZorvMenuElement::item(
+            [vm] { return vm->t(QStringLiteral("Open ZorvDesign Studio"), QStringLiteral("ZorvDesign Stüdyoyu Aç")); },
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D),
+            [guard] {
+                if (guard) {
+                    guard->openStudioWindow();
+                }
+            }),
+    };
+    options.customMenus.push_back(std::move(menu));
+    return options;
+}

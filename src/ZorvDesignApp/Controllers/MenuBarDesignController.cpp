@@ -1,0 +1,159 @@
+#include "MenuBarDesignController.h"
+
+#include "DesignStatusIcon.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewModel, std::function<void()> onOpenStudio,
+                                                 QObject* parent)
+    : QObject(parent), m_viewModel(viewModel), m_onOpenStudio(std::move(onOpenStudio))
+{
+    m_popover = std::make_unique<DesignPopoverWindow>(viewModel, [this] { m_onOpenStudio(); });
+    ensureStatusItem();
+    for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
+                        &DesignStudioViewModel::languageChanged}) {
+        connect(&viewModel, signal, this, &MenuBarDesignController::renderStatusItem, Qt::QueuedConnection);
+    }
+    renderStatusItem();
+}
+
+MenuBarDesignController::~MenuBarDesignController() { tearDown(); }
+
+void MenuBarDesignController::ensureStatusItem()
+{
+    if (m_statusItem) {
+        m_statusItem->show();
+        return;
+    }
+    m_statusItem = new QSystemTrayIcon(this);
+    m_statusItem->setObjectName(QStringLiteral("com.corvane.zorvdesign.statusitem"));
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        handleActivation(reason, QGuiApplication::queryKeyboardModifiers());
+    });
+    m_statusItem->setIcon(DesignStatusIcon::icon(DesignStatusIconState::idle));
+    m_statusItem->show();
+}
+
+void MenuBarDesignController::renderStatusItem()
+{
+    ensureStatusItem();
+    const DesignStatusIconState state =
+        DesignStatusIcon::state(m_viewModel.isRulerActive(), m_viewModel.isGuideGridActive());
+    m_statusItem->setIcon(DesignStatusIcon::icon(state));
+    m_statusItem->setToolTip(m_viewModel.t(
+        QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (⌃⌥R) · ⌥+Right-click: Menu"),
+        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (⌃⌥R) · ⌥+Sağ tık: Menü")));
+}
+
+void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason reason,
+                                               Qt::KeyboardModifiers modifiers)
+{
+    switch (routeTrayClick(reason, modifiers)) {
+    case TrayClickAction::togglePopover:
+        if (isPopoverShown()) {
+            closePopover();
+        } else {
+            showPopover();
+        }
+        break;
+    case TrayClickAction::toggleRuler:
+        closePopover();
+        m_viewModel.toggleLaserRuler(std::nullopt);
+        break;
+    case TrayClickAction::showContextMenu:
+        closePopover();
+        showContextMenu();
+        break;
+    case TrayClickAction::none:
+        break;
+    }
+}
+
+bool MenuBarDesignController::isPopoverShown() const { return m_popover && m_popover->isVisible(); }
+
+void MenuBarDesignController::showPopover()
+{
+    ensureStatusItem();
+    if (isPopoverShown()) {
+        return;
+    }
+    const QRect geometry = m_statusItem->geometry();
+    m_popover->present(geometry.isValid() && !geometry.isEmpty() ? std::optional<QRect>(geometry) : std::nullopt);
+}
+
+void MenuBarDesignController::closePopover()
+{
+    if (m_popover) {
+        m_popover->dismiss();
+    }
+}
+
+std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    const DesignStudioViewModel& vm = m_viewModel;
+    QPointer<MenuBarDesignController> guard(this);
+    auto later = [guard](std::function<void(MenuBarDesignController&)> work) {
+        // Screen tools start once the menu is gone from the screen.
+        return [guard, work = std::move(work)] {
+            if (guard) {
+                guard->m_popover->runAfterDismiss([guard, work] {
+                    if (guard) {
+                        work(*guard);
+                    }
+                });
+            }
+        };
+    };
+    menu->addAction(vm.isRulerActive() ? vm.t(QStringLiteral("Hide Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Kapat (⌃⌥R)"))
+                                       : vm.t(QStringLiteral("Launch Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç (⌃⌥R)")),
+                    this, later([](MenuBarDesignController& c) { c.m_viewModel.toggleLaserRuler(std::nullopt); }));
+    menu->addAction(vm.isGuideGridActive()
+                        ? vm.t(QStringLiteral("Hide Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Kapat (⌃⌥G)"))
+                        : vm.t(QStringLiteral("Show Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Göster (⌃⌥G)")),
+                    this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
+    menu->addAction(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")), this,
+                    later([](MenuBarDesignController& c) { c.m_viewModel.pickScreenColor(); }));
+    menu->addSeparator();
+    menu->addAction(vm.t(QStringLiteral("Open ZorvDesign Studio"), QStringLiteral("ZorvDesign Stüdyoyu Aç")), this,
+                    [this] { m_onOpenStudio(); });
+    QAction* quit = menu->addAction(vm.t(QStringLiteral("Quit ZorvDesign"), QStringLiteral("ZorvDesign'dan Çık")), this,
+                                    [] { QCoreApplication::quit(); });
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    return menu;
+}
+
+void MenuBarDesignController::showContextMenu()
+{
+    if (m_openMenu) {
+        m_openMenu->close();
+    }
+    QMenu* menu = buildContextMenu().release();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_openMenu = menu;
+    // Just below the icon where the tray tells us where it is, else at the pointer.
+    const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
+    const QPoint at = geometry.isValid() && !geometry.isEmpty() ? QPoint(geometry.left(), geometry.bottom() + 4)
+                                                                 : QCursor::pos();
+    menu->popup(at);
+}
+
+void MenuBarDesignController::tearDown()
+{
+    closePopover();
+    if (m_openMenu) {
+        m_openMenu->close();
+    }
+    disconnect(&m_viewModel, nullptr, this, nullptr);
+    if (m_statusItem) {
+        m_statusItem->hide();
+        delete m_statusItem;
+        m_statusItem = nullptr;
+    }
+}

@@ -1,0 +1,291 @@
+#include "MenuBarDesignPopoverView.h"
+
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvBrandMark.h"
+#include "ZorvKit/Design/ZorvCompositor.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGroundBackground.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxChips = 8;
+
+// A filled circle or rounded square of one colour.
+class ColorDot : public QWidget
+{
+public:
+    ColorDot(int side, qreal radius, QWidget* parent) : QWidget(parent), m_radius(radius) { setFixedSize(side, side); }
+    void setColor(const QColor& color)
+    {
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = m_radius < 0 ? r.height() / 2 : m_radius;
+        painter.setBrush(m_color);
+        painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+        painter.drawRoundedRect(r, radius, radius);
+    }
+
+private:
+    QColor m_color;
+    qreal m_radius;
+};
+
+QLabel* label(const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
+// A tool row: symbol, title and the hotkey at the trailing edge.
+QPushButton* toolButton(const QString& symbol, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setIcon(ZorvSymbols::icon(symbol, ZorvGlassTokens::textPrimary(), 15));
+    button->setIconSize(QSize(15, 15));
+    zorvSetButtonLook(button, ZorvButtonLook::glass);
+    button->setMinimumHeight(34);
+    // Titles sit at the leading edge, hotkeys at the trailing one.
+    button->setProperty("zorvAlignLeading", true);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(11, 0, 11, 0);
+    row->addStretch(1);
+    auto* key = label(zorvMonoFont(11, QFont::DemiBold), ZorvGlassTokens::textMuted(), button);
+    key->setObjectName(QStringLiteral("hotkey"));
+    key->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(key);
+    return button;
+}
+
+} // namespace
+
+MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewModel,
+                                                   std::function<void()> onDismissPopover,
+                                                   std::function<void()> onOpenStudio, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel), m_onDismissPopover(std::move(onDismissPopover)),
+      m_onOpenStudio(std::move(onOpenStudio))
+{
+    setObjectName(QStringLiteral("MenuBarDesignPopoverView"));
+    setFixedWidth(340);
+    runAfterDismiss = [this](std::function<void()> run) {
+        m_onDismissPopover();
+        run();
+    };
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(10);
+
+    // 1. Header.
+    auto* header = new QHBoxLayout();
+    header->setSpacing(8);
+    header->addWidget(new ZorvBrandMark(24, ZorvProductPalette::deepCrimson, this));
+    auto* name = label(zorvUIFont(15, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
+    name->setText(QStringLiteral("ZorvDesign"));
+    header->addWidget(name);
+    header->addStretch(1);
+    m_statusDot = new ColorDot(8, -1, this);
+    header->addWidget(m_statusDot);
+    m_statusText = label(zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textSecondary(), this);
+    m_statusText->setObjectName(QStringLiteral("status"));
+    header->addWidget(m_statusText);
+    column->addLayout(header);
+
+    // 2. Tools.
+    m_rulerButton = toolButton(QStringLiteral("ruler.fill"), this);
+    m_gridButton = toolButton(QStringLiteral("grid"), this);
+    m_pickButton = toolButton(QStringLiteral("eyedropper.halffull"), this);
+    const std::pair<QPushButton*, const char*> keys[] = {
+        {m_rulerButton, "⌃⌥R"}, {m_gridButton, "⌃⌥G"}, {m_pickButton, "⌃⌥C"}};
+    for (const auto& [button, key] : keys) {
+        button->findChild<QLabel*>(QStringLiteral("hotkey"))->setText(QString::fromUtf8(key));
+        column->addWidget(button);
+    }
+    connect(m_rulerButton, &QPushButton::clicked, this,
+            [this] { runAfterDismiss([vm = &m_viewModel] { vm->toggleLaserRuler(std::nullopt); }); });
+    connect(m_gridButton, &QPushButton::clicked, this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
+    connect(m_pickButton, &QPushButton::clicked, this,
+            [this] { runAfterDismiss([vm = &m_viewModel] { vm->pickScreenColor(); }); });
+
+    // 3. Active colour.
+    auto* colorRow = new QHBoxLayout();
+    colorRow->setSpacing(10);
+    auto* swatch = new ColorDot(34, 8, this);
+    m_swatch = swatch;
+    colorRow->addWidget(swatch);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(1);
+    m_hex = label(zorvMonoFont(14, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
+    m_hex->setObjectName(QStringLiteral("activeHex"));
+    m_oklch = label(zorvMonoFont(10), ZorvGlassTokens::textSecondary(), this);
+    texts->addWidget(m_hex);
+    texts->addWidget(m_oklch);
+    colorRow->addLayout(texts, 1);
+    m_copyHex = new QPushButton(this);
+    m_copyHex->setObjectName(QStringLiteral("copyHex"));
+    m_copyHex->setIcon(ZorvSymbols::icon(QStringLiteral("doc.on.doc"), ZorvGlassTokens::textPrimary(), 13));
+    m_copyHex->setIconSize(QSize(13, 13));
+    zorvSetButtonLook(m_copyHex, ZorvButtonLook::glass);
+    connect(m_copyHex, &QPushButton::clicked, this,
+            [this] { m_viewModel.copyToClipboard(m_viewModel.colorInspection().hex); });
+    colorRow->addWidget(m_copyHex);
+    column->addLayout(colorRow);
+
+    // 4. Recent swatches.
+    m_swatchCaption = label(zorvUIFont(11, QFont::Medium), ZorvGlassTokens::textMuted(), this);
+    column->addWidget(m_swatchCaption);
+    m_chipRow = new QHBoxLayout();
+    m_chipRow->setSpacing(6);
+    m_chipRow->addStretch(1);
+    column->addLayout(m_chipRow);
+
+    // 5. Hint.
+    m_hint = label(zorvUIFont(11), ZorvGlassTokens::textMuted(), this);
+    m_hint->setWordWrap(true);
+    column->addWidget(m_hint);
+
+    // 6. Divider and the two buttons.
+    auto* divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
+    divider->setPalette(line);
+    column->addWidget(divider);
+    auto* buttons = new QHBoxLayout();
+    m_openStudio = new QPushButton(this);
+    m_openStudio->setObjectName(QStringLiteral("openStudio"));
+    zorvSetButtonLook(m_openStudio, ZorvButtonLook::primary);
+    connect(m_openStudio, &QPushButton::clicked, this, [this] { m_onOpenStudio(); });
+    m_quit = new QPushButton(this);
+    m_quit->setObjectName(QStringLiteral("quit"));
+    zorvSetButtonLook(m_quit, ZorvButtonLook::glass);
+    connect(m_quit, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
+    buttons->addWidget(m_openStudio, 1);
+    buttons->addWidget(m_quit);
+    column->addLayout(buttons);
+
+    for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
+                        &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::colorInspectionChanged,
+                        &DesignStudioViewModel::configChanged}) {
+        connect(&viewModel, signal, this, &MenuBarDesignPopoverView::refresh);
+    }
+    refresh();
+}
+
+void MenuBarDesignPopoverView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 14, 14);
+    painter.setClipPath(shape);
+    ZorvGroundBackground::paint(painter, QRectF(rect()), ZorvProductPalette::deepCrimson);
+    painter.setClipping(false);
+    painter.setPen(QPen(ZorvGlassTokens::borderSubtle(), 1.0));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13.5, 13.5);
+}
+
+void MenuBarDesignPopoverView::refresh()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    const QColor accent = ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor();
+    auto* dot = static_cast<ColorDot*>(m_statusDot);
+    if (vm.isRulerActive()) {
+        m_statusText->setText(vm.t(QStringLiteral("Ruler Active"), QStringLiteral("Cetvel Aktif")));
+        dot->setColor(accent);
+    } else if (vm.isGuideGridActive()) {
+        m_statusText->setText(vm.t(QStringLiteral("Grid ON"), QStringLiteral("Izgara Açık")));
+        dot->setColor(ZorvGlassTokens::success());
+    } else {
+        m_statusText->setText(vm.t(QStringLiteral("Ready"), QStringLiteral("Hazır")));
+        dot->setColor(ZorvGlassTokens::textSecondary());
+    }
+    QPalette statusPalette = m_statusText->palette();
+    statusPalette.setColor(QPalette::WindowText, vm.isRulerActive() ? accent : ZorvGlassTokens::textSecondary());
+    m_statusText->setPalette(statusPalette);
+
+    m_rulerButton->setText(vm.isRulerActive()
+                               ? vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))
+                               : vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")));
+    const QString columns = QString::number(vm.config().grid.columns);
+    m_gridButton->setText(vm.isGuideGridActive()
+                              ? vm.t(QStringLiteral("Hide Screen Grid (") + columns + QStringLiteral(" Col)"),
+                                     QStringLiteral("Ekran Izgarasını Kapat (") + columns + QStringLiteral(" Sütun)"))
+                              : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar")));
+    m_pickButton->setText(
+        vm.t(QStringLiteral("Pick Screen Color (OKLCH/HEX)"), QStringLiteral("Ekrandan Renk Seç (OKLCH/HEX)")));
+    zorvSetGlassButtonActive(m_rulerButton, vm.isRulerActive());
+    zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
+
+    static_cast<ColorDot*>(m_swatch)->setColor(vm.activeColor().qColor());
+    m_hex->setText(vm.colorInspection().hex);
+    m_oklch->setText(vm.colorInspection().oklch.cssString());
+    m_copyHex->setText(vm.t(QStringLiteral("Copy HEX"), QStringLiteral("HEX Kopyala")));
+    m_swatchCaption->setText(
+        vm.t(QStringLiteral("Recent Swatches (click to copy)"), QStringLiteral("Son Renkler (kopyalamak için tıkla)")));
+    m_hint->setText(vm.t(QStringLiteral("Right-click icon: Laser Ruler · ⌥+Right-click: Menu"),
+                         QStringLiteral("Sağ tık: Lazer Cetvel · ⌥+Sağ tık: Menü")));
+    m_openStudio->setText(vm.t(QStringLiteral("Open Studio"), QStringLiteral("Stüdyoyu Aç")));
+    m_quit->setText(vm.t(QStringLiteral("Quit"), QStringLiteral("Çıkış")));
+    rebuildSwatches();
+}
+
+void MenuBarDesignPopoverView::rebuildSwatches()
+{
+    const QStringList swatches = m_viewModel.config().recentSwatches.mid(0, kMaxChips);
+    while (m_chips.size() > swatches.size()) {
+        delete m_chips.takeLast();
+    }
+    while (m_chips.size() < swatches.size()) {
+        auto* chip = new QPushButton(this);
+        chip->setFixedSize(28, 28);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setFlat(true);
+        const int index = int(m_chips.size());
+        connect(chip, &QPushButton::clicked, this, [this, index] {
+            const QString hex = m_viewModel.config().recentSwatches.value(index);
+            // The history order stays as it is.
+            m_viewModel.selectSwatch(hex, false, true);
+        });
+        m_chipRow->insertWidget(int(m_chips.size()), chip);
+        m_chips.append(chip);
+    }
+    for (int i = 0; i < swatches.size(); ++i) {
+        const QString& hex = swatches.at(i);
+        const QColor color = DesignRGBColor::fromHex(hex).value_or(DesignRGBColor::zorvCrimson).qColor();
+        m_chips[i]->setToolTip(hex);
+        m_chips[i]->setIcon(QIcon());
+        QPixmap dot(QSize(28, 28) * devicePixelRatioF());
+        dot.setDevicePixelRatio(devicePixelRatioF());
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(color);
+        painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+        painter.drawRoundedRect(QRectF(2.5, 2.5, 23, 23), 7, 7);
+        painter.end();
+        m_chips[i]->setIcon(QIcon(dot));
+        m_chips[i]->setIconSize(QSize(28, 28));
+    }
+}

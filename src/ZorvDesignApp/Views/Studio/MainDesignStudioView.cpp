@@ -1,0 +1,79 @@
+#include "MainDesignStudioView.h"
+
+#include "StudioHeaderBar.h"
+#include "StudioTabs.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvToastBanner.h"
+
+#include <QFrame>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWidget* parent)
+    : ZorvGroundBackground(ZorvProductPalette::deepCrimson, parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("MainDesignStudioView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new StudioHeaderBar(viewModel, this);
+    column->addWidget(m_header);
+    auto* divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
+    divider->setPalette(line);
+    column->addWidget(divider);
+
+    m_stack = new QStackedWidget(this);
+    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+        auto* placeholder = new StudioTabPlaceholder(tab, viewModel, m_stack);
+        m_pages[tab] = placeholder;
+        m_stack->addWidget(placeholder);
+    }
+    column->addWidget(m_stack, 1);
+
+    m_toast = new ZorvToastBanner(this);
+    m_toast->setBottomPadding(22);
+
+    connect(&viewModel, &DesignStudioViewModel::selectedTabChanged, this, &MainDesignStudioView::showSelectedTab);
+    connect(&viewModel, &DesignStudioViewModel::toastMessageChanged, this, &MainDesignStudioView::updateToast);
+    connect(&viewModel, &DesignStudioViewModel::toastIsErrorChanged, this, &MainDesignStudioView::updateToast);
+    showSelectedTab();
+    updateToast();
+}
+
+QWidget* MainDesignStudioView::currentPage() const { return m_stack->currentWidget(); }
+
+void MainDesignStudioView::setPage(DesignStudioTab tab, QWidget* page)
+{
+    QWidget* old = m_pages.at(tab);
+    const int index = m_stack->indexOf(old);
+    m_stack->insertWidget(index, page);
+    m_stack->removeWidget(old);
+    old->deleteLater();
+    m_pages[tab] = page;
+    showSelectedTab();
+}
+
+void MainDesignStudioView::showSelectedTab()
+{
+    const DesignStudioTab tab = m_viewModel.selectedTab();
+    m_stack->setCurrentWidget(m_pages.at(tab));
+    // The font catalog is enumerated the first time its tab is shown.
+    if (tab == DesignStudioTab::fontManager) {
+        m_viewModel.ensureFontsLoaded();
+    }
+}
+
+void MainDesignStudioView::updateToast()
+{
+    if (const std::optional<QString> message = m_viewModel.toastMessage()) {
+        m_toast->present(*message, m_viewModel.toastIsError());
+    } else {
+        m_toast->dismiss();
+    }
+}

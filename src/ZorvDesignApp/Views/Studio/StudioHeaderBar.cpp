@@ -1,0 +1,176 @@
+#include "StudioHeaderBar.h"
+
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/Views/Settings/DesignReleaseRecords.h"
+#include "ZorvDesignApp/Views/Studio/StudioTabs.h"
+#include "ZorvKit/Design/ZorvBrandMark.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/Design/ZorvUnifiedTitlebar.h"
+#include "ZorvKit/Design/ZorvVersionBadgeButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A label that gives up width first and elides instead of pushing the tabs out of the window.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(40, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
+QLabel* coloured(QLabel* label, const QColor& color)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace
+
+StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel)
+{
+    auto* row = new QHBoxLayout(this);
+    // Unified header: 16 clear of the leading edge (the window manager draws the buttons
+    // outside), 18 trailing, 8 above and below, at least 52 high.
+    const ZorvUnifiedTitlebarMetrics metrics = zorvMeasureTitlebarMetrics(nullptr);
+    row->setContentsMargins(int(metrics.leadingClearance), 8, 18, 8);
+    row->setSpacing(10);
+    setMinimumHeight(int(ZorvUnifiedTitlebarMetrics::standardHeight));
+
+    row->addWidget(new ZorvBrandMark(28));
+    auto* titles = new QVBoxLayout();
+    titles->setSpacing(1);
+    auto* nameRow = new QHBoxLayout();
+    nameRow->setSpacing(8);
+    auto* name = new QLabel(QStringLiteral("ZorvDesign"), this);
+    name->setFont(zorvUIFont(16, QFont::Bold));
+    nameRow->addWidget(name);
+    m_badge = new ZorvVersionBadgeButton(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(), viewModel.logger(),
+                                         ZorvProductPalette::deepCrimson, viewModel.language(), false, true, this);
+    m_badge->setFallbackReleases(defaultReleaseRecords());
+    nameRow->addWidget(m_badge);
+    nameRow->addStretch(1);
+    titles->addLayout(nameRow);
+    m_subtitle = coloured(new ElidedLabel(this), ZorvGlassTokens::textSecondary());
+    m_subtitle->setObjectName(QStringLiteral("subtitle"));
+    m_subtitle->setFont(zorvUIFont(11));
+    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(m_subtitle);
+    row->addLayout(titles, 1);
+
+    auto* tabs = new QHBoxLayout();
+    tabs->setSpacing(4);
+    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("tab_") + DesignStudioTabCases::rawValue(tab));
+        zorvSetButtonLook(button, ZorvButtonLook::glass);
+        button->setIconSize(QSize(14, 14));
+        connect(button, &QPushButton::clicked, this, [this, tab] { m_viewModel.setSelectedTab(tab); });
+        m_tabButtons[tab] = button;
+        tabs->addWidget(button);
+    }
+    row->addLayout(tabs);
+    row->addSpacing(6);
+
+    m_eyedropperButton = new QToolButton(this);
+    m_eyedropperButton->setObjectName(QStringLiteral("eyedropperTool"));
+    m_eyedropperButton->setIcon(ZorvSymbols::icon(QStringLiteral("eyedropper"), ZorvGlassTokens::textPrimary(), 15));
+    m_eyedropperButton->setIconSize(QSize(15, 15));
+    zorvSetButtonLook(m_eyedropperButton, ZorvButtonLook::glass);
+    connect(m_eyedropperButton, &QToolButton::clicked, this, [this] { m_viewModel.pickScreenColor(); });
+    m_gridButton = new QToolButton(this);
+    m_gridButton->setObjectName(QStringLiteral("gridTool"));
+    m_gridButton->setIcon(ZorvSymbols::icon(QStringLiteral("grid"), ZorvGlassTokens::textPrimary(), 15));
+    m_gridButton->setIconSize(QSize(15, 15));
+    zorvSetButtonLook(m_gridButton, ZorvButtonLook::glass);
+    connect(m_gridButton, &QToolButton::clicked, this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
+    m_rulerButton = new QPushButton(this);
+    m_rulerButton->setObjectName(QStringLiteral("rulerTool"));
+    m_rulerButton->setIcon(ZorvSymbols::icon(QStringLiteral("ruler.fill"), zorvColor(0x000000, 0.9), 14));
+    m_rulerButton->setIconSize(QSize(14, 14));
+    zorvSetButtonLook(m_rulerButton, ZorvButtonLook::primary);
+    connect(m_rulerButton, &QPushButton::clicked, this, [this] { m_viewModel.toggleLaserRuler(std::nullopt); });
+    m_menuButton = new QToolButton(this);
+    m_menuButton->setObjectName(QStringLiteral("menuButton"));
+    m_menuButton->setIcon(ZorvSymbols::icon(QStringLiteral("ellipsis"), ZorvGlassTokens::textPrimary(), 16));
+    m_menuButton->setIconSize(QSize(16, 16));
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    zorvSetButtonLook(m_menuButton, ZorvButtonLook::glass);
+    for (QWidget* tool : {static_cast<QWidget*>(m_eyedropperButton), static_cast<QWidget*>(m_gridButton),
+                          static_cast<QWidget*>(m_rulerButton), static_cast<QWidget*>(m_menuButton)}) {
+        row->addWidget(tool);
+    }
+
+    connect(&viewModel, &DesignStudioViewModel::selectedTabChanged, this, &StudioHeaderBar::updateTabs);
+    connect(&viewModel, &DesignStudioViewModel::isRulerActiveChanged, this, &StudioHeaderBar::updateTools);
+    connect(&viewModel, &DesignStudioViewModel::isGuideGridActiveChanged, this, &StudioHeaderBar::updateTools);
+    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &StudioHeaderBar::retranslate);
+    retranslate();
+}
+
+void StudioHeaderBar::setMenu(QMenu* menu) { m_menuButton->setMenu(menu); }
+
+void StudioHeaderBar::retranslate()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    m_subtitle->setText(vm.t(QStringLiteral("Laser Ruler · OKLCH Color · System Fonts · Vision Assets · Mockups"),
+                             QStringLiteral("Lazer Cetvel · OKLCH Renk · Sistem Font · Vision Varlık · Mockup")));
+    m_subtitle->setToolTip(m_subtitle->text());
+    m_badge->setLanguage(vm.language());
+    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+        const StudioTabInfo info = studioTabInfo(tab);
+        m_tabButtons[tab]->setText(vm.t(info.titleEN, info.titleTR));
+    }
+    m_eyedropperButton->setToolTip(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")));
+    m_gridButton->setToolTip(
+        vm.t(QStringLiteral("Toggle Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Aç/Kapat (⌃⌥G)")));
+    m_rulerButton->setToolTip(
+        vm.t(QStringLiteral("Toggle Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç/Kapat (⌃⌥R)")));
+    m_menuButton->setToolTip(vm.t(QStringLiteral("Menu"), QStringLiteral("Menü")));
+    updateTabs();
+    updateTools();
+}
+
+void StudioHeaderBar::updateTabs()
+{
+    const QColor accent = ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor();
+    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+        QPushButton* button = m_tabButtons[tab];
+        const bool selected = tab == m_viewModel.selectedTab();
+        zorvSetGlassButtonActive(button, selected);
+        // The selected tab is drawn in the accent.
+        button->setIcon(ZorvSymbols::icon(studioTabInfo(tab).symbol, selected ? accent : ZorvGlassTokens::textSecondary(), 14));
+        QPalette p = button->palette();
+        p.setColor(QPalette::ButtonText, selected ? accent : ZorvGlassTokens::textPrimary());
+        button->setPalette(p);
+    }
+}
+
+void StudioHeaderBar::updateTools()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    m_rulerButton->setText(vm.isRulerActive() ? vm.t(QStringLiteral("Stop Ruler"), QStringLiteral("Cetveli Kapat"))
+                                              : vm.t(QStringLiteral("Laser Ruler"), QStringLiteral("Lazer Cetvel")));
+    zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
+}

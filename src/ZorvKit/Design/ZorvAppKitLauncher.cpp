@@ -1,0 +1,98 @@
+#include "ZorvAppKitLauncher.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<ZorvAppDelegate> gDelegate;
+std::unique_ptr<ZorvAppMenuController> gMenus;
+int gSignalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    // Only async-signal-safe work here: wake the event loop.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the application shuts down in its normal order.
+void installTerminationSignals(QObject* owner)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(gSignalPipe[1], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+namespace ZorvAppKitLauncher {
+
+QList<QUrl> urlsFromArguments(const QStringList& arguments)
+{
+    QList<QUrl> urls;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-'))) {
+            continue;
+        }
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && argument.contains(QLatin1String("://"))) {
+            urls.append(url);
+        }
+    }
+    return urls;
+}
+
+ZorvAppDelegate* delegate() { return gDelegate.get(); }
+ZorvAppMenuController* menuController() { return gMenus.get(); }
+
+int run(int& argc, char** argv, const ZorvLaunchDescription& description)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(description.organizationName);
+    QApplication::setApplicationName(description.appName);
+    QApplication::setApplicationVersion(description.version);
+    QApplication::setDesktopFileName(description.desktopFileName);
+    // Closing the studio window leaves the application in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The session manager must not restart us: launch at login is the user's own choice.
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app,
+                     [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+
+    const QList<QUrl> urls = urlsFromArguments(QCoreApplication::arguments().mid(1));
+    if (description.handOffToRunningInstance && description.handOffToRunningInstance(urls)) {
+        return 0;
+    }
+
+    installTerminationSignals(&app);
+    gDelegate = description.makeDelegate();
+    gMenus = std::make_unique<ZorvAppMenuController>(description.describeMenus(*gDelegate));
+    gDelegate->applicationDidFinishLaunching(*gMenus);
+    if (!urls.isEmpty()) {
+        gDelegate->applicationOpenURLs(urls);
+    }
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { gDelegate->applicationWillTerminate(); });
+    const int status = QApplication::exec();
+    gMenus.reset();
+    gDelegate.reset();
+    return status;
+}
+
+} // namespace ZorvAppKitLauncher
