@@ -201,9 +201,17 @@ DesignStudioViewModel& DesignStudioHarness::start()
     return *viewModel;
 }
 
+DesignStudioEnvironment DesignStudioHarness::releaseEnvironment()
+{
+    m_environment.fontCatalogLoader = fontCatalogLoader;
+    return std::move(m_environment);
+}
+
 void DesignStudioHarness::settle()
 {
-    viewModel->configSaver().waitForWrites();
+    if (viewModel) {
+        viewModel->configSaver().waitForWrites();
+    }
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
 }

@@ -141,6 +141,8 @@ struct DesignStudioHarness
 
     // Builds the model (tests may first prepare settings.json or the fakes).
     DesignStudioViewModel& start();
+    // Hands the fakes over to another owner (a delegate under test) instead of building the model.
+    DesignStudioEnvironment releaseEnvironment();
     // Lets queued writes finish and delivers their results.
     void settle();
     std::vector<ZorvLogEntry> logEntries(const QString& category) const;

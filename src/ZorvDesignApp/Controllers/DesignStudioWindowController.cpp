@@ -131,8 +131,13 @@ void DesignStudioWindowController::restoreFrame(DesignStudioWindow& window)
         }
     }
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred; a screen smaller than the window's minimum keeps its top-left corner (and the
+        // title bar) reachable.
         const QRect area = screen->availableGeometry();
-        const QSize size = window.size().boundedTo(area.size());
-        window.setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        const QSize size = window.size().boundedTo(area.size()).expandedTo(window.minimumSize());
+        QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+        topLeft.setX(std::max(topLeft.x(), area.left()));
+        topLeft.setY(std::max(topLeft.y(), area.top()));
+        window.setGeometry(QRect(topLeft, size));
     }
 }

@@ -282,12 +282,16 @@ void ZorvAppMenuController::menuNeedsUpdate(QMenu* menu)
     }
     if (const auto builder = m_dynamicSubmenuBuilders.value(menu)) {
         unregisterBindings(menu);
-        const QList<QAction*> old = menu->actions();
-        menu->clear();
-        for (QAction* action : old) {
+        // clear() deletes the actions: note their submenus first.
+        QList<QMenu*> submenus;
+        for (QAction* action : menu->actions()) {
             if (QMenu* submenu = action->menu()) {
-                submenu->deleteLater();
+                submenus.append(submenu);
             }
+        }
+        menu->clear();
+        for (QMenu* submenu : submenus) {
+            submenu->deleteLater();
         }
         appendElements(builder(), menu);
     }

@@ -1,0 +1,423 @@
+// The application shell offscreen: tray icon states and click routing, popover placement, the
+// menu tree's titles and text-field rules, URL routing, the studio window and the popover panel.
+
+#include "support/DesignStudioFakes.h"
+
+#include "ZorvDesignApp/App/ZorvDesignAppDelegate.h"
+#include "ZorvDesignApp/Controllers/DesignStatusIcon.h"
+#include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
+#include "ZorvDesignApp/Controllers/TrayClickRouting.h"
+#include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
+#include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
+#include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
+#include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
+#include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Design/ZorvAppMenuController.h"
+#include "ZorvKit/Design/ZorvToastBanner.h"
+#include "ZorvKit/Utilities/ZorvUserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int countNear(const QImage& image, const QColor& color, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() > 200 && std::abs(c.red() - color.red()) <= tolerance
+                && std::abs(c.green() - color.green()) <= tolerance && std::abs(c.blue() - color.blue()) <= tolerance) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+QAction* actionTitled(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The ruler wins over the grid; each state draws its tint and badge, the idle one neither.
+TEST(DesignStatusIcon, StateTable)
+{
+    struct Row
+    {
+        bool ruler;
+        bool grid;
+        DesignStatusIconState state;
+        const char* badge;
+    };
+    const Row rows[] = {
+        {false, false, DesignStatusIconState::idle, ""},
+        {true, false, DesignStatusIconState::ruler, " R"},
+        {false, true, DesignStatusIconState::grid, " G"},
+        {true, true, DesignStatusIconState::ruler, " R"},
+    };
+    const QColor pink = DesignStatusIcon::tint(DesignStatusIconState::ruler);
+    const QColor green = DesignStatusIcon::tint(DesignStatusIconState::grid);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.badge));
+        const DesignStatusIconState state = DesignStatusIcon::state(row.ruler, row.grid);
+        EXPECT_EQ(state, row.state);
+        EXPECT_EQ(DesignStatusIcon::badgeText(state), QString::fromLatin1(row.badge));
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage image = DesignStatusIcon::render(state, 22, ratio);
+            EXPECT_EQ(image.size(), QSize(22, 22) * ratio);
+            EXPECT_EQ(countNear(image, pink, 12) > 5, state == DesignStatusIconState::ruler);
+            EXPECT_EQ(countNear(image, green, 12) > 5, state == DesignStatusIconState::grid);
+            // The badge's dark disc fills the lower trailing corner.
+            const QColor corner = QColor::fromRgba(image.pixel(image.width() - int(4 * ratio), image.height() - int(3 * ratio)));
+            EXPECT_EQ(corner.alpha() > 200 && corner.lightness() < 60, state != DesignStatusIconState::idle);
+        }
+    }
+    EXPECT_EQ(pink, QColor::fromRgbF(1.0f, 0.42f, 0.62f));
+}
+
+TEST(TrayClickRouting, Table)
+{
+    struct Row
+    {
+        QSystemTrayIcon::ActivationReason reason;
+        Qt::KeyboardModifiers modifiers;
+        TrayClickAction action;
+    };
+    const Row rows[] = {
+        {QSystemTrayIcon::Trigger, Qt::NoModifier, TrayClickAction::togglePopover},
+        {QSystemTrayIcon::Trigger, Qt::ShiftModifier, TrayClickAction::togglePopover},
+        {QSystemTrayIcon::Context, Qt::NoModifier, TrayClickAction::toggleRuler},
+        {QSystemTrayIcon::Context, Qt::AltModifier, TrayClickAction::showContextMenu},
+        {QSystemTrayIcon::Trigger, Qt::ControlModifier, TrayClickAction::toggleRuler},
+        {QSystemTrayIcon::Trigger, Qt::ControlModifier | Qt::AltModifier, TrayClickAction::showContextMenu},
+        {QSystemTrayIcon::MiddleClick, Qt::NoModifier, TrayClickAction::showContextMenu},
+        {QSystemTrayIcon::DoubleClick, Qt::NoModifier, TrayClickAction::none},
+        {QSystemTrayIcon::Unknown, Qt::NoModifier, TrayClickAction::togglePopover},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.reason));
+        EXPECT_EQ(routeTrayClick(row.reason, row.modifiers), row.action);
+    }
+}
+
+// Beside the icon on the side facing the screen's centre, inside the usable area; at the pointer
+// without a geometry.
+TEST(PopoverPlacement, Table)
+{
+    const QRect screen(0, 0, 1440, 900);
+    const QSize popover(340, 420);
+    struct Row
+    {
+        const char* name;
+        std::optional<QRect> icon;
+        QRect available;
+        QPoint pointer;
+        QPoint expected;
+    };
+    const Row rows[] = {
+        {"top panel", QRect(700, 2, 24, 24), QRect(0, 28, 1440, 872), {}, {541, 32}},
+        {"top panel at the far right is clamped", QRect(1410, 2, 24, 24), QRect(0, 28, 1440, 872), {}, {1100, 32}},
+        {"bottom panel", QRect(1400, 874, 24, 24), QRect(0, 0, 1440, 872), {}, {1100, 448}},
+        {"left side panel", QRect(4, 500, 24, 24), QRect(32, 0, 1408, 900), {}, {34, 301}},
+        {"right side panel", QRect(1412, 100, 24, 24), QRect(0, 0, 1408, 900), {}, {1066, 0}},
+        {"no geometry: at the pointer", std::nullopt, QRect(0, 0, 1440, 872), {600, 300}, {600, 300}},
+        {"no geometry near the corner flips", std::nullopt, QRect(0, 0, 1440, 872), {1430, 860}, {1090, 440}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(popoverPosition(row.icon, popover, screen, row.available, row.pointer), row.expected);
+    }
+}
+
+namespace {
+
+struct MenuFixture
+{
+    ZorvLanguage language = ZorvLanguage::en;
+    int customRuns = 0;
+    int copyOverrides = 0;
+    std::unique_ptr<ZorvAppMenuController> make()
+    {
+        ZorvAppMenuController::Options options;
+        options.appName = QStringLiteral("ZorvDesign");
+        options.language = [this] { return language; };
+        options.onOpenSettings = [] {};
+        options.closeWindowKeyEquivalent = QKeySequence(Qt::CTRL | Qt::Key_W);
+        ZorvEditMenuOverrides overrides;
+        overrides.copy = [this] { ++copyOverrides; };
+        options.editOverrides = overrides;
+        ZorvCustomMenu custom;
+        custom.title = [] { return QStringLiteral("ZorvDesign"); };
+        custom.elements = {
+            ZorvMenuElement::item([] { return QStringLiteral("Skips text"); }, QKeySequence(Qt::CTRL | Qt::Key_K),
+                                  [this] { ++customRuns; }, {}, {}, true),
+            ZorvMenuElement::item([] { return QStringLiteral("Always"); }, {}, [this] { ++customRuns; }),
+            ZorvMenuElement::languageSubmenu([this] { return language; }, [this](ZorvLanguage l) { language = l; }),
+        };
+        options.customMenus.push_back(custom);
+        return std::make_unique<ZorvAppMenuController>(options);
+    }
+};
+
+} // namespace
+
+// Opening a menu re-titles everything in the current language, the application menu included.
+TEST(ZorvAppMenuController, TitlesFollowTheLanguageWhenAMenuOpens)
+{
+    MenuFixture fixture;
+    auto menus = fixture.make();
+    QMenu* app = menus->topLevelMenus().front();
+    EXPECT_NE(actionTitled(app, QStringLiteral("Quit ZorvDesign")), nullptr);
+    EXPECT_EQ(menus->topLevelMenus().size(), 4); // application, Edit, ZorvDesign, Window: no File
+    fixture.language = ZorvLanguage::tr;
+    for (QMenu* menu : menus->topLevelMenus()) {
+        Q_EMIT menu->aboutToShow();
+    }
+    EXPECT_NE(actionTitled(app, QStringLiteral("ZorvDesign Uygulamasından Çık")), nullptr);
+    EXPECT_NE(actionTitled(app, QStringLiteral("ZorvDesign Uygulamasını Gizle")), nullptr);
+    EXPECT_NE(actionTitled(app, QStringLiteral("Ayarlar…")), nullptr);
+    EXPECT_EQ(menus->topLevelMenus()[1]->title(), QStringLiteral("Düzen"));
+    EXPECT_EQ(menus->windowsMenu()->title(), QStringLiteral("Pencere"));
+}
+
+// While a text field has focus, Copy copies its selection and a skipping item steps aside.
+TEST(ZorvAppMenuController, TextFieldsKeepTheirKeys)
+{
+    MenuFixture fixture;
+    auto menus = fixture.make();
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("selected"), &window);
+    auto* button = new QPushButton(QStringLiteral("other"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    menus->installShortcuts(&window);
+    QMenu* custom = menus->topLevelMenus()[2];
+    QMenu* edit = menus->topLevelMenus()[1];
+    QAction* skips = actionTitled(custom, QStringLiteral("Skips text"));
+    QAction* always = actionTitled(custom, QStringLiteral("Always"));
+    QAction* copy = actionTitled(edit, QStringLiteral("Copy"));
+    ASSERT_TRUE(skips && always && copy);
+
+    field->setFocus();
+    field->selectAll();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(menus->validateMenuItem(skips));
+    EXPECT_TRUE(menus->validateMenuItem(always));
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("selected"));
+    EXPECT_EQ(fixture.copyOverrides, 0);
+
+    button->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(menus->validateMenuItem(skips));
+    copy->trigger();
+    EXPECT_EQ(fixture.copyOverrides, 1);
+}
+
+// The language submenu is rebuilt on opening: after German the tick is on Deutsch alone.
+TEST(ZorvAppMenuController, LanguageSubmenuTicksTheChoice)
+{
+    MenuFixture fixture;
+    auto menus = fixture.make();
+    QMenu* custom = menus->topLevelMenus()[2];
+    QMenu* languages = custom->actions().last()->menu();
+    ASSERT_NE(languages, nullptr);
+    Q_EMIT languages->aboutToShow();
+    QAction* german = nullptr;
+    for (QAction* action : languages->actions()) {
+        if (action->text().contains(QStringLiteral("Deutsch"))) {
+            german = action;
+        }
+    }
+    ASSERT_NE(german, nullptr);
+    german->trigger();
+    EXPECT_EQ(fixture.language, ZorvLanguage::de);
+    Q_EMIT languages->aboutToShow();
+    int ticks = 0;
+    for (QAction* action : languages->actions()) {
+        if (action->text().startsWith(QStringLiteral("✓ "))) {
+            ++ticks;
+            EXPECT_TRUE(action->text().contains(QStringLiteral("Deutsch")));
+        }
+    }
+    EXPECT_EQ(ticks, 1);
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+namespace {
+
+struct DelegateFixture
+{
+    explicit DelegateFixture(bool trayAvailable = false, bool startInMenuBarOnly = false)
+    {
+        ZorvLanguage::setCurrent(ZorvLanguage::en);
+        DesignAppConfig config;
+        config.startInMenuBarOnly = startInMenuBarOnly;
+        QDir().mkpath(harness.dataDirectory);
+        DesignSettingsStore(harness.dataDirectory).save(config);
+        delegate = std::make_unique<ZorvDesignAppDelegate>(harness.releaseEnvironment(),
+                                                           [trayAvailable] { return trayAvailable; });
+        ZorvAppMenuController::Options options = delegate->menuDescription();
+        menus = std::make_unique<ZorvAppMenuController>(options);
+    }
+    ~DelegateFixture()
+    {
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    }
+    DesignStudioHarness harness;
+    std::unique_ptr<ZorvDesignAppDelegate> delegate;
+    std::unique_ptr<ZorvAppMenuController> menus;
+};
+
+} // namespace
+
+// URLs are handled in order; one that names no command does not stop the rest.
+TEST(ZorvDesignAppDelegate, URLsInOrderPastAnInvalidOne)
+{
+    DelegateFixture fixture;
+    fixture.delegate->applicationOpenURLs({QUrl(QStringLiteral("zorvdesign://ruler/show")),
+                                           QUrl(QStringLiteral("https://example.com/")),
+                                           QUrl(QStringLiteral("zorvdesign://nowhere")),
+                                           QUrl(QStringLiteral("zorvdesign://guides/show"))});
+    DesignStudioViewModel& vm = fixture.delegate->viewModel();
+    EXPECT_TRUE(vm.isRulerActive());
+    EXPECT_TRUE(vm.isGuideGridActive());
+    QStringList lines;
+    for (const ZorvLogEntry& entry : fixture.harness.logEntries(QStringLiteral("automation"))) {
+        lines.append(entry.message);
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Received URL command: rulerShow"),
+                                  QStringLiteral("Received URL command: guidesShow")}));
+}
+
+// Without a tray host the window opens even when the user asked to start in the tray.
+TEST(ZorvDesignAppDelegate, NoTrayHostOpensTheWindow)
+{
+    DelegateFixture fixture(false, true);
+    fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+    EXPECT_EQ(fixture.delegate->menuBarController(), nullptr);
+    ASSERT_NE(fixture.delegate->studioWindowController()->window(), nullptr);
+    EXPECT_TRUE(fixture.delegate->studioWindowController()->window()->isVisible());
+}
+
+// Closing hides the window; the same window comes back, at its saved frame after a relaunch.
+TEST(DesignStudioWindowController, CloseHidesAndTheFrameComesBack)
+{
+    DelegateFixture fixture;
+    fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+    DesignStudioWindow* window = fixture.delegate->studioWindowController()->window();
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(100, 80, 1100, 700);
+    QApplication::processEvents();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    fixture.delegate->openStudioWindow();
+    EXPECT_EQ(fixture.delegate->studioWindowController()->window(), window);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+
+    // The saved frame comes back, kept on the screen present (the offscreen one is 800 × 600).
+    DesignStudioWindowController relaunched(fixture.delegate->viewModel());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect restored = relaunched.ensureWindow()->geometry();
+    EXPECT_EQ(restored.top(), 80);
+    EXPECT_EQ(restored.size(), QSize(1100, 700).boundedTo(area.size()).expandedTo(QSize(1060, 680)));
+    // A frame on a screen that is gone is not restored: the window is centred instead.
+    ZorvUserDefaults::open()->setValue(DesignStudioWindowController::frameSettingsKey, QRect(5000, 5000, 1100, 700));
+    DesignStudioWindowController moved(fixture.delegate->viewModel());
+    const QRect centred = moved.ensureWindow()->geometry();
+    if (area.width() >= 1240 && area.height() >= 790) {
+        EXPECT_EQ(centred.center(), area.center());
+    } else {
+        // At the area's top-left corner, give or take the frame the platform adds.
+        EXPECT_LE((centred.topLeft() - area.topLeft()).manhattanLength(), 8);
+    }
+    EXPECT_EQ(relaunched.window()->minimumSize(), QSize(1060, 680));
+    EXPECT_EQ(relaunched.window()->windowTitle(), QStringLiteral("ZorvDesign — by Corvane"));
+}
+
+// The header follows the ruler, the tabs set the selection and the font tab starts the catalog.
+TEST(MainDesignStudioView, HeaderFollowsTheModel)
+{
+    DesignStudioHarness harness;
+    harness.fontCatalogLoader = [] { return std::vector<FontFamilyRecord>{}; };
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView view(vm);
+    view.resize(1240, 790);
+    StudioHeaderBar* header = view.header();
+    EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Laser Ruler"));
+    vm.toggleLaserRuler(true);
+    EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Stop Ruler"));
+    harness.ruler->hide(true); // Esc on the ruler
+    EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Laser Ruler"));
+
+    header->tabButton(DesignStudioTab::fontManager)->click();
+    EXPECT_EQ(vm.selectedTab(), DesignStudioTab::fontManager);
+    EXPECT_EQ(view.currentPage(), view.page(DesignStudioTab::fontManager));
+    EXPECT_TRUE(vm.hasLoadedFonts());
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_EQ(header->tabButton(DesignStudioTab::assetLibrary)->text(), QStringLiteral("Varlıklar"));
+    vm.setLanguage(ZorvLanguage::en);
+    vm.showToast(QStringLiteral("Copied to clipboard"));
+    EXPECT_EQ(view.toast()->message(), QStringLiteral("Copied to clipboard"));
+}
+
+// The popover's status and tools follow the overlays; a chip selects without reordering.
+TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
+{
+    DesignStudioHarness harness;
+    DesignAppConfig config;
+    config.recentSwatches = {QStringLiteral("#111111"), QStringLiteral("nope"), QStringLiteral("#333333")};
+    QDir().mkpath(harness.dataDirectory);
+    DesignSettingsStore(harness.dataDirectory).save(config);
+    DesignStudioViewModel& vm = harness.start();
+    int dismissals = 0;
+    MenuBarDesignPopoverView popover(vm, [&dismissals] { ++dismissals; }, [] {});
+    EXPECT_EQ(popover.statusLabel()->text(), QStringLiteral("Ready"));
+    popover.gridButton()->click();
+    EXPECT_TRUE(vm.isGuideGridActive());
+    EXPECT_EQ(popover.gridButton()->text(), QStringLiteral("Hide Screen Grid (12 Col)"));
+    EXPECT_EQ(popover.statusLabel()->text(), QStringLiteral("Grid ON"));
+    EXPECT_EQ(dismissals, 0); // the grid tool keeps the popover open
+    popover.rulerButton()->click();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(popover.statusLabel()->text(), QStringLiteral("Ruler Active"));
+
+    ASSERT_EQ(popover.swatchChips().size(), 3);
+    popover.swatchChips()[2]->click();
+    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#333333"));
+    EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("#333333"));
+    EXPECT_EQ(vm.config().recentSwatches, config.recentSwatches);
+    popover.swatchChips()[1]->click(); // does not parse: the crimson it is drawn in
+    EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
+}
