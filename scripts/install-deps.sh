@@ -25,6 +25,8 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev
   # headless X, key presses and a private session bus for the desktop-integration tests
   xvfb xauth xdotool xcompmgr dbus-daemon dbus-bin
+  # a window manager and a tray host for the whole-application desktop test
+  openbox trayer
 )
 
 missing=()

@@ -64,5 +64,6 @@ std::vector<Command> mockupCommands();
 std::vector<Command> kitCommands();
 std::vector<Command> suiteCommands();
 std::vector<Command> assetCommands();
+std::vector<Command> openCommands();
 
 } // namespace Cli

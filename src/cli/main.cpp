@@ -23,7 +23,7 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
 std::vector<Command> allCommands()
 {
     std::vector<Command> commands;
-    for (auto group : {configCommands, colorCommands, geometryCommands, fontCommands, mockupCommands, kitCommands, suiteCommands, assetCommands}) {
+    for (auto group : {configCommands, colorCommands, geometryCommands, fontCommands, mockupCommands, kitCommands, suiteCommands, assetCommands, openCommands}) {
         for (Command& command : group()) {
             commands.push_back(std::move(command));
         }

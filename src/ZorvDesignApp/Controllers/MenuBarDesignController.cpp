@@ -124,7 +124,7 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
     menu->addAction(vm.t(QStringLiteral("Open ZorvDesign Studio"), QStringLiteral("ZorvDesign Stüdyoyu Aç")), this,
                     [this] { m_onOpenStudio(); });
     QAction* quit = menu->addAction(vm.t(QStringLiteral("Quit ZorvDesign"), QStringLiteral("ZorvDesign'dan Çık")), this,
-                                    [] { QCoreApplication::quit(); });
+                                    [] { QCoreApplication::exit(0); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     return menu;
 }

@@ -52,7 +52,7 @@ ZorvAppMenuController::ZorvAppMenuController(Options options, QObject* parent)
             return zorvText(QStringLiteral("Quit ") + appName, appName + QStringLiteral(" Uygulamasından Çık"),
                             std::nullopt, m_options.language());
         },
-        QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QCoreApplication::quit(); });
+        QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QCoreApplication::exit(0); });
 
     // 2. File, only with items.
     if (!m_options.fileMenuItems.empty()) {

@@ -180,7 +180,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_quit = new QPushButton(this);
     m_quit->setObjectName(QStringLiteral("quit"));
     zorvSetButtonLook(m_quit, ZorvButtonLook::glass);
-    connect(m_quit, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
+    connect(m_quit, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
     buttons->addWidget(m_openStudio, 1);
     buttons->addWidget(m_quit);
     column->addLayout(buttons);

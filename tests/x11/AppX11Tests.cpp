@@ -1,0 +1,200 @@
+// The real zorvdesign in a small desktop session (openbox, trayer, xcompmgr, a private session
+// bus): hotkeys, URL hand-over from a second launch, suite commands and tiles, the studio window's
+// frame across close and relaunch, and a clean SIGTERM.
+
+#include "ZorvKit/System/X11HotkeyBackend.h"
+#include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("ZorvDesign — by Corvane");
+
+void pump(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 8000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (condition()) {
+            return true;
+        }
+        pump(100);
+    }
+    return condition();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+};
+
+Run run(const QString& program, const QStringList& arguments, int timeout = 10000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    return result;
+}
+
+QString liveTileTitle()
+{
+    const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
+    return tiles.empty() ? QString() : tiles.front().titleEN;
+}
+
+// The studio window's id among visible windows, or empty.
+QString studioWindow()
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), kWindowTitle})
+        .out.section(QLatin1Char('\n'), 0, 0)
+        .trimmed();
+}
+
+QRect windowGeometry(const QString& id)
+{
+    const QString text = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id}).out;
+    const QRegularExpressionMatch position = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)")).match(text);
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(text);
+    if (!position.hasMatch() || !size.hasMatch()) {
+        return {};
+    }
+    return QRect(position.captured(1).toInt(), position.captured(2).toInt(), size.captured(1).toInt(),
+                 size.captured(2).toInt());
+}
+
+class App
+{
+public:
+    App() { start(); }
+    ~App() { stop(); }
+    void start()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QStringLiteral(ZORV_APP_PATH), {});
+        m_process.waitForStarted(5000);
+    }
+    // SIGTERM, as a session logout sends it; true when the application ended by itself.
+    bool terminate()
+    {
+        m_process.terminate();
+        return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit;
+    }
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Whether this test process could take ⌃⌥R for itself (it cannot while the application holds it).
+bool rulerHotkeyIsFree()
+{
+    std::unique_ptr<X11HotkeyBackend> backend = X11HotkeyBackend::create();
+    if (!backend) {
+        return false;
+    }
+    const bool grabbed = backend->grab(
+        99, ZorvHotkeyDescriptor{15, ZorvHotkeyDescriptor::controlKey | ZorvHotkeyDescriptor::optionKey});
+    if (grabbed) {
+        backend->ungrab(99);
+    }
+    return grabbed;
+}
+
+} // namespace
+
+TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
+{
+    if (QGuiApplication::platformName() != u"xcb") {
+        GTEST_SKIP() << "needs the xcb platform (run through run-desktop-session.sh)";
+    }
+    App app;
+    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); })) << "the studio window did not appear";
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+    EXPECT_FALSE(rulerHotkeyIsFree());
+
+    // ⌃⌥R shows the ruler, which dims the whole screen a little.
+    const QColor before = QApplication::primaryScreen()->grabWindow(0, 200, 650, 1, 1).toImage().pixelColor(0, 0);
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}).exitCode, 0);
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
+    pump(400);
+    const QColor dimmed = QApplication::primaryScreen()->grabWindow(0, 200, 650, 1, 1).toImage().pixelColor(0, 0);
+    EXPECT_LT(dimmed.lightness(), before.lightness());
+    ASSERT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")}).exitCode, 0);
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+
+    // A second launch hands its URL to the first and exits at once.
+    EXPECT_EQ(run(QStringLiteral(ZORV_APP_PATH), {QStringLiteral("zorvdesign://guides/show")}).exitCode, 0);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }));
+    run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")});
+
+    // A sibling's command toggles the ruler, and the tile says so.
+    EXPECT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("suite"), QStringLiteral("send"),
+                                                  QStringLiteral("designToggleRuler"), QStringLiteral("--to"),
+                                                  QStringLiteral("ZorvDesign")})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
+    EXPECT_TRUE(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("suite"), QStringLiteral("tiles"), QStringLiteral("--json")})
+                    .out.contains(QStringLiteral("\"titleEN\": \"Laser Ruler Active\"")));
+    run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")});
+
+    // Closing hides the window; it comes back where it was, and again after a relaunch.
+    QString window = studioWindow();
+    ASSERT_FALSE(window.isEmpty());
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("1100"), QStringLiteral("700")});
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("120"), QStringLiteral("60")});
+    pump(500);
+    const QRect frame = windowGeometry(window);
+    ASSERT_EQ(frame.size(), QSize(1100, 700));
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+w")});
+    ASSERT_TRUE(waitFor([] { return studioWindow().isEmpty(); })) << "Ctrl+W did not hide the window";
+    ASSERT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open")}).exitCode, 0);
+    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); }));
+    EXPECT_EQ(windowGeometry(studioWindow()), frame);
+
+    // SIGTERM: the normal shutdown withdraws the tile and lets the hotkeys go.
+    ASSERT_TRUE(app.terminate());
+    EXPECT_TRUE(liveTileTitle().isEmpty());
+    EXPECT_TRUE(rulerHotkeyIsFree());
+    EXPECT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open")}).exitCode, 1);
+
+    App relaunched;
+    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); }));
+    pump(300);
+    EXPECT_EQ(windowGeometry(studioWindow()), frame);
+    EXPECT_TRUE(relaunched.terminate());
+}
