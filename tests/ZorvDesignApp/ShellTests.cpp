@@ -421,3 +421,26 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     popover.swatchChips()[1]->click(); // does not parse: the crimson it is drawn in
     EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
 }
+
+// At the window's minimum width the header keeps every tab and tool at full size, in the longer
+// Turkish texts too (only the subtitle may elide).
+TEST(DesignStudioWindow, HeaderFitsTheMinimumWidth)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        DesignStudioHarness harness;
+        DesignStudioViewModel& vm = harness.start();
+        vm.setLanguage(language);
+        DesignStudioWindow window(vm);
+        window.resize(window.minimumSize());
+        window.show();
+        QApplication::processEvents();
+        StudioHeaderBar* header = window.view()->header();
+        EXPECT_LE(header->minimumSizeHint().width(), 1060);
+        for (const DesignStudioTab tab : DesignStudioTabCases::allCases) {
+            EXPECT_EQ(header->tabButton(tab)->width(), header->tabButton(tab)->sizeHint().width());
+        }
+        EXPECT_EQ(header->rulerButton()->width(), header->rulerButton()->sizeHint().width());
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}

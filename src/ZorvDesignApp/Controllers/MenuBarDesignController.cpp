@@ -126,6 +126,9 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
     QAction* quit = menu->addAction(vm.t(QStringLiteral("Quit ZorvDesign"), QStringLiteral("ZorvDesign'dan Çık")), this,
                                     [] { QCoreApplication::exit(0); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (QAction* action : menu->actions()) {
+        action->setText(zorvEscapeMnemonic(action->text()));
+    }
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #include "ZorvAppMenuController.h"
 
+#include "ZorvGlassStyle.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
 #include "ZorvKit/Utilities/ZorvFeedbackService.h"
@@ -112,7 +113,7 @@ QMenu* ZorvAppMenuController::addTopLevelMenu(std::function<QString()> title)
 
 QAction* ZorvAppMenuController::addBoundItem(QMenu* menu, ItemBinding binding, const QKeySequence& key)
 {
-    QAction* action = menu->addAction(binding.title());
+    QAction* action = menu->addAction(zorvEscapeMnemonic(binding.title()));
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     if (binding.isHidden && binding.isHidden()) {
@@ -126,7 +127,7 @@ QAction* ZorvAppMenuController::addBoundItem(QMenu* menu, ItemBinding binding, c
 QAction* ZorvAppMenuController::addStandardItem(QMenu* menu, std::function<QString()> title, const QKeySequence& key,
                                                 std::function<void()> handler)
 {
-    QAction* action = menu->addAction(title());
+    QAction* action = menu->addAction(zorvEscapeMnemonic(title()));
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     m_titleUpdaters.insert(action, std::move(title));
@@ -153,7 +154,7 @@ void ZorvAppMenuController::appendElements(const std::vector<ZorvMenuElement>& e
             break;
         }
         case ZorvMenuElement::Kind::submenu: {
-            auto* submenu = new QMenu(element.title(), menu);
+            auto* submenu = new QMenu(zorvEscapeMnemonic(element.title()), menu);
             QAction* item = menu->addMenu(submenu);
             m_titleUpdaters.insert(item, element.title);
             m_menuTitleUpdaters.insert(submenu, element.title);
@@ -247,7 +248,7 @@ bool ZorvAppMenuController::validateMenuItem(QAction* action)
         return true;
     }
     const ItemBinding& binding = *it;
-    action->setText(binding.title());
+    action->setText(zorvEscapeMnemonic(binding.title()));
     if (binding.isHidden) {
         const bool hidden = binding.isHidden();
         action->setVisible(!hidden);
@@ -278,7 +279,7 @@ void ZorvAppMenuController::unregisterBindings(QMenu* menu)
 void ZorvAppMenuController::menuNeedsUpdate(QMenu* menu)
 {
     if (const auto title = m_menuTitleUpdaters.value(menu)) {
-        menu->setTitle(title());
+        menu->setTitle(zorvEscapeMnemonic(title()));
     }
     if (const auto builder = m_dynamicSubmenuBuilders.value(menu)) {
         unregisterBindings(menu);
@@ -300,7 +301,7 @@ void ZorvAppMenuController::menuNeedsUpdate(QMenu* menu)
             action->setEnabled(validateMenuItem(action));
         } else {
             if (const auto title = m_titleUpdaters.value(action)) {
-                action->setText(title());
+                action->setText(zorvEscapeMnemonic(title()));
             }
             if (const auto hidden = m_hiddenChecks.value(action)) {
                 action->setVisible(!hidden());

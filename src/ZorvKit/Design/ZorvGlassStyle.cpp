@@ -81,6 +81,8 @@ public:
     {
         if (widget->style() != ZorvGlassStyle::shared()) {
             widget->setStyle(ZorvGlassStyle::shared());
+            // Size hints cached under the old style are stale now.
+            widget->updateGeometry();
         }
         if (!widget->property("zorvGlassAdopted").toBool()) {
             widget->setProperty("zorvGlassAdopted", true);
@@ -168,9 +170,10 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
 
     // Icon and label, centred as one row.
     const QFontMetrics fm = widget ? widget->fontMetrics() : option->fontMetrics;
-    const int textWidth = iconOnly || text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+    const int textWidth = iconOnly || text.isEmpty() ? 0 : fm.size(Qt::TextShowMnemonic, text).width();
     const bool hasIcon = !icon.isNull();
-    const int gap = hasIcon && textWidth > 0 ? 6 : 0;
+    // The gap QPushButton counts in its size hint.
+    const int gap = hasIcon && textWidth > 0 ? 4 : 0;
     const int rowWidth = (hasIcon ? iconSize.width() : 0) + gap + textWidth;
     const bool leading = widget && widget->property("zorvAlignLeading").toBool();
     qreal x = leading ? shape.left() + metrics.paddingX : shape.center().x() - rowWidth / 2.0;
@@ -184,8 +187,8 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         if (widget) {
             painter->setFont(widget->font());
         }
-        painter->drawText(QRectF(x, shape.top(), textWidth + 1, shape.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                          text);
+        painter->drawText(QRectF(x, shape.top(), textWidth + 1, shape.height()),
+                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
     }
     painter->restore();
 }
@@ -373,3 +376,9 @@ void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive)
 }
 
 bool zorvIsGlassButtonActive(const QAbstractButton* button) { return button->property(kActiveProperty).toBool(); }
+
+QString zorvEscapeMnemonic(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}

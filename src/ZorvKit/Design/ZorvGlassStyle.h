@@ -46,6 +46,10 @@ QFont zorvUIFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 // The desktop's fixed-width font at a logical pixel size and weight.
 QFont zorvMonoFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 
+// Button and menu texts treat "&" as a mnemonic marker: "Screen & Color" must be set as
+// "Screen && Color" to show its ampersand.
+QString zorvEscapeMnemonic(const QString& text);
+
 // Gives `root` and every widget below it, now and later, the glass style and palette.
 void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette = ZorvProductPalette::deepCrimson);
 

@@ -42,7 +42,7 @@ ZorvVersionBadgeButton::ZorvVersionBadgeButton(const QString& appName, const Zor
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(4);
     m_badge = new QPushButton(showBuild ? version.detailedDisplay() : version.tag(), this);
     m_badge->setObjectName(QStringLiteral("versionBadge"));
     zorvSetButtonLook(m_badge, ZorvButtonLook::glass);

@@ -159,3 +159,14 @@ TEST(ZorvToastBanner, ColoursFollowTheErrorFlag)
         EXPECT_FALSE(toast.isVisible());
     }
 }
+
+// An ampersand in a label is text, not a mnemonic: the button is wide enough to show all of it.
+TEST(ZorvButtonLook, AmpersandLabelsFit)
+{
+    QWidget host;
+    auto* button = new QPushButton(zorvEscapeMnemonic(QStringLiteral("Screen & Color")), &host);
+    zorvSetButtonLook(button, ZorvButtonLook::glass);
+    zorvApplyGlassLook(&host);
+    const int shown = button->fontMetrics().horizontalAdvance(QStringLiteral("Screen & Color"));
+    EXPECT_GE(button->sizeHint().width(), shown + 2 * 11);
+}

@@ -225,14 +225,14 @@ void MenuBarDesignPopoverView::refresh()
     statusPalette.setColor(QPalette::WindowText, vm.isRulerActive() ? accent : ZorvGlassTokens::textSecondary());
     m_statusText->setPalette(statusPalette);
 
-    m_rulerButton->setText(vm.isRulerActive()
+    m_rulerButton->setText(zorvEscapeMnemonic(vm.isRulerActive()
                                ? vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))
-                               : vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")));
+                               : vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas"))));
     const QString columns = QString::number(vm.config().grid.columns);
-    m_gridButton->setText(vm.isGuideGridActive()
+    m_gridButton->setText(zorvEscapeMnemonic(vm.isGuideGridActive()
                               ? vm.t(QStringLiteral("Hide Screen Grid (") + columns + QStringLiteral(" Col)"),
                                      QStringLiteral("Ekran Izgarasını Kapat (") + columns + QStringLiteral(" Sütun)"))
-                              : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar")));
+                              : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar"))));
     m_pickButton->setText(
         vm.t(QStringLiteral("Pick Screen Color (OKLCH/HEX)"), QStringLiteral("Ekrandan Renk Seç (OKLCH/HEX)")));
     zorvSetGlassButtonActive(m_rulerButton, vm.isRulerActive());

@@ -55,16 +55,17 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     // outside), 18 trailing, 8 above and below, at least 52 high.
     const ZorvUnifiedTitlebarMetrics metrics = zorvMeasureTitlebarMetrics(nullptr);
     row->setContentsMargins(int(metrics.leadingClearance), 8, 18, 8);
-    row->setSpacing(10);
+    // Tight enough that the longest (Turkish) labels fit the 1060-pixel minimum window.
+    row->setSpacing(8);
     setMinimumHeight(int(ZorvUnifiedTitlebarMetrics::standardHeight));
 
     row->addWidget(new ZorvBrandMark(28));
     auto* titles = new QVBoxLayout();
     titles->setSpacing(1);
     auto* nameRow = new QHBoxLayout();
-    nameRow->setSpacing(8);
+    nameRow->setSpacing(6);
     auto* name = new QLabel(QStringLiteral("ZorvDesign"), this);
-    name->setFont(zorvUIFont(16, QFont::Bold));
+    name->setFont(zorvUIFont(15, QFont::Bold));
     nameRow->addWidget(name);
     m_badge = new ZorvVersionBadgeButton(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(), viewModel.logger(),
                                          ZorvProductPalette::deepCrimson, viewModel.language(), false, true, this);
@@ -80,18 +81,20 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     row->addLayout(titles, 1);
 
     auto* tabs = new QHBoxLayout();
-    tabs->setSpacing(4);
+    tabs->setSpacing(3);
     for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("tab_") + DesignStudioTabCases::rawValue(tab));
         zorvSetButtonLook(button, ZorvButtonLook::glass);
         button->setIconSize(QSize(14, 14));
+        // Tabs and tools keep their full labels; the title block gives way first.
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(button, &QPushButton::clicked, this, [this, tab] { m_viewModel.setSelectedTab(tab); });
         m_tabButtons[tab] = button;
         tabs->addWidget(button);
     }
     row->addLayout(tabs);
-    row->addSpacing(6);
+    row->addSpacing(2);
 
     m_eyedropperButton = new QToolButton(this);
     m_eyedropperButton->setObjectName(QStringLiteral("eyedropperTool"));
@@ -119,7 +122,12 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     zorvSetButtonLook(m_menuButton, ZorvButtonLook::glass);
     for (QWidget* tool : {static_cast<QWidget*>(m_eyedropperButton), static_cast<QWidget*>(m_gridButton),
                           static_cast<QWidget*>(m_rulerButton), static_cast<QWidget*>(m_menuButton)}) {
+        tool->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(tool);
+    }
+    // Icon-only tools are square.
+    for (QToolButton* tool : {m_eyedropperButton, m_gridButton, m_menuButton}) {
+        tool->setFixedSize(32, 32);
     }
 
     connect(&viewModel, &DesignStudioViewModel::selectedTabChanged, this, &StudioHeaderBar::updateTabs);
@@ -140,7 +148,7 @@ void StudioHeaderBar::retranslate()
     m_badge->setLanguage(vm.language());
     for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
         const StudioTabInfo info = studioTabInfo(tab);
-        m_tabButtons[tab]->setText(vm.t(info.titleEN, info.titleTR));
+        m_tabButtons[tab]->setText(zorvEscapeMnemonic(vm.t(info.titleEN, info.titleTR)));
     }
     m_eyedropperButton->setToolTip(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")));
     m_gridButton->setToolTip(
