@@ -19,6 +19,7 @@ int main(int argc, char* argv[])
     description.organizationName = QStringLiteral("Corvane");
     description.desktopFileName = QStringLiteral("com.corvane.zorvdesign");
     description.version = QStringLiteral(ZORV_VERSION);
+    description.mainWindowClassName = "DesignStudioWindow";
     description.handOffToRunningInstance = [&instance](const QList<QUrl>& urls) {
         instance = std::make_unique<DesignSingleInstance>();
         if (instance->claim() != DesignSingleInstance::Claim::taken) {

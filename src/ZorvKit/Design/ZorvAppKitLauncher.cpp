@@ -1,5 +1,7 @@
 #include "ZorvAppKitLauncher.h"
 
+#include "ZorvStartupProbe.h"
+
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -83,6 +85,9 @@ int run(int& argc, char** argv, const ZorvLaunchDescription& description)
     }
 
     installTerminationSignals(&app);
+    if (description.mainWindowClassName) {
+        zorvInstallStartupProbe(description.mainWindowClassName);
+    }
     gDelegate = description.makeDelegate();
     gMenus = std::make_unique<ZorvAppMenuController>(description.describeMenus(*gDelegate));
     gDelegate->applicationDidFinishLaunching(*gMenus);

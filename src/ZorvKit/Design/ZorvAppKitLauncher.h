@@ -36,6 +36,8 @@ struct ZorvLaunchDescription
     std::function<std::unique_ptr<ZorvAppDelegate>()> makeDelegate;
     // The menus, described once the delegate exists.
     std::function<ZorvAppMenuController::Options(ZorvAppDelegate& delegate)> describeMenus;
+    // The main window's class, for the start-up benchmark's probe (ZORV_STARTUP_PROBE).
+    const char* mainWindowClassName = nullptr;
 };
 
 namespace ZorvAppKitLauncher {
