@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +36,25 @@ DesignStudioWindow::DesignStudioWindow(DesignStudioViewModel& viewModel) : QWidg
     layout->addWidget(m_view);
     resize(kDefaultWidth, kDefaultHeight);
     zorvApplyGlassLook(this);
+    m_frameSave = new QTimer(this);
+    m_frameSave->setSingleShot(true);
+    m_frameSave->setInterval(400);
+    connect(m_frameSave, &QTimer::timeout, this, &DesignStudioWindow::saveFrame);
+}
+
+DesignStudioWindow::~DesignStudioWindow()
+{
+    // A move just before quitting still counts.
+    if (m_frameSave->isActive()) {
+        saveFrame();
+    }
+}
+
+void DesignStudioWindow::scheduleFrameSave()
+{
+    if (isVisible()) {
+        m_frameSave->start();
+    }
 }
 
 void DesignStudioWindow::setSkipTaskbar(bool skip)
@@ -69,21 +89,18 @@ void DesignStudioWindow::hideEvent(QHideEvent* event)
 void DesignStudioWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (isVisible()) {
-        saveFrame();
-    }
+    scheduleFrameSave();
 }
 
 void DesignStudioWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (isVisible()) {
-        saveFrame();
-    }
+    scheduleFrameSave();
 }
 
 void DesignStudioWindow::saveFrame()
 {
+    m_frameSave->stop();
     if (isVisible() && !isMinimized()) {
         ZorvUserDefaults::open()->setValue(DesignStudioWindowController::frameSettingsKey, geometry());
     }

@@ -15,6 +15,7 @@ class DesignStudioWindow : public QWidget
     Q_OBJECT
 public:
     explicit DesignStudioWindow(DesignStudioViewModel& viewModel);
+    ~DesignStudioWindow() override;
     MainDesignStudioView* view() const { return m_view; }
     void setSkipTaskbar(bool skip);
 
@@ -27,7 +28,10 @@ protected:
 
 private:
     void saveFrame();
+    // A drag or resize sends many events; the frame is written once they stop.
+    void scheduleFrameSave();
     MainDesignStudioView* m_view = nullptr;
+    class QTimer* m_frameSave = nullptr;
     bool m_skipTaskbar = false;
 };
 
