@@ -3,6 +3,7 @@
 #include "ZorvGlassCard.h"
 #include "ZorvGlassStyle.h"
 #include "ZorvGlassTokens.h"
+#include "ZorvGlassWidgets.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvSymbols.h"
@@ -21,11 +22,7 @@ namespace {
 
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
+    QLabel* label = zorvLabel(text, font, color, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;

@@ -5,6 +5,7 @@
 #include "ZorvKit/Design/ZorvCompositor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
@@ -50,12 +51,7 @@ private:
 
 QLabel* label(const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
+    return zorvLabel(QString(), font, color, parent);
 }
 
 // A tool row: symbol, title and the hotkey at the trailing edge.
@@ -165,13 +161,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     column->addWidget(m_hint);
 
     // 6. Divider and the two buttons.
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
-    divider->setPalette(line);
-    column->addWidget(divider);
+    column->addWidget(zorvDivider(this));
     auto* buttons = new QHBoxLayout();
     m_openStudio = new QPushButton(this);
     m_openStudio->setObjectName(QStringLiteral("openStudio"));
@@ -221,9 +211,7 @@ void MenuBarDesignPopoverView::refresh()
         m_statusText->setText(vm.t(QStringLiteral("Ready"), QStringLiteral("Hazır")));
         dot->setColor(ZorvGlassTokens::textSecondary());
     }
-    QPalette statusPalette = m_statusText->palette();
-    statusPalette.setColor(QPalette::WindowText, vm.isRulerActive() ? accent : ZorvGlassTokens::textSecondary());
-    m_statusText->setPalette(statusPalette);
+    zorvSetTextColor(m_statusText, vm.isRulerActive() ? accent : ZorvGlassTokens::textSecondary());
 
     m_rulerButton->setText(zorvEscapeMnemonic(vm.isRulerActive()
                                ? vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))

@@ -3,11 +3,9 @@
 #include "StudioHeaderBar.h"
 #include "StudioTabs.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
-#include "ZorvKit/Design/ZorvGlassStyle.h"
-#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
 
-#include <QFrame>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -20,13 +18,7 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     column->setSpacing(0);
     m_header = new StudioHeaderBar(viewModel, this);
     column->addWidget(m_header);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
-    divider->setPalette(line);
-    column->addWidget(divider);
+    column->addWidget(zorvDivider(this));
 
     m_stack = new QStackedWidget(this);
     for (DesignStudioTab tab : DesignStudioTabCases::allCases) {

@@ -6,6 +6,7 @@
 #include "ZorvKit/Design/ZorvBrandMark.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 #include "ZorvKit/Design/ZorvUnifiedTitlebar.h"
 #include "ZorvKit/Design/ZorvVersionBadgeButton.h"
@@ -37,14 +38,6 @@ protected:
     }
 };
 
-QLabel* coloured(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    return label;
-}
-
 } // namespace
 
 StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* parent)
@@ -73,7 +66,8 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     nameRow->addWidget(m_badge);
     nameRow->addStretch(1);
     titles->addLayout(nameRow);
-    m_subtitle = coloured(new ElidedLabel(this), ZorvGlassTokens::textSecondary());
+    m_subtitle = new ElidedLabel(this);
+    zorvSetTextColor(m_subtitle, ZorvGlassTokens::textSecondary());
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
     m_subtitle->setFont(zorvUIFont(11));
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
