@@ -33,6 +33,12 @@ ZorvLanguagePicker::ZorvLanguagePicker(const std::optional<QString>& title, bool
     rebuild();
 }
 
+void ZorvLanguagePicker::setTitle(const QString& title)
+{
+    m_title = title;
+    m_label->setText(title);
+}
+
 void ZorvLanguagePicker::setSelection(ZorvLanguage language)
 {
     if (m_selection == language) {

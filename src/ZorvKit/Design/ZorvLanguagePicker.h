@@ -22,6 +22,7 @@ public:
 
     ZorvLanguage selection() const { return m_selection; }
     bool isFollowingSystem() const { return m_followsSystem; }
+    void setTitle(const QString& title);
     // Reflects a language chosen elsewhere; emits nothing.
     void setSelection(ZorvLanguage language);
 

@@ -2,6 +2,8 @@
 
 #include "StudioHeaderBar.h"
 #include "StudioTabs.h"
+#include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
+#include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
@@ -22,9 +24,14 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
 
     m_stack = new QStackedWidget(this);
     for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
-        auto* placeholder = new StudioTabPlaceholder(tab, viewModel, m_stack);
-        m_pages[tab] = placeholder;
-        m_stack->addWidget(placeholder);
+        QWidget* page = nullptr;
+        switch (tab) {
+        case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(viewModel, m_stack); break;
+        case DesignStudioTab::settingsLogs: page = new SettingsLogsTabView(viewModel, m_stack); break;
+        default: page = new StudioTabPlaceholder(tab, viewModel, m_stack); break;
+        }
+        m_pages[tab] = page;
+        m_stack->addWidget(page);
     }
     column->addWidget(m_stack, 1);
 

@@ -1,0 +1,166 @@
+#include "ColorStudioCard.h"
+
+#include "ContrastLabPanel.h"
+#include "SwatchPalettePanel.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvFormControls.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+const char* const kFormatNames[6] = {"HEX", "sRGB", "HSL", "HSB", "OKLCH", "SwiftUI"};
+constexpr int kOKLCHRow = 4;
+
+// A rounded rectangle of the active colour.
+class SwatchFill : public QWidget
+{
+public:
+    explicit SwatchFill(QWidget* parent) : QWidget(parent) {}
+    QColor color;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.fillPath(shape, color);
+        painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+        painter.drawPath(shape);
+    }
+};
+
+} // namespace
+
+ColorStudioCard::ColorStudioCard(DesignStudioViewModel& viewModel, QWidget* parent)
+    : ZorvGlassCard(16, 16, parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("ColorStudioCard"));
+    QVBoxLayout* column = contentLayout();
+    column->setSpacing(12);
+    m_header = new ZorvCardHeader(QStringLiteral("eyedropper.halffull"), this);
+    column->addWidget(m_header);
+
+    auto* entry = new QHBoxLayout();
+    entry->setSpacing(8);
+    m_hexField = new QLineEdit(this);
+    m_hexField->setObjectName(QStringLiteral("hexField"));
+    m_hexField->setPlaceholderText(QStringLiteral("#FF6B9D"));
+    m_hexField->setFont(zorvMonoFont(13));
+    m_hexField->setMinimumWidth(120);
+    connect(m_hexField, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setHexInputText(text); });
+    connect(m_hexField, &QLineEdit::returnPressed, this, [this] { m_viewModel.applyHexInput(); });
+    entry->addWidget(m_hexField, 1);
+    m_apply = new QPushButton(this);
+    m_apply->setObjectName(QStringLiteral("applyHex"));
+    zorvSetButtonLook(m_apply, ZorvButtonLook::glass);
+    connect(m_apply, &QPushButton::clicked, this, [this] { m_viewModel.applyHexInput(); });
+    entry->addWidget(m_apply);
+    m_pick = new QPushButton(this);
+    m_pick->setObjectName(QStringLiteral("pickColor"));
+    m_pick->setIcon(ZorvSymbols::icon(QStringLiteral("eyedropper"), zorvColor(0, 0.9), 13));
+    zorvSetButtonLook(m_pick, ZorvButtonLook::primary);
+    connect(m_pick, &QPushButton::clicked, this, [this] { m_viewModel.pickScreenColor(); });
+    entry->addWidget(m_pick);
+    column->addLayout(entry);
+
+    auto* body = new QHBoxLayout();
+    body->setSpacing(14);
+    auto* swatchColumn = new QVBoxLayout();
+    auto* swatch = new SwatchFill(this);
+    swatch->setFixedSize(150, 110);
+    m_swatch = swatch;
+    auto* swatchLayout = new QVBoxLayout(swatch);
+    m_swatchHex = new QLabel(swatch);
+    m_swatchHex->setObjectName(QStringLiteral("swatchHex"));
+    m_swatchHex->setAlignment(Qt::AlignCenter);
+    m_swatchHex->setFont(zorvMonoFont(15, QFont::Bold));
+    swatchLayout->addWidget(m_swatchHex);
+    swatchColumn->addWidget(swatch);
+    m_token = zorvLabel(QString(), zorvMonoFont(12), ZorvGlassTokens::textSecondary(), this);
+    m_token->setObjectName(QStringLiteral("tailwindToken"));
+    swatchColumn->addWidget(m_token);
+    swatchColumn->addStretch(1);
+    body->addLayout(swatchColumn);
+
+    auto* formats = new QGridLayout();
+    formats->setHorizontalSpacing(10);
+    formats->setVerticalSpacing(4);
+    for (int i = 0; i < 6; ++i) {
+        const bool highlighted = i == kOKLCHRow;
+        QLabel* name = zorvLabel(QString::fromLatin1(kFormatNames[i]), zorvUIFont(11, QFont::DemiBold),
+                                 highlighted ? ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor()
+                                             : ZorvGlassTokens::textMuted(),
+                                 this);
+        name->setFixedWidth(56);
+        m_formatValues[i] = zorvLabel(QString(), zorvMonoFont(12, highlighted ? QFont::Bold : QFont::Normal),
+                                      ZorvGlassTokens::textPrimary(), this);
+        m_formatValues[i]->setObjectName(QStringLiteral("format_") + QString::fromLatin1(kFormatNames[i]));
+        m_formatValues[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* copy = new QPushButton(this);
+        copy->setObjectName(QStringLiteral("copy_") + QString::fromLatin1(kFormatNames[i]));
+        copy->setIcon(ZorvSymbols::icon(QStringLiteral("doc.on.doc"), ZorvGlassTokens::textSecondary(), 12));
+        copy->setFixedSize(28, 24);
+        copy->setToolTip(QString::fromLatin1(kFormatNames[i]));
+        zorvSetButtonLook(copy, ZorvButtonLook::glass);
+        connect(copy, &QPushButton::clicked, this, [this, i] { m_viewModel.copyToClipboard(m_formatValues[i]->text()); });
+        formats->addWidget(name, i, 0);
+        formats->addWidget(m_formatValues[i], i, 1);
+        formats->addWidget(copy, i, 2);
+    }
+    formats->setColumnStretch(1, 1);
+    body->addLayout(formats, 1);
+    column->addLayout(body);
+
+    column->addWidget(zorvDivider(this));
+    column->addWidget(new ContrastLabPanel(viewModel, this));
+    column->addWidget(zorvDivider(this));
+    column->addWidget(new SwatchPalettePanel(viewModel, this));
+
+    for (auto signal : {&DesignStudioViewModel::colorInspectionChanged, &DesignStudioViewModel::hexInputTextChanged,
+                        &DesignStudioViewModel::languageChanged}) {
+        connect(&viewModel, signal, this, &ColorStudioCard::refresh);
+    }
+    refresh();
+}
+
+void ColorStudioCard::refresh()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    const ColorInspectionResult& inspection = vm.colorInspection();
+    m_header->setTitle(vm.t(QStringLiteral("Eyedropper Color Studio · OKLCH & WCAG 2.1"),
+                            QStringLiteral("Damlalık Renk Stüdyosu · OKLCH & WCAG 2.1")));
+    if (m_hexField->text() != vm.hexInputText()) {
+        m_hexField->setText(vm.hexInputText());
+    }
+    m_apply->setText(vm.t(QStringLiteral("Apply"), QStringLiteral("Uygula")));
+    m_pick->setText(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Al (⌃⌥C)")));
+    static_cast<SwatchFill*>(m_swatch)->color = vm.activeColor().qColor();
+    m_swatch->update();
+    m_swatchHex->setText(inspection.hex);
+    // White text when white contrasts at least as well as black.
+    const bool whiteText = inspection.contrastOnWhite.ratio >= inspection.contrastOnBlack.ratio;
+    zorvSetTextColor(m_swatchHex, whiteText ? Qt::white : Qt::black);
+    m_token->setText(QStringLiteral("Tailwind: ") + inspection.tailwindMatch.token);
+    const QString values[6] = {inspection.hex,
+                               inspection.rgbCSS,
+                               inspection.hsl.cssString(),
+                               inspection.hsb.formatted(),
+                               inspection.oklch.cssString(),
+                               inspection.swiftUICode};
+    for (int i = 0; i < 6; ++i) {
+        m_formatValues[i]->setText(values[i]);
+    }
+}

@@ -1,0 +1,137 @@
+#include "ContrastLabPanel.h"
+
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kBadgeNames[4] = {"AA Normal", "AA Large", "AAA Normal", "AAA Large"};
+} // namespace
+
+ContrastLabPanel::ContrastLabPanel(DesignStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("ContrastLabPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_title = zorvLabel(QString(), zorvUIFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), this);
+    column->addWidget(m_title);
+
+    auto* controls = new QHBoxLayout();
+    controls->setSpacing(6);
+    m_bgLabel = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
+    controls->addWidget(m_bgLabel);
+    m_background = new QLineEdit(this);
+    m_background->setObjectName(QStringLiteral("backgroundField"));
+    m_background->setPlaceholderText(QStringLiteral("#1A0D18"));
+    m_background->setFont(zorvMonoFont(12));
+    m_background->setFixedWidth(110);
+    // A committed edit (Return or leaving the field) stores the text and recomputes.
+    connect(m_background, &QLineEdit::editingFinished, this,
+            [this] { m_viewModel.updateCompareBackground(m_background->text()); });
+    controls->addWidget(m_background);
+    for (const auto& [label, hex] : {std::pair{"#FFF", "#FFFFFF"}, std::pair{"#000", "#000000"}}) {
+        auto* quick = new QPushButton(QString::fromLatin1(label), this);
+        quick->setObjectName(QStringLiteral("quick_") + QString::fromLatin1(hex).mid(1));
+        zorvSetButtonLook(quick, ZorvButtonLook::glass);
+        const QString value = QString::fromLatin1(hex);
+        connect(quick, &QPushButton::clicked, this, [this, value] { m_viewModel.updateCompareBackground(value); });
+        controls->addWidget(quick);
+    }
+    m_swap = new QPushButton(this);
+    m_swap->setObjectName(QStringLiteral("swapColors"));
+    m_swap->setIcon(ZorvSymbols::icon(QStringLiteral("arrow.left.arrow.right"), ZorvGlassTokens::textPrimary(), 13));
+    zorvSetButtonLook(m_swap, ZorvButtonLook::glass);
+    connect(m_swap, &QPushButton::clicked, this, [this] { m_viewModel.swapContrastColors(); });
+    controls->addWidget(m_swap);
+    controls->addStretch(1);
+    column->addLayout(controls);
+
+    auto* result = new QHBoxLayout();
+    result->setSpacing(12);
+    m_preview = new QWidget(this);
+    m_preview->setObjectName(QStringLiteral("contrastPreview"));
+    m_preview->setAutoFillBackground(true);
+    m_preview->setMinimumHeight(70);
+    auto* previewText = new QVBoxLayout(m_preview);
+    previewText->setContentsMargins(14, 10, 14, 10);
+    m_previewTitle = new QLabel(QStringLiteral("Aa — ZorvDesign UI Typography"), m_preview);
+    m_previewTitle->setFont(zorvUIFont(18, QFont::Bold));
+    m_previewBody = new QLabel(m_preview);
+    m_previewBody->setFont(zorvUIFont(13));
+    m_previewBody->setWordWrap(true);
+    previewText->addWidget(m_previewTitle);
+    previewText->addWidget(m_previewBody);
+    result->addWidget(m_preview, 1);
+
+    auto* verdict = new QVBoxLayout();
+    verdict->setSpacing(4);
+    m_ratio = zorvLabel(QString(), zorvMonoFont(22, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
+    m_ratio->setObjectName(QStringLiteral("contrastRatio"));
+    verdict->addWidget(m_ratio);
+    for (int i = 0; i < 4; ++i) {
+        m_badges[i] = zorvLabel(QString(), zorvUIFont(11, QFont::Medium), ZorvGlassTokens::textPrimary(), this);
+        m_badges[i]->setObjectName(QStringLiteral("badge_%1").arg(i));
+        verdict->addWidget(m_badges[i]);
+    }
+    result->addLayout(verdict);
+    column->addLayout(result);
+    m_versus = zorvLabel(QString(), zorvMonoFont(11), ZorvGlassTokens::textSecondary(), this);
+    m_versus->setObjectName(QStringLiteral("versusLine"));
+    column->addWidget(m_versus);
+
+    for (auto signal : {&DesignStudioViewModel::customContrastReportChanged, &DesignStudioViewModel::compareBackgroundHexChanged,
+                        &DesignStudioViewModel::colorInspectionChanged, &DesignStudioViewModel::languageChanged}) {
+        connect(&viewModel, signal, this, &ContrastLabPanel::refresh);
+    }
+    refresh();
+}
+
+void ContrastLabPanel::refresh()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    m_title->setText(vm.t(QStringLiteral("WCAG 2.1 Contrast Lab"), QStringLiteral("WCAG 2.1 Kontrast Testi")));
+    m_bgLabel->setText(vm.t(QStringLiteral("BG:"), QStringLiteral("Arka Plan:")));
+    if (!m_background->hasFocus() && m_background->text() != vm.compareBackgroundHex()) {
+        m_background->setText(vm.compareBackgroundHex());
+    }
+    m_swap->setText(vm.t(QStringLiteral("Swap"), QStringLiteral("Değiştir")));
+
+    const QColor background = DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black).qColor();
+    QPalette previewPalette = m_preview->palette();
+    previewPalette.setColor(QPalette::Window, background);
+    m_preview->setPalette(previewPalette);
+    const QColor foreground = vm.activeColor().qColor();
+    zorvSetTextColor(m_previewTitle, foreground);
+    zorvSetTextColor(m_previewBody, foreground);
+    m_previewBody->setText(vm.t(QStringLiteral("Body copy contrast preview at 13pt regular weight."),
+                                QStringLiteral("13pt normal kalınlıkta gövde metni kontrast önizlemesi.")));
+
+    const WCAGContrastReport& report = vm.customContrastReport();
+    m_ratio->setText(report.formattedRatio());
+    const bool passed[4] = {report.aaNormal, report.aaLarge, report.aaaNormal, report.aaaLarge};
+    for (int i = 0; i < 4; ++i) {
+        // The symbol glyph and the name share one rich-text line.
+        const QColor tint = passed[i] ? ZorvGlassTokens::success() : ZorvGlassTokens::danger();
+        const char32_t glyph = *ZorvSymbols::glyph(passed[i] ? QStringLiteral("checkmark.circle.fill")
+                                                             : QStringLiteral("xmark.circle.fill"));
+        m_badges[i]->setText(QStringLiteral("<span style=\"font-family:'%1'; color:%2\">%3</span> %4")
+                                 .arg(ZorvSymbols::font(12).family(), tint.name(), QString::fromUcs4(&glyph, 1),
+                                      QString::fromLatin1(kBadgeNames[i])));
+        m_badges[i]->setProperty("passed", passed[i]);
+    }
+    const ColorInspectionResult& inspection = vm.colorInspection();
+    m_versus->setText(QStringLiteral("vs White: ") + inspection.contrastOnWhite.formattedRatio() + QStringLiteral(" (")
+                      + inspection.contrastOnWhite.gradeLabel() + QStringLiteral(") · vs Black: ")
+                      + inspection.contrastOnBlack.formattedRatio() + QStringLiteral(" (")
+                      + inspection.contrastOnBlack.gradeLabel() + QLatin1Char(')'));
+}

@@ -1,0 +1,145 @@
+#include "LaserRulerCard.h"
+
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignCore/Engine/Measurement.h"
+#include "ZorvKit/Design/ZorvFormControls.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/Design/ZorvToggleSwitch.h"
+#include "ZorvKit/Utilities/ZorvNumberFormat.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent)
+    : ZorvGlassCard(16, 16, parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("LaserRulerCard"));
+    QVBoxLayout* column = contentLayout();
+    m_header = new ZorvCardHeader(QStringLiteral("ruler.fill"), this);
+    m_header->setKeyBadge(QStringLiteral("⌃⌥R"));
+    column->addWidget(m_header);
+    m_description = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
+    m_description->setWordWrap(true);
+    column->addWidget(m_description);
+
+    auto* controls = new QHBoxLayout();
+    m_snap = new ZorvToggleSwitch(QString(), this);
+    m_snap->setObjectName(QStringLiteral("snapSwitch"));
+    connect(m_snap, &ZorvToggleSwitch::toggled, this, [this](bool on) {
+        if (on != m_viewModel.config().rulerSnapTo8pt) {
+            m_viewModel.updateConfig([on](DesignAppConfig& config) { config.rulerSnapTo8pt = on; });
+        }
+    });
+    controls->addWidget(m_snap, 1);
+    m_toggle = new QPushButton(this);
+    m_toggle->setObjectName(QStringLiteral("rulerToggle"));
+    zorvSetButtonLook(m_toggle, ZorvButtonLook::primary);
+    connect(m_toggle, &QPushButton::clicked, this, [this] { m_viewModel.toggleLaserRuler(std::nullopt); });
+    controls->addWidget(m_toggle);
+    column->addLayout(controls);
+
+    m_empty = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textMuted(), this);
+    m_empty->setObjectName(QStringLiteral("emptyState"));
+    m_empty->setWordWrap(true);
+    column->addWidget(m_empty);
+
+    m_measurement = new QWidget(this);
+    m_measurement->setObjectName(QStringLiteral("lastMeasurement"));
+    auto* block = new QVBoxLayout(m_measurement);
+    block->setContentsMargins(0, 4, 0, 0);
+    block->setSpacing(8);
+    auto* titleRow = new QHBoxLayout();
+    m_lastTitle = zorvLabel(QString(), zorvUIFont(12, QFont::DemiBold), ZorvGlassTokens::textPrimary(), m_measurement);
+    titleRow->addWidget(m_lastTitle, 1);
+    m_gridBadge = zorvLabel(QString(), zorvMonoFont(11, QFont::Bold), ZorvGlassTokens::success(), m_measurement);
+    m_gridBadge->setObjectName(QStringLiteral("gridBadge"));
+    titleRow->addWidget(m_gridBadge);
+    block->addLayout(titleRow);
+    auto* metrics = new QHBoxLayout();
+    metrics->setSpacing(8);
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new ZorvGlassCard(10, 10, m_measurement);
+        box->contentLayout()->setSpacing(2);
+        m_metricTitles[i] = zorvLabel(QString(), zorvUIFont(11), ZorvGlassTokens::textMuted(), box);
+        m_metricValues[i] = zorvLabel(QString(), zorvMonoFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), box);
+        m_metricValues[i]->setObjectName(QStringLiteral("metric_%1").arg(i));
+        box->contentLayout()->addWidget(m_metricTitles[i]);
+        box->contentLayout()->addWidget(m_metricValues[i]);
+        metrics->addWidget(box, 1);
+    }
+    block->addLayout(metrics);
+    m_token = zorvLabel(QString(), zorvMonoFont(12), ZorvGlassTokens::textSecondary(), m_measurement);
+    m_token->setObjectName(QStringLiteral("spacingToken"));
+    m_token->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    block->addWidget(m_token);
+    m_copyCSS = new QPushButton(m_measurement);
+    m_copyCSS->setObjectName(QStringLiteral("copyCSS"));
+    m_copyCSS->setIcon(ZorvSymbols::icon(QStringLiteral("doc.on.doc"), ZorvGlassTokens::textPrimary(), 13));
+    zorvSetButtonLook(m_copyCSS, ZorvButtonLook::glass);
+    connect(m_copyCSS, &QPushButton::clicked, this, [this] {
+        if (const std::optional<PixelMeasurement> measurement = m_viewModel.lastMeasurement()) {
+            m_viewModel.copyToClipboard(measurement->cssDimensionsSnippet(),
+                                        m_viewModel.t(QStringLiteral("Copied CSS dimensions"),
+                                                      QStringLiteral("CSS boyutları kopyalandı")));
+        }
+    });
+    block->addWidget(m_copyCSS, 0, Qt::AlignLeft);
+    column->addWidget(m_measurement);
+
+    for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::lastMeasurementChanged,
+                        &DesignStudioViewModel::configChanged, &DesignStudioViewModel::languageChanged}) {
+        connect(&viewModel, signal, this, &LaserRulerCard::refresh);
+    }
+    refresh();
+}
+
+void LaserRulerCard::refresh()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    m_header->setTitle(vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")));
+    m_description->setText(vm.t(
+        QStringLiteral("Measure pixel widths, heights, diagonals, angles, aspect ratios, and 8pt grid alignment over any "
+                       "app. Press C to copy CSS, Esc to dismiss."),
+        QStringLiteral("Herhangi bir uygulama üzerinde piksel genişlik, yükseklik, diyagonal, açı, en-boy oranı ve 8pt "
+                       "ızgara hizalamasını ölçün. CSS kopyalamak için C, kapatmak için Esc.")));
+    m_snap->setText(vm.t(QStringLiteral("Default 8pt Snap"), QStringLiteral("Varsayılan 8pt Hizalama")));
+    {
+        const QSignalBlocker blocker(m_snap);
+        m_snap->setChecked(vm.config().rulerSnapTo8pt);
+    }
+    const bool active = vm.isRulerActive();
+    m_toggle->setText(active ? vm.t(QStringLiteral("Dismiss Ruler"), QStringLiteral("Cetveli Kapat"))
+                             : vm.t(QStringLiteral("Launch Laser Ruler"), QStringLiteral("Lazer Cetveli Başlat")));
+    m_toggle->setIcon(ZorvSymbols::icon(active ? QStringLiteral("xmark") : QStringLiteral("scope"), zorvColor(0, 0.9), 13));
+    m_empty->setText(vm.t(QStringLiteral("No caliper measurement yet — press ⌃⌥R and drag across any UI element."),
+                          QStringLiteral("Henüz kumpas ölçümü yok — ⌃⌥R tuşuna basıp herhangi bir arayüz öğesi üzerinde "
+                                         "sürükleyin.")));
+    const std::optional<PixelMeasurement> measurement = vm.lastMeasurement();
+    m_empty->setVisible(!measurement);
+    m_measurement->setVisible(bool(measurement));
+    if (!measurement) {
+        return;
+    }
+    m_lastTitle->setText(vm.t(QStringLiteral("Last Measurement"), QStringLiteral("Son Ölçüm")));
+    m_gridBadge->setText(measurement->isAlignedTo8ptGrid
+                             ? QStringLiteral("8pt Grid ✓")
+                             : QStringLiteral("8pt → %1×%2").arg(measurement->snapped8ptWidth).arg(measurement->snapped8ptHeight));
+    zorvSetTextColor(m_gridBadge, measurement->isAlignedTo8ptGrid ? ZorvGlassTokens::success() : ZorvGlassTokens::warning());
+    m_metricTitles[0]->setText(QStringLiteral("W × H"));
+    m_metricTitles[1]->setText(vm.t(QStringLiteral("Ratio"), QStringLiteral("Oran")));
+    m_metricTitles[2]->setText(vm.t(QStringLiteral("Dist / Angle"), QStringLiteral("Mesafe / Açı")));
+    m_metricValues[0]->setText(measurement->pixelSummary());
+    m_metricValues[1]->setText(measurement->aspectRatio.compact());
+    // "%.0fpx · %.0f°", independent of the process locale.
+    m_metricValues[2]->setText(ZorvNumberFormat::fixed(measurement->hypotenuse, 0) + QStringLiteral("px · ")
+                               + ZorvNumberFormat::fixed(measurement->angleDegrees, 0) + QStringLiteral("°"));
+    m_token->setText(ColorAndGeometryEngine::cssSpacingToken(measurement->width, QStringLiteral("gap")));
+    m_copyCSS->setText(vm.t(QStringLiteral("Copy CSS"), QStringLiteral("CSS Kopyala")));
+}

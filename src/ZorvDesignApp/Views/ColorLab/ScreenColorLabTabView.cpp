@@ -1,0 +1,45 @@
+#include "ScreenColorLabTabView.h"
+
+#include "ColorStudioCard.h"
+#include "GuideGridCard.h"
+#include "LaserRulerCard.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+void zorvMakeClearScrollArea(QScrollArea* area)
+{
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette clear = area->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    area->setPalette(clear);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+}
+
+ScreenColorLabTabView::ScreenColorLabTabView(DesignStudioViewModel& viewModel, QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("ScreenColorLabTabView"));
+    zorvMakeClearScrollArea(this);
+    auto* content = new QWidget(this);
+    content->setAutoFillBackground(false);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(22, 18, 22, 22);
+    columns->setSpacing(16);
+    auto* left = new QVBoxLayout();
+    left->setSpacing(16);
+    m_ruler = new LaserRulerCard(viewModel, content);
+    m_grid = new GuideGridCard(viewModel, content);
+    left->addWidget(m_ruler);
+    left->addWidget(m_grid);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout();
+    m_color = new ColorStudioCard(viewModel, content);
+    right->addWidget(m_color);
+    right->addStretch(1);
+    columns->addLayout(left, 5);
+    columns->addLayout(right, 6);
+    setWidget(content);
+}

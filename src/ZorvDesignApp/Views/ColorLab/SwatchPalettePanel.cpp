@@ -1,0 +1,188 @@
+#include "SwatchPalettePanel.h"
+
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvFlowLayout.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor swatchColor(const QString& hex)
+{
+    return DesignRGBColor::fromHex(hex).value_or(DesignRGBColor::zorvCrimson).qColor();
+}
+
+QIcon chipIcon(const QColor& color, int side)
+{
+    QPixmap pixmap(QSize(side, side) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), side * 0.25, side * 0.25);
+    return QIcon(pixmap);
+}
+
+// Rows whose buttons may be mid-click are taken off screen now and deleted later.
+void clearRows(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+QString SwatchPalettePanel::cssVariables(const DesignPalette& palette)
+{
+    QStringList lines;
+    for (int i = 0; i < palette.hexColors.size(); ++i) {
+        lines.append(QStringLiteral("  --color-%1: %2;").arg(i + 1).arg(palette.hexColors.at(i)));
+    }
+    return QStringLiteral(":root {\n") + lines.join(QLatin1Char('\n')) + QStringLiteral("\n}");
+}
+
+SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("SwatchPalettePanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_swatchTitle = zorvLabel(QString(), zorvUIFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), this);
+    column->addWidget(m_swatchTitle);
+    m_swatchHost = new QWidget(this);
+    m_swatchFlow = new ZorvFlowLayout(m_swatchHost, 6, 6);
+    column->addWidget(m_swatchHost);
+
+    auto* save = new QHBoxLayout();
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("paletteName"));
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setNewPaletteName(text); });
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_viewModel.saveRecentSwatchesAsPalette(); });
+    save->addWidget(m_name, 1);
+    m_save = new QPushButton(this);
+    m_save->setObjectName(QStringLiteral("savePalette"));
+    m_save->setIcon(ZorvSymbols::icon(QStringLiteral("bookmark.fill"), ZorvGlassTokens::textPrimary(), 13));
+    zorvSetButtonLook(m_save, ZorvButtonLook::glass);
+    connect(m_save, &QPushButton::clicked, this, [this] { m_viewModel.saveRecentSwatchesAsPalette(); });
+    save->addWidget(m_save);
+    column->addLayout(save);
+
+    m_paletteTitle = zorvLabel(QString(), zorvUIFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), this);
+    column->addWidget(m_paletteTitle);
+    m_paletteList = new QWidget(this);
+    m_paletteList->setObjectName(QStringLiteral("paletteList"));
+    m_paletteRows = new QVBoxLayout(m_paletteList);
+    m_paletteRows->setContentsMargins(0, 0, 0, 0);
+    m_paletteRows->setSpacing(6);
+    column->addWidget(m_paletteList);
+
+    for (auto signal : {&DesignStudioViewModel::configChanged, &DesignStudioViewModel::languageChanged,
+                        &DesignStudioViewModel::newPaletteNameChanged}) {
+        connect(&viewModel, signal, this, &SwatchPalettePanel::refresh);
+    }
+    refresh();
+}
+
+QList<QPushButton*> SwatchPalettePanel::swatchButtons() const
+{
+    return m_swatchHost->findChildren<QPushButton*>(QStringLiteral("swatch"));
+}
+
+void SwatchPalettePanel::refresh()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    m_swatchTitle->setText(vm.t(QStringLiteral("Recent Swatches"), QStringLiteral("Son Seçilen Renkler")));
+    m_name->setPlaceholderText(vm.t(QStringLiteral("New palette name..."), QStringLiteral("Yeni palet adı...")));
+    if (m_name->text() != vm.newPaletteName()) {
+        m_name->setText(vm.newPaletteName());
+    }
+    m_save->setText(vm.t(QStringLiteral("Save Palette"), QStringLiteral("Paleti Kaydet")));
+    m_paletteTitle->setText(vm.t(QStringLiteral("Saved Palettes"), QStringLiteral("Kayıtlı Paletler")));
+    rebuildSwatches();
+    rebuildPalettes();
+    m_builtOnce = true;
+}
+
+void SwatchPalettePanel::rebuildSwatches()
+{
+    const QStringList& swatches = m_viewModel.config().recentSwatches;
+    if (m_builtOnce && swatches == m_shownSwatches) {
+        return;
+    }
+    m_shownSwatches = swatches;
+    clearRows(m_swatchFlow);
+    for (int i = 0; i < swatches.size(); ++i) {
+        auto* chip = new QPushButton(m_swatchHost);
+        chip->setObjectName(QStringLiteral("swatch"));
+        chip->setFlat(true);
+        chip->setFixedSize(30, 30);
+        chip->setIcon(chipIcon(swatchColor(swatches.at(i)), 28));
+        chip->setIconSize(QSize(28, 28));
+        chip->setToolTip(swatches.at(i));
+        chip->setCursor(Qt::PointingHandCursor);
+        const QString hex = swatches.at(i);
+        connect(chip, &QPushButton::clicked, this, [this, hex] { m_viewModel.selectSwatch(hex, false, true); });
+        m_swatchFlow->addWidget(chip);
+    }
+}
+
+void SwatchPalettePanel::rebuildPalettes()
+{
+    const std::vector<DesignPalette>& palettes = m_viewModel.config().savedPalettes;
+    if (m_builtOnce && palettes == m_shownPalettes) {
+        return;
+    }
+    m_shownPalettes = palettes;
+    clearRows(m_paletteRows);
+    for (const DesignPalette& palette : palettes) {
+        auto* row = new QWidget(m_paletteList);
+        row->setObjectName(QStringLiteral("paletteRow"));
+        auto* cells = new QHBoxLayout(row);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(6);
+        QLabel* name = zorvLabel(palette.name, zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), row);
+        name->setMinimumWidth(120);
+        cells->addWidget(name);
+        for (const QString& hex : palette.hexColors) {
+            auto* dot = new QLabel(row);
+            dot->setPixmap(chipIcon(swatchColor(hex), 18).pixmap(QSize(18, 18)));
+            dot->setToolTip(hex);
+            cells->addWidget(dot);
+        }
+        cells->addStretch(1);
+        auto* css = new QPushButton(QStringLiteral("CSS"), row);
+        css->setObjectName(QStringLiteral("copyPaletteCSS"));
+        zorvSetButtonLook(css, ZorvButtonLook::glass);
+        const QString text = cssVariables(palette);
+        connect(css, &QPushButton::clicked, this, [this, text] {
+            m_viewModel.copyToClipboard(
+                text, m_viewModel.t(QStringLiteral("Copied CSS variables"), QStringLiteral("CSS değişkenleri kopyalandı")));
+        });
+        cells->addWidget(css);
+        auto* remove = new QPushButton(row);
+        remove->setObjectName(QStringLiteral("deletePalette"));
+        remove->setIcon(ZorvSymbols::icon(QStringLiteral("trash"), ZorvGlassTokens::danger(), 13));
+        zorvSetButtonLook(remove, ZorvButtonLook::glass);
+        const QUuid id = palette.id;
+        connect(remove, &QPushButton::clicked, this, [this, id] { m_viewModel.deletePalette(id); });
+        cells->addWidget(remove);
+        m_paletteRows->addWidget(row);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Recent swatches (a click selects without reordering and copies the hex), saving them as a
+// palette, and the saved palettes with their CSS copy and delete.
+
+#include "ZorvDesignCore/Models/DesignConfig.h"
+
+#include <QWidget>
+
+class DesignStudioViewModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class ZorvFlowLayout;
+
+class SwatchPalettePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+
+    // ":root {\n  --color-1: #FF6B9D;\n…\n}"
+    static QString cssVariables(const DesignPalette& palette);
+
+    QList<QPushButton*> swatchButtons() const;
+    QLineEdit* paletteNameField() const { return m_name; }
+    QWidget* paletteList() const { return m_paletteList; }
+
+private:
+    void refresh();
+    void rebuildSwatches();
+    void rebuildPalettes();
+
+    DesignStudioViewModel& m_viewModel;
+    QLabel* m_swatchTitle = nullptr;
+    QWidget* m_swatchHost = nullptr;
+    ZorvFlowLayout* m_swatchFlow = nullptr;
+    QLineEdit* m_name = nullptr;
+    QPushButton* m_save = nullptr;
+    QLabel* m_paletteTitle = nullptr;
+    QWidget* m_paletteList = nullptr;
+    QVBoxLayout* m_paletteRows = nullptr;
+    QStringList m_shownSwatches;
+    std::vector<DesignPalette> m_shownPalettes;
+    bool m_builtOnce = false;
+};
