@@ -102,7 +102,10 @@ SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget
 
 QList<QPushButton*> SwatchPalettePanel::swatchButtons() const
 {
-    return m_swatchHost->findChildren<QPushButton*>(QStringLiteral("swatch"));
+    QList<QPushButton*> shown = m_swatchHost->findChildren<QPushButton*>(QStringLiteral("swatch"));
+    // Chips of an earlier history wait for deletion, hidden.
+    shown.removeIf([](QPushButton* chip) { return chip->isHidden(); });
+    return shown;
 }
 
 void SwatchPalettePanel::refresh()

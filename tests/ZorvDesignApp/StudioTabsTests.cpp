@@ -1,0 +1,231 @@
+// The colour lab and settings tabs offscreen, driven through their real widgets against a view
+// model on fakes.
+
+#include "support/DesignStudioFakes.h"
+
+#include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
+#include "ZorvDesignApp/Views/ColorLab/ColorStudioCard.h"
+#include "ZorvDesignApp/Views/ColorLab/GuideGridCard.h"
+#include "ZorvDesignApp/Views/ColorLab/LaserRulerCard.h"
+#include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
+#include "ZorvDesignApp/Views/ColorLab/SwatchPalettePanel.h"
+#include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
+#include "ZorvDesignCore/Engine/Measurement.h"
+#include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Design/ZorvFormControls.h"
+#include "ZorvKit/Design/ZorvToggleSwitch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeSettings(DesignStudioHarness& harness, const DesignAppConfig& config)
+{
+    QDir().mkpath(harness.dataDirectory);
+    ASSERT_TRUE(DesignSettingsStore(harness.dataDirectory).save(config));
+}
+
+void pressReturn(QWidget* widget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+void typeInto(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    field->del();
+    field->insert(text); // as typing does: textEdited follows
+}
+
+class StudioTabsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZorvLanguage::setCurrent(ZorvLanguage::en); }
+    DesignStudioHarness harness;
+};
+
+} // namespace
+
+// Without a measurement only the empty-state sentence shows; a measurement brings its block.
+TEST_F(StudioTabsTest, RulerCardWithAndWithoutAMeasurement)
+{
+    DesignStudioViewModel& vm = harness.start();
+    LaserRulerCard card(vm);
+    card.show();
+    EXPECT_TRUE(card.emptyState()->isVisible());
+    EXPECT_FALSE(card.copyCSSButton()->isVisible());
+    EXPECT_EQ(card.toggleButton()->text(), QStringLiteral("Launch Laser Ruler"));
+
+    const PixelMeasurement measurement = ColorAndGeometryEngine::measure(QPointF(0, 0), QPointF(320, 200));
+    harness.ruler->onMeasurementChanged(measurement);
+    EXPECT_FALSE(card.emptyState()->isVisible());
+    EXPECT_TRUE(card.copyCSSButton()->isVisible());
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("metric_0"))->text(), QStringLiteral("320 × 200 px"));
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("gridBadge"))->text(), QStringLiteral("8pt Grid ✓"));
+    card.copyCSSButton()->click();
+    EXPECT_EQ(harness.clipboard->texts.back(), measurement.cssDimensionsSnippet());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied CSS dimensions"));
+
+    card.snapSwitch()->click();
+    EXPECT_TRUE(vm.config().rulerSnapTo8pt);
+    vm.toggleLaserRuler(true);
+    EXPECT_EQ(card.toggleButton()->text(), QStringLiteral("Dismiss Ruler"));
+}
+
+// Sliders store what the grid can hold and the labels read as the user expects.
+TEST_F(StudioTabsTest, GridSlidersAndLabels)
+{
+    DesignStudioViewModel& vm = harness.start();
+    GuideGridCard card(vm);
+    card.columnsSlider()->setValue(12.4);
+    EXPECT_EQ(vm.config().grid.columns, 12);
+    for (const double opacity : {0.24, 0.249}) {
+        card.opacitySlider()->setValue(opacity);
+        EXPECT_EQ(card.opacityLabel()->text(), QStringLiteral("Opacity: 24%"));
+    }
+    // A change made elsewhere shows at once.
+    vm.updateGridConfig([](DesignGridConfig& grid) { grid.columns = 6; });
+    EXPECT_EQ(card.columnsSlider()->value(), 6);
+}
+
+// The guide field submits on Return; rows follow the guides and remove one each.
+TEST_F(StudioTabsTest, GuideEditorAddsOnReturnAndRemoves)
+{
+    DesignStudioViewModel& vm = harness.start();
+    GuideGridCard card(vm);
+    card.show();
+    typeInto(card.guideField(), QStringLiteral(" 120.7 "));
+    EXPECT_EQ(vm.newGuidePositionText(), QStringLiteral(" 120.7 "));
+    pressReturn(card.guideField());
+    harness.settle();
+    ASSERT_EQ(vm.config().grid.customGuides.size(), 1u);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Added guide at 120px"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QPushButton*> removes = card.guideList()->findChildren<QPushButton*>(QStringLiteral("removeGuide"));
+    ASSERT_EQ(removes.size(), 1);
+    removes.front()->click();
+    EXPECT_TRUE(vm.config().grid.customGuides.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Return in the hex field applies it; a swatch click selects without reordering and copies.
+TEST_F(StudioTabsTest, HexFieldAndRecentSwatches)
+{
+    DesignAppConfig config;
+    config.recentSwatches = {QStringLiteral("#111111"), QStringLiteral("#222222"), QStringLiteral("#333333")};
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    ColorStudioCard card(vm);
+    typeInto(card.hexField(), QStringLiteral("#0f172a"));
+    pressReturn(card.hexField());
+    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#0F172A"));
+    EXPECT_EQ(card.hexField()->text(), QStringLiteral("#0F172A"));
+    EXPECT_EQ(card.formatValue(4)->text(), vm.colorInspection().oklch.cssString());
+
+    auto* panel = card.findChild<SwatchPalettePanel*>();
+    ASSERT_NE(panel, nullptr);
+    const QStringList history = vm.config().recentSwatches;
+    const QList<QPushButton*> swatches = panel->swatchButtons();
+    ASSERT_EQ(swatches.size(), history.size());
+    swatches[2]->click();
+    EXPECT_EQ(vm.activeColor().hexString(), history[2]);
+    EXPECT_EQ(vm.config().recentSwatches, history);
+    EXPECT_EQ(harness.clipboard->texts.back(), history[2]);
+}
+
+// A palette copies as CSS custom properties; an empty one keeps its empty line.
+TEST_F(StudioTabsTest, PaletteCSS)
+{
+    DesignPalette palette;
+    palette.hexColors = {QStringLiteral("#FF6B9D"), QStringLiteral("#0F172A")};
+    EXPECT_EQ(SwatchPalettePanel::cssVariables(palette),
+              QStringLiteral(":root {\n  --color-1: #FF6B9D;\n  --color-2: #0F172A;\n}"));
+    palette.hexColors.clear();
+    EXPECT_EQ(SwatchPalettePanel::cssVariables(palette), QStringLiteral(":root {\n\n}"));
+
+    palette.id = QUuid::createUuid();
+    palette.name = QStringLiteral("Empty");
+    palette.createdAt = QDateTime::currentDateTimeUtc();
+    DesignAppConfig config;
+    config.savedPalettes = {palette};
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    SwatchPalettePanel panel(vm);
+    panel.paletteList()->findChild<QPushButton*>(QStringLiteral("copyPaletteCSS"))->click();
+    EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral(":root {\n\n}"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied CSS variables"));
+}
+
+// Stored values beyond the controls: the margin slider rests at its end, no baseline segment is
+// chosen, and both labels tell the stored value.
+TEST_F(StudioTabsTest, SettingsShowStoredValuesBeyondTheControls)
+{
+    DesignAppConfig config;
+    config.grid.marginPx = 300;
+    config.grid.baselineStepPx = 10;
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    SettingsLogsTabView tab(vm);
+    EXPECT_EQ(tab.marginLabel()->text(), QStringLiteral("Outer Margin: 300px"));
+    EXPECT_EQ(tab.marginSlider()->slider()->value(), tab.marginSlider()->slider()->maximum());
+    EXPECT_EQ(tab.baselineLabel()->text(), QStringLiteral("Baseline Step: 10pt"));
+    EXPECT_EQ(tab.baselinePicker()->selectedIndex(), -1);
+    tab.baselinePicker()->segment(3)->click();
+    EXPECT_EQ(vm.config().grid.baselineStepPx, 16);
+    EXPECT_EQ(tab.baselinePicker()->selectedIndex(), 3);
+}
+
+// A refused login-item change shows the error and puts the switch back.
+TEST_F(StudioTabsTest, FailedLaunchAtLoginPutsTheSwitchBack)
+{
+    harness.loginItem->failRequests = true;
+    DesignStudioViewModel& vm = harness.start();
+    SettingsLogsTabView tab(vm);
+    tab.launchAtLoginSwitch()->click();
+    EXPECT_FALSE(tab.launchAtLoginSwitch()->isChecked());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not update Login Item registration."));
+    tab.hideFromTaskbarSwitch()->click();
+    EXPECT_TRUE(vm.config().hideDockIcon);
+}
+
+// A whole drag of the margin slider writes the settings file once, after it rests.
+TEST_F(StudioTabsTest, SliderDragWritesOnce)
+{
+    DesignStudioViewModel& vm = harness.start();
+    SettingsLogsTabView tab(vm);
+    harness.settle();
+    const int before = vm.configSaver().writesStarted();
+    for (int margin = 0; margin <= 240; margin += 8) {
+        tab.marginSlider()->setValue(margin);
+        harness.timers->advance(16);
+    }
+    EXPECT_EQ(vm.configSaver().writesStarted(), before);
+    EXPECT_EQ(harness.guides->lastConfig.marginPx, 240);
+    harness.timers->advance(DesignConfigSaver::debounceMilliseconds);
+    harness.settle();
+    EXPECT_EQ(vm.configSaver().writesStarted(), before + 1);
+    EXPECT_EQ(DesignSettingsStore(harness.dataDirectory).load().grid.marginPx, 240);
+}
+
+// Turkish texts arrive everywhere at once when the language changes.
+TEST_F(StudioTabsTest, LanguageChangeRetitles)
+{
+    DesignStudioViewModel& vm = harness.start();
+    ScreenColorLabTabView lab(vm);
+    SettingsLogsTabView settings(vm);
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_EQ(lab.rulerCard()->toggleButton()->text(), QStringLiteral("Lazer Cetveli Başlat"));
+    EXPECT_EQ(settings.hideFromTaskbarSwitch()->text(), QStringLiteral("Görev Çubuğunda Gizle (Yalnızca Tepsi)"));
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
