@@ -1,5 +1,6 @@
 #include "ZorvVersionAndLogsView.h"
 
+#include "ZorvFlowLayout.h"
 #include "ZorvGlassCard.h"
 #include "ZorvGlassStyle.h"
 #include "ZorvGlassTokens.h"
@@ -165,8 +166,9 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
                         1);
     card->contentLayout()->addLayout(titleRow);
 
-    auto* controls = new QHBoxLayout();
-    controls->setSpacing(6);
+    // The controls wrap when the panel is narrow (the settings tab at the window's minimum size).
+    auto* controlsHost = new QWidget(card);
+    auto* controls = new ZorvFlowLayout(controlsHost, 6, 6);
     m_levelGroup = new QButtonGroup(card);
     m_levelGroup->setExclusive(true);
     const std::pair<QString, ZorvLogLevel> segments[] = {
@@ -185,7 +187,6 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
         controls->addWidget(segment);
     }
     connect(m_levelGroup, &QButtonGroup::idClicked, this, [this](int id) { setMinimumLevel(ZorvLogLevel(id)); });
-    controls->addStretch(1);
 
     QPushButton* refresh = glassButton(QString(), QStringLiteral("arrow.clockwise"), card);
     refresh->setToolTip(t("Refresh logs", "Logları yenile"));
@@ -206,7 +207,7 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
     for (QPushButton* button : {refresh, m_copyButton, folder, clear}) {
         controls->addWidget(button);
     }
-    card->contentLayout()->addLayout(controls);
+    card->contentLayout()->addWidget(controlsHost);
 
     m_entryList = new QVBoxLayout();
     m_entryList->setSpacing(4);
