@@ -27,6 +27,8 @@ packages=(
   xvfb xauth xdotool xcompmgr dbus-daemon dbus-bin
   # a window manager and a tray host for the whole-application desktop test
   openbox trayer
+  # install rules, manual pages and the Debian package with its checks
+  help2man librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()

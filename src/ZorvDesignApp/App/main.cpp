@@ -7,10 +7,50 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// Answered before any display is opened, so they work on a console or a build machine.
+bool answerInformationOptions(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("zorvdesign %s\n", ZORV_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: zorvdesign [URL...]\n"
+                        "ZorvDesign, a design toolkit in the system tray: laser ruler and caliper, screen grid and\n"
+                        "guides, screen eyedropper and colour lab, font inspector, asset library and device mockups.\n"
+                        "\n"
+                        "Only one instance runs per session; a second launch hands its URLs to it and exits.\n"
+                        "\n"
+                        "Arguments:\n"
+                        "  URL            a zorvdesign:// command, for example zorvdesign://ruler/show,\n"
+                        "                 zorvdesign://guides/toggle, zorvdesign://color/pick or zorvdesign://fonts\n"
+                        "\n"
+                        "Options:\n"
+                        "  -h, --help     show this help and exit\n"
+                        "      --version  show the version and exit\n"
+                        "\n"
+                        "Global shortcuts: Ctrl+Alt+R ruler, Ctrl+Alt+G grid, Ctrl+Alt+C eyedropper.\n"
+                        "The command-line tool zorvdesign-cli scripts the same engines.\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (answerInformationOptions(argc, argv)) {
+        return 0;
+    }
     std::unique_ptr<DesignSingleInstance> instance;
     ZorvDesignAppDelegate* appDelegate = nullptr;
 
