@@ -1,6 +1,6 @@
 // PDF page 1 through poppler, SVG through librsvg and cairo.
 
-#include "ZorvImageDecoder.h"
+#include "PdfAndSvgDecoder.h"
 
 #include <poppler/qt6/poppler-qt6.h>
 
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-namespace ZorvImageDecoder {
+namespace PdfAndSvgDecoder {
 
 ZorvImageProbe probePDF(const QString& path)
 {
@@ -79,4 +79,4 @@ std::optional<QImage> renderSVG(const QByteArray& svg, QSize size)
     return image;
 }
 
-} // namespace ZorvImageDecoder
+} // namespace PdfAndSvgDecoder

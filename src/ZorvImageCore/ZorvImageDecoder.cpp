@@ -1,7 +1,6 @@
 #include "ZorvImageDecoder.h"
 
-#include "HeifDecoder.h"
-#include "WebPDecoder.h"
+#include "ZorvImageCodecModule.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -47,12 +46,13 @@ std::optional<QImage> decodeImage(const QString& path)
 ZorvImageProbe probeRaster(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
     if (suffix == u"heic" || suffix == u"heif") {
-        return HeifDecoder::probe(path, previewMaxPixels, maxDecodedPixels);
+        return codecs ? codecs->probeHeif(path, previewMaxPixels, maxDecodedPixels) : ZorvImageProbe{};
     }
-    if (suffix == u"webp") {
+    if (suffix == u"webp" && codecs) {
         // Qt's WebP plugin always decodes at full size; libwebp scales while decoding.
-        if (auto probe = WebPDecoder::probe(path, previewMaxPixels, maxDecodedPixels)) {
+        if (auto probe = codecs->probeWebP(path, previewMaxPixels, maxDecodedPixels)) {
             return *probe;
         }
     }
@@ -80,6 +80,18 @@ ZorvImageProbe probeRaster(const QString& path)
     }
     probe.preview = image;
     return probe;
+}
+
+ZorvImageProbe probePDF(const QString& path)
+{
+    const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
+    return codecs ? codecs->probePDF(path) : ZorvImageProbe{};
+}
+
+std::optional<QImage> renderSVG(const QByteArray& svg, QSize size)
+{
+    const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
+    return codecs ? codecs->renderSVG(svg, size) : std::nullopt;
 }
 
 } // namespace ZorvImageDecoder

@@ -1,8 +1,12 @@
 #include "ZorvSymbols.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 
 #include <mutex>
 
@@ -89,6 +93,49 @@ const QHash<QString, char32_t>& table()
     return map;
 }
 
+// One outline per glyph, taken once from the font at a fixed size and scaled when drawn: every
+// size and tint then costs a path fill instead of a font engine of its own.
+constexpr qreal kOutlineSize = 64;
+
+struct GlyphOutline
+{
+    QPainterPath path;
+    QRectF box; // advance × line height, in the outline's units
+};
+
+const GlyphOutline* outlineFor(char32_t code)
+{
+    static QMutex lock;
+    static QHash<char32_t, GlyphOutline> outlines;
+    static QRawFont raw;
+    const QMutexLocker locker(&lock);
+    if (!raw.isValid()) {
+        initKitUIResources();
+        QFile file(QStringLiteral(":/zorvkitui/materialdesignicons-webfont.ttf"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return nullptr;
+        }
+        raw.loadFromData(file.readAll(), kOutlineSize, QFont::PreferNoHinting);
+        if (!raw.isValid()) {
+            return nullptr;
+        }
+    }
+    auto it = outlines.find(code);
+    if (it == outlines.end()) {
+        const QString text = QString::fromUcs4(&code, 1);
+        const QList<quint32> indexes = raw.glyphIndexesForString(text);
+        GlyphOutline outline;
+        if (!indexes.isEmpty()) {
+            outline.path = raw.pathForGlyph(indexes.front());
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+            const qreal advance = advances.isEmpty() ? kOutlineSize : advances.front().x();
+            outline.box = QRectF(0, -raw.ascent(), advance, raw.ascent() + raw.descent());
+        }
+        it = outlines.insert(code, outline);
+    }
+    return &*it;
+}
+
 QString loadedFamily()
 {
     static std::once_flag once;
@@ -139,11 +186,20 @@ void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, con
     if (!code || rect.isEmpty()) {
         return;
     }
+    const GlyphOutline* outline = outlineFor(*code);
+    if (!outline || outline->path.isEmpty() || outline->box.isEmpty()) {
+        return;
+    }
+    // The glyph's line box is centred in `rect` at the size a font of rect's height would give.
+    const qreal pixelSize = std::lround(std::min(rect.width(), rect.height()));
+    const qreal scale = pixelSize / kOutlineSize;
+    const QSizeF box = outline->box.size() * scale;
     painter.save();
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font(int(std::lround(std::min(rect.width(), rect.height())))));
-    painter.setPen(tint);
-    painter.drawText(rect, Qt::AlignCenter, QString::fromUcs4(&*code, 1));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center().x() - box.width() / 2 - outline->box.left() * scale,
+                      rect.center().y() - box.height() / 2 - outline->box.top() * scale);
+    painter.scale(scale, scale);
+    painter.fillPath(outline->path, tint);
     painter.restore();
 }
 

@@ -23,16 +23,7 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     column->addWidget(zorvDivider(this));
 
     m_stack = new QStackedWidget(this);
-    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
-        QWidget* page = nullptr;
-        switch (tab) {
-        case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(viewModel, m_stack); break;
-        case DesignStudioTab::settingsLogs: page = new SettingsLogsTabView(viewModel, m_stack); break;
-        default: page = new StudioTabPlaceholder(tab, viewModel, m_stack); break;
-        }
-        m_pages[tab] = page;
-        m_stack->addWidget(page);
-    }
+    // Pages are built when their tab is first shown, so start-up builds only the selected one.
     column->addWidget(m_stack, 1);
 
     m_toast = new ZorvToastBanner(this);
@@ -47,21 +38,38 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
 
 QWidget* MainDesignStudioView::currentPage() const { return m_stack->currentWidget(); }
 
+QWidget* MainDesignStudioView::page(DesignStudioTab tab)
+{
+    auto it = m_pages.find(tab);
+    if (it != m_pages.end()) {
+        return it->second;
+    }
+    QWidget* page = nullptr;
+    switch (tab) {
+    case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::settingsLogs: page = new SettingsLogsTabView(m_viewModel, m_stack); break;
+    default: page = new StudioTabPlaceholder(tab, m_viewModel, m_stack); break;
+    }
+    m_pages[tab] = page;
+    m_stack->addWidget(page);
+    return page;
+}
+
 void MainDesignStudioView::setPage(DesignStudioTab tab, QWidget* page)
 {
-    QWidget* old = m_pages.at(tab);
-    const int index = m_stack->indexOf(old);
-    m_stack->insertWidget(index, page);
-    m_stack->removeWidget(old);
-    old->deleteLater();
+    if (auto it = m_pages.find(tab); it != m_pages.end()) {
+        m_stack->removeWidget(it->second);
+        it->second->deleteLater();
+    }
     m_pages[tab] = page;
+    m_stack->addWidget(page);
     showSelectedTab();
 }
 
 void MainDesignStudioView::showSelectedTab()
 {
     const DesignStudioTab tab = m_viewModel.selectedTab();
-    m_stack->setCurrentWidget(m_pages.at(tab));
+    m_stack->setCurrentWidget(page(tab));
     // The font catalog is enumerated the first time its tab is shown.
     if (tab == DesignStudioTab::fontManager) {
         m_viewModel.ensureFontsLoaded();

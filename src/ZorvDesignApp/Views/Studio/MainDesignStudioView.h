@@ -21,7 +21,8 @@ public:
 
     StudioHeaderBar* header() const { return m_header; }
     ZorvToastBanner* toast() const { return m_toast; }
-    QWidget* page(DesignStudioTab tab) const { return m_pages.at(tab); }
+    // The tab's page, built on first use.
+    QWidget* page(DesignStudioTab tab);
     QWidget* currentPage() const;
     // Replaces a tab's page (the tab views take the placeholders' places).
     void setPage(DesignStudioTab tab, QWidget* page);
