@@ -62,6 +62,8 @@ int main(int argc, char* argv[])
     description.mainWindowClassName = "DesignStudioWindow";
     description.handOffToRunningInstance = [&instance](const QList<QUrl>& urls) {
         instance = std::make_unique<DesignSingleInstance>();
+        // The bus name goes while the application (and its bus connection) still exists.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&instance] { instance.reset(); });
         if (instance->claim() != DesignSingleInstance::Claim::taken) {
             return false;
         }
