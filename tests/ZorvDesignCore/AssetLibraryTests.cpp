@@ -4,6 +4,7 @@
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/AssetProbe.h"
 #include "ZorvKit/Utilities/ZorvByteFormatter.h"
+#include "support/TinyFilesystem.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -316,4 +317,29 @@ TEST_F(AssetLibrary, AnUndecodableCatalogIsSetAsideNotLost)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("[{\"id\": \"broken\"}]"));
     EXPECT_EQ(engine().allAssets().size(), 1u);
+}
+
+// A catalog save that runs out of disk leaves the old catalog whole, never empty or cut off.
+TEST_F(AssetLibrary, FullDiskKeepsTheOldCatalog)
+{
+    TinyFilesystem disk;
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    const QString first = write(file(QStringLiteral("a.svg")),
+                                R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
+    const QString second = write(file(QStringLiteral("b.svg")),
+                                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"/>)");
+    {
+        AssetLibraryEngine library(disk.path());
+        ASSERT_TRUE(library.importFile(first).hasValue());
+    }
+    disk.fill();
+    {
+        AssetLibraryEngine library(disk.path());
+        library.importFile(second);
+    }
+    const std::vector<DesignAssetItem> reloaded = AssetLibraryEngine(disk.path()).allAssets();
+    ASSERT_EQ(reloaded.size(), 1u);
+    EXPECT_EQ(reloaded.front().pixelWidth, 10);
 }

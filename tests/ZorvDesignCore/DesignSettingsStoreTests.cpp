@@ -1,5 +1,6 @@
 #include "ZorvDesignCore/Models/DesignConfigCoding.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "support/TinyFilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,4 +227,28 @@ TEST_F(DesignSettingsStoreTest, AConfigurationJsonCannotHoldIsNotWritten)
         {QUuid::createUuid(), DesignGuideAxis::vertical, std::numeric_limits<double>::quiet_NaN(), "#FFFFFF"});
     EXPECT_FALSE(store.save(config));
     EXPECT_EQ(readFile(settingsPath()), before);
+}
+
+// A disk that fills up during a save: the save fails and the file keeps its old contents.
+TEST(DesignSettingsStoreDiskFull, FailedSaveKeepsTheOldFile)
+{
+    TinyFilesystem disk;
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    DesignSettingsStore store(disk.path());
+    DesignAppConfig config;
+    config.grid.columns = 7;
+    ASSERT_TRUE(store.save(config));
+    QFile before(store.fileURL());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+
+    disk.fill();
+    config.grid.columns = 9;
+    EXPECT_FALSE(store.save(config));
+    QFile after(store.fileURL());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+    EXPECT_EQ(store.load().grid.columns, 7);
 }

@@ -1,5 +1,7 @@
 #include "AssetLibraryEngine.h"
 
+#include "ZorvKit/Utilities/ZorvAtomicFile.h"
+
 #include "AssetProbe.h"
 #include "DesignSettingsStore.h"
 
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -148,12 +149,7 @@ bool AssetLibraryEngine::save()
         const QMutexLocker lock(&m_lock);
         m_catalogUndecodable = false;
     }
-    QSaveFile file(m_catalogFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return ZorvAtomicFile::write(m_catalogFile, QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
 std::vector<DesignAssetItem> AssetLibraryEngine::allAssets() const

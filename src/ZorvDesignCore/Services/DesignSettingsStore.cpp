@@ -1,4 +1,6 @@
 #include "DesignSettingsStore.h"
+
+#include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvDesignCore/Models/DesignConfigCoding.h"
@@ -8,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -84,10 +85,5 @@ bool DesignSettingsStore::save(const DesignAppConfig& config) const
     if (!setAsideUndecodableFile()) {
         return false;
     }
-    QSaveFile file(m_fileURL);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(*data);
-    return file.commit();
+    return ZorvAtomicFile::write(m_fileURL, *data);
 }
