@@ -13,6 +13,7 @@
 #include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Design/ZorvAppMenuController.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
@@ -443,4 +444,24 @@ TEST(DesignStudioWindow, HeaderFitsTheMinimumWidth)
         EXPECT_EQ(header->rulerButton()->width(), header->rulerButton()->sizeHint().width());
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// A tab page built on first show wears the glass look like the rest of the window.
+TEST(DesignStudioWindow, LaterPagesGetTheGlassLook)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    DesignStudioWindow window(vm);
+    window.show();
+    QApplication::processEvents();
+    vm.setSelectedTab(DesignStudioTab::settingsLogs);
+    QApplication::processEvents();
+    QWidget* page = window.view()->page(DesignStudioTab::settingsLogs);
+    const QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    ASSERT_FALSE(widgets.isEmpty());
+    for (QWidget* widget : widgets) {
+        if (!widget->isWindow()) {
+            EXPECT_EQ(widget->style(), ZorvGlassStyle::shared()) << widget->metaObject()->className();
+        }
+    }
 }

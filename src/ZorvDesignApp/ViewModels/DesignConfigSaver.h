@@ -32,7 +32,6 @@ public:
     void saveNow(const DesignAppConfig& config, Done done = {});
     // Writes `config` once no further call came for 300 ms; only the last `done` of a burst runs.
     void saveDebounced(const DesignAppConfig& config, Done done = {});
-    bool hasPendingDebounce() const { return m_pending.has_value(); }
     // Starts a pending debounced write now and waits until every queued write has finished.
     void flush();
     // Waits for queued writes (results still arrive through the event loop).

@@ -33,14 +33,9 @@ ZorvCardHeader::ZorvCardHeader(const QString& symbol, QWidget* parent) : QWidget
     m_trailing = new QHBoxLayout();
     m_trailing->setSpacing(6);
     row->addLayout(m_trailing);
-    m_badge = zorvLabel(QString(), zorvMonoFont(11, QFont::DemiBold), ZorvGlassTokens::textSecondary(), this);
+    m_badge = zorvKeyCap(QString(), ZorvGlassTokens::textSecondary(), this);
     m_badge->setObjectName(QStringLiteral("keyBadge"));
     m_badge->setVisible(false);
-    m_badge->setContentsMargins(6, 2, 6, 2);
-    m_badge->setAutoFillBackground(true);
-    QPalette p = m_badge->palette();
-    p.setColor(QPalette::Window, ZorvGlassTokens::surface2());
-    m_badge->setPalette(p);
     row->addWidget(m_badge);
 }
 

@@ -13,18 +13,6 @@ ZorvGlassCard::ZorvGlassCard(int padding, qreal cornerRadius, QWidget* parent)
     m_layout->setSpacing(10);
 }
 
-void ZorvGlassCard::setPadding(int padding)
-{
-    m_padding = padding;
-    m_layout->setContentsMargins(padding, padding, padding, padding);
-}
-
-void ZorvGlassCard::setCornerRadius(qreal radius)
-{
-    m_cornerRadius = radius;
-    update();
-}
-
 void ZorvGlassCard::paintShape(QPainter& painter, const QRectF& rect, qreal cornerRadius)
 {
     painter.save();

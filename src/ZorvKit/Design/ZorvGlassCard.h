@@ -15,8 +15,6 @@ public:
 
     int padding() const { return m_padding; }
     qreal cornerRadius() const { return m_cornerRadius; }
-    void setPadding(int padding);
-    void setCornerRadius(qreal radius);
 
     // The card's content column; add widgets or layouts to it.
     QVBoxLayout* contentLayout() const { return m_layout; }

@@ -77,7 +77,19 @@ class GlassLookPropagator : public QObject
 public:
     using QObject::QObject;
 
+    // Takes a widget and everything below it: a page built later (and polished before it joined
+    // the window) brings its own children along.
     static void adopt(QWidget* widget)
+    {
+        adoptOne(widget);
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            if (!child->isWindow()) {
+                adoptOne(child);
+            }
+        }
+    }
+
+    static void adoptOne(QWidget* widget)
     {
         if (widget->style() != ZorvGlassStyle::shared()) {
             widget->setStyle(ZorvGlassStyle::shared());
@@ -342,11 +354,6 @@ void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette)
 {
     root->setPalette(zorvGlassPalette(palette));
     GlassLookPropagator::adopt(root);
-    for (QWidget* child : root->findChildren<QWidget*>()) {
-        if (!child->isWindow()) {
-            GlassLookPropagator::adopt(child);
-        }
-    }
 }
 
 void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look)
@@ -375,7 +382,6 @@ void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive)
     button->update();
 }
 
-bool zorvIsGlassButtonActive(const QAbstractButton* button) { return button->property(kActiveProperty).toBool(); }
 
 QString zorvEscapeMnemonic(const QString& text)
 {

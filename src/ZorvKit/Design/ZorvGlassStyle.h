@@ -57,4 +57,3 @@ void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette = ZorvProductP
 void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look);
 // The glass look's highlighted state.
 void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive);
-bool zorvIsGlassButtonActive(const QAbstractButton* button);

@@ -2,8 +2,12 @@
 
 #include "ZorvGlassTokens.h"
 
+#include "ZorvGlassStyle.h"
+
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
 
 QWidget* zorvDivider(QWidget* parent)
 {
@@ -29,4 +33,40 @@ QLabel* zorvLabel(const QString& text, const QFont& font, const QColor& color, Q
     label->setFont(font);
     zorvSetTextColor(label, color);
     return label;
+}
+
+QLabel* zorvKeyCap(const QString& keys, const QColor& color, QWidget* parent)
+{
+    QLabel* cap = zorvLabel(keys, zorvMonoFont(11, QFont::Bold), color, parent);
+    cap->setContentsMargins(7, 2, 7, 2);
+    cap->setAutoFillBackground(true);
+    QPalette p = cap->palette();
+    p.setColor(QPalette::Window, ZorvGlassTokens::surface3());
+    cap->setPalette(p);
+    return cap;
+}
+
+QIcon zorvColorChipIcon(const QColor& color, int side)
+{
+    QPixmap pixmap(QSize(side, side) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), side * 0.25, side * 0.25);
+    return QIcon(pixmap);
+}
+
+void zorvMakeClearScrollArea(QScrollArea* area)
+{
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette clear = area->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    area->setPalette(clear);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
 }

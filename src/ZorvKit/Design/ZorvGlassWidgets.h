@@ -1,12 +1,15 @@
 #pragma once
 
-// Small pieces every glass view uses: a hairline divider and text in a token colour.
+// Small pieces every glass view uses: a hairline divider, text in a token colour, a key cap, a
+// colour chip and a scroll area the ground shows through.
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 // A 1-pixel borderSubtle line across its layout.
@@ -14,3 +17,9 @@ QWidget* zorvDivider(QWidget* parent);
 // Sets the text colour of any label (or widget drawing WindowText).
 void zorvSetTextColor(QWidget* widget, const QColor& color);
 QLabel* zorvLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
+// Keys such as "⌃⌥R" in monospaced type on a small glass plate.
+QLabel* zorvKeyCap(const QString& keys, const QColor& color, QWidget* parent);
+// A rounded square of one colour with a strong border, `side` logical pixels, sharp at ratio 2.
+QIcon zorvColorChipIcon(const QColor& color, int side);
+// Resizable, no frame, no horizontal scrolling, transparent behind its content.
+void zorvMakeClearScrollArea(QScrollArea* area);

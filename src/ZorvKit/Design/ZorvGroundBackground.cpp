@@ -12,15 +12,6 @@ ZorvGroundBackground::ZorvGroundBackground(ZorvProductPalette palette, QWidget* 
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ZorvGroundBackground::setPalette(ZorvProductPalette palette)
-{
-    if (m_palette == palette) {
-        return;
-    }
-    m_palette = palette;
-    update();
-}
-
 void ZorvGroundBackground::paint(QPainter& painter, const QRectF& rect, ZorvProductPalette palette)
 {
     const ZorvProductPalette::GroundStops stops = palette.groundStops();

@@ -14,8 +14,7 @@ public:
     explicit ZorvGroundBackground(ZorvProductPalette palette = ZorvProductPalette::deepCrimson,
                                   QWidget* parent = nullptr);
 
-    ZorvProductPalette palette() const { return m_palette; }
-    void setPalette(ZorvProductPalette palette);
+    ZorvProductPalette productPalette() const { return m_palette; }
 
     static void paint(QPainter& painter, const QRectF& rect, ZorvProductPalette palette);
 

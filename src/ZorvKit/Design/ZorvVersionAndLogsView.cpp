@@ -70,15 +70,7 @@ ZorvVersionAndLogsView::ZorvVersionAndLogsView(const QString& appName, const Zor
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // The ground of the window shows through the scroll area.
-    QPalette clear = scroll->palette();
-    clear.setColor(QPalette::Window, Qt::transparent);
-    scroll->setPalette(clear);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    zorvMakeClearScrollArea(scroll);
     auto* content = new QWidget(scroll);
     content->setAutoFillBackground(false);
     scroll->setWidget(content);

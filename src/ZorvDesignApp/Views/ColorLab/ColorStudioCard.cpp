@@ -3,6 +3,7 @@
 #include "ContrastLabPanel.h"
 #include "SwatchPalettePanel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -13,34 +14,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 namespace {
 
 const char* const kFormatNames[6] = {"HEX", "sRGB", "HSL", "HSB", "OKLCH", "SwiftUI"};
 constexpr int kOKLCHRow = 4;
-
-// A rounded rectangle of the active colour.
-class SwatchFill : public QWidget
-{
-public:
-    explicit SwatchFill(QWidget* parent) : QWidget(parent) {}
-    QColor color;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.fillPath(shape, color);
-        painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
-        painter.drawPath(shape);
-    }
-};
 
 } // namespace
 
@@ -79,16 +58,14 @@ ColorStudioCard::ColorStudioCard(DesignStudioViewModel& viewModel, QWidget* pare
     auto* body = new QHBoxLayout();
     body->setSpacing(14);
     auto* swatchColumn = new QVBoxLayout();
-    auto* swatch = new SwatchFill(this);
-    swatch->setFixedSize(150, 110);
-    m_swatch = swatch;
-    auto* swatchLayout = new QVBoxLayout(swatch);
-    m_swatchHex = new QLabel(swatch);
+    m_swatch = new ZorvColorSwatch(QSize(150, 110), 12, this);
+    auto* swatchLayout = new QVBoxLayout(m_swatch);
+    m_swatchHex = new QLabel(m_swatch);
     m_swatchHex->setObjectName(QStringLiteral("swatchHex"));
     m_swatchHex->setAlignment(Qt::AlignCenter);
     m_swatchHex->setFont(zorvMonoFont(15, QFont::Bold));
     swatchLayout->addWidget(m_swatchHex);
-    swatchColumn->addWidget(swatch);
+    swatchColumn->addWidget(m_swatch);
     m_token = zorvLabel(QString(), zorvMonoFont(12), ZorvGlassTokens::textSecondary(), this);
     m_token->setObjectName(QStringLiteral("tailwindToken"));
     swatchColumn->addWidget(m_token);
@@ -147,8 +124,7 @@ void ColorStudioCard::refresh()
     }
     m_apply->setText(vm.t(QStringLiteral("Apply"), QStringLiteral("Uygula")));
     m_pick->setText(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Al (⌃⌥C)")));
-    static_cast<SwatchFill*>(m_swatch)->color = vm.activeColor().qColor();
-    m_swatch->update();
+    m_swatch->setColor(vm.activeColor().qColor());
     m_swatchHex->setText(inspection.hex);
     // White text when white contrasts at least as well as black.
     const bool whiteText = inspection.contrastOnWhite.ratio >= inspection.contrastOnBlack.ratio;

@@ -29,7 +29,7 @@ private:
     QLineEdit* m_hexField = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_pick = nullptr;
-    QWidget* m_swatch = nullptr;
+    class ZorvColorSwatch* m_swatch = nullptr;
     QLabel* m_swatchHex = nullptr;
     QLabel* m_token = nullptr;
     QLabel* m_formatValues[6] = {};

@@ -79,9 +79,15 @@ ContrastLabPanel::ContrastLabPanel(DesignStudioViewModel& viewModel, QWidget* pa
     m_ratio->setObjectName(QStringLiteral("contrastRatio"));
     verdict->addWidget(m_ratio);
     for (int i = 0; i < 4; ++i) {
-        m_badges[i] = zorvLabel(QString(), zorvUIFont(11, QFont::Medium), ZorvGlassTokens::textPrimary(), this);
+        auto* row = new QHBoxLayout();
+        row->setSpacing(5);
+        m_badgeIcons[i] = new QLabel(this);
+        m_badges[i] = zorvLabel(QString::fromLatin1(kBadgeNames[i]), zorvUIFont(11, QFont::Medium),
+                                ZorvGlassTokens::textPrimary(), this);
         m_badges[i]->setObjectName(QStringLiteral("badge_%1").arg(i));
-        verdict->addWidget(m_badges[i]);
+        row->addWidget(m_badgeIcons[i]);
+        row->addWidget(m_badges[i], 1);
+        verdict->addLayout(row);
     }
     result->addLayout(verdict);
     column->addLayout(result);
@@ -120,13 +126,9 @@ void ContrastLabPanel::refresh()
     m_ratio->setText(report.formattedRatio());
     const bool passed[4] = {report.aaNormal, report.aaLarge, report.aaaNormal, report.aaaLarge};
     for (int i = 0; i < 4; ++i) {
-        // The symbol glyph and the name share one rich-text line.
-        const QColor tint = passed[i] ? ZorvGlassTokens::success() : ZorvGlassTokens::danger();
-        const char32_t glyph = *ZorvSymbols::glyph(passed[i] ? QStringLiteral("checkmark.circle.fill")
-                                                             : QStringLiteral("xmark.circle.fill"));
-        m_badges[i]->setText(QStringLiteral("<span style=\"font-family:'%1'; color:%2\">%3</span> %4")
-                                 .arg(ZorvSymbols::font(12).family(), tint.name(), QString::fromUcs4(&glyph, 1),
-                                      QString::fromLatin1(kBadgeNames[i])));
+        m_badgeIcons[i]->setPixmap(ZorvSymbols::pixmap(
+            passed[i] ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
+            passed[i] ? ZorvGlassTokens::success() : ZorvGlassTokens::danger(), 12, 2.0));
         m_badges[i]->setProperty("passed", passed[i]);
     }
     const ColorInspectionResult& inspection = vm.colorInspection();

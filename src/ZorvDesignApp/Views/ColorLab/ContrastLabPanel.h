@@ -32,6 +32,7 @@ private:
     QLabel* m_previewTitle = nullptr;
     QLabel* m_previewBody = nullptr;
     QLabel* m_ratio = nullptr;
+    QLabel* m_badgeIcons[4] = {};
     QLabel* m_badges[4] = {};
     QLabel* m_versus = nullptr;
 };

@@ -3,21 +3,10 @@
 #include "ColorStudioCard.h"
 #include "GuideGridCard.h"
 #include "LaserRulerCard.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-void zorvMakeClearScrollArea(QScrollArea* area)
-{
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette clear = area->palette();
-    clear.setColor(QPalette::Window, Qt::transparent);
-    area->setPalette(clear);
-    area->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-}
 
 ScreenColorLabTabView::ScreenColorLabTabView(DesignStudioViewModel& viewModel, QWidget* parent) : QScrollArea(parent)
 {

@@ -25,6 +25,3 @@ private:
     GuideGridCard* m_grid = nullptr;
     ColorStudioCard* m_color = nullptr;
 };
-
-// A scroll area that lets the window's ground show through.
-void zorvMakeClearScrollArea(QScrollArea* area);

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,19 +18,6 @@ namespace {
 QColor swatchColor(const QString& hex)
 {
     return DesignRGBColor::fromHex(hex).value_or(DesignRGBColor::zorvCrimson).qColor();
-}
-
-QIcon chipIcon(const QColor& color, int side)
-{
-    QPixmap pixmap(QSize(side, side) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), side * 0.25, side * 0.25);
-    return QIcon(pixmap);
 }
 
 // Rows whose buttons may be mid-click are taken off screen now and deleted later.
@@ -136,7 +122,7 @@ void SwatchPalettePanel::rebuildSwatches()
         chip->setObjectName(QStringLiteral("swatch"));
         chip->setFlat(true);
         chip->setFixedSize(30, 30);
-        chip->setIcon(chipIcon(swatchColor(swatches.at(i)), 28));
+        chip->setIcon(zorvColorChipIcon(swatchColor(swatches.at(i)), 28));
         chip->setIconSize(QSize(28, 28));
         chip->setToolTip(swatches.at(i));
         chip->setCursor(Qt::PointingHandCursor);
@@ -165,7 +151,7 @@ void SwatchPalettePanel::rebuildPalettes()
         cells->addWidget(name);
         for (const QString& hex : palette.hexColors) {
             auto* dot = new QLabel(row);
-            dot->setPixmap(chipIcon(swatchColor(hex), 18).pixmap(QSize(18, 18)));
+            dot->setPixmap(zorvColorChipIcon(swatchColor(hex), 18).pixmap(QSize(18, 18)));
             dot->setToolTip(hex);
             cells->addWidget(dot);
         }

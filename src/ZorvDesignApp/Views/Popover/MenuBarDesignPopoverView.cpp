@@ -2,7 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
-#include "ZorvKit/Design/ZorvCompositor.h"
+#include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
@@ -20,34 +20,6 @@
 namespace {
 
 constexpr int kMaxChips = 8;
-
-// A filled circle or rounded square of one colour.
-class ColorDot : public QWidget
-{
-public:
-    ColorDot(int side, qreal radius, QWidget* parent) : QWidget(parent), m_radius(radius) { setFixedSize(side, side); }
-    void setColor(const QColor& color)
-    {
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = m_radius < 0 ? r.height() / 2 : m_radius;
-        painter.setBrush(m_color);
-        painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
-        painter.drawRoundedRect(r, radius, radius);
-    }
-
-private:
-    QColor m_color;
-    qreal m_radius;
-};
 
 QLabel* label(const QFont& font, const QColor& color, QWidget* parent)
 {
@@ -100,7 +72,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     name->setText(QStringLiteral("ZorvDesign"));
     header->addWidget(name);
     header->addStretch(1);
-    m_statusDot = new ColorDot(8, -1, this);
+    m_statusDot = new ZorvColorSwatch(QSize(8, 8), -1, this);
     header->addWidget(m_statusDot);
     m_statusText = label(zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textSecondary(), this);
     m_statusText->setObjectName(QStringLiteral("status"));
@@ -126,9 +98,8 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     // 3. Active colour.
     auto* colorRow = new QHBoxLayout();
     colorRow->setSpacing(10);
-    auto* swatch = new ColorDot(34, 8, this);
-    m_swatch = swatch;
-    colorRow->addWidget(swatch);
+    m_swatch = new ZorvColorSwatch(QSize(34, 34), 8, this);
+    colorRow->addWidget(m_swatch);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
     m_hex = label(zorvMonoFont(14, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
@@ -200,7 +171,7 @@ void MenuBarDesignPopoverView::refresh()
 {
     const DesignStudioViewModel& vm = m_viewModel;
     const QColor accent = ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor();
-    auto* dot = static_cast<ColorDot*>(m_statusDot);
+    ZorvColorSwatch* dot = m_statusDot;
     if (vm.isRulerActive()) {
         m_statusText->setText(vm.t(QStringLiteral("Ruler Active"), QStringLiteral("Cetvel Aktif")));
         dot->setColor(accent);
@@ -226,7 +197,7 @@ void MenuBarDesignPopoverView::refresh()
     zorvSetGlassButtonActive(m_rulerButton, vm.isRulerActive());
     zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
 
-    static_cast<ColorDot*>(m_swatch)->setColor(vm.activeColor().qColor());
+    m_swatch->setColor(vm.activeColor().qColor());
     m_hex->setText(vm.colorInspection().hex);
     m_oklch->setText(vm.colorInspection().oklch.cssString());
     m_copyHex->setText(vm.t(QStringLiteral("Copy HEX"), QStringLiteral("HEX Kopyala")));
@@ -242,6 +213,11 @@ void MenuBarDesignPopoverView::refresh()
 void MenuBarDesignPopoverView::rebuildSwatches()
 {
     const QStringList swatches = m_viewModel.config().recentSwatches.mid(0, kMaxChips);
+    // Every configuration change lands here (a grid slider too): redraw the chips only when they changed.
+    if (swatches == m_shownSwatches && m_chips.size() == swatches.size()) {
+        return;
+    }
+    m_shownSwatches = swatches;
     while (m_chips.size() > swatches.size()) {
         delete m_chips.takeLast();
     }
@@ -263,17 +239,7 @@ void MenuBarDesignPopoverView::rebuildSwatches()
         const QString& hex = swatches.at(i);
         const QColor color = DesignRGBColor::fromHex(hex).value_or(DesignRGBColor::zorvCrimson).qColor();
         m_chips[i]->setToolTip(hex);
-        m_chips[i]->setIcon(QIcon());
-        QPixmap dot(QSize(28, 28) * devicePixelRatioF());
-        dot.setDevicePixelRatio(devicePixelRatioF());
-        dot.fill(Qt::transparent);
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(color);
-        painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
-        painter.drawRoundedRect(QRectF(2.5, 2.5, 23, 23), 7, 7);
-        painter.end();
-        m_chips[i]->setIcon(QIcon(dot));
-        m_chips[i]->setIconSize(QSize(28, 28));
+        m_chips[i]->setIcon(zorvColorChipIcon(color, 24));
+        m_chips[i]->setIconSize(QSize(24, 24));
     }
 }

@@ -2,7 +2,6 @@
 
 #include "DesignReleaseRecords.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
-#include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -35,17 +34,6 @@ constexpr ShortcutRow kShortcuts[3] = {
     {"⌃⌥G", "Toggle Click-Through CSS Grid & Guides", "Ekran CSS Izgarası & Kılavuzları Aç/Kapat"},
     {"⌃⌥C", "Launch Native Screen Eyedropper", "Yerel Ekran Renk Damlalığını Başlat"},
 };
-
-QLabel* keyCap(const QString& keys, QWidget* parent)
-{
-    QLabel* cap = zorvLabel(keys, zorvMonoFont(12, QFont::Bold), ZorvGlassTokens::textPrimary(), parent);
-    cap->setContentsMargins(8, 3, 8, 3);
-    cap->setAutoFillBackground(true);
-    QPalette p = cap->palette();
-    p.setColor(QPalette::Window, ZorvGlassTokens::surface3());
-    cap->setPalette(p);
-    return cap;
-}
 
 } // namespace
 
@@ -165,7 +153,8 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_shortcutRows[i] = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textPrimary(), card);
         rows->addWidget(m_shortcutRows[i], i, 0);
-        rows->addWidget(keyCap(QString::fromUtf8(kShortcuts[i].keys), card), i, 1, Qt::AlignRight);
+        rows->addWidget(zorvKeyCap(QString::fromUtf8(kShortcuts[i].keys), ZorvGlassTokens::textPrimary(), card), i, 1,
+                        Qt::AlignRight);
     }
     card->contentLayout()->addLayout(rows);
     m_urlCaption = zorvLabel(QString(), zorvUIFont(11, QFont::DemiBold), ZorvGlassTokens::textMuted(), card);
