@@ -54,7 +54,7 @@ double importRate(const QString& folder)
     QElapsedTimer timer;
     timer.start();
     const auto items = library.importFolder(folder, true, {}, true, 1000);
-    return static_cast<double>(items.size()) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    return items ? static_cast<double>(items->size()) / (static_cast<double>(timer.nsecsElapsed()) / 1e9) : -1;
 }
 
 double vipsRate(const QString& folder)

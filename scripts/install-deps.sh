@@ -11,6 +11,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fonts and text (the font packages also feed the font-catalog test fixture)
+  # the asset catalog parser
+  libsimdjson-dev
   libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   fonts-firacode fonts-jetbrains-mono fonts-inter-variable
   # the icon font the views draw their symbols from (compiled into the binary)

@@ -11,9 +11,21 @@
 namespace Cli {
 namespace {
 
+// The library, or nothing (after saying why) when its catalog cannot be read: an unreadable
+// catalog is never shown as an empty library. A catalog read only in part is used, with a warning.
 std::unique_ptr<AssetLibraryEngine> engine(const Invocation& invocation)
 {
-    return std::make_unique<AssetLibraryEngine>(invocation.option(QStringLiteral("dir")));
+    auto library = std::make_unique<AssetLibraryEngine>(invocation.option(QStringLiteral("dir")));
+    const AssetCatalogHealth health = library->health();
+    if (health.kind == AssetCatalogHealth::unreadable) {
+        invocation.fail(health.message(library->catalogFileURL()));
+        return nullptr;
+    }
+    if (health.kind != AssetCatalogHealth::healthy) {
+        invocation.err << "zorvdesign-cli: warning: " << health.message(library->catalogFileURL()) << '\n';
+        invocation.err.flush();
+    }
+    return library;
 }
 
 QJsonObject itemJson(const DesignAssetItem& item)
@@ -56,17 +68,15 @@ std::optional<QUuid> idArgument(const Invocation& invocation, const QString& tex
 
 std::optional<DesignAssetItem> findItem(const AssetLibraryEngine& library, const QUuid& id)
 {
-    for (const DesignAssetItem& item : library.allAssets()) {
-        if (item.id == id) {
-            return item;
-        }
-    }
-    return std::nullopt;
+    return library.asset(id);
 }
 
 int assetsImport(const Invocation& invocation)
 {
     const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
     QStringList tags;
     if (const auto text = invocation.option(QStringLiteral("tags"))) {
         tags = text->split(QLatin1Char(','));
@@ -74,27 +84,57 @@ int assetsImport(const Invocation& invocation)
     const bool vision = !invocation.flag(QStringLiteral("no-vision"));
     std::vector<DesignAssetItem> imported;
     bool failed = false;
+    auto saveFailed = [&](const AssetLibraryError& error) {
+        invocation.err << "zorvdesign-cli: " << error.errorDescription() << '\n';
+        failed = true;
+    };
+    // Files between two folders are imported together with one save; each folder saves as it
+    // goes, so a long folder import keeps its progress.
+    QStringList files;
+    auto importFiles = [&] {
+        if (files.isEmpty()) {
+            return;
+        }
+        const auto results = library->importFiles(files, tags, vision);
+        files.clear();
+        if (!results) {
+            saveFailed(results.error());
+            return;
+        }
+        for (const AssetImportResult& result : *results) {
+            if (result) {
+                imported.push_back(*result);
+            } else {
+                invocation.err << "zorvdesign-cli: " << result.error().errorDescription() << '\n';
+                failed = true;
+            }
+        }
+    };
     for (const QString& path : invocation.positionals) {
-        if (QFileInfo(path).isDir()) {
-            const auto items = library->importFolder(path, true, tags, vision, AssetLibraryEngine::defaultMaxFolderFiles);
-            imported.insert(imported.end(), items.begin(), items.end());
+        if (!QFileInfo(path).isDir()) {
+            files.append(path);
             continue;
         }
-        const auto item = library->importFile(path, tags, vision);
-        if (!item) {
-            invocation.err << "zorvdesign-cli: " << item.error().errorDescription() << '\n';
-            failed = true;
+        importFiles();
+        const auto items = library->importFolder(path, true, tags, vision, AssetLibraryEngine::defaultMaxFolderFiles);
+        if (!items) {
+            saveFailed(items.error());
             continue;
         }
-        imported.push_back(*item);
+        imported.insert(imported.end(), items->begin(), items->end());
     }
+    importFiles();
     printItems(invocation, imported);
     return failed ? failure : success;
 }
 
 int assetsList(const Invocation& invocation)
 {
-    printItems(invocation, engine(invocation)->allAssets());
+    const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
+    printItems(invocation, *library->snapshot());
     return success;
 }
 
@@ -119,8 +159,12 @@ int assetsFilter(const Invocation& invocation)
     if (near && !DesignRGBColor::fromHex(*near)) {
         return invocation.usage(QStringLiteral("--near needs a colour such as #FF6B9D"));
     }
-    printItems(invocation, engine(invocation)->filter(invocation.option(QStringLiteral("query")).value_or(QString()),
-                                                      invocation.option(QStringLiteral("tag")), format, near, maxDistance));
+    const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
+    printItems(invocation, library->filter(invocation.option(QStringLiteral("query")).value_or(QString()),
+                                           invocation.option(QStringLiteral("tag")), format, near, maxDistance));
     return success;
 }
 
@@ -139,6 +183,9 @@ int assetsSimilar(const Invocation& invocation)
         limit = static_cast<int>(std::clamp<qint64>(*value, -1, 100000));
     }
     const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
     if (!findItem(*library, *id)) {
         return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.first()));
     }
@@ -169,15 +216,23 @@ int editTag(const Invocation& invocation, bool add)
         return usageError;
     }
     const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
     if (!findItem(*library, *id)) {
         return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.at(0)));
     }
-    if (add) {
-        library->addTag(invocation.positionals.at(1), *id);
-    } else {
-        library->removeTag(invocation.positionals.at(1), *id);
+    const auto edited = add ? library->addTag(invocation.positionals.at(1), *id)
+                            : library->removeTag(invocation.positionals.at(1), *id);
+    if (!edited) {
+        return invocation.fail(edited.error().errorDescription());
     }
-    invocation.out << findItem(*library, *id)->tags.join(QStringLiteral(", ")) << '\n';
+    // Another process may have removed the asset between the check and the edit.
+    const auto item = findItem(*library, *id);
+    if (!item) {
+        return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.at(0)));
+    }
+    invocation.out << item->tags.join(QStringLiteral(", ")) << '\n';
     return success;
 }
 
@@ -188,16 +243,26 @@ int assetsRemove(const Invocation& invocation)
         return usageError;
     }
     const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
     if (!findItem(*library, *id)) {
         return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.first()));
     }
-    library->removeAsset(*id);
+    const auto removed = library->removeAsset(*id);
+    if (!removed) {
+        return invocation.fail(removed.error().errorDescription());
+    }
     return success;
 }
 
 int assetsTags(const Invocation& invocation)
 {
-    for (const QString& tag : engine(invocation)->allTags()) {
+    const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
+    for (const QString& tag : library->allTags()) {
         invocation.out << tag << '\n';
     }
     return success;
@@ -210,6 +275,9 @@ int assetsSVG(const Invocation& invocation)
         return usageError;
     }
     const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
     const auto item = findItem(*library, *id);
     const auto markup = item ? library->readSVGMarkup(*item) : std::nullopt;
     if (!markup) {

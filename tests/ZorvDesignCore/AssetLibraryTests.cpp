@@ -217,17 +217,19 @@ TEST_F(AssetLibrary, FolderWalkSkipsHiddenFilesCapsAndSurvivesLinkLoops)
     ASSERT_TRUE(QFile::link(file("icons"), file("icons/loop")));
     AssetLibraryEngine library = engine();
     const auto imported = library.importFolder(file("icons"));
-    ASSERT_EQ(imported.size(), 1u);
-    EXPECT_EQ(imported[0].name, QStringLiteral("a"));
-    EXPECT_EQ(imported[0].tags, (QStringList{"icons", "svg"}));
+    ASSERT_TRUE(imported.hasValue());
+    ASSERT_EQ(imported->size(), 1u);
+    EXPECT_EQ((*imported)[0].name, QStringLiteral("a"));
+    EXPECT_EQ((*imported)[0].tags, (QStringList{"icons", "svg"}));
 
     for (int i = 0; i < 5; ++i) {
         image(file(QStringLiteral("many/%1.png").arg(i)), bands(QSize(8, 8), Qt::red, Qt::blue), "png");
     }
     const auto capped = library.importFolder(file("many"), true, {}, false, 3);
-    ASSERT_EQ(capped.size(), 3u);
-    EXPECT_EQ(capped[0].name, QStringLiteral("0"));
-    EXPECT_EQ(capped[2].name, QStringLiteral("2"));
+    ASSERT_TRUE(capped.hasValue());
+    ASSERT_EQ(capped->size(), 3u);
+    EXPECT_EQ((*capped)[0].name, QStringLiteral("0"));
+    EXPECT_EQ((*capped)[2].name, QStringLiteral("2"));
     EXPECT_EQ(library.allAssets().front().name, QStringLiteral("2")) << "each import goes to the front";
 }
 
@@ -266,11 +268,14 @@ TEST_F(AssetLibrary, TagEditingRemovalAndEmptyTags)
     AssetLibraryEngine library = engine();
     image(file("a.png"), bands(QSize(8, 8), Qt::red, Qt::blue), "png");
     const QUuid id = library.importFile(file("a.png"))->id;
-    const QDateTime written = QFileInfo(catalog()).lastModified();
-    QFile::remove(catalog());
-    library.addTag(QStringLiteral("  "), id);
-    EXPECT_FALSE(QFile::exists(catalog())) << "an empty tag changes nothing and saves nothing";
-    library.addTag(QStringLiteral(" Hero "), id);
+    const auto written = ZorvFileStamp::of(catalog());
+    for (const QString& tag : {QStringLiteral("  "), QStringLiteral("png")}) {
+        const auto edited = library.addTag(tag, id);
+        ASSERT_TRUE(edited.hasValue());
+        EXPECT_FALSE(*edited);
+        EXPECT_EQ(ZorvFileStamp::of(catalog()), written) << "a tag that changes nothing saves nothing";
+    }
+    EXPECT_TRUE(*library.addTag(QStringLiteral(" Hero "), id));
     library.addTag(QStringLiteral("HERO"), id);
     EXPECT_EQ(library.allAssets()[0].tags, (QStringList{"png", "Hero"}));
     library.removeTag(QStringLiteral("hero"), id);
@@ -279,7 +284,7 @@ TEST_F(AssetLibrary, TagEditingRemovalAndEmptyTags)
     library.removeAsset(id);
     EXPECT_TRUE(library.allAssets().empty());
     EXPECT_TRUE(QFile::exists(file("a.png"))) << "the file on disk stays";
-    Q_UNUSED(written);
+    EXPECT_FALSE(*library.removeAsset(id)) << "an unknown id";
 }
 
 TEST_F(AssetLibrary, ConcurrentImportsKeepEveryItemOnDisk)
@@ -319,27 +324,35 @@ TEST_F(AssetLibrary, AnUndecodableCatalogIsSetAsideNotLost)
     EXPECT_EQ(engine().allAssets().size(), 1u);
 }
 
-// A catalog save that runs out of disk leaves the old catalog whole, never empty or cut off.
-TEST_F(AssetLibrary, FullDiskKeepsTheOldCatalog)
+// A catalog save that runs out of disk or meets a read-only disk leaves the old catalog whole,
+// never empty or cut off, and says so; the list in memory stays what the file holds.
+TEST_F(AssetLibrary, AFailedSaveKeepsTheOldCatalogAndReportsIt)
 {
-    TinyFilesystem disk;
-    if (!disk.isMounted()) {
-        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    }
     const QString first = write(file(QStringLiteral("a.svg")),
                                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
     const QString second = write(file(QStringLiteral("b.svg")),
                                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"/>)");
-    {
+    for (const bool readOnly : {false, true}) {
+        TinyFilesystem disk;
+        if (!disk.isMounted()) {
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+        }
         AssetLibraryEngine library(disk.path());
-        ASSERT_TRUE(library.importFile(first).hasValue());
+        const auto kept = library.importFile(first);
+        ASSERT_TRUE(kept.hasValue());
+        if (readOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+        } else {
+            disk.fill();
+        }
+        const auto failed = library.importFile(second);
+        ASSERT_FALSE(failed.hasValue()) << "read-only " << readOnly;
+        EXPECT_EQ(failed.error().kind, AssetLibraryError::catalogNotSaved);
+        EXPECT_EQ(failed.error().errorDescription(),
+                  QStringLiteral("The asset catalog could not be saved: ") + library.catalogFileURL());
+        EXPECT_FALSE(library.addTag(QStringLiteral("Hero"), kept->id).hasValue());
+        EXPECT_FALSE(library.removeAsset(kept->id).hasValue());
+        EXPECT_EQ(library.allAssets(), std::vector<DesignAssetItem>{*kept}) << "nothing unsaved is shown";
+        EXPECT_EQ(AssetLibraryEngine(disk.path()).allAssets(), std::vector<DesignAssetItem>{*kept});
     }
-    disk.fill();
-    {
-        AssetLibraryEngine library(disk.path());
-        library.importFile(second);
-    }
-    const std::vector<DesignAssetItem> reloaded = AssetLibraryEngine(disk.path()).allAssets();
-    ASSERT_EQ(reloaded.size(), 1u);
-    EXPECT_EQ(reloaded.front().pixelWidth, 10);
 }

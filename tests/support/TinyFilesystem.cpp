@@ -29,3 +29,9 @@ void TinyFilesystem::fill() const
     while (filler.write(block) == block.size()) {
     }
 }
+
+bool TinyFilesystem::makeReadOnly() const
+{
+    return m_mounted &&
+           QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_dir.path()}) == 0;
+}

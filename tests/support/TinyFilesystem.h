@@ -15,6 +15,8 @@ public:
     QString path() const { return m_dir.path(); }
     // Fills what is left with one file, so the next write fails.
     void fill() const;
+    // Remounts the file system read-only (which even root cannot write to).
+    bool makeReadOnly() const;
 
 private:
     QTemporaryDir m_dir;

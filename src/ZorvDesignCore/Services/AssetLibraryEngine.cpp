@@ -1,6 +1,7 @@
 #include "AssetLibraryEngine.h"
 
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "AssetCatalogCodec.h"
 
 #include "AssetProbe.h"
 #include "DesignSettingsStore.h"
@@ -14,10 +15,10 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -60,6 +61,12 @@ void collect(const QString& folder, bool recursive, int maxFiles, QStringList& i
     }
 }
 
+// A damaged print can give NaN, which would break the ordering the ranking sorts by.
+float orderable(float distance)
+{
+    return std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance;
+}
+
 } // namespace
 
 double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, const std::vector<DesignRGBColor>& candidate)
@@ -83,89 +90,149 @@ double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, cons
     return total / static_cast<double>(reference.size());
 }
 
-AssetLibraryEngine::AssetLibraryEngine(const std::optional<QString>& directory)
-    : m_catalogFile(QDir(directory.value_or(DesignSettingsStore::defaultDirectory()))
-                        .filePath(QStringLiteral("asset-library.json")))
+QString AssetCatalogHealth::message(const QString& catalogPath) const
 {
-    m_items = load();
+    switch (kind) {
+    case healthy:
+        break;
+    case unreadable:
+        return QStringLiteral("The asset catalog cannot be read (%1): %2. Nothing will be saved over it.")
+            .arg(reason, catalogPath);
+    case undecodable:
+        return QStringLiteral("The asset catalog is not valid JSON: %1. It will be set aside before the next change.")
+            .arg(catalogPath);
+    case partlyDecoded:
+        return QStringLiteral("%1 of the asset catalog could not be read and %2 skipped: %3. The file will be set aside "
+                              "before the next change.")
+            .arg(skippedItems == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(skippedItems),
+                 skippedItems == 1 ? QStringLiteral("was") : QStringLiteral("were"), catalogPath);
+    }
+    return {};
 }
 
-std::vector<DesignAssetItem> AssetLibraryEngine::load()
+AssetLibraryEngine::AssetLibraryEngine(const std::optional<QString>& directory)
+    : m_catalogFile(QDir(directory.value_or(DesignSettingsStore::defaultDirectory()))
+                        .filePath(QStringLiteral("asset-library.json"))),
+      m_items(std::make_shared<const std::vector<DesignAssetItem>>())
 {
-    std::vector<DesignAssetItem> items;
-    bool undecodable = false;
-    QFile file(m_catalogFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        undecodable = !document.isArray();
-        for (const QJsonValue& value : document.array()) {
-            auto item = value.isObject() ? DesignAssetItem::fromJson(value.toObject()) : std::nullopt;
-            if (!item) {
-                undecodable = true;
-                items.clear();
-                break;
-            }
-            items.push_back(std::move(*item));
-        }
+    load();
+}
+
+void AssetLibraryEngine::load()
+{
+    // Stamp first: a file replaced between the two steps is then merely read once more later.
+    const auto stamp = ZorvFileStamp::of(m_catalogFile);
+    AssetCatalogCodec::FileRead read = AssetCatalogCodec::readFile(m_catalogFile);
+    AssetCatalogHealth health;
+    if (read.status == AssetCatalogCodec::FileRead::unreadable) {
+        health = {AssetCatalogHealth::unreadable, 0, read.reason};
+    } else if (read.decoded.undecodable) {
+        health = {AssetCatalogHealth::undecodable, 0, {}};
+    } else if (read.decoded.skippedItems > 0) {
+        health = {AssetCatalogHealth::partlyDecoded, read.decoded.skippedItems, {}};
     }
+    auto items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(read.decoded.items));
     const QMutexLocker lock(&m_lock);
-    m_catalogUndecodable = undecodable;
-    return items;
+    m_items = std::move(items);
+    m_health = std::move(health);
+    m_stamp = stamp;
 }
 
 void AssetLibraryEngine::reload()
 {
-    std::vector<DesignAssetItem> items = load();
+    load();
+}
+
+bool AssetLibraryEngine::reloadIfChanged()
+{
+    const auto stamp = ZorvFileStamp::of(m_catalogFile);
+    {
+        const QMutexLocker lock(&m_lock);
+        // An unreadable file is tried again each time: its mode may have been mended.
+        if (stamp == m_stamp && m_health.kind != AssetCatalogHealth::unreadable) {
+            return false;
+        }
+    }
+    load();
+    return true;
+}
+
+AssetCatalogHealth AssetLibraryEngine::health() const
+{
     const QMutexLocker lock(&m_lock);
-    m_items = std::move(items);
+    return m_health;
+}
+
+ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& change)
+{
+    const QMutexLocker committing(&m_commitLock);
+    const AssetLibraryError notSaved{AssetLibraryError::catalogNotSaved, m_catalogFile};
+    if (!QDir().mkpath(QFileInfo(m_catalogFile).absolutePath())) {
+        return notSaved;
+    }
+    const ZorvFileLock fileLock(m_catalogFile);
+    reloadIfChanged();
+    std::vector<DesignAssetItem> items;
+    AssetCatalogHealth health;
+    {
+        const QMutexLocker lock(&m_lock);
+        items = *m_items;
+        health = m_health;
+    }
+    if (health.kind == AssetCatalogHealth::unreadable) {
+        return AssetLibraryError{AssetLibraryError::catalogUnreadable,
+                                 QStringLiteral("%1 (%2)").arg(m_catalogFile, health.reason)};
+    }
+    if (!change(items)) {
+        return false;
+    }
+    // A catalog that did not read in full is kept beside the new one: the items it held that
+    // could not be read are still the user's.
+    if (health.kind != AssetCatalogHealth::healthy && QFile::exists(m_catalogFile) &&
+        !ZorvFileSetAside::setAside(m_catalogFile)) {
+        return notSaved;
+    }
+    if (!ZorvAtomicFile::write(m_catalogFile, [&items](const ZorvAtomicFile::Sink& sink) {
+            return AssetCatalogCodec::encode(items, sink);
+        })) {
+        return notSaved;
+    }
+    const auto stamp = ZorvFileStamp::of(m_catalogFile);
+    const QMutexLocker lock(&m_lock);
+    m_items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(items));
+    m_health = {};
+    m_stamp = stamp;
+    return true;
 }
 
 bool AssetLibraryEngine::save()
 {
-    // One save at a time, each writing the list as it is when its turn comes: the newest list
-    // always lands last.
-    const QMutexLocker saving(&m_saveLock);
-    std::vector<DesignAssetItem> snapshot;
-    bool setAside = false;
-    {
-        const QMutexLocker lock(&m_lock);
-        snapshot = m_items;
-        setAside = m_catalogUndecodable;
-    }
-    if (!QDir().mkpath(QFileInfo(m_catalogFile).absolutePath())) {
-        return false;
-    }
-    QJsonArray array;
-    for (const DesignAssetItem& item : snapshot) {
-        array.append(item.toJson());
-    }
-    // A catalog that did not decode is kept beside the new one rather than overwritten.
-    if (setAside && QFile::exists(m_catalogFile)) {
-        if (!ZorvFileSetAside::setAside(m_catalogFile)) {
-            return false;
-        }
-    }
-    {
-        const QMutexLocker lock(&m_lock);
-        m_catalogUndecodable = false;
-    }
-    return ZorvAtomicFile::write(m_catalogFile, QJsonDocument(array).toJson(QJsonDocument::Indented));
+    return commit([](std::vector<DesignAssetItem>&) { return true; }).hasValue();
 }
 
-std::vector<DesignAssetItem> AssetLibraryEngine::allAssets() const
+AssetLibraryEngine::Items AssetLibraryEngine::snapshot() const
 {
     const QMutexLocker lock(&m_lock);
     return m_items;
 }
 
+std::optional<DesignAssetItem> AssetLibraryEngine::asset(const QUuid& id) const
+{
+    const Items items = snapshot();
+    const auto it = std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
+    return it != items->end() ? std::optional(*it) : std::nullopt;
+}
+
+std::vector<DesignAssetItem> AssetLibraryEngine::allAssets() const
+{
+    return *snapshot();
+}
+
 QStringList AssetLibraryEngine::allTags() const
 {
     QSet<QString> distinct;
-    {
-        const QMutexLocker lock(&m_lock);
-        for (const DesignAssetItem& item : m_items) {
-            distinct.unite(QSet<QString>(item.tags.begin(), item.tags.end()));
-        }
+    for (const DesignAssetItem& item : *snapshot()) {
+        distinct.unite(QSet<QString>(item.tags.begin(), item.tags.end()));
     }
     QStringList tags(distinct.begin(), distinct.end());
     tags.sort(); // tags equal but for case then keep a fixed order
@@ -236,63 +303,119 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
     return Prepared{item, newTags};
 }
 
-DesignAssetItem AssetLibraryEngine::store(Prepared prepared)
+DesignAssetItem AssetLibraryEngine::store(std::vector<DesignAssetItem>& items, Prepared prepared)
 {
     DesignAssetItem& item = prepared.item;
-    {
-        const QMutexLocker lock(&m_lock);
-        const auto existing = std::find_if(m_items.begin(), m_items.end(),
-                                           [&](const DesignAssetItem& i) { return i.filePath == item.filePath; });
-        if (existing != m_items.end()) {
-            // A re-import keeps its place and its earlier tags.
-            item.tags = normalizeTags(existing->tags + prepared.tags);
-            *existing = item;
-        } else {
-            m_items.insert(m_items.begin(), item);
-        }
+    const auto existing =
+        std::find_if(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.filePath == item.filePath; });
+    if (existing != items.end()) {
+        // A re-import keeps its place and its earlier tags.
+        item.tags = normalizeTags(existing->tags + prepared.tags);
+        *existing = item;
+    } else {
+        items.insert(items.begin(), item);
     }
     return item;
 }
 
-ZorvExpected<DesignAssetItem, AssetLibraryError> AssetLibraryEngine::importFile(const QString& path,
-                                                                                const QStringList& tags,
-                                                                                bool computeVisionPrint)
+std::vector<ZorvExpected<AssetLibraryEngine::Prepared, AssetLibraryError>>
+AssetLibraryEngine::prepareAll(const QStringList& paths, const QStringList& tags, bool computeVisionPrint) const
+{
+    // Probing is the slow part; blocking on the pool with this thread taking a share means it
+    // also works when called from a pool thread.
+    const QList<ZorvExpected<Prepared, AssetLibraryError>> prepared =
+        QtConcurrent::blockingMapped(paths, [this, &tags, computeVisionPrint](const QString& path) {
+            return prepare(path, tags, computeVisionPrint);
+        });
+    return {prepared.begin(), prepared.end()};
+}
+
+ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> AssetLibraryEngine::storeAll(std::vector<Prepared> prepared)
+{
+    std::vector<DesignAssetItem> stored;
+    const auto committed = commit([&](std::vector<DesignAssetItem>& items) {
+        stored.clear();
+        for (Prepared& p : prepared) {
+            stored.push_back(store(items, p));
+        }
+        return !prepared.empty();
+    });
+    if (!committed) {
+        return committed.error();
+    }
+    return stored;
+}
+
+AssetImportResult AssetLibraryEngine::importFile(const QString& path, const QStringList& tags, bool computeVisionPrint)
 {
     auto prepared = prepare(path, tags, computeVisionPrint);
     if (!prepared) {
         return prepared.error();
     }
-    const DesignAssetItem stored = store(std::move(prepared).value());
-    save();
-    const QMutexLocker lock(&m_lock);
-    const auto it = std::find_if(m_items.begin(), m_items.end(),
-                                 [&](const DesignAssetItem& i) { return i.filePath == stored.filePath; });
-    return it != m_items.end() ? *it : stored;
+    auto stored = storeAll({std::move(prepared).value()});
+    if (!stored) {
+        return stored.error();
+    }
+    return stored->front();
 }
 
-std::vector<DesignAssetItem> AssetLibraryEngine::importFolder(const QString& path, bool recursive,
-                                                              const QStringList& tags, bool computeVisionPrint,
-                                                              int maxFiles)
+ZorvExpected<std::vector<AssetImportResult>, AssetLibraryError>
+AssetLibraryEngine::importFiles(const QStringList& paths, const QStringList& tags, bool computeVisionPrint)
+{
+    std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepared = prepareAll(paths, tags, computeVisionPrint);
+    std::vector<Prepared> good;
+    for (auto& p : prepared) {
+        if (p) {
+            good.push_back(p.value());
+        }
+    }
+    auto stored = storeAll(std::move(good));
+    if (!stored) {
+        return stored.error();
+    }
+    std::vector<AssetImportResult> results;
+    auto next = stored->begin();
+    for (const auto& p : prepared) {
+        results.push_back(p ? AssetImportResult(*next++) : AssetImportResult(p.error()));
+    }
+    return results;
+}
+
+ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError>
+AssetLibraryEngine::importFolder(const QString& path, bool recursive, const QStringList& tags, bool computeVisionPrint,
+                                 int maxFiles, const Progress& progress)
 {
     QStringList files;
     if (QFileInfo(path).isDir()) {
         collect(path, recursive, std::max(maxFiles, 0), files);
     }
     const QStringList folderTags = tags + QStringList{QFileInfo(QDir::cleanPath(path)).fileName()};
-    // Probing (the slow part) runs on the pool; storing follows the walk order, so the result is
-    // that of a sequential import.
-    const QList<ZorvExpected<Prepared, AssetLibraryError>> prepared = QtConcurrent::blockingMapped(
-        files, [this, &folderTags, computeVisionPrint](const QString& file) {
-            return prepare(file, folderTags, computeVisionPrint);
-        });
+    // Probed a few at a time in walk order, so storing gives the result of a sequential import
+    // and a progress save can happen between two batches.
+    const qsizetype batch = std::max(2, QThread::idealThreadCount());
     std::vector<DesignAssetItem> imported;
-    for (const auto& result : prepared) {
-        if (result) {
-            imported.push_back(store(result.value()));
+    std::vector<Prepared> pending;
+    QElapsedTimer sinceSave;
+    sinceSave.start();
+    for (qsizetype from = 0; from < files.size(); from += batch) {
+        for (auto& result : prepareAll(files.mid(from, batch), folderTags, computeVisionPrint)) {
+            if (result) {
+                pending.push_back(std::move(result).value());
+            }
         }
-    }
-    if (!imported.empty()) {
-        save();
+        const bool last = from + batch >= files.size();
+        if (!pending.empty() && (last || sinceSave.elapsed() >= m_folderProgressSaveMilliseconds)) {
+            auto stored = storeAll(std::move(pending));
+            pending.clear();
+            if (!stored) {
+                return stored.error();
+            }
+            imported.insert(imported.end(), stored->begin(), stored->end());
+            sinceSave.restart();
+        }
+        if (progress) {
+            progress(static_cast<int>(std::min(from + batch, files.size())), static_cast<int>(files.size()));
+        }
     }
     return imported;
 }
@@ -302,14 +425,14 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
                                                         const std::optional<QString>& nearColorHex,
                                                         double maxColorDistance) const
 {
-    const std::vector<DesignAssetItem> snapshot = allAssets();
+    const Items items = snapshot();
     const QString needle = query.trimmed().toLower();
     const auto target = nearColorHex ? DesignRGBColor::fromHex(*nearColorHex) : std::nullopt;
     const bool colorFilter = target.has_value();
     const OKLabColor targetLab = colorFilter ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
 
     std::vector<std::pair<double, DesignAssetItem>> kept;
-    for (const DesignAssetItem& item : snapshot) {
+    for (const DesignAssetItem& item : *items) {
         if (format && item.format != *format) {
             continue;
         }
@@ -349,17 +472,26 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
 
 std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const QUuid& id, int limit) const
 {
-    const std::vector<DesignAssetItem> snapshot = allAssets();
-    const auto reference = std::find_if(snapshot.begin(), snapshot.end(), [&](const DesignAssetItem& i) { return i.id == id; });
-    if (reference == snapshot.end()) {
+    const Items items = snapshot();
+    const auto reference = std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
+    if (reference == items->end()) {
         return {};
     }
     const auto referencePrint =
         reference->featurePrintData ? ZorvFeaturePrint::unarchive(*reference->featurePrintData) : std::nullopt;
     const std::vector<DesignRGBColor> referenceColors = parseColors(reference->dominantHexColors);
 
-    std::vector<AssetSimilarityMatch> matches;
-    for (const DesignAssetItem& item : snapshot) {
+    // Ranked by index first and copied only for the few kept: a large library is not copied.
+    struct Ranked
+    {
+        std::size_t index;
+        float distance;
+        bool usedVisionAI;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        const DesignAssetItem& item = (*items)[i];
         if (item.id == id) {
             continue;
         }
@@ -367,71 +499,82 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
             const auto print = ZorvFeaturePrint::unarchive(*item.featurePrintData);
             const auto distance = print ? referencePrint->distance(*print) : std::nullopt;
             if (distance) {
-                matches.push_back({item, *distance, true});
+                ranked.push_back({i, orderable(*distance), true});
                 continue;
             }
         }
         const std::vector<DesignRGBColor> colors = parseColors(item.dominantHexColors);
         if (!referenceColors.empty() && !colors.empty()) {
-            matches.push_back({item, static_cast<float>(averagePaletteDistance(referenceColors, colors)), false});
+            ranked.push_back({i, orderable(static_cast<float>(averagePaletteDistance(referenceColors, colors))), false});
         }
     }
-    std::stable_sort(matches.begin(), matches.end(), [](const AssetSimilarityMatch& a, const AssetSimilarityMatch& b) {
-        if (a.usedVisionAI != b.usedVisionAI) {
-            return a.usedVisionAI;
-        }
-        return a.distance < b.distance;
-    });
-    matches.resize(std::min(matches.size(), static_cast<std::size_t>(std::max(limit, 1))));
+    // Print matches first, then by distance; equal ones keep catalog order.
+    const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(std::max(limit, 1)));
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
+                      [](const Ranked& a, const Ranked& b) {
+                          if (a.usedVisionAI != b.usedVisionAI) {
+                              return a.usedVisionAI;
+                          }
+                          if (a.distance != b.distance) {
+                              return a.distance < b.distance;
+                          }
+                          return a.index < b.index;
+                      });
+    std::vector<AssetSimilarityMatch> matches;
+    matches.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        matches.push_back({(*items)[ranked[i].index], ranked[i].distance, ranked[i].usedVisionAI});
+    }
     return matches;
 }
 
-void AssetLibraryEngine::addTag(const QString& tag, const QUuid& id)
+ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::addTag(const QString& tag, const QUuid& id)
 {
     const QString trimmed = tag.trimmed();
     if (trimmed.isEmpty()) {
-        return;
+        return false;
     }
-    {
-        const QMutexLocker lock(&m_lock);
-        for (DesignAssetItem& item : m_items) {
+    return commit([&](std::vector<DesignAssetItem>& items) {
+        bool changed = false;
+        for (DesignAssetItem& item : items) {
             if (item.id == id) {
-                item.tags = normalizeTags(item.tags + QStringList{trimmed});
+                const QStringList tags = normalizeTags(item.tags + QStringList{trimmed});
+                changed = changed || tags != item.tags;
+                item.tags = tags;
             }
         }
-    }
-    save();
+        return changed;
+    });
 }
 
-void AssetLibraryEngine::removeTag(const QString& tag, const QUuid& id)
+ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeTag(const QString& tag, const QUuid& id)
 {
-    {
-        const QMutexLocker lock(&m_lock);
-        for (DesignAssetItem& item : m_items) {
+    return commit([&](std::vector<DesignAssetItem>& items) {
+        bool changed = false;
+        for (DesignAssetItem& item : items) {
             if (item.id == id) {
-                item.tags.removeIf([&](const QString& t) { return t.compare(tag, Qt::CaseInsensitive) == 0; });
+                changed = item.tags.removeIf([&](const QString& t) { return t.compare(tag, Qt::CaseInsensitive) == 0; }) > 0 ||
+                          changed;
             }
         }
-    }
-    save();
+        return changed;
+    });
 }
 
-void AssetLibraryEngine::removeAsset(const QUuid& id)
+ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeAsset(const QUuid& id)
 {
-    {
-        const QMutexLocker lock(&m_lock);
-        std::erase_if(m_items, [&](const DesignAssetItem& item) { return item.id == id; });
-    }
-    save();
+    return commit([&](std::vector<DesignAssetItem>& items) {
+        return std::erase_if(items, [&](const DesignAssetItem& item) { return item.id == id; }) > 0;
+    });
 }
 
-void AssetLibraryEngine::clearAll()
+ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::clearAll()
 {
-    {
-        const QMutexLocker lock(&m_lock);
-        m_items.clear();
-    }
-    save();
+    return commit([](std::vector<DesignAssetItem>& items) {
+        const bool changed = !items.empty();
+        items.clear();
+        return changed;
+    });
 }
 
 std::optional<QString> AssetLibraryEngine::readSVGMarkup(const DesignAssetItem& item) const

@@ -1,37 +1,80 @@
 #pragma once
 
 // The local asset library: files stay where they are and are referenced by path in one JSON
-// catalog beside the settings. Imports probe files outside the lock; every change saves the
-// catalog, and saves are serialised so the file always ends with the newest list.
+// catalog beside the settings. The running app and any number of command-line calls share the
+// catalog, so every change is a read-modify-write under a lock file: take the lock, reload what
+// another process saved since, apply the change, save, unlock. A change that cannot be saved
+// leaves both the file and the list in memory as they were, and says so.
 
 #include "DesignAssetItem.h"
 
 #include "ZorvKit/Utilities/ZorvExpected.h"
+#include "ZorvKit/Utilities/ZorvFileLock.h"
 
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+// How the catalog file read the last time it was loaded.
+struct AssetCatalogHealth
+{
+    enum Kind {
+        healthy,       // read in full, or no file yet
+        unreadable,    // exists but cannot be read: never saved over
+        undecodable,   // not a JSON array: set aside before the next save
+        partlyDecoded, // some items malformed and skipped: set aside before the next save
+    };
+    Kind kind = healthy;
+    int skippedItems = 0;
+    QString reason; // the system's words for an unreadable file
+
+    // What to tell the user; empty when healthy.
+    QString message(const QString& catalogPath) const;
+    bool operator==(const AssetCatalogHealth&) const = default;
+};
+
+using AssetImportResult = ZorvExpected<DesignAssetItem, AssetLibraryError>;
 
 class AssetLibraryEngine
 {
 public:
     static constexpr int defaultMaxFolderFiles = 250;
+    // A folder import saves what it has at least this often, so a crash keeps the work done.
+    static constexpr int defaultFolderProgressSaveMilliseconds = 2000;
+
+    using Items = std::shared_ptr<const std::vector<DesignAssetItem>>;
+    // Files probed so far and files in the batch.
+    using Progress = std::function<void(int done, int total)>;
 
     // No directory: Corvane/ZorvDesign/asset-library.json under the XDG data folder.
     explicit AssetLibraryEngine(const std::optional<QString>& directory = std::nullopt);
 
     const QString& catalogFileURL() const { return m_catalogFile; }
+    AssetCatalogHealth health() const;
+    void setFolderProgressSaveInterval(int milliseconds) { m_folderProgressSaveMilliseconds = milliseconds; }
 
     std::vector<DesignAssetItem> allAssets() const;
+    // The same list without copying it: the snapshot never changes once taken.
+    Items snapshot() const;
+    std::optional<DesignAssetItem> asset(const QUuid& id) const;
     QStringList allTags() const;
 
-    ZorvExpected<DesignAssetItem, AssetLibraryError> importFile(const QString& path, const QStringList& tags = {},
-                                                                bool computeVisionPrint = true);
+    // Each of these saves once. A save that fails is the result's error; nothing of the change
+    // is kept then.
+    AssetImportResult importFile(const QString& path, const QStringList& tags = {}, bool computeVisionPrint = true);
+    // One result per path, in order; the outer error when the catalog could not be saved.
+    ZorvExpected<std::vector<AssetImportResult>, AssetLibraryError>
+    importFiles(const QStringList& paths, const QStringList& tags = {}, bool computeVisionPrint = true);
     // Files in walk order (names sorted, folders entered where they stand); failures are skipped.
-    std::vector<DesignAssetItem> importFolder(const QString& path, bool recursive = true, const QStringList& tags = {},
-                                              bool computeVisionPrint = true, int maxFiles = defaultMaxFolderFiles);
+    // Saves progress every two seconds; on a failed save, what earlier saves held stays.
+    ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError>
+    importFolder(const QString& path, bool recursive = true, const QStringList& tags = {},
+                 bool computeVisionPrint = true, int maxFiles = defaultMaxFolderFiles, const Progress& progress = {});
 
     std::vector<DesignAssetItem> filter(const QString& query, const std::optional<QString>& tag = std::nullopt,
                                         std::optional<DesignAssetFormat> format = std::nullopt,
@@ -39,13 +82,17 @@ public:
                                         double maxColorDistance = 0.22) const;
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;
 
-    void addTag(const QString& tag, const QUuid& id);
-    void removeTag(const QString& tag, const QUuid& id);
-    void removeAsset(const QUuid& id);
-    void clearAll();
+    // True when an item changed (false for an unknown id, an empty tag or an empty library).
+    ZorvExpected<bool, AssetLibraryError> addTag(const QString& tag, const QUuid& id);
+    ZorvExpected<bool, AssetLibraryError> removeTag(const QString& tag, const QUuid& id);
+    ZorvExpected<bool, AssetLibraryError> removeAsset(const QUuid& id);
+    ZorvExpected<bool, AssetLibraryError> clearAll();
     std::optional<QString> readSVGMarkup(const DesignAssetItem& item) const;
 
     void reload();
+    // Reloads only when another process replaced the file since it was last read; true then.
+    bool reloadIfChanged();
+    // Writes the list as it stands (after taking in other processes' changes); true when written.
     bool save();
 
     static QStringList normalizeTags(const QStringList& tags);
@@ -56,17 +103,25 @@ private:
         DesignAssetItem item;
         QStringList tags; // normalised caller tags plus the format
     };
+    using Change = std::function<bool(std::vector<DesignAssetItem>&)>;
 
     ZorvExpected<Prepared, AssetLibraryError> prepare(const QString& path, const QStringList& tags,
                                                       bool computeVisionPrint) const;
-    DesignAssetItem store(Prepared prepared);
-    std::vector<DesignAssetItem> load();
+    static DesignAssetItem store(std::vector<DesignAssetItem>& items, Prepared prepared);
+    std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepareAll(const QStringList& paths, const QStringList& tags,
+                                                                     bool computeVisionPrint) const;
+    ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> storeAll(std::vector<Prepared> prepared);
+    // The read-modify-write every change goes through; the change returns whether it changed anything.
+    ZorvExpected<bool, AssetLibraryError> commit(const Change& change);
+    void load();
 
     QString m_catalogFile;
-    mutable QMutex m_lock; // guards m_items and m_catalogUndecodable
-    QMutex m_saveLock;     // orders saves
-    std::vector<DesignAssetItem> m_items;
-    bool m_catalogUndecodable = false;
+    mutable QMutex m_lock; // guards the three fields below
+    Items m_items;
+    AssetCatalogHealth m_health;
+    std::optional<ZorvFileStamp> m_stamp; // the file version m_items came from
+    QMutex m_commitLock;                  // one read-modify-write at a time in this process
+    std::atomic<int> m_folderProgressSaveMilliseconds = defaultFolderProgressSaveMilliseconds;
 };
 
 // Mean over the reference colours of the OKLab distance to the nearest candidate colour; 1 when

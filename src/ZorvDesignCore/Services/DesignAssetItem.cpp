@@ -128,10 +128,17 @@ std::optional<DesignAssetItem> DesignAssetItem::fromJson(const QJsonObject& obje
 
 QString AssetLibraryError::errorDescription() const
 {
-    if (kind == fileNotFound) {
+    switch (kind) {
+    case fileNotFound:
         return QStringLiteral("Asset file not found: ") + payload;
+    case unsupportedFormat:
+        return QStringLiteral("Unsupported visual asset format: .") + payload;
+    case catalogUnreadable:
+        return QStringLiteral("The asset catalog cannot be read: ") + payload;
+    case catalogNotSaved:
+        break;
     }
-    return QStringLiteral("Unsupported visual asset format: .") + payload;
+    return QStringLiteral("The asset catalog could not be saved: ") + payload;
 }
 
 double AssetSimilarityMatch::similarityPercent() const

@@ -56,7 +56,8 @@ struct DesignAssetItem
 
 struct AssetLibraryError
 {
-    enum Kind { fileNotFound, unsupportedFormat };
+    // The catalog kinds carry the catalog's path (and, when unreadable, the reason) as payload.
+    enum Kind { fileNotFound, unsupportedFormat, catalogUnreadable, catalogNotSaved };
     Kind kind;
     QString payload;
 

@@ -1,6 +1,7 @@
 #include "DesignSettingsStore.h"
 
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "ZorvKit/Utilities/ZorvFileLock.h"
 #include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvDesignCore/Models/DesignConfigCoding.h"
@@ -81,6 +82,8 @@ bool DesignSettingsStore::save(const DesignAppConfig& config) const
     if (!data) {
         return false;
     }
+    // The app and command-line calls write the same file: one at a time.
+    const ZorvFileLock lock(m_fileURL);
     // The user's palettes and collections in a file we cannot read must survive this save.
     if (!setAsideUndecodableFile()) {
         return false;

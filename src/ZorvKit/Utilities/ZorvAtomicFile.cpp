@@ -4,7 +4,7 @@
 
 namespace ZorvAtomicFile {
 
-bool write(const QString& path, const QByteArray& data)
+bool write(const QString& path, const std::function<bool(const Sink&)>& produce)
 {
     QSaveFile file(path);
     // Unbuffered, so a failed write is seen here: a buffered one only fails at close, after which
@@ -12,11 +12,21 @@ bool write(const QString& path, const QByteArray& data)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return false;
     }
-    if (file.write(data) != data.size() || !file.flush()) {
+    bool ok = true;
+    const Sink sink = [&](QByteArrayView piece) {
+        ok = ok && file.write(piece.data(), piece.size()) == piece.size();
+        return ok;
+    };
+    if (!produce(sink) || !ok || !file.flush()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool write(const QString& path, const QByteArray& data)
+{
+    return write(path, [&data](const Sink& sink) { return sink(data); });
 }
 
 } // namespace ZorvAtomicFile

@@ -4,11 +4,20 @@
 // flushed before the new file takes the old one's place. A full disk leaves the old file whole.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace ZorvAtomicFile {
 
+// Receives the new contents piece by piece; returns false once a write has failed.
+using Sink = std::function<bool(QByteArrayView)>;
+
 // False (and the old file untouched) when any part of the write fails.
 bool write(const QString& path, const QByteArray& data);
+// The same for contents too large to build in memory first: `produce` writes them to the sink
+// and returns false to abandon the file.
+bool write(const QString& path, const std::function<bool(const Sink&)>& produce);
 
 } // namespace ZorvAtomicFile

@@ -1,0 +1,746 @@
+#include "AssetCatalogCodec.h"
+
+#include "ZorvKit/Utilities/ZorvStrictJson.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVarLengthArray>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <simdjson.h>
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <cmath>
+
+namespace AssetCatalogCodec {
+namespace {
+
+namespace od = simdjson::ondemand;
+
+// A syntax error anywhere means no item of the file can be trusted; a wrong type or a number out
+// of range only spoils the item it is in.
+struct Unparsable
+{
+};
+
+bool itemLevel(simdjson::error_code error)
+{
+    return error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_ERROR ||
+           error == simdjson::NUMBER_OUT_OF_RANGE;
+}
+
+// True when read; false for a value of the wrong kind; throws for a broken document.
+template <typename T, typename Result>
+bool take(Result&& result, T& into)
+{
+    const simdjson::error_code error = std::forward<Result>(result).get(into);
+    if (error == simdjson::SUCCESS) {
+        return true;
+    }
+    if (itemLevel(error)) {
+        return false;
+    }
+    throw Unparsable{};
+}
+
+QString text(std::string_view view)
+{
+    return QString::fromUtf8(QByteArrayView(view.data(), static_cast<qsizetype>(view.size())));
+}
+
+// The text of a JSON string, read in place when it has no escapes (nearly always): unescaping
+// copies every string through the parser's buffer, memory a large catalog would pay for twice.
+bool stringView(od::value& value, std::string_view& into)
+{
+    const std::string_view token = value.raw_json_token();
+    if (token.size() >= 2 && token.front() == '"') {
+        const std::size_t end = token.find('"', 1);
+        if (end != std::string_view::npos && !std::memchr(token.data() + 1, '\\', end - 1)) {
+            into = token.substr(1, end - 1);
+            return true;
+        }
+    }
+    return take(value.get_string(), into);
+}
+
+// Tags repeat across a library: equal ones share one copy, which keeps a large catalog's memory
+// (and the time spent allocating it) down. Bounded, so a library of all-different tags does not
+// pay for a large table.
+class StringPool
+{
+public:
+    QString get(std::string_view view)
+    {
+        if (view.size() > 64 || m_strings.size() >= 4096) {
+            return text(view);
+        }
+        const auto it = m_strings.find(view);
+        if (it != m_strings.end()) {
+            return it->second;
+        }
+        QString string = text(view);
+        m_keys.emplace_back(view);
+        m_strings.emplace(m_keys.back(), string);
+        return string;
+    }
+
+private:
+    std::deque<std::string> m_keys; // stable storage for the map's keys
+    std::unordered_map<std::string_view, QString> m_strings;
+};
+
+// Text that simdjson will not unescape (a lone surrogate escape, which Qt writes for a file name
+// that is not valid UTF-16) is read the way Qt reads it; anything Qt rejects spoils the item.
+bool readEscapedText(od::value& value, QString& into)
+{
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && std::isspace(static_cast<unsigned char>(token.back()))) {
+        token.remove_suffix(1);
+    }
+    const QByteArray wrapped = "[" + QByteArray(token.data(), static_cast<qsizetype>(token.size())) + "]";
+    const QJsonArray array = QJsonDocument::fromJson(wrapped).array();
+    if (array.size() != 1 || !array.at(0).isString()) {
+        return false;
+    }
+    into = array.at(0).toString();
+    return true;
+}
+
+bool readString(od::value value, QString& into, StringPool* pool = nullptr)
+{
+    std::string_view view;
+    const std::string_view token = value.raw_json_token();
+    if (token.size() >= 2 && token.front() == '"') {
+        const std::size_t end = token.find('"', 1);
+        if (end != std::string_view::npos && !std::memchr(token.data() + 1, '\\', end - 1)) {
+            view = token.substr(1, end - 1);
+            into = pool ? pool->get(view) : text(view);
+            return true;
+        }
+    }
+    const simdjson::error_code error = value.get_string().get(view);
+    if (error == simdjson::STRING_ERROR) {
+        return readEscapedText(value, into);
+    }
+    if (error == simdjson::SUCCESS) {
+        into = text(view);
+        return true;
+    }
+    if (itemLevel(error)) {
+        return false;
+    }
+    throw Unparsable{};
+}
+
+bool readInteger(od::value value, std::int64_t& into)
+{
+    od::number number;
+    if (!take(value.get_number(), number)) {
+        return false;
+    }
+    switch (number.get_number_type()) {
+    case od::number_type::signed_integer:
+        into = number.get_int64();
+        return true;
+    case od::number_type::floating_point_number: {
+        // 3.0 is as good an integer as 3 (any JSON writer may produce it).
+        const double d = number.get_double();
+        constexpr double limit = 9223372036854775808.0;
+        if (std::trunc(d) != d || d < -limit || d >= limit) {
+            return false;
+        }
+        into = static_cast<std::int64_t>(d);
+        return true;
+    }
+    default:
+        return false; // above the signed 64-bit range
+    }
+}
+
+bool readStrings(od::value value, QStringList& into, StringPool* pool)
+{
+    od::array array;
+    if (!take(value.get_array(), array)) {
+        return false;
+    }
+    // Gathered first so the list is allocated once at its final size.
+    QVarLengthArray<QString, 8> strings;
+    bool ok = true;
+    for (auto element : array) {
+        od::value entry;
+        take(std::move(element), entry);
+        QString string;
+        if (readString(entry, string, pool)) {
+            strings.append(string);
+        } else {
+            ok = false;
+        }
+    }
+    into = QStringList(strings.begin(), strings.end());
+    return ok;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The canonical 36-character form, either letter case (as the strict reader accepts it).
+std::optional<QUuid> parseUuid(std::string_view view)
+{
+    if (view.size() != 36) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? view[i] != '-' : hexDigit(view[i]) < 0) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(QLatin1StringView(view.data(), static_cast<qsizetype>(view.size())));
+}
+
+int digits(std::string_view view, std::size_t at, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (view[i] < '0' || view[i] > '9') {
+            return -1;
+        }
+        value = value * 10 + (view[i] - '0');
+    }
+    return value;
+}
+
+// Catalogs hold "2026-12-13T08:38:47Z"; anything else goes through the general ISO 8601 reader.
+std::optional<QDateTime> parseDate(std::string_view view)
+{
+    if (view.size() == 20 && view[4] == '-' && view[7] == '-' && view[10] == 'T' && view[13] == ':' &&
+        view[16] == ':' && view[19] == 'Z') {
+        const QDate date(digits(view, 0, 4), digits(view, 5, 2), digits(view, 8, 2));
+        const QTime time(digits(view, 11, 2), digits(view, 14, 2), digits(view, 17, 2));
+        if (date.isValid() && time.isValid()) {
+            return QDateTime(date, time, Qt::UTC);
+        }
+        return std::nullopt;
+    }
+    return ZorvStrictJson::parseIsoDate(text(view));
+}
+
+// Strict Base64 as written by QByteArray::toBase64 (padding optional, nothing else allowed);
+// Qt's own decoder is the slowest step of loading a large catalog.
+std::optional<QByteArray> decodeBase64(std::string_view text)
+{
+    static constexpr auto table = [] {
+        std::array<std::int8_t, 256> t{};
+        t.fill(-1);
+        for (int i = 0; i < 26; ++i) {
+            t['A' + i] = static_cast<std::int8_t>(i);
+            t['a' + i] = static_cast<std::int8_t>(26 + i);
+        }
+        for (int i = 0; i < 10; ++i) {
+            t['0' + i] = static_cast<std::int8_t>(52 + i);
+        }
+        t['+'] = 62;
+        t['/'] = 63;
+        return t;
+    }();
+    while (!text.empty() && text.back() == '=' && text.size() % 4 != 1) {
+        text.remove_suffix(1);
+    }
+    if (text.size() % 4 == 1) {
+        return std::nullopt;
+    }
+    QByteArray out(static_cast<qsizetype>(text.size() / 4 * 3 + (text.size() % 4 ? text.size() % 4 - 1 : 0)),
+                   Qt::Uninitialized);
+    char* to = out.data();
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const std::int8_t v = table[static_cast<unsigned char>(c)];
+        if (v < 0) {
+            return std::nullopt;
+        }
+        buffer = (buffer << 6) | static_cast<std::uint32_t>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            *to++ = static_cast<char>(buffer >> bits);
+        }
+    }
+    return out;
+}
+
+bool readFeaturePrint(od::value value, std::optional<QByteArray>& into)
+{
+    bool isNull = false;
+    if (take(value.is_null(), isNull) && isNull) {
+        return true;
+    }
+    std::string_view base64;
+    if (!stringView(value, base64)) {
+        return false;
+    }
+    auto decoded = decodeBase64(base64);
+    if (!decoded) {
+        return false;
+    }
+    into = std::move(*decoded);
+    return true;
+}
+
+enum Key : unsigned {
+    idKey = 1 << 0,
+    nameKey = 1 << 1,
+    filePathKey = 1 << 2,
+    formatKey = 1 << 3,
+    fileSizeKey = 1 << 4,
+    widthKey = 1 << 5,
+    heightKey = 1 << 6,
+    colorsKey = 1 << 7,
+    tagsKey = 1 << 8,
+    importedAtKey = 1 << 9,
+    requiredKeys = (1 << 10) - 1,
+};
+
+// Every key but featurePrintData is required; unknown keys are ignored.
+std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool)
+{
+    DesignAssetItem item;
+    unsigned seen = 0;
+    bool ok = true;
+    for (auto field : object) {
+        std::string_view key;
+        take(field.unescaped_key(), key);
+        od::value value;
+        take(field.value(), value);
+        std::int64_t number = 0;
+        std::string_view view;
+        if (key == "id") {
+            const auto id = stringView(value, view) ? parseUuid(view) : std::nullopt;
+            ok = ok && id;
+            item.id = id.value_or(QUuid());
+            seen |= idKey;
+        } else if (key == "name") {
+            ok = readString(value, item.name) && ok;
+            seen |= nameKey;
+        } else if (key == "filePath") {
+            ok = readString(value, item.filePath) && ok;
+            seen |= filePathKey;
+        } else if (key == "format") {
+            const auto format = stringView(value, view) ? DesignAssetFormatCases::fromRawValue(text(view)) : std::nullopt;
+            ok = ok && format;
+            item.format = format.value_or(DesignAssetFormat::other);
+            seen |= formatKey;
+        } else if (key == "fileSizeBytes") {
+            ok = readInteger(value, number) && ok;
+            item.fileSizeBytes = number;
+            seen |= fileSizeKey;
+        } else if (key == "pixelWidth" || key == "pixelHeight") {
+            ok = readInteger(value, number) && number >= INT32_MIN && number <= INT32_MAX && ok;
+            (key == "pixelWidth" ? item.pixelWidth : item.pixelHeight) = static_cast<int>(number);
+            seen |= key == "pixelWidth" ? widthKey : heightKey;
+        } else if (key == "dominantHexColors") {
+            ok = readStrings(value, item.dominantHexColors, nullptr) && ok;
+            seen |= colorsKey;
+        } else if (key == "tags") {
+            ok = readStrings(value, item.tags, &pool) && ok;
+            seen |= tagsKey;
+        } else if (key == "importedAt") {
+            const auto date = stringView(value, view) ? parseDate(view) : std::nullopt;
+            ok = ok && date;
+            item.importedAt = date.value_or(QDateTime());
+            seen |= importedAtKey;
+        } else if (key == "featurePrintData") {
+            item.featurePrintData.reset();
+            ok = readFeaturePrint(value, item.featurePrintData) && ok;
+        }
+    }
+    if (!ok || seen != requiredKeys) {
+        return std::nullopt;
+    }
+    return item;
+}
+
+Decoded decodePadded(simdjson::padded_string_view json)
+{
+    Decoded result;
+    try {
+        od::parser parser;
+        od::document document;
+        take(parser.iterate(json), document);
+        od::array array;
+        if (!take(document.get_array(), array)) {
+            throw Unparsable{};
+        }
+        // Items take some 1.6 KB of the file each; growing the list by doubling would copy it.
+        result.items.reserve(json.length() / 1200 + 1);
+        StringPool pool;
+        for (auto element : array) {
+            od::value value;
+            take(std::move(element), value);
+            od::object object;
+            auto item = take(value.get_object(), object) ? readItem(object, pool) : std::nullopt;
+            if (item) {
+                result.items.push_back(std::move(*item));
+            } else {
+                ++result.skippedItems;
+            }
+        }
+        // Anything after the closing bracket makes the file invalid, as any JSON reader sees it.
+        if (!document.current_location().error()) {
+            throw Unparsable{};
+        }
+    } catch (const Unparsable&) {
+        return Decoded{{}, 0, true};
+    }
+    return result;
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+// Fills a fixed buffer and hands it to the sink whenever an item could overflow it: the whole
+// catalog never sits in memory twice.
+class Writer
+{
+public:
+    static constexpr qsizetype chunk = 1 << 20;
+
+    explicit Writer(const ZorvAtomicFile::Sink& sink) : m_sink(sink) { m_buffer.resize(chunk); }
+
+    // Room for at least `bytes` more; an item larger than a chunk grows the buffer.
+    bool reserve(qsizetype bytes)
+    {
+        if (m_used + bytes <= m_buffer.size()) {
+            return true;
+        }
+        if (!flush()) {
+            return false;
+        }
+        if (bytes > m_buffer.size()) {
+            m_buffer.resize(bytes);
+        }
+        return true;
+    }
+
+    bool flush()
+    {
+        const bool ok = m_used == 0 || m_sink(QByteArrayView(m_buffer.constData(), m_used));
+        m_used = 0;
+        return ok;
+    }
+
+    void raw(std::string_view text)
+    {
+        std::memcpy(m_buffer.data() + m_used, text.data(), text.size());
+        m_used += static_cast<qsizetype>(text.size());
+    }
+    void raw(char c) { m_buffer.data()[m_used++] = c; }
+
+    void integer(std::int64_t value)
+    {
+        char* at = m_buffer.data() + m_used;
+        m_used += std::to_chars(at, at + 24, value).ptr - at;
+    }
+
+    // The escaping of Qt's JSON writer, so the bytes match files written through QJsonDocument.
+    void string(const QString& value)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        raw('"');
+        const char16_t* s = reinterpret_cast<const char16_t*>(value.utf16());
+        const char16_t* const end = s + value.size();
+        while (s != end) {
+            const char16_t u = *s++;
+            if (u < 0x80) {
+                if (u >= 0x20 && u != u'"' && u != u'\\') {
+                    raw(static_cast<char>(u));
+                    continue;
+                }
+                raw('\\');
+                switch (u) {
+                case u'"': raw('"'); break;
+                case u'\\': raw('\\'); break;
+                case 0x8: raw('b'); break;
+                case 0xc: raw('f'); break;
+                case 0xa: raw('n'); break;
+                case 0xd: raw('r'); break;
+                case 0x9: raw('t'); break;
+                default:
+                    raw("u00");
+                    raw(hex[u >> 4]);
+                    raw(hex[u & 0xf]);
+                }
+            } else if (u < 0x800) {
+                raw(static_cast<char>(0xc0 | (u >> 6)));
+                raw(static_cast<char>(0x80 | (u & 0x3f)));
+            } else if (QChar::isHighSurrogate(u) && s != end && QChar::isLowSurrogate(*s)) {
+                const char32_t c = QChar::surrogateToUcs4(u, *s++);
+                raw(static_cast<char>(0xf0 | (c >> 18)));
+                raw(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+                raw(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+                raw(static_cast<char>(0x80 | (c & 0x3f)));
+            } else if (QChar::isSurrogate(u)) {
+                // A lone surrogate has no UTF-8 form; Qt writes it as an escape.
+                raw("\\u");
+                raw(hex[(u >> 12) & 0xf]);
+                raw(hex[(u >> 8) & 0xf]);
+                raw(hex[(u >> 4) & 0xf]);
+                raw(hex[u & 0xf]);
+            } else {
+                raw(static_cast<char>(0xe0 | (u >> 12)));
+                raw(static_cast<char>(0x80 | ((u >> 6) & 0x3f)));
+                raw(static_cast<char>(0x80 | (u & 0x3f)));
+            }
+        }
+        raw('"');
+    }
+
+    // As QDateTime::toString(Qt::ISODate) writes a UTC time, without its cost per item.
+    void date(const QDateTime& value)
+    {
+        const QDateTime utc = value.toUTC();
+        const QDate d = utc.date();
+        const QTime t = utc.time();
+        if (!utc.isValid() || d.year() < 0 || d.year() > 9999) {
+            string(ZorvStrictJson::isoDateText(value));
+            return;
+        }
+        char text[23];
+        std::snprintf(text, sizeof text, "\"%04d-%02d-%02dT%02d:%02d:%02dZ\"", d.year(), d.month(), d.day(), t.hour(),
+                      t.minute(), t.second());
+        raw(std::string_view(text, 22));
+    }
+
+    void strings(const QStringList& values)
+    {
+        if (values.isEmpty()) {
+            raw("[\n        ]");
+            return;
+        }
+        raw("[\n");
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            raw(i == 0 ? std::string_view("            ") : std::string_view(",\n            "));
+            string(values.at(i));
+        }
+        raw("\n        ]");
+    }
+
+private:
+    const ZorvAtomicFile::Sink& m_sink;
+    QByteArray m_buffer;
+    qsizetype m_used = 0;
+};
+
+// An upper bound of the bytes writeItem produces: escaping grows a UTF-16 unit to at most six
+// bytes, and every list entry carries its indentation and quotes.
+qsizetype worstCaseSize(const DesignAssetItem& item)
+{
+    qsizetype size = 512 + (item.name.size() + item.filePath.size()) * 6;
+    for (const QStringList* list : {&item.tags, &item.dominantHexColors}) {
+        for (const QString& entry : *list) {
+            size += 20 + entry.size() * 6;
+        }
+    }
+    if (item.featurePrintData) {
+        size += (item.featurePrintData->size() + 2) / 3 * 4 + 32;
+    }
+    return size;
+}
+
+// Keys in the order QJsonObject sorts them (UTF-16 order: "filePath" before "fileSizeBytes").
+void writeItem(Writer& out, const DesignAssetItem& item)
+{
+    out.raw("    {\n        \"dominantHexColors\": ");
+    out.strings(item.dominantHexColors);
+    if (item.featurePrintData) {
+        out.raw(",\n        \"featurePrintData\": \"");
+        const QByteArray base64 = item.featurePrintData->toBase64();
+        out.raw(std::string_view(base64.constData(), static_cast<std::size_t>(base64.size())));
+        out.raw('"');
+    }
+    out.raw(",\n        \"filePath\": ");
+    out.string(item.filePath);
+    out.raw(",\n        \"fileSizeBytes\": ");
+    out.integer(item.fileSizeBytes);
+    out.raw(",\n        \"format\": ");
+    out.string(DesignAssetFormatCases::rawValue(item.format));
+    out.raw(",\n        \"id\": \"");
+    const QByteArray id = item.id.toByteArray(QUuid::WithoutBraces).toUpper();
+    out.raw(std::string_view(id.constData(), static_cast<std::size_t>(id.size())));
+    out.raw('"');
+    out.raw(",\n        \"importedAt\": ");
+    out.date(item.importedAt);
+    out.raw(",\n        \"name\": ");
+    out.string(item.name);
+    out.raw(",\n        \"pixelHeight\": ");
+    out.integer(item.pixelHeight);
+    out.raw(",\n        \"pixelWidth\": ");
+    out.integer(item.pixelWidth);
+    out.raw(",\n        \"tags\": ");
+    out.strings(item.tags);
+    out.raw("\n    }");
+}
+
+} // namespace
+
+Decoded decode(QByteArrayView json)
+{
+    const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
+    return decodePadded(padded);
+}
+
+namespace {
+
+// The file mapped read-only, followed by at least the parser's padding of readable zeros: an
+// anonymous mapping is reserved and the file mapped over its start. Mapped pages come from the
+// page cache in one go, where reading into fresh memory would fault in and copy every page;
+// saves replace the file by rename, so the mapped version never changes under the parser.
+class MappedFile
+{
+public:
+    MappedFile(int fd, std::size_t size) : m_size(size)
+    {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        m_length = (size + simdjson::SIMDJSON_PADDING + page - 1) / page * page;
+        void* reserved = ::mmap(nullptr, m_length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (reserved == MAP_FAILED) {
+            return;
+        }
+        void* mapped = size == 0 ? reserved
+                                 : ::mmap(reserved, size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            ::munmap(reserved, m_length);
+            return;
+        }
+        m_data = static_cast<const char*>(reserved);
+    }
+    ~MappedFile()
+    {
+        if (m_data) {
+            ::munmap(const_cast<char*>(m_data), m_length);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool isMapped() const { return m_data != nullptr; }
+    simdjson::padded_string_view view() const { return simdjson::padded_string_view(m_data, m_size, m_length); }
+
+private:
+    const char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_length = 0;
+};
+
+} // namespace
+
+FileRead readFile(const QString& path)
+{
+    FileRead result;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            result.status = FileRead::unreadable;
+            result.reason = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        return result;
+    }
+    struct stat info {};
+    const bool isFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!isFile) {
+        ::close(fd);
+        result.status = FileRead::unreadable;
+        result.reason = QStringLiteral("not a regular file");
+        return result;
+    }
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    const MappedFile mapped(fd, size);
+    if (mapped.isMapped()) {
+        ::close(fd);
+        result.status = FileRead::loaded;
+        result.decoded = decodePadded(mapped.view());
+        return result;
+    }
+    // A file system that cannot map files: read it instead.
+    simdjson::padded_string buffer(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const int error = errno;
+    ::close(fd);
+    if (done != size) {
+        result.status = FileRead::unreadable;
+        result.reason = QString::fromLocal8Bit(std::strerror(error));
+        return result;
+    }
+    result.status = FileRead::loaded;
+    result.decoded = decodePadded(buffer);
+    return result;
+}
+
+bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink)
+{
+    Writer out(sink);
+    if (items.empty()) {
+        out.reserve(4);
+        out.raw("[\n]\n");
+        return out.flush();
+    }
+    out.reserve(2);
+    out.raw("[\n");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!out.reserve(worstCaseSize(items[i]))) {
+            return false;
+        }
+        if (i > 0) {
+            out.raw(",\n");
+        }
+        writeItem(out, items[i]);
+    }
+    out.reserve(3);
+    out.raw("\n]\n");
+    return out.flush();
+}
+
+QByteArray encode(const std::vector<DesignAssetItem>& items)
+{
+    QByteArray bytes;
+    encode(items, [&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
+}
+
+} // namespace AssetCatalogCodec

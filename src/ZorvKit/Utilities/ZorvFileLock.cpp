@@ -1,0 +1,49 @@
+#include "ZorvFileLock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ZorvFileLock::ZorvFileLock(const QString& dataPath)
+{
+    const QByteArray lockPath = QFile::encodeName(dataPath + QStringLiteral(".lock"));
+    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // An existing lock file in a folder we may not write still serves for locking.
+        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        return;
+    }
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+}
+
+ZorvFileLock::~ZorvFileLock()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd); // closing the last descriptor releases the lock
+    }
+}
+
+std::optional<ZorvFileStamp> ZorvFileStamp::of(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return ZorvFileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                         static_cast<std::int64_t>(info.st_size),
+                         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}

@@ -1,0 +1,333 @@
+// The catalog file: byte-for-byte the form QJsonDocument writes, item-level recovery, unreadable
+// files, and several writers sharing one catalog.
+
+#include "AssetFixtures.h"
+
+#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvKit/Utilities/ZorvFileLock.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <unistd.h>
+
+using namespace AssetFixtures;
+
+namespace {
+
+DesignAssetItem item(const QString& name)
+{
+    DesignAssetItem item;
+    item.id = QUuid::fromString(QStringLiteral("5f0c1b2a-3d4e-4f60-8a7b-9c0d1e2f3a4b"));
+    item.name = name;
+    item.filePath = QStringLiteral("/home/designer/") + name + QStringLiteral(".png");
+    item.format = DesignAssetFormat::png;
+    item.fileSizeBytes = 48213;
+    item.pixelWidth = 640;
+    item.pixelHeight = 480;
+    item.dominantHexColors = {QStringLiteral("#FF6B9D"), QStringLiteral("#0EA5E9")};
+    item.tags = {QStringLiteral("png"), QStringLiteral("Brand")};
+    item.featurePrintData = QByteArray("ZFP\x01\x02\x00\x00\x00\x80\x3f\x00\x00\x00\x00", 14);
+    item.importedAt = QDateTime(QDate(2026, 12, 13), QTime(8, 38, 47), Qt::UTC);
+    return item;
+}
+
+// What every earlier version wrote: a pretty-printed QJsonDocument.
+QByteArray qtBytes(const std::vector<DesignAssetItem>& items, QJsonDocument::JsonFormat format = QJsonDocument::Indented)
+{
+    QJsonArray array;
+    for (const DesignAssetItem& i : items) {
+        array.append(i.toJson());
+    }
+    return QJsonDocument(array).toJson(format);
+}
+
+// Awkward but legal contents: every escape Qt writes, text outside the BMP, a lone surrogate (a
+// file name need not be valid UTF-16), empty lists, no print, extreme numbers and dates.
+std::vector<DesignAssetItem> awkwardItems()
+{
+    std::vector<DesignAssetItem> items{item(QStringLiteral("plain"))};
+    DesignAssetItem escapes = item(QStringLiteral("quote\" back\\ tab\t nl\n cr\r ff\f bs\b nul"));
+    escapes.name.append(QChar(0)).append(QChar(0x1f)).append(QChar(0x7f));
+    escapes.filePath = QStringLiteral("/tmp/slash/ünïcødé/€/🎨 日本.svg");
+    escapes.tags = {QStringLiteral("ÇİĞ"), QString(QChar(0xd800)) + QStringLiteral("lone")};
+    items.push_back(escapes);
+    DesignAssetItem bare = item(QString());
+    bare.dominantHexColors.clear();
+    bare.tags.clear();
+    bare.featurePrintData.reset();
+    bare.fileSizeBytes = std::numeric_limits<qint64>::max() / 1024;
+    bare.pixelWidth = -1;
+    bare.pixelHeight = std::numeric_limits<int>::max();
+    bare.importedAt = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    bare.format = DesignAssetFormat::other;
+    items.push_back(bare);
+    DesignAssetItem emptyPrint = item(QStringLiteral("empty print"));
+    emptyPrint.featurePrintData = QByteArray();
+    items.push_back(emptyPrint);
+    return items;
+}
+
+} // namespace
+
+TEST(AssetCatalogCodec, WritesExactlyTheBytesOfAQtDocumentAndReadsThemBack)
+{
+    const std::vector<DesignAssetItem> items = awkwardItems();
+    for (std::size_t count = 0; count <= items.size(); ++count) {
+        const std::vector<DesignAssetItem> some(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
+        const QByteArray bytes = AssetCatalogCodec::encode(some);
+        EXPECT_EQ(bytes, qtBytes(some)) << count << " items";
+        for (const QByteArray& form : {bytes, qtBytes(some, QJsonDocument::Compact)}) {
+            const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(form);
+            EXPECT_FALSE(decoded.undecodable);
+            EXPECT_EQ(decoded.skippedItems, 0);
+            ASSERT_EQ(decoded.items.size(), some.size());
+            for (std::size_t i = 0; i < some.size(); ++i) {
+                // A lone surrogate has no UTF-8 form: it reads back as U+FFFD, as with Qt.
+                const auto expected = DesignAssetItem::fromJson(QJsonDocument::fromJson(bytes).array().at(int(i)).toObject());
+                EXPECT_EQ(decoded.items[i], *expected) << i;
+            }
+        }
+    }
+}
+
+TEST(AssetCatalogCodec, WritesInChunksAndStopsWhenTheSinkFails)
+{
+    std::vector<DesignAssetItem> many(3000, item(QStringLiteral("repeated")));
+    many[1500].filePath = QString(100000, QChar(u'é')); // one item larger than a chunk
+    QByteArray joined;
+    int pieces = 0;
+    ASSERT_TRUE(AssetCatalogCodec::encode(many, [&](QByteArrayView piece) {
+        joined.append(piece);
+        ++pieces;
+        return true;
+    }));
+    EXPECT_EQ(joined, qtBytes(many));
+    EXPECT_GT(pieces, 1);
+    int calls = 0;
+    EXPECT_FALSE(AssetCatalogCodec::encode(many, [&](QByteArrayView) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2) << "nothing more is written after a failed piece";
+}
+
+// One bad item among good ones spoils only itself; values any JSON writer may use are accepted.
+TEST(AssetCatalogCodec, MalformedItemsAreSkippedAndTheRestKept)
+{
+    const QByteArray good = QJsonDocument(item(QStringLiteral("good")).toJson()).toJson(QJsonDocument::Compact);
+    auto withField = [&](const char* key, const char* json) {
+        QJsonObject object = item(QStringLiteral("middle")).toJson();
+        QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        const QByteArray marker = QByteArray("\"") + key + "\":";
+        const qsizetype at = bytes.indexOf(marker);
+        if (at < 0) {
+            return bytes.chopped(1) + "," + marker + json + "}";
+        }
+        // Replace the value up to the next key or the end of the object.
+        qsizetype end = at + marker.size();
+        int depth = 0;
+        bool quoted = false;
+        for (; end < bytes.size(); ++end) {
+            const char c = bytes[end];
+            if (c == '"' && bytes[end - 1] != '\\') {
+                quoted = !quoted;
+            } else if (!quoted && (c == '[' || c == '{')) {
+                ++depth;
+            } else if (!quoted && (c == ']' || c == '}')) {
+                if (depth-- == 0) {
+                    break;
+                }
+            } else if (!quoted && depth == 0 && c == ',') {
+                break;
+            }
+        }
+        return bytes.left(at + marker.size()) + json + bytes.mid(end);
+    };
+    const struct
+    {
+        const char* key;
+        const char* value;
+        bool kept;
+    } cases[] = {
+        {"pixelWidth", "\"640\"", false},
+        {"pixelWidth", "4294967296", false},
+        {"pixelWidth", "640.5", false},
+        {"pixelWidth", "640.0", true},
+        {"fileSizeBytes", "1e3", true},
+        {"fileSizeBytes", "18446744073709551615", false},
+        {"id", "\"not-a-uuid\"", false},
+        {"id", "\"5f0c1b2a-3d4e-4f60-8a7b-9c0d1e2f3a4b\"", true},
+        {"format", "\"bmp\"", false},
+        {"tags", "[\"ok\", 3]", false},
+        {"dominantHexColors", "\"#FF6B9D\"", false},
+        {"importedAt", "\"yesterday\"", false},
+        {"importedAt", "\"2026-12-13T08:38:47.250+03:00\"", true},
+        {"importedAt", "\"2026-02-30T08:38:47Z\"", false},
+        {"featurePrintData", "\"not base64!\"", false},
+        {"featurePrintData", "null", true},
+        {"featurePrintData", "\"WkZQ\\/\"", false},
+        {"name", "\"caf\\u00e9 \\/ \\\"q\\\"\"", true},
+        {"somethingNew", "{\"nested\": [1, 2]}", true},
+        {"name", "\"short escape \\u12\"", false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray json = "[" + good + "," + withField(c.key, c.value) + "," + good + "]";
+        const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(json);
+        EXPECT_FALSE(decoded.undecodable) << c.key << " " << c.value;
+        EXPECT_EQ(decoded.items.size(), c.kept ? 3u : 2u) << c.key << " " << c.value;
+        EXPECT_EQ(decoded.skippedItems, c.kept ? 0 : 1) << c.key << " " << c.value;
+    }
+    const AssetCatalogCodec::Decoded escaped =
+        AssetCatalogCodec::decode("[" + withField("name", "\"caf\\u00e9 \\/ \\\"q\\\"\"") + "]");
+    ASSERT_EQ(escaped.items.size(), 1u);
+    EXPECT_EQ(escaped.items[0].name, QStringLiteral("café / \"q\""));
+
+    QJsonObject missing = item(QStringLiteral("m")).toJson();
+    missing.remove(QStringLiteral("tags"));
+    const AssetCatalogCodec::Decoded noTags =
+        AssetCatalogCodec::decode("[" + good + "," + QJsonDocument(missing).toJson() + ", 7, [], null]");
+    EXPECT_EQ(noTags.items.size(), 1u);
+    EXPECT_EQ(noTags.skippedItems, 4);
+}
+
+TEST(AssetCatalogCodec, AFileThatIsNotAJsonArrayIsUndecodable)
+{
+    for (const char* json : {"", "   ", "{}", "null", "[", "[{\"id\": 1},", "[] []", "[1] x", "\xff[]"}) {
+        const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(QByteArray(json));
+        EXPECT_TRUE(decoded.undecodable) << json;
+        EXPECT_TRUE(decoded.items.empty()) << json;
+    }
+    EXPECT_FALSE(AssetCatalogCodec::decode(QByteArray(" [ ] \n")).undecodable);
+}
+
+namespace {
+
+class AssetCatalogFile : public ::testing::Test
+{
+protected:
+    QString folder() const { return QDir(dir.path()).filePath(QStringLiteral("lib")); }
+    QString catalog() const { return QDir(folder()).filePath(QStringLiteral("asset-library.json")); }
+    QString svg(const QString& name, int width = 10) const
+    {
+        return write(QDir(dir.path()).filePath(QStringLiteral("files/") + name),
+                     QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="10"/>)").arg(width).toUtf8());
+    }
+    QStringList setAside() const
+    {
+        return QDir(folder()).entryList({QStringLiteral("asset-library.json.corrupt-*")});
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AssetCatalogFile, PartlyMalformedCatalogLoadsTheGoodItemsAndIsSetAsideBeforeTheNextSave)
+{
+    QJsonObject bad = item(QStringLiteral("bad")).toJson();
+    bad.insert(QStringLiteral("pixelWidth"), QStringLiteral("wide"));
+    QJsonArray array{item(QStringLiteral("one")).toJson(), bad, item(QStringLiteral("two")).toJson()};
+    const QByteArray original = QJsonDocument(array).toJson();
+    write(catalog(), original);
+
+    AssetLibraryEngine library(folder());
+    EXPECT_EQ(library.allAssets().size(), 2u);
+    EXPECT_EQ(library.health(), (AssetCatalogHealth{AssetCatalogHealth::partlyDecoded, 1, {}}));
+    EXPECT_EQ(library.health().message(catalog()),
+              QStringLiteral("1 item of the asset catalog could not be read and was skipped: %1. The file will be set "
+                             "aside before the next change.")
+                  .arg(catalog()));
+    EXPECT_TRUE(setAside().isEmpty()) << "reading alone changes nothing";
+
+    ASSERT_TRUE(library.importFile(svg(QStringLiteral("new.svg"))).hasValue());
+    ASSERT_EQ(setAside().size(), 1);
+    QFile copy(QDir(folder()).filePath(setAside().first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original) << "the skipped item is still the user's";
+    const AssetLibraryEngine reread(folder());
+    EXPECT_EQ(reread.allAssets().size(), 3u);
+    EXPECT_EQ(reread.health().kind, AssetCatalogHealth::healthy);
+}
+
+// A catalog that exists but cannot be read is never taken for an empty one.
+TEST_F(AssetCatalogFile, AnUnreadableCatalogIsAnErrorAndNeverSavedOver)
+{
+    const bool root = ::geteuid() == 0;
+    for (const bool asFolder : {true, false}) {
+        if (!asFolder && root) {
+            continue; // root reads any file whatever its mode
+        }
+        QDir(folder()).removeRecursively();
+        if (asFolder) {
+            QDir().mkpath(catalog());
+        } else {
+            write(catalog(), qtBytes({item(QStringLiteral("kept"))}));
+            QFile::setPermissions(catalog(), QFileDevice::WriteOwner);
+        }
+        AssetLibraryEngine library(folder());
+        EXPECT_EQ(library.health().kind, AssetCatalogHealth::unreadable);
+        EXPECT_TRUE(library.health().message(catalog()).startsWith(QStringLiteral("The asset catalog cannot be read (")));
+        const auto imported = library.importFile(svg(QStringLiteral("a.svg")));
+        ASSERT_FALSE(imported.hasValue());
+        EXPECT_EQ(imported.error().kind, AssetLibraryError::catalogUnreadable);
+        EXPECT_FALSE(library.clearAll().hasValue());
+        EXPECT_TRUE(setAside().isEmpty());
+        EXPECT_EQ(QFileInfo(catalog()).isDir(), asFolder);
+        if (!asFolder) {
+            QFile::setPermissions(catalog(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            EXPECT_EQ(AssetLibraryEngine(folder()).allAssets().size(), 1u) << "the file is untouched";
+            // Once readable again, the same engine picks it up instead of failing forever.
+            EXPECT_TRUE(library.importFile(svg(QStringLiteral("a.svg"))).hasValue());
+            EXPECT_EQ(library.allAssets().size(), 2u);
+        }
+    }
+}
+
+// Two engines stand for two processes: each change starts from what the other saved.
+TEST_F(AssetCatalogFile, EveryChangeStartsFromWhatAnotherWriterSaved)
+{
+    AssetLibraryEngine app(folder());
+    AssetLibraryEngine cli(folder());
+    const auto first = app.importFile(svg(QStringLiteral("a.svg")));
+    const auto second = cli.importFile(svg(QStringLiteral("b.svg")));
+    ASSERT_TRUE(first.hasValue() && second.hasValue());
+    EXPECT_EQ(cli.allAssets().size(), 2u);
+    EXPECT_EQ(AssetLibraryEngine(folder()).allAssets().size(), 2u);
+
+    EXPECT_EQ(app.allAssets().size(), 1u) << "reads are from memory until the file is reloaded";
+    EXPECT_TRUE(app.reloadIfChanged());
+    EXPECT_FALSE(app.reloadIfChanged());
+    EXPECT_EQ(app.allAssets().size(), 2u);
+
+    ASSERT_TRUE(*cli.removeAsset(first->id));
+    ASSERT_TRUE(*app.addTag(QStringLiteral("Hero"), second->id));
+    const std::vector<DesignAssetItem> final = AssetLibraryEngine(folder()).allAssets();
+    ASSERT_EQ(final.size(), 1u) << "the removal was not undone by the other writer's stale list";
+    EXPECT_EQ(final[0].tags, (QStringList{"svg", "Hero"}));
+}
+
+// A folder import saves as it goes, so a crash part-way keeps what was done.
+TEST_F(AssetCatalogFile, AFolderImportSavesItsProgress)
+{
+    for (int i = 0; i < 12; ++i) {
+        svg(QStringLiteral("batch/%1.svg").arg(i, 2, 10, QLatin1Char('0')), 10 + i);
+    }
+    AssetLibraryEngine library(folder());
+    library.setFolderProgressSaveInterval(0);
+    std::vector<int> onDisk;
+    std::vector<int> reported;
+    const auto imported = library.importFolder(QDir(dir.path()).filePath(QStringLiteral("files/batch")), true, {}, false,
+                                               250, [&](int done, int total) {
+                                                   EXPECT_EQ(total, 12);
+                                                   reported.push_back(done);
+                                                   onDisk.push_back(int(AssetLibraryEngine(folder()).allAssets().size()));
+                                               });
+    ASSERT_TRUE(imported.hasValue());
+    EXPECT_EQ(imported->size(), 12u);
+    ASSERT_GE(onDisk.size(), 2u);
+    EXPECT_EQ(onDisk, reported) << "every batch was on disk when its progress was reported";
+    EXPECT_EQ(reported.back(), 12);
+}
