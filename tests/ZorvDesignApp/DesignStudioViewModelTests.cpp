@@ -5,6 +5,7 @@
 
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QThreadPool>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -521,4 +524,41 @@ TEST_F(ViewModelTest, HideDockIconSavesAndCallsBack)
     EXPECT_EQ(told, true);
     EXPECT_EQ(harness.ruler->preferenceUpdates, before + 1);
     EXPECT_TRUE(DesignSettingsStore(harness.dataDirectory).load().hideDockIcon);
+}
+
+// A command-line import while the app runs shows in the app: the catalog file is watched and
+// reloaded off the UI thread, and a selection whose asset went away moves to the first one.
+TEST_F(ViewModelTest, TheAssetListFollowsChangesOtherProcessesSave)
+{
+    auto svg = [&](const QString& name) {
+        const QString path = QDir::cleanPath(harness.dataDirectory + QStringLiteral("/../files/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>");
+        return path;
+    };
+    DesignStudioViewModel& vm = harness.start();
+    EXPECT_TRUE(vm.allAssets().empty());
+
+    AssetLibraryEngine otherProcess(harness.dataDirectory);
+    const auto first = otherProcess.importFile(svg(QStringLiteral("a.svg")), {}, false);
+    ASSERT_TRUE(first.hasValue()) << first.error().errorDescription().toStdString();
+    auto waitFor = [&](std::size_t count) {
+        for (int i = 0; i < 100 && vm.allAssets().size() != count; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+        }
+        return vm.allAssets().size() == count;
+    };
+    ASSERT_TRUE(waitFor(1u));
+    EXPECT_EQ(vm.selectedAssetID(), first->id);
+
+    const auto second = otherProcess.importFile(svg(QStringLiteral("b.svg")), {}, false);
+    ASSERT_TRUE(waitFor(2u));
+    EXPECT_EQ(vm.selectedAssetID(), first->id) << "a selection that still exists stays";
+    ASSERT_TRUE(*otherProcess.removeAsset(first->id));
+    ASSERT_TRUE(waitFor(1u));
+    EXPECT_EQ(vm.selectedAssetID(), second->id);
 }

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -330,4 +331,31 @@ TEST_F(AssetCatalogFile, AFolderImportSavesItsProgress)
     ASSERT_GE(onDisk.size(), 2u);
     EXPECT_EQ(onDisk, reported) << "every batch was on disk when its progress was reported";
     EXPECT_EQ(reported.back(), 12);
+}
+
+// Killed part-way, a folder import leaves a catalog that parses and holds every batch it
+// reported saved.
+TEST_F(AssetCatalogFile, KillingAFolderImportKeepsTheLastProgressSave)
+{
+    for (int i = 0; i < 60; ++i) {
+        svg(QStringLiteral("many/%1.svg").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    QProcess worker;
+    worker.start(QStringLiteral(ZORV_IMPORT_WORKER_PATH), {folder(), QDir(dir.path()).filePath(QStringLiteral("files/many"))});
+    ASSERT_TRUE(worker.waitForStarted());
+    int saved = 0;
+    while (saved < 6 && worker.waitForReadyRead(10000)) {
+        while (worker.canReadLine()) {
+            saved = worker.readLine().trimmed().split(' ').last().toInt();
+        }
+    }
+    ASSERT_GE(saved, 6) << "the worker reported no progress";
+    worker.kill();
+    ASSERT_TRUE(worker.waitForFinished(10000));
+    EXPECT_EQ(worker.exitStatus(), QProcess::CrashExit);
+
+    const AssetLibraryEngine library(folder());
+    EXPECT_EQ(library.health().kind, AssetCatalogHealth::healthy);
+    EXPECT_GE(library.allAssets().size(), static_cast<std::size_t>(saved));
+    EXPECT_LT(library.allAssets().size(), 60u) << "killed before the end";
 }

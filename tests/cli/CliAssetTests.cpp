@@ -1,6 +1,7 @@
 // zorvdesign-cli assets commands.
 
 #include "support/CliRunner.h"
+#include "support/TinyFilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -94,4 +98,91 @@ TEST_F(CliAssets, TagsRemovalSvgAndErrors)
     EXPECT_TRUE(run({"assets", "import", path("files/photo.bmp")}).err.contains(
         QStringLiteral("Unsupported visual asset format: .bmp")));
     EXPECT_EQ(run({"assets", "tag", "not-an-id", "x"}).exitCode, 2);
+}
+
+// Several command-line calls at once (or the app and a call) share one catalog: none is lost.
+TEST_F(CliAssets, ThreeProcessesImportingAtOnceAllLand)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int p = 0; p < 3; ++p) {
+        QStringList arguments{"assets", "import", "--no-vision", "--dir", path("lib")};
+        for (int i = 0; i < 20; ++i) {
+            const QString file = path(QStringLiteral("files/p%1/%2.svg").arg(p).arg(i));
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile svg(file);
+            svg.open(QIODevice::WriteOnly);
+            svg.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>");
+            arguments.append(file);
+        }
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(ZORV_CLI_PATH), arguments);
+    }
+    for (const auto& process : processes) {
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(array(run({"assets", "list", "--json"})).size(), 60);
+}
+
+// A change that cannot be saved fails loudly and prints nothing as imported.
+TEST_F(CliAssets, ASaveThatFailsExitsWithOneAndSaysSo)
+{
+    for (const bool readOnly : {false, true}) {
+        TinyFilesystem disk;
+        if (!disk.isMounted()) {
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+        }
+        auto onDisk = [&](QStringList arguments) {
+            arguments << "--dir" << disk.path();
+            return runCli(arguments);
+        };
+        const QJsonArray items = array(onDisk({"assets", "import", path("files/icon.svg"), "--json"}));
+        ASSERT_EQ(items.size(), 1);
+        const QString id = items.at(0).toObject().value("id").toString();
+        if (readOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+        } else {
+            disk.fill();
+        }
+        const CliResult imported = onDisk({"assets", "import", path("files/brand"), path("files/icon.svg"), "--json"});
+        EXPECT_EQ(imported.exitCode, 1);
+        EXPECT_TRUE(imported.err.contains(QStringLiteral("The asset catalog could not be saved: "))) << imported.err.toStdString();
+        EXPECT_TRUE(array(imported).isEmpty());
+        for (const QStringList& change : {QStringList{"assets", "tag", id, "Hero"}, QStringList{"assets", "untag", id, "svg"},
+                                         QStringList{"assets", "remove", id}}) {
+            const CliResult result = onDisk(change);
+            EXPECT_EQ(result.exitCode, 1) << change.join(' ').toStdString();
+            EXPECT_TRUE(result.out.isEmpty());
+        }
+        EXPECT_EQ(array(onDisk({"assets", "list", "--json"})).size(), 1);
+    }
+}
+
+TEST_F(CliAssets, UnreadableAndPartlyMalformedCatalogs)
+{
+    QDir().mkpath(path("lib/asset-library.json")); // a folder where the file should be
+    for (const QStringList& command : {QStringList{"assets", "list"}, QStringList{"assets", "import", path("files/icon.svg")}}) {
+        const CliResult result = run(command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("zorvdesign-cli: The asset catalog cannot be read ("))) << result.err.toStdString();
+    }
+    QDir(path("lib")).removeRecursively();
+
+    ASSERT_EQ(run({"assets", "import", path("files/brand"), "--no-vision"}).exitCode, 0);
+    QFile file(path("lib/asset-library.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonArray catalog = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    QJsonObject broken = catalog.at(0).toObject();
+    broken.insert("pixelWidth", "wide");
+    catalog.replace(0, broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(catalog).toJson());
+    file.close();
+    const CliResult listed = run({"assets", "list", "--json"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(array(listed).size(), 1);
+    EXPECT_TRUE(listed.err.startsWith(
+        QStringLiteral("zorvdesign-cli: warning: 1 item of the asset catalog could not be read and was skipped: ")))
+        << listed.err.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "DesignConfigSaver.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
@@ -36,11 +37,49 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     if (!m_allAssets.empty()) {
         m_selectedAssetID = m_allAssets.front().id;
     }
+    followAssetCatalog();
 
     // 7
     configureOverlayCallbacks();
     registerGlobalHotkeys();
     publishLiveActivityTile();
+}
+
+void DesignStudioViewModel::followAssetCatalog()
+{
+    m_catalogWatcher = std::make_unique<AssetCatalogWatcher>(m_assetEngine->catalogFileURL());
+    connect(m_catalogWatcher.get(), &AssetCatalogWatcher::changed, this, [this] {
+        QPointer<DesignStudioViewModel> guard(this);
+        std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+        QThreadPool::globalInstance()->start([guard, engine] {
+            if (!engine->reloadIfChanged()) {
+                return; // our own save, or nothing that matters
+            }
+            const AssetLibraryEngine::Items items = engine->snapshot();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, items] {
+                if (guard) {
+                    guard->applyReloadedAssets(*items);
+                }
+            });
+        });
+    });
+}
+
+void DesignStudioViewModel::applyReloadedAssets(std::vector<DesignAssetItem> items)
+{
+    auto contains = [&items](const std::optional<QUuid>& id) {
+        return id && std::any_of(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.id == *id; });
+    };
+    const bool selectionGone = m_selectedAssetID && !contains(m_selectedAssetID);
+    const bool anchorGone = m_similarityAnchorID && !contains(m_similarityAnchorID);
+    setAllAssets(items);
+    if (selectionGone || (!m_selectedAssetID && !items.empty())) {
+        setSelectedAssetID(items.empty() ? std::nullopt : std::optional(items.front().id));
+    }
+    if (anchorGone) {
+        setSimilarityAnchorID(std::nullopt);
+        setSimilarMatches({});
+    }
 }
 
 DesignStudioViewModel::~DesignStudioViewModel()

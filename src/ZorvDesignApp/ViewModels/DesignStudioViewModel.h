@@ -36,6 +36,8 @@ class ZorvAppLogger;
 // slider drag) has been quiet for 300 ms.
 enum class DesignConfigCommit { immediate, debounced };
 
+class AssetCatalogWatcher;
+
 class DesignStudioViewModel : public QObject
 {
     Q_OBJECT
@@ -247,6 +249,10 @@ private:
     void commitGrid(DesignGridConfig grid, DesignConfigCommit commit, std::function<void()> onSaved = {});
     void reportSaveFailure();
     void configureOverlayCallbacks();
+    // Another process's change to the catalog shows here: the file is watched and reloaded off
+    // the UI thread.
+    void followAssetCatalog();
+    void applyReloadedAssets(std::vector<DesignAssetItem> items);
     void registerGlobalHotkeys();
     void applyActiveColor(const DesignRGBColor& color);
 
@@ -254,6 +260,7 @@ private:
     ZorvAppLogger* m_logger = nullptr;
     std::shared_ptr<DesignSettingsStore> m_settingsStore;
     std::shared_ptr<AssetLibraryEngine> m_assetEngine;
+    std::unique_ptr<AssetCatalogWatcher> m_catalogWatcher;
     // Declared after the environment, so it goes first: its debounce timer comes from there.
     std::unique_ptr<DesignConfigSaver> m_saver;
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;
