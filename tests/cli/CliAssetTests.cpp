@@ -101,25 +101,30 @@ TEST_F(CliAssets, TagsRemovalSvgAndErrors)
 }
 
 // Several command-line calls at once (or the app and a call) share one catalog: none is lost.
+// Three workers import 20 files each, one call per file, so their saves interleave.
 TEST_F(CliAssets, ThreeProcessesImportingAtOnceAllLand)
 {
-    std::vector<std::unique_ptr<QProcess>> processes;
+    std::vector<std::unique_ptr<QProcess>> workers;
     for (int p = 0; p < 3; ++p) {
-        QStringList arguments{"assets", "import", "--no-vision", "--dir", path("lib")};
+        QStringList files;
         for (int i = 0; i < 20; ++i) {
             const QString file = path(QStringLiteral("files/p%1/%2.svg").arg(p).arg(i));
             QDir().mkpath(QFileInfo(file).absolutePath());
             QFile svg(file);
             svg.open(QIODevice::WriteOnly);
             svg.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>");
-            arguments.append(file);
+            files.append(file);
         }
-        processes.push_back(std::make_unique<QProcess>());
-        processes.back()->start(QStringLiteral(ZORV_CLI_PATH), arguments);
+        workers.push_back(std::make_unique<QProcess>());
+        workers.back()->start(QStringLiteral("sh"),
+                              QStringList{"-c", "cli=$1; dir=$2; shift 2; for f; do \"$cli\" assets import \"$f\" --no-vision "
+                                                "--dir \"$dir\" >/dev/null || exit 1; done",
+                                          "worker", QStringLiteral(ZORV_CLI_PATH), path("lib")} +
+                                  files);
     }
-    for (const auto& process : processes) {
-        ASSERT_TRUE(process->waitForFinished(60000));
-        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    for (const auto& worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(120000));
+        EXPECT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().toStdString();
     }
     EXPECT_EQ(array(run({"assets", "list", "--json"})).size(), 60);
 }
