@@ -18,17 +18,13 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -93,31 +89,21 @@ struct ProcessRun
     int status = -1;
 };
 
+QString scanProgram;
+
+// Through the scan program's --run, so the peak memory is the child's own.
 ProcessRun run(const QStringList& arguments)
 {
-    std::vector<QByteArray> storage;
-    for (const QString& a : arguments) {
-        storage.push_back(a.toLocal8Bit());
-    }
-    std::vector<char*> argv;
-    for (QByteArray& a : storage) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
+    QProcess process;
+    process.start(scanProgram, QStringList{QStringLiteral("--run")} + arguments);
+    process.waitForFinished(600000);
+    const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char(' '));
     ProcessRun result;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        rusage usage{};
-        wait4(pid, &result.status, 0, &usage);
-        result.peakKilobytes = usage.ru_maxrss;
+    if (fields.size() == 3) {
+        result.ms = fields[0].toDouble();
+        result.peakKilobytes = fields[1].toLong();
+        result.status = fields[2].trimmed().toInt();
     }
-    result.ms = milliseconds(timer);
-    posix_spawn_file_actions_destroy(&actions);
     return result;
 }
 
@@ -141,7 +127,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString binDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     QString cli = binDir + QStringLiteral("/zorvdesign-cli");
-    QString scan = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_catalog_scan");
+    QString& scan = scanProgram;
+    scan = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_catalog_scan");
     QList<int> sizes{1000, 10000, 100000};
     for (int i = 1; i + 1 < argc; i += 2) {
         const QString option = QString::fromLocal8Bit(argv[i]);
@@ -174,13 +161,14 @@ int main(int argc, char** argv)
         std::vector<DesignAssetItem> items = syntheticItems(count);
         const QUuid anchor = items[items.size() / 2].id;
 
+        // The save path the engine takes: streamed into the atomic file.
         QElapsedTimer timer;
         timer.start();
-        const QByteArray bytes = AssetCatalogCodec::encode(items);
-        const double encodeMs = milliseconds(timer);
-        ZorvAtomicFile::write(catalog, bytes);
+        ZorvAtomicFile::write(catalog, [&items](const ZorvAtomicFile::Sink& sink) {
+            return AssetCatalogCodec::encode(items, sink);
+        });
         const double saveMs = milliseconds(timer);
-        std::fprintf(stderr, "encode %.0f ms\n", encodeMs);
+        const QByteArray bytes = AssetCatalogCodec::encode(items);
 
         timer.restart();
         QJsonArray array;
@@ -200,9 +188,7 @@ int main(int argc, char** argv)
         timer.restart();
         const AssetLibraryEngine engine(dir);
         const double loadMs = milliseconds(timer);
-        timer.restart();
-        { QFile f(catalog); f.open(QIODevice::ReadOnly); AssetCatalogCodec::decode(f.readAll()); }
-        std::fprintf(stderr, "decode %.0f ms\n", milliseconds(timer));
+
         if (engine.snapshot()->size() != static_cast<std::size_t>(count)) {
             std::fprintf(stderr, "loaded %zu of %d items\n", engine.snapshot()->size(), count);
             return 1;

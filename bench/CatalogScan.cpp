@@ -1,6 +1,11 @@
 // The floor for `assets similar`: a process that reads the catalog file, pulls out every feature
 // print with a plain text search, decodes it and keeps the 16 nearest to the middle item's. No
 // JSON parsing, no validation: the least work any search over this file format can do.
+//
+//   bench_catalog_scan CATALOG
+//   bench_catalog_scan --run PROGRAM ARGS...   runs a program and prints "ms peak-KB status":
+//     a child's peak memory includes its parent's at fork, so the benchmark measures through
+//     this small process rather than spawning from its own large one.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +14,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,22 +65,50 @@ std::vector<float> decodePrint(const char* begin, const char* end)
 
 } // namespace
 
+int runMeasured(char** argv)
+{
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    const double ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+    std::printf("%.1f %ld %d\n", ms, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--run") == 0) {
+        return runMeasured(argv + 2);
+    }
     if (argc != 2) {
         return 2;
     }
-    std::FILE* file = std::fopen(argv[1], "rb");
-    if (!file) {
+    const int fd = open(argv[1], O_RDONLY);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) {
         return 1;
     }
-    std::string text;
-    char chunk[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, n);
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            return 1;
+        }
+        done += static_cast<std::size_t>(n);
     }
-    std::fclose(file);
+    close(fd);
     static const char key[] = "\"featurePrintData\": \"";
     std::vector<std::vector<float>> prints;
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {

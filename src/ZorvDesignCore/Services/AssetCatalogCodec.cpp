@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <cmath>
@@ -384,7 +385,9 @@ std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool)
     return item;
 }
 
-Decoded decodePadded(simdjson::padded_string_view json)
+// `consumed` hears now and then how far the parser has got: the input before that point is no
+// longer needed.
+Decoded decodePadded(simdjson::padded_string_view json, const std::function<void(const char*)>& consumed = {})
 {
     Decoded result;
     try {
@@ -407,6 +410,11 @@ Decoded decodePadded(simdjson::padded_string_view json)
                 result.items.push_back(std::move(*item));
             } else {
                 ++result.skippedItems;
+            }
+            const char* at = nullptr;
+            if (consumed && (result.items.size() + std::size_t(result.skippedItems)) % 1024 == 0 &&
+                !document.current_location().get(at)) {
+                consumed(at);
             }
         }
         // Anything after the closing bracket makes the file invalid, as any JSON reader sees it.
@@ -647,12 +655,26 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     bool isMapped() const { return m_data != nullptr; }
+
+    // Gives back the pages before `upTo`: the items there are decoded, and a catalog's file and
+    // its items need not both be resident at their full size. (Read again, they would come back
+    // from the file unchanged.)
+    void release(const char* upTo)
+    {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t end = static_cast<std::size_t>(upTo - m_data) / page * page;
+        if (end > m_released) {
+            ::madvise(const_cast<char*>(m_data) + m_released, end - m_released, MADV_DONTNEED);
+            m_released = end;
+        }
+    }
     simdjson::padded_string_view view() const { return simdjson::padded_string_view(m_data, m_size, m_length); }
 
 private:
     const char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_length = 0;
+    std::size_t m_released = 0;
 };
 
 } // namespace
@@ -677,11 +699,11 @@ FileRead readFile(const QString& path)
         return result;
     }
     const std::size_t size = static_cast<std::size_t>(info.st_size);
-    const MappedFile mapped(fd, size);
+    MappedFile mapped(fd, size);
     if (mapped.isMapped()) {
         ::close(fd);
         result.status = FileRead::loaded;
-        result.decoded = decodePadded(mapped.view());
+        result.decoded = decodePadded(mapped.view(), [&mapped](const char* at) { mapped.release(at); });
         return result;
     }
     // A file system that cannot map files: read it instead.

@@ -140,10 +140,18 @@ void AssetLibraryEngine::load()
 
 void AssetLibraryEngine::reload()
 {
+    // Loads and commits take turns, so a slow load of an older file cannot land after a save.
+    const QMutexLocker committing(&m_commitLock);
     load();
 }
 
 bool AssetLibraryEngine::reloadIfChanged()
+{
+    const QMutexLocker committing(&m_commitLock);
+    return loadIfChanged();
+}
+
+bool AssetLibraryEngine::loadIfChanged()
 {
     const auto stamp = ZorvFileStamp::of(m_catalogFile);
     {
@@ -171,7 +179,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& c
         return notSaved;
     }
     const ZorvFileLock fileLock(m_catalogFile);
-    reloadIfChanged();
+    loadIfChanged();
     std::vector<DesignAssetItem> items;
     AssetCatalogHealth health;
     {

@@ -114,13 +114,14 @@ private:
     // The read-modify-write every change goes through; the change returns whether it changed anything.
     ZorvExpected<bool, AssetLibraryError> commit(const Change& change);
     void load();
+    bool loadIfChanged();
 
     QString m_catalogFile;
     mutable QMutex m_lock; // guards the three fields below
     Items m_items;
     AssetCatalogHealth m_health;
     std::optional<ZorvFileStamp> m_stamp; // the file version m_items came from
-    QMutex m_commitLock;                  // one read-modify-write at a time in this process
+    QMutex m_commitLock;                  // one read-modify-write or reload at a time in this process
     std::atomic<int> m_folderProgressSaveMilliseconds = defaultFolderProgressSaveMilliseconds;
 };
 
