@@ -325,6 +325,7 @@ TEST_F(AssetCatalogFile, AFolderImportSavesItsProgress)
                                                    EXPECT_EQ(total, 12);
                                                    reported.push_back(done);
                                                    onDisk.push_back(int(AssetLibraryEngine(folder()).allAssets().size()));
+                                                   return true;
                                                });
     ASSERT_TRUE(imported.hasValue());
     EXPECT_EQ(imported->size(), 12u);

@@ -22,6 +22,7 @@ int main(int argc, char** argv)
         std::printf("saved %d\n", done);
         std::fflush(stdout);
         QThread::msleep(40);
+        return true;
     });
     return imported ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "DesignStudioFakes.h"
 
+#include <utility>
+
+
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 
 #include <QCoreApplication>
@@ -11,6 +14,37 @@ void FakeClipboard::setText(const QString& text)
 {
     texts.append(text);
     m_log.events.append(QStringLiteral("clipboard.setText"));
+}
+
+void FakeClipboard::setPNG(const QByteArray& png)
+{
+    pngs.push_back(png);
+    m_log.events.append(QStringLiteral("clipboard.setPNG"));
+}
+
+void FakeFileDialogs::openFiles(const QString&, const QStringList&, std::function<void(const QStringList&)> done)
+{
+    requests.append(QStringLiteral("openFiles"));
+    done(std::exchange(answer, {}));
+}
+
+void FakeFileDialogs::openFile(const QString&, const QStringList&, std::function<void(const QString&)> done)
+{
+    requests.append(QStringLiteral("openFile"));
+    done(std::exchange(answer, {}).value(0));
+}
+
+void FakeFileDialogs::openFolder(const QString&, std::function<void(const QString&)> done)
+{
+    requests.append(QStringLiteral("openFolder"));
+    done(std::exchange(answer, {}).value(0));
+}
+
+void FakeFileDialogs::saveFile(const QString&, const QString&, const QString& proposedName,
+                               std::function<void(const QString&)> done)
+{
+    requests.append(QStringLiteral("saveFile:") + proposedName);
+    done(std::exchange(answer, {}).value(0));
 }
 
 void FakeRulerOverlay::show(const QString&, bool)
@@ -172,6 +206,10 @@ DesignStudioHarness::DesignStudioHarness(const std::optional<QString>& directory
     auto tilesFake = std::make_unique<FakeTilePublisher>(log);
     auto timersFake = std::make_unique<FakeTimerSource>();
     auto hotkeysFake = std::make_unique<FakeHotkeyBackend>();
+    auto dialogsFake = std::make_unique<FakeFileDialogs>();
+    dialogs = dialogsFake.get();
+    m_environment.fileDialogs = std::move(dialogsFake);
+    m_environment.revealFile = [this](const QString& path) { revealed.append(path); };
     clipboard = clipboardFake.get();
     ruler = rulerFake.get();
     guides = guidesFake.get();
@@ -205,6 +243,17 @@ DesignStudioEnvironment DesignStudioHarness::releaseEnvironment()
 {
     m_environment.fontCatalogLoader = fontCatalogLoader;
     return std::move(m_environment);
+}
+
+void DesignStudioHarness::drain()
+{
+    // Results of one task can start another (a queued render): loop until all is quiet.
+    for (int i = 0; i < 20; ++i) {
+        if (viewModel) {
+            viewModel->waitForBackgroundWork();
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 void DesignStudioHarness::settle()

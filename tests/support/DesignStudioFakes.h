@@ -25,10 +25,28 @@ class FakeClipboard : public DesignClipboard
 public:
     explicit FakeClipboard(FakeEventLog& log) : m_log(log) {}
     void setText(const QString& text) override;
+    void setPNG(const QByteArray& png) override;
     QStringList texts;
+    std::vector<QByteArray> pngs;
 
 private:
     FakeEventLog& m_log;
+};
+
+// Answers each panel with what the test queued (nothing: cancelled), and remembers the requests.
+class FakeFileDialogs : public DesignFileDialogs
+{
+public:
+    void setParentWindow(QWidget*) override {}
+    void openFiles(const QString& title, const QStringList& nameFilters,
+                   std::function<void(const QStringList&)> done) override;
+    void openFile(const QString& title, const QStringList& nameFilters, std::function<void(const QString&)> done) override;
+    void openFolder(const QString& title, std::function<void(const QString&)> done) override;
+    void saveFile(const QString& title, const QString& nameFilter, const QString& proposedName,
+                  std::function<void(const QString&)> done) override;
+
+    QStringList answer; // the files chosen in the next panel
+    QStringList requests; // "openFiles", "saveFile:zorvdesign-….png", …
 };
 
 class FakeRulerOverlay : public DesignRulerOverlay
@@ -145,6 +163,8 @@ struct DesignStudioHarness
     DesignStudioEnvironment releaseEnvironment();
     // Lets queued writes finish and delivers their results.
     void settle();
+    // Waits for the view model's background tasks and delivers their results.
+    void drain();
     std::vector<ZorvLogEntry> logEntries(const QString& category) const;
 
     QTemporaryDir folder;
@@ -159,6 +179,8 @@ struct DesignStudioHarness
     FakeTilePublisher* tiles = nullptr;
     FakeTimerSource* timers = nullptr;
     FakeHotkeyBackend* hotkeys = nullptr;
+    FakeFileDialogs* dialogs = nullptr;
+    QStringList revealed;
     std::function<std::vector<FontFamilyRecord>()> fontCatalogLoader;
     std::unique_ptr<DesignStudioViewModel> viewModel;
 

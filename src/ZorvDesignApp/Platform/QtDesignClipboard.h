@@ -8,4 +8,5 @@ class QtDesignClipboard : public DesignClipboard
 {
 public:
     void setText(const QString& text) override;
+    void setPNG(const QByteArray& png) override;
 };

@@ -1,12 +1,14 @@
 #include "DesignStudioEnvironment.h"
 
 #include "ZorvDesignApp/Platform/QtDesignClipboard.h"
+#include "ZorvDesignApp/Platform/QtFileDialogs.h"
 #include "ZorvDesignApp/Platform/QtGuideOverlay.h"
 #include "ZorvDesignApp/Platform/QtRulerOverlay.h"
 #include "ZorvDesignApp/Platform/QtTimerSource.h"
 #include "ZorvDesignApp/Platform/SuiteLiveTilePublisher.h"
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvKit/System/ZorvFileReveal.h"
 
 DesignStudioEnvironment DesignStudioEnvironment::desktop()
 {
@@ -19,6 +21,8 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
     environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>();
     environment.timers = std::make_unique<QtTimerSource>();
+    environment.fileDialogs = std::make_unique<QtFileDialogs>();
+    environment.revealFile = &ZorvFileReveal::revealAsync;
     environment.fontCatalogLoader = &FontCatalogService::loadSystemFontCatalog;
     return environment;
 }

@@ -5,6 +5,7 @@
 
 #include "ZorvDesignApp/Overlays/ScreenColorSampler.h"
 #include "ZorvDesignApp/Platform/DesignClipboard.h"
+#include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignApp/Platform/DesignGuideOverlay.h"
 #include "ZorvDesignApp/Platform/DesignLiveTilePublisher.h"
 #include "ZorvDesignApp/Platform/DesignLoginItem.h"
@@ -31,6 +32,9 @@ struct DesignStudioEnvironment
     std::unique_ptr<DesignLiveTilePublisher> tilePublisher;
     std::unique_ptr<ZorvGlobalHotkeyManager> hotkeyManager;
     std::unique_ptr<DesignTimerSource> timers;
+    std::unique_ptr<DesignFileDialogs> fileDialogs;
+    // Shows a file selected in the file manager, without waiting for it.
+    std::function<void(const QString&)> revealFile;
     // Folder of settings.json and asset-library.json; none: Corvane/ZorvDesign under XDG data.
     std::optional<QString> dataDirectory;
     // None: the shared "ZorvDesign" logger.

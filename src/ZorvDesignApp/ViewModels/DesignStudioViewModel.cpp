@@ -1,5 +1,6 @@
 #include "DesignStudioViewModel.h"
 
+#include "DesignBackgroundWork.h"
 #include "DesignConfigSaver.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
@@ -24,6 +25,9 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     m_settingsStore = std::make_shared<DesignSettingsStore>(m_environment.dataDirectory);
     m_assetEngine = std::make_shared<AssetLibraryEngine>(m_environment.dataDirectory);
     m_saver = std::make_unique<DesignConfigSaver>(m_settingsStore, *m_environment.timers);
+    m_background = std::make_unique<DesignBackgroundWork>();
+    m_catalogQueue = std::make_unique<QThreadPool>();
+    m_catalogQueue->setMaxThreadCount(1);
     m_launchAtLogin = m_environment.loginItem->isEnabled();
 
     // 3–5: language, configuration and the colour state derived from the newest swatch.
@@ -43,6 +47,7 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     configureOverlayCallbacks();
     registerGlobalHotkeys();
     publishLiveActivityTile();
+    scheduleMockupPreviewRender();
 }
 
 void DesignStudioViewModel::followAssetCatalog()
@@ -348,9 +353,21 @@ void DesignStudioViewModel::publishLiveActivityTile()
     m_environment.tilePublisher->publish(makeLiveActivityTile());
 }
 
+void DesignStudioViewModel::waitForBackgroundWork()
+{
+    while (m_background->running() > 0 || m_catalogQueue->activeThreadCount() > 0) {
+        m_catalogQueue->waitForDone();
+        QThreadPool::globalInstance()->waitForDone(10);
+    }
+}
+
 void DesignStudioViewModel::prepareForTermination()
 {
     m_toastClearTask.reset();
+    m_renderDelay.reset();
+    // Imports stop between files; a render or a catalog save under way is given a moment.
+    m_background->stopAndWait(backgroundStopMilliseconds);
+    m_catalogQueue->waitForDone(backgroundStopMilliseconds);
     // A burst of edits still waiting for its quiet period is written now.
     m_saver->flush();
     m_environment.hotkeyManager->unregisterAll();

@@ -16,6 +16,7 @@
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/System/ZorvSuiteCommandEnvelope.h"
+#include "ZorvKit/Utilities/ZorvExpected.h"
 
 #include <QImage>
 #include <QObject>
@@ -37,6 +38,8 @@ class ZorvAppLogger;
 enum class DesignConfigCommit { immediate, debounced };
 
 class AssetCatalogWatcher;
+class DesignBackgroundWork;
+class QThreadPool;
 
 class DesignStudioViewModel : public QObject
 {
@@ -184,6 +187,51 @@ public:
 
     // Fonts (loaded once, on first need).
     void ensureFontsLoaded();
+    std::vector<FontFamilyRecord> filteredFonts() const;
+    std::optional<FontFamilyRecord> selectedFontFamily() const;
+    std::optional<FontFamilyRecord> compareFontFamily() const;
+    bool isFavoriteFont(const QString& familyName) const;
+    void toggleFavoriteFont(const QString& familyName);
+    void createFontCollection();
+    void toggleFont(const QString& familyName, const QUuid& collectionID);
+    void copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
+    void copySwiftUIFont(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
+
+    // Assets. Catalog changes run off the UI thread, in the order asked for.
+    std::optional<DesignAssetItem> selectedAsset() const;
+    std::vector<DesignAssetItem> filteredAssets() const;
+    QStringList availableAssetTags() const;
+    void promptImportAssetFiles();
+    void promptImportAssetFolder();
+    // Files and folders of one drop or one panel, imported together with one toast.
+    void importAssetURLs(const QStringList& paths);
+    void findVisuallySimilarAssets(const DesignAssetItem& asset);
+    void clearSimilaritySearch();
+    void addTagToSelectedAsset();
+    void removeTag(const QString& tag, const QUuid& assetID);
+    void deleteAsset(const DesignAssetItem& asset);
+    void copySVGMarkup(const DesignAssetItem& asset);
+    void revealAssetInFinder(const DesignAssetItem& asset);
+
+    // Mockups.
+    void updateMockupConfig(const std::function<void(MockupRenderConfig&)>& edit);
+    void promptLoadMockupScreenshot();
+    void loadMockupImage(const QString& path);
+    void useAssetInMockupStudio(const DesignAssetItem& asset);
+    void clearMockupSourceImage();
+    void scheduleMockupPreviewRender();
+    void exportMockupPNG();
+    void copyMockupToClipboard();
+    static QString proposedMockupFileName(const MockupRenderConfig& config);
+
+    // Waits at most this long at quit for imports and renders, which are asked to stop.
+    static constexpr int backgroundStopMilliseconds = 2000;
+    // Larger SVG files are not copied as markup.
+    static constexpr qint64 maxSVGMarkupBytes = 8 * 1024 * 1024;
+    DesignFileDialogs& fileDialogs() const { return *m_environment.fileDialogs; }
+    // Waits until no catalog change or background task runs (their results are then queued for
+    // the main thread). For tests and benchmarks.
+    void waitForBackgroundWork();
 
 Q_SIGNALS:
     void selectedTabChanged();
@@ -253,6 +301,10 @@ private:
     // the UI thread.
     void followAssetCatalog();
     void applyReloadedAssets(std::vector<DesignAssetItem> items);
+    // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
+    void changeCatalog(std::function<ZorvExpected<bool, AssetLibraryError>(AssetLibraryEngine&)> change,
+                       std::function<void()> applied = {});
+    void startMockupRender();
     void registerGlobalHotkeys();
     void applyActiveColor(const DesignRGBColor& color);
 
@@ -261,6 +313,17 @@ private:
     std::shared_ptr<DesignSettingsStore> m_settingsStore;
     std::shared_ptr<AssetLibraryEngine> m_assetEngine;
     std::unique_ptr<AssetCatalogWatcher> m_catalogWatcher;
+    std::unique_ptr<DesignBackgroundWork> m_background;
+    // One catalog change at a time, in order; its destructor waits for the one running.
+    std::unique_ptr<QThreadPool> m_catalogQueue;
+    int m_importsInFlight = 0;
+    int m_similarityInFlight = 0;
+    quint64 m_similarityGeneration = 0;
+    quint64 m_mockupLoadGeneration = 0;
+    quint64 m_renderGeneration = 0;
+    bool m_renderInFlight = false;
+    bool m_renderQueued = false;
+    std::unique_ptr<DesignTimerHandle> m_renderDelay;
     // Declared after the environment, so it goes first: its debounce timer comes from there.
     std::unique_ptr<DesignConfigSaver> m_saver;
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;

@@ -421,8 +421,15 @@ AssetLibraryEngine::importFolder(const QString& path, bool recursive, const QStr
             imported.insert(imported.end(), stored->begin(), stored->end());
             sinceSave.restart();
         }
-        if (progress) {
-            progress(static_cast<int>(std::min(from + batch, files.size())), static_cast<int>(files.size()));
+        const bool more = !progress || progress(static_cast<int>(std::min(from + batch, files.size())),
+                                                static_cast<int>(files.size()));
+        if (!more && !last) {
+            auto stored = storeAll(std::move(pending));
+            if (!stored) {
+                return stored.error();
+            }
+            imported.insert(imported.end(), stored->begin(), stored->end());
+            break;
         }
     }
     return imported;
@@ -433,14 +440,22 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
                                                         const std::optional<QString>& nearColorHex,
                                                         double maxColorDistance) const
 {
-    const Items items = snapshot();
+    return filterItems(*snapshot(), query, tag, format, nearColorHex, maxColorDistance);
+}
+
+std::vector<DesignAssetItem> AssetLibraryEngine::filterItems(const std::vector<DesignAssetItem>& items,
+                                                             const QString& query, const std::optional<QString>& tag,
+                                                             std::optional<DesignAssetFormat> format,
+                                                             const std::optional<QString>& nearColorHex,
+                                                             double maxColorDistance)
+{
     const QString needle = query.trimmed().toLower();
     const auto target = nearColorHex ? DesignRGBColor::fromHex(*nearColorHex) : std::nullopt;
     const bool colorFilter = target.has_value();
     const OKLabColor targetLab = colorFilter ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
 
     std::vector<std::pair<double, DesignAssetItem>> kept;
-    for (const DesignAssetItem& item : *items) {
+    for (const DesignAssetItem& item : items) {
         if (format && item.format != *format) {
             continue;
         }

@@ -48,8 +48,9 @@ public:
     static constexpr int defaultFolderProgressSaveMilliseconds = 2000;
 
     using Items = std::shared_ptr<const std::vector<DesignAssetItem>>;
-    // Files probed so far and files in the batch.
-    using Progress = std::function<void(int done, int total)>;
+    // Files probed so far and files in the batch; returning false stops the import after saving
+    // what it has.
+    using Progress = std::function<bool(int done, int total)>;
 
     // No directory: Corvane/ZorvDesign/asset-library.json under the XDG data folder.
     explicit AssetLibraryEngine(const std::optional<QString>& directory = std::nullopt);
@@ -80,6 +81,11 @@ public:
                                         std::optional<DesignAssetFormat> format = std::nullopt,
                                         const std::optional<QString>& nearColorHex = std::nullopt,
                                         double maxColorDistance = 0.22) const;
+    // The same rules over any list (the studio filters the list it shows).
+    static std::vector<DesignAssetItem> filterItems(const std::vector<DesignAssetItem>& items, const QString& query,
+                                                    const std::optional<QString>& tag,
+                                                    std::optional<DesignAssetFormat> format,
+                                                    const std::optional<QString>& nearColorHex, double maxColorDistance);
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;
 
     // True when an item changed (false for an unknown id, an empty tag or an empty library).

@@ -9,6 +9,9 @@
 namespace ZorvFileReveal {
 
 void reveal(const QString& path);
+// The same without waiting for the file manager: the D-Bus call is asynchronous and the folder
+// is opened instead when it fails. Call on the main thread.
+void revealAsync(const QString& path);
 // Only http and https addresses are opened; anything else is refused (false).
 bool openInBrowser(const QUrl& url);
 

@@ -1,0 +1,57 @@
+#include "QtFileDialogs.h"
+
+#include <QFileDialog>
+
+QFileDialog* QtFileDialogs::makeDialog(const QString& title)
+{
+    auto* dialog = new QFileDialog(m_parent && m_parent->isVisible() ? m_parent.data() : nullptr, title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    return dialog;
+}
+
+void QtFileDialogs::show(QFileDialog* dialog, std::function<void(const QStringList&)> done)
+{
+    // finished() comes once, for an accepted and a cancelled panel alike.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        done(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+    });
+    dialog->open();
+}
+
+void QtFileDialogs::openFiles(const QString& title, const QStringList& nameFilters,
+                              std::function<void(const QStringList&)> done)
+{
+    QFileDialog* dialog = makeDialog(title);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters(nameFilters);
+    show(dialog, std::move(done));
+}
+
+void QtFileDialogs::openFile(const QString& title, const QStringList& nameFilters, std::function<void(const QString&)> done)
+{
+    QFileDialog* dialog = makeDialog(title);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(nameFilters);
+    show(dialog, [done = std::move(done)](const QStringList& files) { done(files.value(0)); });
+}
+
+void QtFileDialogs::openFolder(const QString& title, std::function<void(const QString&)> done)
+{
+    QFileDialog* dialog = makeDialog(title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    show(dialog, [done = std::move(done)](const QStringList& files) { done(files.value(0)); });
+}
+
+void QtFileDialogs::saveFile(const QString& title, const QString& nameFilter, const QString& proposedName,
+                             std::function<void(const QString&)> done)
+{
+    QFileDialog* dialog = makeDialog(title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(nameFilter);
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    dialog->selectFile(proposedName);
+    show(dialog, [done = std::move(done)](const QStringList& files) { done(files.value(0)); });
+}

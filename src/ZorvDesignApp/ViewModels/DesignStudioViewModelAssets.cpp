@@ -1,0 +1,262 @@
+// The asset library's operations: imports, similarity, tags, deletion and files. The catalog is
+// changed off the UI thread; the list shown is always the engine's list read on the main thread
+// when a change is applied, so an import finishing late cannot bring back a deleted asset.
+
+#include "DesignStudioViewModel.h"
+
+#include "DesignBackgroundWork.h"
+#include "DesignMainThread.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int maxSimilarMatches = 16;
+
+} // namespace
+
+std::optional<DesignAssetItem> DesignStudioViewModel::selectedAsset() const
+{
+    if (!m_selectedAssetID) {
+        return std::nullopt;
+    }
+    const auto it = std::find_if(m_allAssets.begin(), m_allAssets.end(),
+                                 [&](const DesignAssetItem& item) { return item.id == *m_selectedAssetID; });
+    return it != m_allAssets.end() ? std::optional(*it) : std::nullopt;
+}
+
+std::vector<DesignAssetItem> DesignStudioViewModel::filteredAssets() const
+{
+    return AssetLibraryEngine::filterItems(m_allAssets, m_assetSearchQuery, m_selectedAssetTag, m_selectedAssetFormat,
+                                           m_colorFilterHex, 0.22);
+}
+
+QStringList DesignStudioViewModel::availableAssetTags() const
+{
+    return m_assetEngine->allTags();
+}
+
+void DesignStudioViewModel::promptImportAssetFiles()
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    m_environment.fileDialogs->openFiles(
+        t(QStringLiteral("Import Visual Assets"), QStringLiteral("Görsel Varlıkları İçe Aktar")),
+        {QStringLiteral("PNG, JPEG, WebP, SVG, PDF, HEIC, GIF, TIFF (*.png *.jpg *.jpeg *.webp *.svg *.pdf *.heic *.heif "
+                        "*.gif *.tiff *.tif)")},
+        [guard](const QStringList& files) {
+            if (guard && !files.isEmpty()) {
+                guard->importAssetURLs(files);
+            }
+        });
+}
+
+void DesignStudioViewModel::promptImportAssetFolder()
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    m_environment.fileDialogs->openFolder(t(QStringLiteral("Import Asset Folder"), QStringLiteral("Varlık Klasörünü İçe Aktar")),
+                                          [guard](const QString& folder) {
+                                              if (guard && !folder.isEmpty()) {
+                                                  guard->importAssetURLs({folder});
+                                              }
+                                          });
+}
+
+void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        return;
+    }
+    ++m_importsInFlight;
+    setIsImportingAssets(true);
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_background->run([guard, engine, paths](const std::atomic<bool>& stopping) {
+        int count = 0;
+        std::optional<QUuid> first;
+        std::optional<AssetLibraryError> saveError;
+        // Files between folders are imported together, with one save.
+        QStringList files;
+        auto importFiles = [&] {
+            if (files.isEmpty() || stopping) {
+                return;
+            }
+            const auto results = engine->importFiles(files, {}, true);
+            files.clear();
+            if (!results) {
+                saveError = results.error();
+                return;
+            }
+            for (const AssetImportResult& result : *results) {
+                if (result) {
+                    ++count;
+                    first = first.value_or(result->id);
+                }
+            }
+        };
+        for (const QString& path : paths) {
+            if (stopping) {
+                break;
+            }
+            if (!QFileInfo(path).isDir()) {
+                files.append(path);
+                continue;
+            }
+            importFiles();
+            const auto items = engine->importFolder(path, true, {}, true, AssetLibraryEngine::defaultMaxFolderFiles,
+                                                    [&stopping](int, int) { return !stopping; });
+            if (!items) {
+                saveError = items.error();
+                continue;
+            }
+            count += static_cast<int>(items->size());
+            if (!items->empty()) {
+                first = first.value_or(items->front().id);
+            }
+        }
+        importFiles();
+        applyOnMainThread(guard, [count, first, saveError](DesignStudioViewModel& vm) {
+            --vm.m_importsInFlight;
+            vm.setIsImportingAssets(vm.m_importsInFlight > 0);
+            vm.setAllAssets(*vm.m_assetEngine->snapshot());
+            if (first) {
+                vm.setSelectedAssetID(first);
+            }
+            vm.clearSimilaritySearch();
+            vm.m_logger->info(QStringLiteral("Imported %1 visual assets into library").arg(count), QStringLiteral("assets"));
+            if (saveError) {
+                vm.showToast(saveError->errorDescription(), true);
+            } else if (count == 0) {
+                vm.showToast(vm.t(QStringLiteral("No supported visual assets found"),
+                                  QStringLiteral("Desteklenen görsel varlık bulunamadı")),
+                             true);
+            } else {
+                vm.showToast(vm.t(QStringLiteral("Imported %1 visual asset(s)").arg(count),
+                                  QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
+            }
+        });
+    });
+}
+
+void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& asset)
+{
+    ++m_similarityInFlight;
+    setIsComputingSimilarity(true);
+    setSimilarityAnchorID(asset.id);
+    // Only the newest search is shown, and only while its asset is still the anchor.
+    const quint64 generation = ++m_similarityGeneration;
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_background->run([guard, engine, asset, generation](const std::atomic<bool>&) {
+        std::vector<AssetSimilarityMatch> matches = engine->findVisuallySimilar(asset.id, maxSimilarMatches);
+        applyOnMainThread(guard, [asset, generation, matches = std::move(matches)](DesignStudioViewModel& vm) {
+            --vm.m_similarityInFlight;
+            vm.setIsComputingSimilarity(vm.m_similarityInFlight > 0);
+            if (generation != vm.m_similarityGeneration || vm.m_similarityAnchorID != asset.id) {
+                return;
+            }
+            vm.setSimilarMatches(matches);
+            vm.m_logger->info(QStringLiteral("Vision AI similarity search returned %1 matches for %2")
+                                  .arg(matches.size())
+                                  .arg(asset.name),
+                              QStringLiteral("vision"));
+            if (matches.empty()) {
+                vm.showToast(vm.t(QStringLiteral("Import at least 2 visual assets to rank similarity"),
+                                  QStringLiteral("Benzerlik sıralaması için en az 2 varlık aktarın")),
+                             true);
+            }
+        });
+    });
+}
+
+void DesignStudioViewModel::clearSimilaritySearch()
+{
+    ++m_similarityGeneration;
+    setSimilarityAnchorID(std::nullopt);
+    setSimilarMatches({});
+}
+
+void DesignStudioViewModel::changeCatalog(std::function<ZorvExpected<bool, AssetLibraryError>(AssetLibraryEngine&)> change,
+                                          std::function<void()> applied)
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_catalogQueue->start([guard, engine, change = std::move(change), applied = std::move(applied)] {
+        const ZorvExpected<bool, AssetLibraryError> result = change(*engine);
+        applyOnMainThread(guard, [result, applied](DesignStudioViewModel& vm) {
+            vm.setAllAssets(*vm.m_assetEngine->snapshot());
+            if (!result) {
+                vm.showToast(result.error().errorDescription(), true);
+            } else if (applied) {
+                applied();
+            }
+        });
+    });
+}
+
+void DesignStudioViewModel::addTagToSelectedAsset()
+{
+    const QString tag = m_newAssetTagText.trimmed();
+    if (!m_selectedAssetID || tag.isEmpty()) {
+        return;
+    }
+    const QUuid id = *m_selectedAssetID;
+    setNewAssetTagText(QString());
+    changeCatalog([tag, id](AssetLibraryEngine& engine) { return engine.addTag(tag, id); });
+}
+
+void DesignStudioViewModel::removeTag(const QString& tag, const QUuid& assetID)
+{
+    changeCatalog([tag, assetID](AssetLibraryEngine& engine) { return engine.removeTag(tag, assetID); });
+}
+
+void DesignStudioViewModel::deleteAsset(const DesignAssetItem& asset)
+{
+    const QUuid id = asset.id;
+    QPointer<DesignStudioViewModel> guard(this);
+    changeCatalog([id](AssetLibraryEngine& engine) { return engine.removeAsset(id); },
+                  [guard, id] {
+                      if (!guard) {
+                          return;
+                      }
+                      DesignStudioViewModel& vm = *guard;
+                      if (vm.m_selectedAssetID == id) {
+                          vm.setSelectedAssetID(vm.m_allAssets.empty() ? std::nullopt
+                                                                       : std::optional(vm.m_allAssets.front().id));
+                      }
+                      if (vm.m_similarityAnchorID == id) {
+                          vm.clearSimilaritySearch();
+                      }
+                  });
+}
+
+void DesignStudioViewModel::copySVGMarkup(const DesignAssetItem& asset)
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_background->run([guard, engine, asset](const std::atomic<bool>&) {
+        // A huge file is no markup anyone pastes; reading it would only stall.
+        const QFileInfo info(asset.filePath);
+        const std::optional<QString> markup =
+            info.size() <= maxSVGMarkupBytes ? engine->readSVGMarkup(asset) : std::nullopt;
+        applyOnMainThread(guard, [asset, markup](DesignStudioViewModel& vm) {
+            if (!markup) {
+                vm.showToast(vm.t(QStringLiteral("Could not read SVG markup"), QStringLiteral("SVG kaynağı okunamadı")), true);
+                return;
+            }
+            vm.copyToClipboard(*markup, vm.t(QStringLiteral("Copied SVG markup (%1)").arg(asset.name),
+                                             QStringLiteral("SVG kodu kopyalandı (%1)").arg(asset.name)));
+        });
+    });
+}
+
+void DesignStudioViewModel::revealAssetInFinder(const DesignAssetItem& asset)
+{
+    if (m_environment.revealFile) {
+        m_environment.revealFile(asset.filePath);
+    }
+}
