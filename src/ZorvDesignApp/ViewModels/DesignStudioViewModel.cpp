@@ -390,7 +390,7 @@ void DesignStudioViewModel::ensureFontsLoaded()
     setIsLoadingFonts(true);
     QPointer<DesignStudioViewModel> guard(this);
     auto loader = m_environment.fontCatalogLoader;
-    QThreadPool::globalInstance()->start([guard, loader] {
+    m_background->run([guard, loader](const std::atomic<bool>&) {
         std::vector<FontFamilyRecord> catalog = loader ? loader() : std::vector<FontFamilyRecord>{};
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

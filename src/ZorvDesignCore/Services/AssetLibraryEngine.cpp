@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
@@ -329,10 +330,11 @@ DesignAssetItem AssetLibraryEngine::store(std::vector<DesignAssetItem>& items, P
 std::vector<ZorvExpected<AssetLibraryEngine::Prepared, AssetLibraryError>>
 AssetLibraryEngine::prepareAll(const QStringList& paths, const QStringList& tags, bool computeVisionPrint) const
 {
-    // Probing is the slow part; blocking on the pool with this thread taking a share means it
-    // also works when called from a pool thread.
+    // Probing is the slow part. It has its own pool: imports themselves run on the global pool,
+    // and waiting there for work queued behind them would deadlock once every thread waits.
+    static QThreadPool probePool;
     const QList<ZorvExpected<Prepared, AssetLibraryError>> prepared =
-        QtConcurrent::blockingMapped(paths, [this, &tags, computeVisionPrint](const QString& path) {
+        QtConcurrent::blockingMapped(&probePool, paths, [this, &tags, computeVisionPrint](const QString& path) {
             return prepare(path, tags, computeVisionPrint);
         });
     return {prepared.begin(), prepared.end()};

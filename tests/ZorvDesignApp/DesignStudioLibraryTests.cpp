@@ -1,0 +1,440 @@
+// The view model's font, asset and mockup operations on the recording fakes: fonts, collections,
+// imports, similarity, catalog edits, previews and exports, and the races between them.
+
+#include "support/DesignStudioFakes.h"
+#include "support/TinyFilesystem.h"
+
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the emissions of one signal.
+struct SignalCount
+{
+    template <typename Signal>
+    SignalCount(DesignStudioViewModel& vm, Signal signal)
+    {
+        QObject::connect(&vm, signal, &vm, [this] { ++count; });
+    }
+    void clear() { count = 0; }
+    int count = 0;
+};
+
+FontFamilyRecord family(const char* name)
+{
+    FontFamilyRecord record;
+    record.familyName = QString::fromUtf8(name);
+    return record;
+}
+
+class LibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZorvLanguage::setCurrent(ZorvLanguage::en); }
+
+    QString file(const QString& relative) const { return QDir(harness.folder.path()).filePath(QStringLiteral("files/") + relative); }
+    QString svg(const QString& relative, const char* fill = "#FF6B9D") const
+    {
+        const QString path = file(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
+                  fill + "'/></svg>");
+        return path;
+    }
+    QString png(const QString& relative, QSize size, QColor color) const
+    {
+        const QString path = file(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        image.save(path);
+        return path;
+    }
+    // Imports through the view model and waits for the result.
+    void import(DesignStudioViewModel& vm, const QStringList& paths)
+    {
+        vm.importAssetURLs(paths);
+        harness.drain();
+    }
+
+    DesignStudioHarness harness;
+};
+
+} // namespace
+
+TEST_F(LibraryTest, FirstFontLoadPicksTheFallbackFamilies)
+{
+    const struct
+    {
+        std::vector<const char*> names;
+        std::optional<QString> selected;
+        std::optional<QString> compared;
+    } cases[] = {
+        {{"Alpha", "Helvetica Neue", "Menlo"}, "Helvetica Neue", "Menlo"},
+        {{"Alpha", "Beta", "Gamma"}, "Alpha", "Beta"},
+        {{"Menlo", "Beta"}, "Menlo", "Menlo"},
+        {{"Alpha"}, "Alpha", std::nullopt},
+        {{}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        DesignStudioHarness local;
+        local.fontCatalogLoader = [&c] {
+            std::vector<FontFamilyRecord> families;
+            for (const char* name : c.names) {
+                families.push_back(family(name));
+            }
+            return families;
+        };
+        DesignStudioViewModel& vm = local.start();
+        vm.ensureFontsLoaded();
+        vm.ensureFontsLoaded();
+        local.drain();
+        EXPECT_EQ(vm.selectedFontFamilyName(), c.selected) << c.names.size();
+        EXPECT_EQ(vm.compareFontFamilyName(), c.compared) << c.names.size();
+    }
+}
+
+TEST_F(LibraryTest, FavouritesMoveToTheFrontAndCollectionsFilterTheList)
+{
+    harness.fontCatalogLoader = [] { return std::vector<FontFamilyRecord>{family("Alpha"), family("Beta")}; };
+    DesignStudioViewModel& vm = harness.start();
+    vm.ensureFontsLoaded();
+    harness.drain();
+
+    const QStringList before = vm.config().favoriteFonts;
+    vm.toggleFavoriteFont(QStringLiteral("Beta"));
+    EXPECT_EQ(vm.config().favoriteFonts, QStringList{"Beta"} + before);
+    EXPECT_TRUE(vm.isFavoriteFont(QStringLiteral("Beta")));
+    vm.toggleFavoriteFont(QStringLiteral("Beta"));
+    EXPECT_EQ(vm.config().favoriteFonts, before);
+    if (!before.isEmpty()) {
+        vm.toggleFavoriteFont(before.last());
+        vm.toggleFavoriteFont(before.last());
+        EXPECT_EQ(vm.config().favoriteFonts.first(), before.last()) << "toggled off and on, it moves to the front";
+    }
+
+    vm.setSelectedFontFamilyName(std::nullopt);
+    vm.setNewFontCollectionName(QStringLiteral("  "));
+    vm.createFontCollection();
+    const std::size_t collections = vm.config().fontCollections.size();
+    vm.setNewFontCollectionName(QStringLiteral("  Headlines \n"));
+    vm.createFontCollection();
+    ASSERT_EQ(vm.config().fontCollections.size(), collections + 1);
+    const FontCollection created = vm.config().fontCollections.back();
+    EXPECT_EQ(created.name, QStringLiteral("Headlines"));
+    EXPECT_TRUE(created.familyNames.isEmpty());
+    EXPECT_EQ(vm.selectedFontCollectionID(), created.id);
+    EXPECT_TRUE(vm.filteredFonts().empty()) << "the list shows the new, empty collection";
+    EXPECT_TRUE(vm.newFontCollectionName().isEmpty());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Created font collection \"Headlines\""));
+
+    vm.toggleFont(QStringLiteral("Beta"), created.id);
+    ASSERT_EQ(vm.filteredFonts().size(), 1u);
+    EXPECT_EQ(vm.filteredFonts().front().familyName, QStringLiteral("Beta"));
+    EXPECT_EQ(vm.selectedFontFamily()->familyName, QStringLiteral("Beta")) << "no selection: the first listed";
+    vm.toggleFont(QStringLiteral("Beta"), created.id);
+    EXPECT_TRUE(vm.config().fontCollections.back().familyNames.isEmpty());
+    const DesignAppConfig unchanged = vm.config();
+    vm.toggleFont(QStringLiteral("Beta"), QUuid::createUuid());
+    EXPECT_EQ(vm.config(), unchanged);
+
+    vm.copyCSSFontFace(family("Alpha"), std::nullopt);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("CSS @font-face copied"));
+    vm.copySwiftUIFont(family("Alpha"), std::nullopt);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("SwiftUI .font() copied"));
+    EXPECT_TRUE(harness.clipboard->texts.last().contains(QStringLiteral("18")));
+}
+
+TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
+{
+    for (int i = 0; i < 300; ++i) {
+        svg(QStringLiteral("many/%1.svg").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    DesignStudioViewModel& vm = harness.start();
+    SignalCount toasts(vm, &DesignStudioViewModel::toastMessageChanged);
+    import(vm, {file("many")});
+    EXPECT_EQ(vm.allAssets().size(), 250u);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 250 visual asset(s)"));
+    EXPECT_FALSE(vm.isImportingAssets());
+    ASSERT_TRUE(vm.selectedAsset().has_value());
+    EXPECT_EQ(vm.selectedAsset()->name, QStringLiteral("000")) << "the first file of the folder";
+
+    // A drop of several files is one import with one toast.
+    toasts.clear();
+    import(vm, {svg("a.svg"), svg("b.svg"), svg("c.svg")});
+    EXPECT_EQ(toasts.count, 1);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual asset(s)"));
+
+    QFile text(file("notes.txt"));
+    text.open(QIODevice::WriteOnly);
+    text.write("no image");
+    text.close();
+    import(vm, {file("notes.txt"), file("missing.png")});
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("No supported visual assets found"));
+    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(harness.logEntries(QStringLiteral("assets")).back().message,
+              QStringLiteral("Imported 0 visual assets into library"));
+
+    harness.dialogs->answer = {file("many/000.svg")};
+    vm.promptImportAssetFiles();
+    harness.dialogs->answer = {};
+    vm.promptImportAssetFolder(); // cancelled: nothing happens
+    harness.drain();
+    EXPECT_EQ(harness.dialogs->requests, (QStringList{"openFiles", "openFolder"}));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 1 visual asset(s)"));
+}
+
+// Two imports at once: the flag stays up until both are done, and each reports its own count.
+TEST_F(LibraryTest, TheImportFlagCountsImportsInFlight)
+{
+    for (int i = 0; i < 40; ++i) {
+        svg(QStringLiteral("batch/%1.svg").arg(i));
+    }
+    DesignStudioViewModel& vm = harness.start();
+    SignalCount flag(vm, &DesignStudioViewModel::isImportingAssetsChanged);
+    vm.importAssetURLs({file("batch")});
+    vm.importAssetURLs({svg("single.svg")});
+    EXPECT_TRUE(vm.isImportingAssets());
+    harness.drain();
+    EXPECT_FALSE(vm.isImportingAssets());
+    EXPECT_EQ(flag.count, 2) << "raised once, lowered once";
+    EXPECT_EQ(vm.allAssets().size(), 41u);
+}
+
+// A delete made while an import runs is not undone when the import finishes.
+TEST_F(LibraryTest, ADeleteDuringAnImportStaysDeleted)
+{
+    for (int i = 0; i < 60; ++i) {
+        svg(QStringLiteral("batch/%1.svg").arg(i));
+    }
+    DesignStudioViewModel& vm = harness.start();
+    import(vm, {svg("doomed.svg")});
+    ASSERT_EQ(vm.allAssets().size(), 1u);
+    const DesignAssetItem doomed = vm.allAssets().front();
+    vm.importAssetURLs({file("batch")});
+    vm.deleteAsset(doomed);
+    harness.drain();
+    EXPECT_EQ(vm.allAssets().size(), 60u);
+    EXPECT_TRUE(std::none_of(vm.allAssets().begin(), vm.allAssets().end(),
+                             [&](const DesignAssetItem& item) { return item.id == doomed.id; }));
+    EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).allAssets().size(), 60u);
+}
+
+TEST_F(LibraryTest, SimilarityShowsOnlyTheNewestSearchForItsAnchor)
+{
+    DesignStudioViewModel& vm = harness.start();
+    import(vm, {png("red.png", QSize(64, 64), Qt::red), png("pink.png", QSize(64, 64), QColor(0xFF, 0x6B, 0x9D)),
+                png("blue.png", QSize(64, 64), Qt::blue)});
+    ASSERT_EQ(vm.allAssets().size(), 3u);
+    const DesignAssetItem first = vm.allAssets()[0];
+    const DesignAssetItem second = vm.allAssets()[1];
+
+    vm.findVisuallySimilarAssets(first);
+    vm.findVisuallySimilarAssets(second);
+    EXPECT_TRUE(vm.isComputingSimilarity());
+    harness.drain();
+    EXPECT_FALSE(vm.isComputingSimilarity());
+    EXPECT_EQ(vm.similarityAnchorID(), second.id);
+    ASSERT_EQ(vm.similarMatches().size(), 2u);
+    for (const AssetSimilarityMatch& match : vm.similarMatches()) {
+        EXPECT_NE(match.id(), second.id) << "an older search's ranking is never shown";
+    }
+
+    vm.findVisuallySimilarAssets(first);
+    vm.clearSimilaritySearch();
+    harness.drain();
+    EXPECT_TRUE(vm.similarMatches().empty()) << "a cleared search is not refilled";
+    EXPECT_EQ(vm.similarityAnchorID(), std::nullopt);
+
+    // Deleting the anchor clears the matches; deleting the selection selects the first left.
+    vm.findVisuallySimilarAssets(first);
+    harness.drain();
+    vm.setSelectedAssetID(first.id);
+    vm.deleteAsset(first);
+    harness.drain();
+    EXPECT_TRUE(vm.similarMatches().empty());
+    EXPECT_EQ(vm.selectedAssetID(), vm.allAssets().front().id);
+
+    // With one asset left there is nothing to rank.
+    vm.deleteAsset(vm.allAssets().front());
+    harness.drain();
+    vm.findVisuallySimilarAssets(vm.allAssets().front());
+    harness.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Import at least 2 visual assets to rank similarity"));
+}
+
+TEST_F(LibraryTest, TagsSvgMarkupAndReveal)
+{
+    DesignStudioViewModel& vm = harness.start();
+    import(vm, {svg("logo.svg")});
+    const DesignAssetItem logo = vm.allAssets().front();
+    vm.setSelectedAssetID(logo.id);
+    vm.setNewAssetTagText(QStringLiteral("  Brand "));
+    vm.addTagToSelectedAsset();
+    EXPECT_TRUE(vm.newAssetTagText().isEmpty());
+    harness.drain();
+    EXPECT_EQ(vm.allAssets().front().tags, (QStringList{"svg", "Brand"}));
+    EXPECT_EQ(vm.availableAssetTags(), (QStringList{"Brand", "svg"}));
+    vm.setSelectedAssetTag(QStringLiteral("brand"));
+    EXPECT_EQ(vm.filteredAssets().size(), 1u);
+    vm.removeTag(QStringLiteral("BRAND"), logo.id);
+    harness.drain();
+    EXPECT_TRUE(vm.filteredAssets().empty());
+
+    vm.copySVGMarkup(logo);
+    harness.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied SVG markup (logo)"));
+    EXPECT_TRUE(harness.clipboard->texts.last().startsWith(QStringLiteral("<svg")));
+    QFile::remove(logo.filePath);
+    vm.copySVGMarkup(logo);
+    harness.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not read SVG markup"));
+
+    vm.revealAssetInFinder(logo);
+    EXPECT_EQ(harness.revealed, QStringList{logo.filePath});
+}
+
+// Edits within the 45 ms wait render once, with the last configuration; a render overtaken by
+// an edit is not shown, and the flag stays up until the newest one arrives.
+TEST_F(LibraryTest, PreviewRendersAreDebouncedAndOnlyTheNewestIsShown)
+{
+    DesignStudioViewModel& vm = harness.start();
+    harness.timers->advance(45);
+    harness.drain();
+    ASSERT_TRUE(vm.mockupPreviewImage().has_value()) << "the first preview is scheduled at start";
+    EXPECT_FALSE(vm.isRenderingMockup());
+    EXPECT_EQ(vm.mockupPreviewImage()->size(), QSize(1200, 675));
+
+    SignalCount previews(vm, &DesignStudioViewModel::mockupPreviewImageChanged);
+    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::portrait4x5; });
+    harness.timers->advance(20);
+    vm.updateMockupConfig([](MockupRenderConfig& c) { c.tiltDegrees = 0; });
+    harness.timers->advance(20);
+    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::square1x1; });
+    EXPECT_TRUE(vm.isRenderingMockup());
+    harness.timers->advance(44);
+    harness.drain();
+    EXPECT_EQ(previews.count, 0) << "not before 45 ms of quiet";
+    harness.timers->advance(1);
+    harness.drain();
+    EXPECT_EQ(previews.count, 1);
+    EXPECT_EQ(vm.mockupPreviewImage()->size(), QSize(1200, 1200));
+    EXPECT_FALSE(vm.isRenderingMockup());
+
+    // Render 1 is under way when an edit comes: its image is dropped, the re-run's is shown.
+    previews.clear();
+    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::twitterCard; });
+    harness.timers->advance(45); // starts the render on the pool, result not yet applied
+    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::portrait4x5; });
+    harness.timers->advance(45); // one in flight: queued
+    EXPECT_TRUE(vm.isRenderingMockup());
+    harness.drain();
+    EXPECT_EQ(previews.count, 1);
+    EXPECT_EQ(vm.mockupPreviewImage()->size(), QSize(960, 1200));
+    EXPECT_FALSE(vm.isRenderingMockup());
+}
+
+TEST_F(LibraryTest, ScreenshotsLoadOffTheUIThreadAndBadOnesChangeNothing)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.loadMockupImage(png("shot.png", QSize(300, 200), Qt::darkCyan));
+    harness.drain();
+    EXPECT_EQ(vm.mockupSourceFileName(), QStringLiteral("shot.png"));
+    EXPECT_EQ(vm.mockupSourceCGImage->size(), QSize(300, 200));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Loaded shot.png"));
+    EXPECT_EQ(harness.logEntries(QStringLiteral("mockup")).back().message,
+              QStringLiteral("Loaded screenshot into Mockup Studio: shot.png (300×200)"));
+
+    QFile broken(file("broken.png"));
+    broken.open(QIODevice::WriteOnly);
+    broken.write("\x89PNG not really");
+    broken.close();
+    DesignAssetItem asset;
+    asset.filePath = file("broken.png");
+    vm.useAssetInMockupStudio(asset);
+    EXPECT_EQ(vm.selectedTab(), DesignStudioTab::mockupStudio) << "the tab switches even when decoding fails";
+    harness.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file"));
+    EXPECT_EQ(vm.mockupSourceFileName(), QStringLiteral("shot.png"));
+
+    // Two loads in a row: only the newest applies, whatever finishes first.
+    vm.loadMockupImage(png("first.png", QSize(800, 600), Qt::red));
+    vm.loadMockupImage(png("second.png", QSize(40, 30), Qt::blue));
+    harness.drain();
+    EXPECT_EQ(vm.mockupSourceFileName(), QStringLiteral("second.png"));
+
+    vm.clearMockupSourceImage();
+    EXPECT_FALSE(vm.mockupSourceCGImage.has_value());
+    EXPECT_EQ(vm.mockupSourceFileName(), std::nullopt);
+}
+
+TEST_F(LibraryTest, ExportNamesTheFileAfterTheFrameAndReportsThePresetSize)
+{
+    const struct
+    {
+        MockupDeviceFrame frame;
+        MockupCanvasPreset canvas;
+        const char* name;
+    } names[] = {
+        {MockupDeviceFrame::macBookPro, MockupCanvasPreset::widescreen16x9, "zorvdesign-macBookPro-widescreen16x9.png"},
+        {MockupDeviceFrame::floatingCard, MockupCanvasPreset::twitterCard, "zorvdesign-floatingCard-twitterCard.png"},
+        {MockupDeviceFrame::iPhonePro, MockupCanvasPreset::portrait4x5, "zorvdesign-iPhonePro-portrait4x5.png"},
+    };
+    for (const auto& n : names) {
+        MockupRenderConfig config;
+        config.deviceFrame = n.frame;
+        config.canvasPreset = n.canvas;
+        EXPECT_EQ(DesignStudioViewModel::proposedMockupFileName(config), QString::fromLatin1(n.name));
+    }
+
+    DesignStudioViewModel& vm = harness.start();
+    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::appStoreDesktop; });
+    const QString target = file("out/mockup.png");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    harness.dialogs->answer = {target};
+    vm.exportMockupPNG();
+    harness.drain();
+    EXPECT_EQ(harness.dialogs->requests.last(), QStringLiteral("saveFile:zorvdesign-macBookPro-appStoreDesktop.png"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Exported HiDPI PNG (2880×1800)"));
+    EXPECT_EQ(QImage(target).size(), QSize(2880, 1800));
+
+    vm.copyMockupToClipboard();
+    harness.drain();
+    ASSERT_EQ(harness.clipboard->pngs.size(), 1u);
+    EXPECT_TRUE(harness.clipboard->pngs.front().startsWith("\x89PNG"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied HiDPI mockup PNG to clipboard"));
+}
+
+// An export that cannot be written says so and leaves the file that was there.
+TEST_F(LibraryTest, AFailedExportKeepsTheOldFile)
+{
+    TinyFilesystem disk;
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    const QString target = QDir(disk.path()).filePath(QStringLiteral("mockup.png"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old export");
+    old.close();
+    disk.fill();
+    DesignStudioViewModel& vm = harness.start();
+    harness.dialogs->answer = {target};
+    vm.exportMockupPNG();
+    harness.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not write mockup.png"));
+    EXPECT_TRUE(vm.toastIsError());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old export"));
+}
