@@ -1,0 +1,88 @@
+#pragma once
+
+// A list model that moves from one list to the next with the smallest signals it can: rows that
+// went away are removed, new rows inserted and changed rows updated, so a view keeps its
+// scroll position and selection while the user types a filter. When the rows that stay change
+// their order (a colour search sorts by distance), the model resets instead.
+
+#include <QAbstractListModel>
+#include <QHash>
+
+#include <vector>
+
+template <typename Item, typename Key>
+class DiffingListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+    }
+    const Item& item(int row) const { return m_items[static_cast<std::size_t>(row)]; }
+    const std::vector<Item>& items() const { return m_items; }
+
+protected:
+    virtual Key keyOf(const Item& item) const = 0;
+
+    void setItems(std::vector<Item> next)
+    {
+        QHash<Key, int> nextIndex;
+        nextIndex.reserve(static_cast<qsizetype>(next.size()));
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            nextIndex.insert(keyOf(next[i]), static_cast<int>(i));
+        }
+        // The rows that stay must keep their order, or the model resets.
+        int last = -1;
+        for (const Item& item : m_items) {
+            const auto it = nextIndex.constFind(keyOf(item));
+            if (it == nextIndex.constEnd()) {
+                continue;
+            }
+            if (*it < last) {
+                beginResetModel();
+                m_items = std::move(next);
+                endResetModel();
+                return;
+            }
+            last = *it;
+        }
+        // Removals, from the end so earlier rows keep their numbers.
+        for (int row = static_cast<int>(m_items.size()) - 1; row >= 0;) {
+            if (nextIndex.contains(keyOf(m_items[static_cast<std::size_t>(row)]))) {
+                --row;
+                continue;
+            }
+            int first = row;
+            while (first > 0 && !nextIndex.contains(keyOf(m_items[static_cast<std::size_t>(first - 1)]))) {
+                --first;
+            }
+            beginRemoveRows({}, first, row);
+            m_items.erase(m_items.begin() + first, m_items.begin() + row + 1);
+            endRemoveRows();
+            row = first - 1;
+        }
+        // Insertions in order: what is left of the old list is now a subsequence of the new one.
+        for (int row = 0; row < static_cast<int>(next.size());) {
+            const std::size_t at = static_cast<std::size_t>(row);
+            if (at < m_items.size() && keyOf(m_items[at]) == keyOf(next[at])) {
+                if (!(m_items[at] == next[at])) {
+                    m_items[at] = next[at];
+                    Q_EMIT dataChanged(index(row), index(row));
+                }
+                ++row;
+                continue;
+            }
+            // New rows run up to where the next surviving row now stands.
+            const int end = at < m_items.size() ? nextIndex.value(keyOf(m_items[at])) : static_cast<int>(next.size());
+            beginInsertRows({}, row, end - 1);
+            m_items.insert(m_items.begin() + row, next.begin() + row, next.begin() + end);
+            endInsertRows();
+            row = end;
+        }
+    }
+
+private:
+    std::vector<Item> m_items;
+};

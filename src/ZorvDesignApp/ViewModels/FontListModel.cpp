@@ -1,0 +1,57 @@
+#include "FontListModel.h"
+
+#include "DesignStudioViewModel.h"
+
+FontListModel::FontListModel(DesignStudioViewModel& viewModel, QObject* parent)
+    : DiffingListModel(parent), m_viewModel(viewModel)
+{
+    // The configuration holds the favourites and the collections.
+    for (auto signal : {&DesignStudioViewModel::allFontFamiliesChanged, &DesignStudioViewModel::fontCategoryChanged,
+                        &DesignStudioViewModel::fontSearchQueryChanged,
+                        &DesignStudioViewModel::selectedFontCollectionIDChanged, &DesignStudioViewModel::configChanged}) {
+        connect(&viewModel, signal, this, &FontListModel::refresh);
+    }
+    refresh();
+}
+
+void FontListModel::refresh()
+{
+    std::vector<FontListEntry> entries;
+    for (FontFamilyRecord& family : m_viewModel.filteredFonts()) {
+        const bool favorite = m_viewModel.isFavoriteFont(family.familyName);
+        entries.push_back({std::move(family), favorite});
+    }
+    setItems(std::move(entries));
+}
+
+QVariant FontListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const FontListEntry& entry = item(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return entry.family.familyName;
+    case ClassificationRole:
+        return FontClassificationCases::rawValue(entry.family.classification);
+    case FaceCountRole:
+        return static_cast<int>(entry.family.faces.size());
+    case IsFavoriteRole:
+        return entry.isFavorite;
+    case IsMonospaceRole:
+        return entry.family.isMonospace;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> FontListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert({{ClassificationRole, "classification"},
+                  {FaceCountRole, "faceCount"},
+                  {IsFavoriteRole, "isFavorite"},
+                  {IsMonospaceRole, "isMonospace"}});
+    return names;
+}

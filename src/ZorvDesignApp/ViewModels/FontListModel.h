@@ -1,0 +1,37 @@
+#pragma once
+
+// The font manager's family list (`filteredFonts`), following the view model and changing by
+// the smallest steps (see DiffingListModel).
+
+#include "DiffingListModel.h"
+
+#include "ZorvDesignCore/Services/FontCatalogRecords.h"
+
+class DesignStudioViewModel;
+
+struct FontListEntry
+{
+    FontFamilyRecord family;
+    bool isFavorite = false;
+
+    bool operator==(const FontListEntry&) const = default;
+};
+
+class FontListModel : public DiffingListModel<FontListEntry, QString>
+{
+public:
+    enum Role { ClassificationRole = Qt::UserRole + 1, FaceCountRole, IsFavoriteRole, IsMonospaceRole };
+
+    explicit FontListModel(DesignStudioViewModel& viewModel, QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void refresh();
+
+protected:
+    QString keyOf(const FontListEntry& entry) const override { return entry.family.familyName; }
+
+private:
+    DesignStudioViewModel& m_viewModel;
+};

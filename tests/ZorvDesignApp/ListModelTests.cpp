@@ -1,0 +1,196 @@
+// The list models: the diffing step that keeps views in place, and the asset grid and font list
+// following the view model.
+
+#include "support/DesignStudioFakes.h"
+
+#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
+#include "ZorvDesignApp/ViewModels/DiffingListModel.h"
+#include "ZorvDesignApp/ViewModels/FontListModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row
+{
+    int key;
+    int value;
+    bool operator==(const Row&) const = default;
+};
+
+class RowModel : public DiffingListModel<Row, int>
+{
+public:
+    RowModel()
+    {
+        connect(this, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            inserted += last - first + 1;
+        });
+        connect(this, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            removed += last - first + 1;
+        });
+        connect(this, &QAbstractItemModel::modelReset, [this] { ++resets; });
+        connect(this, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
+            changed += b.row() - a.row() + 1;
+        });
+    }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+    void set(const std::vector<Row>& rows) { setItems(rows); }
+    void clearCounts() { inserted = removed = resets = changed = 0; }
+
+    int inserted = 0;
+    int removed = 0;
+    int resets = 0;
+    int changed = 0;
+
+protected:
+    int keyOf(const Row& row) const override { return row.key; }
+};
+
+std::vector<Row> rows(std::initializer_list<int> keys, int value = 0)
+{
+    std::vector<Row> result;
+    for (const int key : keys) {
+        result.push_back({key, value});
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(DiffingListModel, MovesBetweenListsWithTheFewestSignals)
+{
+    const struct
+    {
+        std::vector<Row> from;
+        std::vector<Row> to;
+        int inserted, removed, resets, changed;
+    } cases[] = {
+        {rows({1, 2, 3, 4, 5}), rows({2, 4}), 0, 3, 0, 0},        // typing narrows the list
+        {rows({2, 4}), rows({1, 2, 3, 4, 5}), 3, 0, 0, 0},        // and clearing widens it
+        {rows({1, 2, 3}), rows({0, 1, 3, 6}), 2, 1, 0, 0},        // both at once
+        {rows({1, 2, 3}), rows({1, 2, 3}), 0, 0, 0, 0},           // nothing
+        {rows({1, 2, 3}), rows({1, 2, 3}, 7), 0, 0, 0, 3},        // same rows, new contents
+        {rows({1, 2, 3}), rows({3, 1, 2}), 0, 0, 1, 0},           // reordered: reset
+        {rows({1, 2, 3}), {}, 0, 3, 0, 0},
+        {{}, rows({1, 2, 3}), 3, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        RowModel model;
+        model.set(c.from);
+        model.clearCounts();
+        model.set(c.to);
+        EXPECT_EQ(model.items(), c.to);
+        EXPECT_EQ(model.inserted, c.inserted);
+        EXPECT_EQ(model.removed, c.removed);
+        EXPECT_EQ(model.resets, c.resets);
+        EXPECT_EQ(model.changed, c.changed);
+    }
+    // Any two lists: the model always ends up holding exactly the new one.
+    QRandomGenerator random(7);
+    RowModel model;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<Row> next;
+        for (int key = 0; key < 30; ++key) {
+            if (random.bounded(3) == 0) {
+                next.push_back({key, static_cast<int>(random.bounded(2))});
+            }
+        }
+        if (random.bounded(5) == 0) {
+            std::reverse(next.begin(), next.end());
+        }
+        model.set(next);
+        ASSERT_EQ(model.items(), next) << round;
+        ASSERT_EQ(model.rowCount(), static_cast<int>(next.size()));
+    }
+}
+
+TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
+{
+    DesignStudioHarness harness;
+    auto svg = [&](const QString& name, const char* fill) {
+        const QString path = QDir(harness.folder.path()).filePath(QStringLiteral("files/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
+                  fill + "'/></svg>");
+        return path;
+    };
+    DesignStudioViewModel& vm = harness.start();
+    vm.importAssetURLs({svg("alpha.svg", "#FF0000"), svg("beta.svg", "#FF1010"), svg("gamma.svg", "#0000FF")});
+    harness.drain();
+
+    AssetGridModel model(vm);
+    int resets = 0;
+    int removed = 0;
+    int changed = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int a, int b) { removed += b - a + 1; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    auto names = [&] {
+        QStringList result;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            result.append(model.data(model.index(row)).toString());
+        }
+        return result;
+    };
+    EXPECT_EQ(names(), (QStringList{"gamma", "beta", "alpha"})) << "newest first";
+
+    vm.setAssetSearchQuery(QStringLiteral("a"));
+    vm.setAssetSearchQuery(QStringLiteral("al"));
+    EXPECT_EQ(names(), QStringList{"alpha"});
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(resets, 0) << "typing never resets the grid";
+    vm.setAssetSearchQuery(QString());
+
+    const QUuid beta = model.item(1).asset.id;
+    vm.setSelectedAssetID(beta);
+    vm.setNewAssetTagText(QStringLiteral("Hero"));
+    vm.addTagToSelectedAsset();
+    harness.drain();
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(model.data(model.index(model.rowOf(beta)), AssetGridModel::TagsRole).toStringList(),
+              (QStringList{"svg", "Hero"}));
+
+    vm.findVisuallySimilarAssets(model.item(2).asset);
+    harness.drain();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_TRUE(model.data(model.index(0), AssetGridModel::SimilarityPercentRole).isValid());
+    EXPECT_EQ(model.data(model.index(0)).toString(), QStringLiteral("beta")) << "the nearest to alpha first";
+    vm.clearSimilaritySearch();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_FALSE(model.data(model.index(0), AssetGridModel::SimilarityPercentRole).isValid());
+}
+
+TEST(FontListModel, FollowsTheFilterAndFavourites)
+{
+    DesignStudioHarness harness;
+    harness.fontCatalogLoader = [] {
+        std::vector<FontFamilyRecord> families(3);
+        families[0].familyName = QStringLiteral("Alpha Sans");
+        families[1].familyName = QStringLiteral("Beta Serif");
+        families[2].familyName = QStringLiteral("Gamma Mono");
+        return families;
+    };
+    DesignStudioViewModel& vm = harness.start();
+    FontListModel model(vm);
+    EXPECT_EQ(model.rowCount(), 0);
+    vm.ensureFontsLoaded();
+    harness.drain();
+    ASSERT_EQ(model.rowCount(), 3);
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    vm.setFontSearchQuery(QStringLiteral("serif"));
+    EXPECT_EQ(model.rowCount(), 1);
+    vm.setFontSearchQuery(QString());
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(resets, 0);
+    const bool before = model.data(model.index(2), FontListModel::IsFavoriteRole).toBool();
+    vm.toggleFavoriteFont(QStringLiteral("Gamma Mono"));
+    EXPECT_EQ(model.data(model.index(2), FontListModel::IsFavoriteRole).toBool(), !before);
+}
