@@ -1,0 +1,112 @@
+// The asset grid's thumbnail loader: scaled decodes, the byte cap, withdrawn requests.
+
+#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString png(const QTemporaryDir& dir, const QString& name, QSize size)
+{
+    const QString path = QDir(dir.path()).filePath(name);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    image.save(path);
+    return path;
+}
+
+// Runs the event loop until `done` holds or five seconds pass.
+template <typename Done>
+bool waitUntil(Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+} // namespace
+
+TEST(AssetThumbnailLoader, DecodesNeverExceedTheRequestedSize)
+{
+    QTemporaryDir dir;
+    QFile svg(QDir(dir.path()).filePath(QStringLiteral("wide.svg")));
+    svg.open(QIODevice::WriteOnly);
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='4000' height='1000'><rect width='4000' height='1000' fill='#0EA5E9'/></svg>");
+    svg.close();
+    const struct
+    {
+        QString path;
+        QSize request;
+        QSize expected;
+    } cases[] = {
+        {png(dir, QStringLiteral("photo.png"), QSize(3000, 1500)), QSize(160, 160), QSize(160, 80)},
+        {png(dir, QStringLiteral("tall.jpg"), QSize(600, 1200)), QSize(300, 300), QSize(150, 300)},
+        {png(dir, QStringLiteral("tiny.png"), QSize(12, 10)), QSize(160, 160), QSize(12, 10)},
+        {QDir(dir.path()).filePath(QStringLiteral("missing.png")), QSize(160, 160), QSize(0, 0)},
+    };
+    for (const auto& c : cases) {
+        const QImage image = AssetThumbnailLoader::decode(c.path, c.request);
+        EXPECT_EQ(image.size(), c.expected) << c.path.toStdString();
+        EXPECT_LE(image.width(), c.request.width());
+        EXPECT_LE(image.height(), c.request.height());
+    }
+    const QImage vector = AssetThumbnailLoader::decode(svg.fileName(), QSize(200, 100));
+    EXPECT_FALSE(vector.isNull());
+    EXPECT_LE(vector.width(), 200);
+    EXPECT_LE(vector.height(), 100);
+}
+
+TEST(AssetThumbnailLoader, CachesUnderItsCapAndDropsWithdrawnRequests)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 8; ++i) {
+        files.append(png(dir, QStringLiteral("%1.png").arg(i), QSize(400, 400)));
+    }
+    const QSize card(128, 128); // 64 KiB per thumbnail
+    AssetThumbnailLoader loader(150 * 1024);
+    QStringList ready;
+    QObject::connect(&loader, &AssetThumbnailLoader::thumbnailReady,
+                     [&](const QString& path, QSize, const QImage& image) {
+                         EXPECT_EQ(image.size(), QSize(128, 128));
+                         ready.append(QFileInfo(path).fileName());
+                     });
+
+    loader.setSuspended(true);
+    for (const QString& file : files) {
+        EXPECT_FALSE(loader.request(file, card).has_value());
+    }
+    for (int i = 0; i < 4; ++i) {
+        loader.cancel(files[i], card); // scrolled away before their turn
+    }
+    loader.setSuspended(false);
+    ASSERT_TRUE(waitUntil([&] { return ready.size() == 4; })) << ready.join(' ').toStdString();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    ready.sort();
+    EXPECT_EQ(ready, (QStringList{"4.png", "5.png", "6.png", "7.png"}));
+    EXPECT_LE(loader.cachedBytes(), loader.cacheCapacity());
+    EXPECT_EQ(loader.cachedBytes(), 2 * 128 * 128 * 4) << "two fit under the cap";
+
+    // The last two to arrive are kept (newest requests are served first, so arrival order
+    // runs from 7 down); asking again serves them at once.
+    int cached = 0;
+    for (int i = 4; i < 8; ++i) {
+        loader.setSuspended(true); // so a miss stays a miss here
+        const auto hit = loader.request(files[i], card);
+        cached += hit.has_value() ? 1 : 0;
+        if (hit) {
+            EXPECT_EQ(hit->size(), card);
+        }
+    }
+    EXPECT_EQ(cached, 2);
+}
