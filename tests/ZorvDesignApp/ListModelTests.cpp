@@ -148,7 +148,7 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     EXPECT_EQ(resets, 0) << "typing never resets the grid";
     vm.setAssetSearchQuery(QString());
 
-    const QUuid beta = model.item(1).asset.id;
+    const QUuid beta = model.item(1).asset().id;
     vm.setSelectedAssetID(beta);
     vm.setNewAssetTagText(QStringLiteral("Hero"));
     vm.addTagToSelectedAsset();
@@ -157,7 +157,7 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     EXPECT_EQ(model.data(model.index(model.rowOf(beta)), AssetGridModel::TagsRole).toStringList(),
               (QStringList{"svg", "Hero"}));
 
-    vm.findVisuallySimilarAssets(model.item(2).asset);
+    vm.findVisuallySimilarAssets(model.item(2).asset());
     harness.drain();
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_TRUE(model.data(model.index(0), AssetGridModel::SimilarityPercentRole).isValid());

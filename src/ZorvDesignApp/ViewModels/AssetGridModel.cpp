@@ -18,12 +18,21 @@ void AssetGridModel::refresh()
 {
     std::vector<AssetGridEntry> entries;
     if (m_viewModel.similarityAnchorID()) {
-        for (const AssetSimilarityMatch& match : m_viewModel.similarMatches()) {
-            entries.push_back({match.asset, match.similarityPercent(), match.usedVisionAI});
+        const std::vector<AssetSimilarityMatch>& matches = m_viewModel.similarMatches();
+        auto assets = std::make_shared<std::vector<DesignAssetItem>>();
+        for (const AssetSimilarityMatch& match : matches) {
+            assets->push_back(match.asset);
+        }
+        const std::shared_ptr<const std::vector<DesignAssetItem>> source = std::move(assets);
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            entries.push_back({source, i, matches[i].similarityPercent(), matches[i].usedVisionAI});
         }
     } else {
-        for (DesignAssetItem& asset : m_viewModel.filteredAssets()) {
-            entries.push_back({std::move(asset), std::nullopt, false});
+        const auto& source = m_viewModel.allAssetsSnapshot();
+        const std::vector<std::size_t> indices = m_viewModel.filteredAssetIndices();
+        entries.reserve(indices.size());
+        for (const std::size_t index : indices) {
+            entries.push_back({source, index, std::nullopt, false});
         }
     }
     setItems(std::move(entries));
@@ -32,7 +41,7 @@ void AssetGridModel::refresh()
 int AssetGridModel::rowOf(const QUuid& id) const
 {
     for (std::size_t row = 0; row < items().size(); ++row) {
-        if (items()[row].asset.id == id) {
+        if (items()[row].asset().id == id) {
             return static_cast<int>(row);
         }
     }
@@ -45,7 +54,7 @@ QVariant AssetGridModel::data(const QModelIndex& index, int role) const
         return {};
     }
     const AssetGridEntry& entry = item(index.row());
-    const DesignAssetItem& asset = entry.asset;
+    const DesignAssetItem& asset = entry.asset();
     switch (role) {
     case Qt::DisplayRole:
         return asset.name;

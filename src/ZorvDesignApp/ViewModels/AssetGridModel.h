@@ -7,17 +7,27 @@
 
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class DesignStudioViewModel;
 
+// One row: a position in a shared list, so typing a search copies no items.
 struct AssetGridEntry
 {
-    DesignAssetItem asset;
+    std::shared_ptr<const std::vector<DesignAssetItem>> source;
+    std::size_t index = 0;
     std::optional<double> similarityPercent; // set while similarity matches are shown
     bool usedVisionAI = false;
 
-    bool operator==(const AssetGridEntry&) const = default;
+    const DesignAssetItem& asset() const { return (*source)[index]; }
+    // The same row of the same list is the same item; only a new list needs its items compared.
+    bool operator==(const AssetGridEntry& other) const
+    {
+        return similarityPercent == other.similarityPercent && usedVisionAI == other.usedVisionAI &&
+               ((source == other.source && index == other.index) || asset() == other.asset());
+    }
 };
 
 class AssetGridModel : public DiffingListModel<AssetGridEntry, QUuid>
@@ -45,7 +55,7 @@ public:
     void refresh();
 
 protected:
-    QUuid keyOf(const AssetGridEntry& entry) const override { return entry.asset.id; }
+    QUuid keyOf(const AssetGridEntry& entry) const override { return entry.asset().id; }
 
 private:
     DesignStudioViewModel& m_viewModel;

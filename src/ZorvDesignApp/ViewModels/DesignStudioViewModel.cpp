@@ -37,9 +37,9 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));
 
     // 6: the asset catalog.
-    m_allAssets = m_assetEngine->allAssets();
-    if (!m_allAssets.empty()) {
-        m_selectedAssetID = m_allAssets.front().id;
+    m_allAssets = m_assetEngine->snapshot();
+    if (!m_allAssets->empty()) {
+        m_selectedAssetID = m_allAssets->front().id;
     }
     followAssetCatalog();
 
@@ -60,24 +60,25 @@ void DesignStudioViewModel::followAssetCatalog()
             if (!engine->reloadIfChanged()) {
                 return; // our own save, or nothing that matters
             }
-            const AssetLibraryEngine::Items items = engine->snapshot();
+            AssetLibraryEngine::Items items = engine->snapshot();
             QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, items] {
                 if (guard) {
-                    guard->applyReloadedAssets(*items);
+                    guard->applyReloadedAssets(items);
                 }
             });
         });
     });
 }
 
-void DesignStudioViewModel::applyReloadedAssets(std::vector<DesignAssetItem> items)
+void DesignStudioViewModel::applyReloadedAssets(const AssetList& list)
 {
+    const std::vector<DesignAssetItem>& items = *list;
     auto contains = [&items](const std::optional<QUuid>& id) {
         return id && std::any_of(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.id == *id; });
     };
     const bool selectionGone = m_selectedAssetID && !contains(m_selectedAssetID);
     const bool anchorGone = m_similarityAnchorID && !contains(m_similarityAnchorID);
-    setAllAssets(items);
+    setAllAssets(list);
     if (selectionGone || (!m_selectedAssetID && !items.empty())) {
         setSelectedAssetID(items.empty() ? std::nullopt : std::optional(items.front().id));
     }
@@ -122,7 +123,20 @@ void DesignStudioViewModel::setCompareFontFamilyName(const std::optional<QString
 void DesignStudioViewModel::setIsFontCompareMode(bool value) { assign(m_isFontCompareMode, value, &DesignStudioViewModel::isFontCompareModeChanged); }
 void DesignStudioViewModel::setSelectedFontCollectionID(const std::optional<QUuid>& value) { assign(m_selectedFontCollectionID, value, &DesignStudioViewModel::selectedFontCollectionIDChanged); }
 void DesignStudioViewModel::setNewFontCollectionName(const QString& value) { assign(m_newFontCollectionName, value, &DesignStudioViewModel::newFontCollectionNameChanged); }
-void DesignStudioViewModel::setAllAssets(const std::vector<DesignAssetItem>& value) { assign(m_allAssets, value, &DesignStudioViewModel::allAssetsChanged); }
+void DesignStudioViewModel::setAllAssets(const std::vector<DesignAssetItem>& value)
+{
+    setAllAssets(std::make_shared<const std::vector<DesignAssetItem>>(value));
+}
+
+void DesignStudioViewModel::setAllAssets(AssetList value)
+{
+    if (value == m_allAssets || *value == *m_allAssets) {
+        return;
+    }
+    m_allAssets = std::move(value);
+    m_assetSearchTexts.clear();
+    Q_EMIT allAssetsChanged();
+}
 void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assign(m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }
 void DesignStudioViewModel::setAssetSearchQuery(const QString& value) { assign(m_assetSearchQuery, value, &DesignStudioViewModel::assetSearchQueryChanged); }
 void DesignStudioViewModel::setSelectedAssetTag(const std::optional<QString>& value) { assign(m_selectedAssetTag, value, &DesignStudioViewModel::selectedAssetTagChanged); }
@@ -338,7 +352,7 @@ ZorvLiveActivityTile DesignStudioViewModel::makeLiveActivityTile() const
         titleEN = QStringLiteral("Color & Design Lab");
         titleTR = QStringLiteral("Renk & Tasarım Stüdyosu");
         primary = hex;
-        secondary = QString::number(m_allAssets.size()) + QStringLiteral(" assets");
+        secondary = QString::number(m_allAssets->size()) + QStringLiteral(" assets");
     }
     return ZorvLiveActivityTile::make(ZorvSuiteApp::zorvDesign, QDateTime::currentDateTimeUtc(),
                                       std::int32_t(QCoreApplication::applicationPid()), titleEN, titleTR, primary,

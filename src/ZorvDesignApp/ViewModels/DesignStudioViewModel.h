@@ -78,7 +78,10 @@ public:
     bool isFontCompareMode() const { return m_isFontCompareMode; }
     const std::optional<QUuid>& selectedFontCollectionID() const { return m_selectedFontCollectionID; }
     const QString& newFontCollectionName() const { return m_newFontCollectionName; }
-    const std::vector<DesignAssetItem>& allAssets() const { return m_allAssets; }
+    const std::vector<DesignAssetItem>& allAssets() const { return *m_allAssets; }
+    // The same list, shared: it never changes once handed out.
+    using AssetList = std::shared_ptr<const std::vector<DesignAssetItem>>;
+    const AssetList& allAssetsSnapshot() const { return m_allAssets; }
     const std::optional<QUuid>& selectedAssetID() const { return m_selectedAssetID; }
     const QString& assetSearchQuery() const { return m_assetSearchQuery; }
     const std::optional<QString>& selectedAssetTag() const { return m_selectedAssetTag; }
@@ -120,6 +123,7 @@ public:
     void setSelectedFontCollectionID(const std::optional<QUuid>& value);
     void setNewFontCollectionName(const QString& value);
     void setAllAssets(const std::vector<DesignAssetItem>& value);
+    void setAllAssets(AssetList value);
     void setSelectedAssetID(const std::optional<QUuid>& value);
     void setAssetSearchQuery(const QString& value);
     void setSelectedAssetTag(const std::optional<QString>& value);
@@ -200,6 +204,8 @@ public:
     // Assets. Catalog changes run off the UI thread, in the order asked for.
     std::optional<DesignAssetItem> selectedAsset() const;
     std::vector<DesignAssetItem> filteredAssets() const;
+    // The same as positions in allAssets(), without copying the items.
+    std::vector<std::size_t> filteredAssetIndices() const;
     QStringList availableAssetTags() const;
     void promptImportAssetFiles();
     void promptImportAssetFolder();
@@ -300,7 +306,7 @@ private:
     // Another process's change to the catalog shows here: the file is watched and reloaded off
     // the UI thread.
     void followAssetCatalog();
-    void applyReloadedAssets(std::vector<DesignAssetItem> items);
+    void applyReloadedAssets(const AssetList& items);
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
     void changeCatalog(std::function<ZorvExpected<bool, AssetLibraryError>(AssetLibraryEngine&)> change,
                        std::function<void()> applied = {});
@@ -314,6 +320,7 @@ private:
     std::shared_ptr<AssetLibraryEngine> m_assetEngine;
     std::unique_ptr<AssetCatalogWatcher> m_catalogWatcher;
     std::unique_ptr<DesignBackgroundWork> m_background;
+    mutable std::vector<QString> m_assetSearchTexts; // of m_allAssets; emptied when it changes
     // One catalog change at a time, in order; its destructor waits for the one running.
     std::unique_ptr<QThreadPool> m_catalogQueue;
     int m_importsInFlight = 0;
@@ -358,7 +365,7 @@ private:
     bool m_isFontCompareMode = false;
     std::optional<QUuid> m_selectedFontCollectionID;
     QString m_newFontCollectionName;
-    std::vector<DesignAssetItem> m_allAssets;
+    AssetList m_allAssets = std::make_shared<const std::vector<DesignAssetItem>>();
     std::optional<QUuid> m_selectedAssetID;
     QString m_assetSearchQuery;
     std::optional<QString> m_selectedAssetTag;

@@ -25,15 +25,32 @@ std::optional<DesignAssetItem> DesignStudioViewModel::selectedAsset() const
     if (!m_selectedAssetID) {
         return std::nullopt;
     }
-    const auto it = std::find_if(m_allAssets.begin(), m_allAssets.end(),
+    const auto it = std::find_if(m_allAssets->begin(), m_allAssets->end(),
                                  [&](const DesignAssetItem& item) { return item.id == *m_selectedAssetID; });
-    return it != m_allAssets.end() ? std::optional(*it) : std::nullopt;
+    return it != m_allAssets->end() ? std::optional(*it) : std::nullopt;
+}
+
+std::vector<std::size_t> DesignStudioViewModel::filteredAssetIndices() const
+{
+    // Built on the first search after the list changes.
+    if (m_assetSearchTexts.size() != m_allAssets->size()) {
+        m_assetSearchTexts.clear();
+        m_assetSearchTexts.reserve(m_allAssets->size());
+        for (const DesignAssetItem& item : *m_allAssets) {
+            m_assetSearchTexts.push_back(AssetLibraryEngine::searchText(item));
+        }
+    }
+    return AssetLibraryEngine::filterIndices(*m_allAssets, m_assetSearchQuery, m_selectedAssetTag, m_selectedAssetFormat,
+                                             m_colorFilterHex, 0.22, &m_assetSearchTexts);
 }
 
 std::vector<DesignAssetItem> DesignStudioViewModel::filteredAssets() const
 {
-    return AssetLibraryEngine::filterItems(m_allAssets, m_assetSearchQuery, m_selectedAssetTag, m_selectedAssetFormat,
-                                           m_colorFilterHex, 0.22);
+    std::vector<DesignAssetItem> items;
+    for (const std::size_t index : filteredAssetIndices()) {
+        items.push_back((*m_allAssets)[index]);
+    }
+    return items;
 }
 
 QStringList DesignStudioViewModel::availableAssetTags() const
@@ -122,7 +139,7 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
         applyOnMainThread(guard, [count, first, saveError](DesignStudioViewModel& vm) {
             --vm.m_importsInFlight;
             vm.setIsImportingAssets(vm.m_importsInFlight > 0);
-            vm.setAllAssets(*vm.m_assetEngine->snapshot());
+            vm.setAllAssets(vm.m_assetEngine->snapshot());
             if (first) {
                 vm.setSelectedAssetID(first);
             }
@@ -188,7 +205,7 @@ void DesignStudioViewModel::changeCatalog(std::function<ZorvExpected<bool, Asset
     m_catalogQueue->start([guard, engine, change = std::move(change), applied = std::move(applied)] {
         const ZorvExpected<bool, AssetLibraryError> result = change(*engine);
         applyOnMainThread(guard, [result, applied](DesignStudioViewModel& vm) {
-            vm.setAllAssets(*vm.m_assetEngine->snapshot());
+            vm.setAllAssets(vm.m_assetEngine->snapshot());
             if (!result) {
                 vm.showToast(result.error().errorDescription(), true);
             } else if (applied) {
@@ -225,8 +242,8 @@ void DesignStudioViewModel::deleteAsset(const DesignAssetItem& asset)
                       }
                       DesignStudioViewModel& vm = *guard;
                       if (vm.m_selectedAssetID == id) {
-                          vm.setSelectedAssetID(vm.m_allAssets.empty() ? std::nullopt
-                                                                       : std::optional(vm.m_allAssets.front().id));
+                          vm.setSelectedAssetID(vm.m_allAssets->empty() ? std::nullopt
+                                                                        : std::optional(vm.m_allAssets->front().id));
                       }
                       if (vm.m_similarityAnchorID == id) {
                           vm.clearSimilaritySearch();

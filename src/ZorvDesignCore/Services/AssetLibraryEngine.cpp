@@ -445,19 +445,22 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
     return filterItems(*snapshot(), query, tag, format, nearColorHex, maxColorDistance);
 }
 
-std::vector<DesignAssetItem> AssetLibraryEngine::filterItems(const std::vector<DesignAssetItem>& items,
+std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<DesignAssetItem>& items,
                                                              const QString& query, const std::optional<QString>& tag,
                                                              std::optional<DesignAssetFormat> format,
                                                              const std::optional<QString>& nearColorHex,
-                                                             double maxColorDistance)
+                                                             double maxColorDistance,
+                                                             const std::vector<QString>* searchTexts)
 {
     const QString needle = query.trimmed().toLower();
     const auto target = nearColorHex ? DesignRGBColor::fromHex(*nearColorHex) : std::nullopt;
     const bool colorFilter = target.has_value();
     const OKLabColor targetLab = colorFilter ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
 
-    std::vector<std::pair<double, DesignAssetItem>> kept;
-    for (const DesignAssetItem& item : items) {
+    std::vector<std::pair<double, std::size_t>> kept;
+    const bool indexed = searchTexts && searchTexts->size() == items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DesignAssetItem& item = items[i];
         if (format && item.format != *format) {
             continue;
         }
@@ -466,7 +469,11 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filterItems(const std::vector<D
                          [&](const QString& t) { return t.compare(*tag, Qt::CaseInsensitive) == 0; })) {
             continue;
         }
-        if (!needle.isEmpty()) {
+        if (!needle.isEmpty() && indexed) {
+            if (!(*searchTexts)[i].contains(needle)) {
+                continue;
+            }
+        } else if (!needle.isEmpty()) {
             auto has = [&](const QString& text) { return text.toLower().contains(needle); };
             if (!has(item.name) && !has(item.filePath) && std::none_of(item.tags.begin(), item.tags.end(), has) &&
                 std::none_of(item.dominantHexColors.begin(), item.dominantHexColors.end(), has)) {
@@ -483,16 +490,44 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filterItems(const std::vector<D
                 continue;
             }
         }
-        kept.emplace_back(distance, item);
+        kept.emplace_back(distance, i);
     }
     if (colorFilter) {
         std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    std::vector<DesignAssetItem> result;
-    for (auto& [distance, item] : kept) {
-        result.push_back(std::move(item));
+    std::vector<std::size_t> result;
+    result.reserve(kept.size());
+    for (const auto& entry : kept) {
+        result.push_back(entry.second);
     }
     return result;
+}
+
+std::vector<DesignAssetItem> AssetLibraryEngine::filterItems(const std::vector<DesignAssetItem>& items,
+                                                             const QString& query, const std::optional<QString>& tag,
+                                                             std::optional<DesignAssetFormat> format,
+                                                             const std::optional<QString>& nearColorHex,
+                                                             double maxColorDistance,
+                                                             const std::vector<QString>* searchTexts)
+{
+    std::vector<DesignAssetItem> result;
+    for (const std::size_t index : filterIndices(items, query, tag, format, nearColorHex, maxColorDistance, searchTexts)) {
+        result.push_back(items[index]);
+    }
+    return result;
+}
+
+QString AssetLibraryEngine::searchText(const DesignAssetItem& item)
+{
+    // Fields apart by a character no typed query holds, so a match never spans two fields.
+    const QChar separator(0);
+    QString text = item.name + separator + item.filePath;
+    for (const QStringList* list : {&item.tags, &item.dominantHexColors}) {
+        for (const QString& entry : *list) {
+            text += separator + entry;
+        }
+    }
+    return text.toLower();
 }
 
 std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const QUuid& id, int limit) const
