@@ -180,9 +180,9 @@ void benchPreviewDrag()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         harness.timers->advance(1);
     }
-    std::printf("preview drag: %d edits, %d previews during the drag, final preview %.0f ms after the last edit "
-                "(45 ms wait included); renders never overlap by construction\n",
-                static_cast<int>(tilt / 0.05), duringDrag, static_cast<double>(settle.nsecsElapsed()) / 1e6 + 16);
+    std::printf("preview drag: %d edits, %d previews during the drag (each edit restarts the 45 ms wait), the final "
+                "preview %.0f ms after that wait ended; one render in flight at most\n",
+                static_cast<int>(tilt / 0.05), duringDrag, static_cast<double>(settle.nsecsElapsed()) / 1e6);
 }
 
 } // namespace

@@ -159,8 +159,10 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
     });
 }
 
-void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& asset)
+void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& shown)
 {
+    // A copy first: `shown` may live in a list that the property changes below replace.
+    const DesignAssetItem asset = shown;
     ++m_similarityInFlight;
     setIsComputingSimilarity(true);
     setSimilarityAnchorID(asset.id);
