@@ -75,6 +75,7 @@ void benchGrid(int count)
     writeCatalog(dir.path(), count);
     DesignStudioHarness harness(dir.path());
     DesignStudioViewModel& vm = harness.start();
+    harness.drain(); // the catalog is read off the main thread
     const long before = residentKilobytes();
     AssetGridModel model(vm);
     const long modelKilobytes = residentKilobytes() - before;

@@ -126,6 +126,8 @@ DesignStudioWindow* DesignStudioWindowController::ensureWindow()
     }
     window->setSkipTaskbar(m_viewModel.config().hideDockIcon);
     restoreFrame(*window);
+    // Open and save panels sit on the studio window, modal to it alone.
+    m_viewModel.fileDialogs().setParentWindow(window);
     m_window = window;
     return window;
 }

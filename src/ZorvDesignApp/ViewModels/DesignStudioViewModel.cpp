@@ -2,6 +2,7 @@
 
 #include "DesignBackgroundWork.h"
 #include "DesignConfigSaver.h"
+#include "DesignMainThread.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
@@ -23,7 +24,7 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     // 1–2: the services, each on its default folder unless the environment names one.
     m_logger = m_environment.logger ? m_environment.logger : &ZorvAppLogger::shared(QStringLiteral("ZorvDesign"));
     m_settingsStore = std::make_shared<DesignSettingsStore>(m_environment.dataDirectory);
-    m_assetEngine = std::make_shared<AssetLibraryEngine>(m_environment.dataDirectory);
+    m_assetEngine = std::make_shared<AssetLibraryEngine>(m_environment.dataDirectory, AssetCatalogLoad::later);
     m_saver = std::make_unique<DesignConfigSaver>(m_settingsStore, *m_environment.timers);
     m_background = std::make_unique<DesignBackgroundWork>();
     m_catalogQueue = std::make_unique<QThreadPool>();
@@ -36,12 +37,10 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     const QString newest = m_config.recentSwatches.value(0);
     applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));
 
-    // 6: the asset catalog.
-    m_allAssets = m_assetEngine->snapshot();
-    if (!m_allAssets->empty()) {
-        m_selectedAssetID = m_allAssets->front().id;
-    }
+    // 6: the asset catalog, read off the UI thread (a large library takes a second); the list and
+    // the first selection follow when it is in.
     followAssetCatalog();
+    reloadAssetCatalog();
 
     // 7
     configureOverlayCallbacks();
@@ -53,19 +52,26 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
 void DesignStudioViewModel::followAssetCatalog()
 {
     m_catalogWatcher = std::make_unique<AssetCatalogWatcher>(m_assetEngine->catalogFileURL());
-    connect(m_catalogWatcher.get(), &AssetCatalogWatcher::changed, this, [this] {
-        QPointer<DesignStudioViewModel> guard(this);
-        std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-        QThreadPool::globalInstance()->start([guard, engine] {
-            if (!engine->reloadIfChanged()) {
-                return; // our own save, or nothing that matters
+    connect(m_catalogWatcher.get(), &AssetCatalogWatcher::changed, this, &DesignStudioViewModel::reloadAssetCatalog);
+}
+
+void DesignStudioViewModel::reloadAssetCatalog()
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_background->run([guard, engine](const std::atomic<bool>&) {
+        if (!engine->reloadIfChanged()) {
+            return; // our own save, or nothing that matters
+        }
+        AssetLibraryEngine::Items items = engine->snapshot();
+        const AssetCatalogHealth health = engine->health();
+        const QString message = health.message(engine->catalogFileURL());
+        applyOnMainThread(guard, [items, message](DesignStudioViewModel& vm) {
+            vm.applyReloadedAssets(items);
+            if (!message.isEmpty()) {
+                vm.m_logger->warn(message, QStringLiteral("assets"));
+                vm.showToast(message, true);
             }
-            AssetLibraryEngine::Items items = engine->snapshot();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, items] {
-                if (guard) {
-                    guard->applyReloadedAssets(items);
-                }
-            });
         });
     });
 }
@@ -90,6 +96,10 @@ void DesignStudioViewModel::applyReloadedAssets(const AssetList& list)
 
 DesignStudioViewModel::~DesignStudioViewModel()
 {
+    // Renders and imports still running would outlive the application objects they use (fonts,
+    // the pool) when the process ends right after: ask them to stop and give them a moment.
+    m_renderDelay.reset();
+    m_background->stopAndWait(backgroundStopMilliseconds);
     // Callbacks handed out hold this object weakly; the ruler's are plain functions, so clear them.
     m_environment.rulerOverlay->onMeasurementChanged = nullptr;
     m_environment.rulerOverlay->onCopyMeasurement = nullptr;

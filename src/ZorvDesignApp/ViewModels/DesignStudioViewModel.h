@@ -306,6 +306,7 @@ private:
     // Another process's change to the catalog shows here: the file is watched and reloaded off
     // the UI thread.
     void followAssetCatalog();
+    void reloadAssetCatalog();
     void applyReloadedAssets(const AssetList& items);
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
     void changeCatalog(std::function<ZorvExpected<bool, AssetLibraryError>(AssetLibraryEngine&)> change,

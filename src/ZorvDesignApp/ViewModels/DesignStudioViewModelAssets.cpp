@@ -102,7 +102,7 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
             if (files.isEmpty() || stopping) {
                 return;
             }
-            const auto results = engine->importFiles(files, {}, true);
+            const auto results = engine->importFiles(files, {}, true, [&stopping] { return stopping.load(); });
             files.clear();
             if (!results) {
                 saveError = results.error();

@@ -23,6 +23,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -111,12 +112,14 @@ QString AssetCatalogHealth::message(const QString& catalogPath) const
     return {};
 }
 
-AssetLibraryEngine::AssetLibraryEngine(const std::optional<QString>& directory)
+AssetLibraryEngine::AssetLibraryEngine(const std::optional<QString>& directory, AssetCatalogLoad when)
     : m_catalogFile(QDir(directory.value_or(DesignSettingsStore::defaultDirectory()))
                         .filePath(QStringLiteral("asset-library.json"))),
       m_items(std::make_shared<const std::vector<DesignAssetItem>>())
 {
-    load();
+    if (when == AssetCatalogLoad::now) {
+        load();
+    }
 }
 
 void AssetLibraryEngine::load()
@@ -370,9 +373,15 @@ AssetImportResult AssetLibraryEngine::importFile(const QString& path, const QStr
 }
 
 ZorvExpected<std::vector<AssetImportResult>, AssetLibraryError>
-AssetLibraryEngine::importFiles(const QStringList& paths, const QStringList& tags, bool computeVisionPrint)
+AssetLibraryEngine::importFiles(const QStringList& paths, const QStringList& tags, bool computeVisionPrint,
+                                const std::function<bool()>& stopRequested)
 {
-    std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepared = prepareAll(paths, tags, computeVisionPrint);
+    std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepared;
+    const qsizetype batch = std::max(2, QThread::idealThreadCount()) * 4;
+    for (qsizetype from = 0; from < paths.size() && !(stopRequested && stopRequested()); from += batch) {
+        auto some = prepareAll(paths.mid(from, batch), tags, computeVisionPrint);
+        std::move(some.begin(), some.end(), std::back_inserter(prepared));
+    }
     std::vector<Prepared> good;
     for (auto& p : prepared) {
         if (p) {

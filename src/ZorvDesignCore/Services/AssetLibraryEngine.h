@@ -40,6 +40,10 @@ struct AssetCatalogHealth
 
 using AssetImportResult = ZorvExpected<DesignAssetItem, AssetLibraryError>;
 
+// When the engine first reads its catalog: at construction, or at the first reloadIfChanged()
+// (or change), so a caller can read a large catalog off its UI thread.
+enum class AssetCatalogLoad { now, later };
+
 class AssetLibraryEngine
 {
 public:
@@ -53,7 +57,8 @@ public:
     using Progress = std::function<bool(int done, int total)>;
 
     // No directory: Corvane/ZorvDesign/asset-library.json under the XDG data folder.
-    explicit AssetLibraryEngine(const std::optional<QString>& directory = std::nullopt);
+    explicit AssetLibraryEngine(const std::optional<QString>& directory = std::nullopt,
+                                AssetCatalogLoad load = AssetCatalogLoad::now);
 
     const QString& catalogFileURL() const { return m_catalogFile; }
     AssetCatalogHealth health() const;
@@ -68,9 +73,11 @@ public:
     // Each of these saves once. A save that fails is the result's error; nothing of the change
     // is kept then.
     AssetImportResult importFile(const QString& path, const QStringList& tags = {}, bool computeVisionPrint = true);
-    // One result per path, in order; the outer error when the catalog could not be saved.
+    // One result per path, in order; the outer error when the catalog could not be saved. Once
+    // `stopRequested` says so, the files not yet probed are left out (and get no result).
     ZorvExpected<std::vector<AssetImportResult>, AssetLibraryError>
-    importFiles(const QStringList& paths, const QStringList& tags = {}, bool computeVisionPrint = true);
+    importFiles(const QStringList& paths, const QStringList& tags = {}, bool computeVisionPrint = true,
+                const std::function<bool()>& stopRequested = {});
     // Files in walk order (names sorted, folders entered where they stand); failures are skipped.
     // Saves progress every two seconds; on a failed save, what earlier saves held stays.
     ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError>
