@@ -1,3 +1,5 @@
+// The reading half of AssetCatalogCodec (the writing half is AssetCatalogWriter.cpp).
+
 #include "AssetCatalogCodec.h"
 
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
@@ -17,8 +19,6 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -427,191 +427,6 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
     return result;
 }
 
-// --- writing ---------------------------------------------------------------------------------
-
-// Fills a fixed buffer and hands it to the sink whenever an item could overflow it: the whole
-// catalog never sits in memory twice.
-class Writer
-{
-public:
-    static constexpr qsizetype chunk = 1 << 20;
-
-    explicit Writer(const ZorvAtomicFile::Sink& sink) : m_sink(sink) { m_buffer.resize(chunk); }
-
-    // Room for at least `bytes` more; an item larger than a chunk grows the buffer.
-    bool reserve(qsizetype bytes)
-    {
-        if (m_used + bytes <= m_buffer.size()) {
-            return true;
-        }
-        if (!flush()) {
-            return false;
-        }
-        if (bytes > m_buffer.size()) {
-            m_buffer.resize(bytes);
-        }
-        return true;
-    }
-
-    bool flush()
-    {
-        const bool ok = m_used == 0 || m_sink(QByteArrayView(m_buffer.constData(), m_used));
-        m_used = 0;
-        return ok;
-    }
-
-    void raw(std::string_view text)
-    {
-        std::memcpy(m_buffer.data() + m_used, text.data(), text.size());
-        m_used += static_cast<qsizetype>(text.size());
-    }
-    void raw(char c) { m_buffer.data()[m_used++] = c; }
-
-    void integer(std::int64_t value)
-    {
-        char* at = m_buffer.data() + m_used;
-        m_used += std::to_chars(at, at + 24, value).ptr - at;
-    }
-
-    // The escaping of Qt's JSON writer, so the bytes match files written through QJsonDocument.
-    void string(const QString& value)
-    {
-        static constexpr char hex[] = "0123456789abcdef";
-        raw('"');
-        const char16_t* s = reinterpret_cast<const char16_t*>(value.utf16());
-        const char16_t* const end = s + value.size();
-        while (s != end) {
-            const char16_t u = *s++;
-            if (u < 0x80) {
-                if (u >= 0x20 && u != u'"' && u != u'\\') {
-                    raw(static_cast<char>(u));
-                    continue;
-                }
-                raw('\\');
-                switch (u) {
-                case u'"': raw('"'); break;
-                case u'\\': raw('\\'); break;
-                case 0x8: raw('b'); break;
-                case 0xc: raw('f'); break;
-                case 0xa: raw('n'); break;
-                case 0xd: raw('r'); break;
-                case 0x9: raw('t'); break;
-                default:
-                    raw("u00");
-                    raw(hex[u >> 4]);
-                    raw(hex[u & 0xf]);
-                }
-            } else if (u < 0x800) {
-                raw(static_cast<char>(0xc0 | (u >> 6)));
-                raw(static_cast<char>(0x80 | (u & 0x3f)));
-            } else if (QChar::isHighSurrogate(u) && s != end && QChar::isLowSurrogate(*s)) {
-                const char32_t c = QChar::surrogateToUcs4(u, *s++);
-                raw(static_cast<char>(0xf0 | (c >> 18)));
-                raw(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-                raw(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-                raw(static_cast<char>(0x80 | (c & 0x3f)));
-            } else if (QChar::isSurrogate(u)) {
-                // A lone surrogate has no UTF-8 form; Qt writes it as an escape.
-                raw("\\u");
-                raw(hex[(u >> 12) & 0xf]);
-                raw(hex[(u >> 8) & 0xf]);
-                raw(hex[(u >> 4) & 0xf]);
-                raw(hex[u & 0xf]);
-            } else {
-                raw(static_cast<char>(0xe0 | (u >> 12)));
-                raw(static_cast<char>(0x80 | ((u >> 6) & 0x3f)));
-                raw(static_cast<char>(0x80 | (u & 0x3f)));
-            }
-        }
-        raw('"');
-    }
-
-    // As QDateTime::toString(Qt::ISODate) writes a UTC time, without its cost per item.
-    void date(const QDateTime& value)
-    {
-        const QDateTime utc = value.toUTC();
-        const QDate d = utc.date();
-        const QTime t = utc.time();
-        if (!utc.isValid() || d.year() < 0 || d.year() > 9999) {
-            string(ZorvStrictJson::isoDateText(value));
-            return;
-        }
-        char text[23];
-        std::snprintf(text, sizeof text, "\"%04d-%02d-%02dT%02d:%02d:%02dZ\"", d.year(), d.month(), d.day(), t.hour(),
-                      t.minute(), t.second());
-        raw(std::string_view(text, 22));
-    }
-
-    void strings(const QStringList& values)
-    {
-        if (values.isEmpty()) {
-            raw("[\n        ]");
-            return;
-        }
-        raw("[\n");
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            raw(i == 0 ? std::string_view("            ") : std::string_view(",\n            "));
-            string(values.at(i));
-        }
-        raw("\n        ]");
-    }
-
-private:
-    const ZorvAtomicFile::Sink& m_sink;
-    QByteArray m_buffer;
-    qsizetype m_used = 0;
-};
-
-// An upper bound of the bytes writeItem produces: escaping grows a UTF-16 unit to at most six
-// bytes, and every list entry carries its indentation and quotes.
-qsizetype worstCaseSize(const DesignAssetItem& item)
-{
-    qsizetype size = 512 + (item.name.size() + item.filePath.size()) * 6;
-    for (const QStringList* list : {&item.tags, &item.dominantHexColors}) {
-        for (const QString& entry : *list) {
-            size += 20 + entry.size() * 6;
-        }
-    }
-    if (item.featurePrintData) {
-        size += (item.featurePrintData->size() + 2) / 3 * 4 + 32;
-    }
-    return size;
-}
-
-// Keys in the order QJsonObject sorts them (UTF-16 order: "filePath" before "fileSizeBytes").
-void writeItem(Writer& out, const DesignAssetItem& item)
-{
-    out.raw("    {\n        \"dominantHexColors\": ");
-    out.strings(item.dominantHexColors);
-    if (item.featurePrintData) {
-        out.raw(",\n        \"featurePrintData\": \"");
-        const QByteArray base64 = item.featurePrintData->toBase64();
-        out.raw(std::string_view(base64.constData(), static_cast<std::size_t>(base64.size())));
-        out.raw('"');
-    }
-    out.raw(",\n        \"filePath\": ");
-    out.string(item.filePath);
-    out.raw(",\n        \"fileSizeBytes\": ");
-    out.integer(item.fileSizeBytes);
-    out.raw(",\n        \"format\": ");
-    out.string(DesignAssetFormatCases::rawValue(item.format));
-    out.raw(",\n        \"id\": \"");
-    const QByteArray id = item.id.toByteArray(QUuid::WithoutBraces).toUpper();
-    out.raw(std::string_view(id.constData(), static_cast<std::size_t>(id.size())));
-    out.raw('"');
-    out.raw(",\n        \"importedAt\": ");
-    out.date(item.importedAt);
-    out.raw(",\n        \"name\": ");
-    out.string(item.name);
-    out.raw(",\n        \"pixelHeight\": ");
-    out.integer(item.pixelHeight);
-    out.raw(",\n        \"pixelWidth\": ");
-    out.integer(item.pixelWidth);
-    out.raw(",\n        \"tags\": ");
-    out.strings(item.tags);
-    out.raw("\n    }");
-}
-
 } // namespace
 
 Decoded decode(QByteArrayView json)
@@ -729,40 +544,6 @@ FileRead readFile(const QString& path)
     result.status = FileRead::loaded;
     result.decoded = decodePadded(buffer);
     return result;
-}
-
-bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink)
-{
-    Writer out(sink);
-    if (items.empty()) {
-        out.reserve(4);
-        out.raw("[\n]\n");
-        return out.flush();
-    }
-    out.reserve(2);
-    out.raw("[\n");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!out.reserve(worstCaseSize(items[i]))) {
-            return false;
-        }
-        if (i > 0) {
-            out.raw(",\n");
-        }
-        writeItem(out, items[i]);
-    }
-    out.reserve(3);
-    out.raw("\n]\n");
-    return out.flush();
-}
-
-QByteArray encode(const std::vector<DesignAssetItem>& items)
-{
-    QByteArray bytes;
-    encode(items, [&bytes](QByteArrayView piece) {
-        bytes.append(piece);
-        return true;
-    });
-    return bytes;
 }
 
 } // namespace AssetCatalogCodec
