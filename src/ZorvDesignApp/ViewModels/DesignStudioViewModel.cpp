@@ -140,7 +140,9 @@ void DesignStudioViewModel::setAllAssets(const std::vector<DesignAssetItem>& val
 
 void DesignStudioViewModel::setAllAssets(AssetList value)
 {
-    if (value == m_allAssets || *value == *m_allAssets) {
+    // A new list is a change: comparing a large library item by item would cost more than the
+    // observers' own work.
+    if (value == m_allAssets) {
         return;
     }
     m_allAssets = std::move(value);
