@@ -418,13 +418,7 @@ void DesignStudioViewModel::ensureFontsLoaded()
     auto loader = m_environment.fontCatalogLoader;
     m_background->run([guard, loader](const std::atomic<bool>&) {
         std::vector<FontFamilyRecord> catalog = loader ? loader() : std::vector<FontFamilyRecord>{};
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, catalog = std::move(catalog)] {
-                if (!guard) {
-                    return;
-                }
-                DesignStudioViewModel& vm = *guard;
+        applyOnMainThread(guard, [catalog = std::move(catalog)](DesignStudioViewModel& vm) {
                 vm.setAllFontFamilies(catalog);
                 vm.setIsLoadingFonts(false);
                 auto named = [&catalog](const QString& name) {
@@ -448,7 +442,6 @@ void DesignStudioViewModel::ensureFontsLoaded()
                 vm.m_logger->info(QStringLiteral("Indexed ") + QString::number(catalog.size())
                                       + QStringLiteral(" system font families"),
                                   QStringLiteral("fonts"));
-            },
-            Qt::QueuedConnection);
+        });
     });
 }

@@ -64,7 +64,7 @@ QString text(std::string_view view)
 
 // The text of a JSON string, read in place when it has no escapes (nearly always): unescaping
 // copies every string through the parser's buffer, memory a large catalog would pay for twice.
-bool stringView(od::value& value, std::string_view& into)
+bool inPlace(od::value& value, std::string_view& into)
 {
     const std::string_view token = value.raw_json_token();
     if (token.size() >= 2 && token.front() == '"') {
@@ -74,7 +74,12 @@ bool stringView(od::value& value, std::string_view& into)
             return true;
         }
     }
-    return take(value.get_string(), into);
+    return false;
+}
+
+bool stringView(od::value& value, std::string_view& into)
+{
+    return inPlace(value, into) || take(value.get_string(), into);
 }
 
 // Tags repeat across a library: equal ones share one copy, which keeps a large catalog's memory
@@ -123,14 +128,9 @@ bool readEscapedText(od::value& value, QString& into)
 bool readString(od::value value, QString& into, StringPool* pool = nullptr)
 {
     std::string_view view;
-    const std::string_view token = value.raw_json_token();
-    if (token.size() >= 2 && token.front() == '"') {
-        const std::size_t end = token.find('"', 1);
-        if (end != std::string_view::npos && !std::memchr(token.data() + 1, '\\', end - 1)) {
-            view = token.substr(1, end - 1);
-            into = pool ? pool->get(view) : text(view);
-            return true;
-        }
+    if (inPlace(value, view)) {
+        into = pool ? pool->get(view) : text(view);
+        return true;
     }
     const simdjson::error_code error = value.get_string().get(view);
     if (error == simdjson::STRING_ERROR) {

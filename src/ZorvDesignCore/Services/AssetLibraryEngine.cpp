@@ -451,7 +451,12 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
                                                         const std::optional<QString>& nearColorHex,
                                                         double maxColorDistance) const
 {
-    return filterItems(*snapshot(), query, tag, format, nearColorHex, maxColorDistance);
+    const Items items = snapshot();
+    std::vector<DesignAssetItem> result;
+    for (const std::size_t index : filterIndices(*items, query, tag, format, nearColorHex, maxColorDistance)) {
+        result.push_back((*items)[index]);
+    }
+    return result;
 }
 
 std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<DesignAssetItem>& items,
@@ -508,20 +513,6 @@ std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<Des
     result.reserve(kept.size());
     for (const auto& entry : kept) {
         result.push_back(entry.second);
-    }
-    return result;
-}
-
-std::vector<DesignAssetItem> AssetLibraryEngine::filterItems(const std::vector<DesignAssetItem>& items,
-                                                             const QString& query, const std::optional<QString>& tag,
-                                                             std::optional<DesignAssetFormat> format,
-                                                             const std::optional<QString>& nearColorHex,
-                                                             double maxColorDistance,
-                                                             const std::vector<QString>* searchTexts)
-{
-    std::vector<DesignAssetItem> result;
-    for (const std::size_t index : filterIndices(items, query, tag, format, nearColorHex, maxColorDistance, searchTexts)) {
-        result.push_back(items[index]);
     }
     return result;
 }

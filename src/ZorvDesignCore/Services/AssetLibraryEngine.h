@@ -88,13 +88,9 @@ public:
                                         std::optional<DesignAssetFormat> format = std::nullopt,
                                         const std::optional<QString>& nearColorHex = std::nullopt,
                                         double maxColorDistance = 0.22) const;
-    // The same rules over any list (the studio filters the list it shows). `searchTexts`, when
-    // given, holds searchText() of each item, so a keystroke does not lower-case the library.
-    static std::vector<DesignAssetItem> filterItems(const std::vector<DesignAssetItem>& items, const QString& query,
-                                                    const std::optional<QString>& tag,
-                                                    std::optional<DesignAssetFormat> format,
-                                                    const std::optional<QString>& nearColorHex, double maxColorDistance,
-                                                    const std::vector<QString>* searchTexts = nullptr);
+    // The same rules over any list (the studio filters the list it shows), as positions in it.
+    // `searchTexts`, when given, holds searchText() of each item, so a keystroke does not
+    // lower-case the library.
     static std::vector<std::size_t> filterIndices(const std::vector<DesignAssetItem>& items, const QString& query,
                                                   const std::optional<QString>& tag,
                                                   std::optional<DesignAssetFormat> format,
