@@ -218,6 +218,8 @@ public:
     void deleteAsset(const DesignAssetItem& asset);
     void copySVGMarkup(const DesignAssetItem& asset);
     void revealAssetInFinder(const DesignAssetItem& asset);
+    // Selects a file in the file manager (a font file, an asset).
+    void revealFile(const QString& path);
 
     // Mockups.
     void updateMockupConfig(const std::function<void(MockupRenderConfig&)>& edit);

@@ -275,7 +275,12 @@ void DesignStudioViewModel::copySVGMarkup(const DesignAssetItem& asset)
 
 void DesignStudioViewModel::revealAssetInFinder(const DesignAssetItem& asset)
 {
+    revealFile(asset.filePath);
+}
+
+void DesignStudioViewModel::revealFile(const QString& path)
+{
     if (m_environment.revealFile) {
-        m_environment.revealFile(asset.filePath);
+        m_environment.revealFile(path);
     }
 }

@@ -79,6 +79,10 @@ constexpr SymbolEntry kSymbols[] = {
     {"square.and.arrow.down", 0xF193},                           // content-save
     {"ellipsis", 0xF1D8},                                        // dots-horizontal
     {"circle.fill", 0xF12F},                                     // checkbox-blank-circle
+    {"photo.stack", 0xF2F9},                                     // image-multiple
+    {"cpu", 0xF35B},                                             // memory
+    {"sidebar.right", 0xF56D},                                   // view-column
+    {"laptopcomputer.and.iphone", 0xF121},                       // cellphone-link
 };
 
 const QHash<QString, char32_t>& table()

@@ -2,7 +2,10 @@
 
 #include "StudioHeaderBar.h"
 #include "StudioTabs.h"
+#include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
+#include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
+#include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
@@ -47,8 +50,10 @@ QWidget* MainDesignStudioView::page(DesignStudioTab tab)
     QWidget* page = nullptr;
     switch (tab) {
     case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::fontManager: page = new FontManagerTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::assetLibrary: page = new AssetLibraryTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::mockupStudio: page = new MockupStudioTabView(m_viewModel, m_stack); break;
     case DesignStudioTab::settingsLogs: page = new SettingsLogsTabView(m_viewModel, m_stack); break;
-    default: page = new StudioTabPlaceholder(tab, m_viewModel, m_stack); break;
     }
     m_pages[tab] = page;
     m_stack->addWidget(page);

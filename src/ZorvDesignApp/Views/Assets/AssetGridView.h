@@ -1,0 +1,46 @@
+#pragma once
+
+// The asset cards in as many columns as fit, each 156 to 220 pixels wide with 12 pixels between
+// cards. Cards are drawn only as they scroll into view; their thumbnails come from the shared
+// loader, and a card that scrolls away before its decode starts withdraws it.
+
+#include <QListView>
+#include <QSet>
+
+class AssetCardDelegate;
+class AssetGridModel;
+class AssetThumbnailLoader;
+class DesignStudioViewModel;
+class QTimer;
+
+class AssetGridView : public QListView
+{
+    Q_OBJECT
+public:
+    static constexpr int minimumCardWidth = 156;
+    static constexpr int maximumCardWidth = 220;
+
+    AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
+
+    AssetGridModel* gridModel() const { return m_model; }
+    AssetCardDelegate* cardDelegate() const { return m_delegate; }
+    // The card width and column count for a viewport this wide.
+    static std::pair<int, int> cardLayout(int viewportWidth);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage thumbnail(const QString& path);
+    void relayout();
+
+    DesignStudioViewModel& m_viewModel;
+    AssetThumbnailLoader& m_thumbnails;
+    AssetGridModel* m_model = nullptr;
+    AssetCardDelegate* m_delegate = nullptr;
+    QTimer* m_repaint = nullptr;
+    QSet<QString> m_requested; // during the last full paint
+    QSet<QString> m_painting;
+    bool m_fullPaint = false;
+};

@@ -1,0 +1,297 @@
+#include "AssetLibraryTabView.h"
+
+#include "AssetGridView.h"
+#include "AssetInspectorPanel.h"
+#include "AssetLibraryToolbar.h"
+#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
+#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/Views/Studio/StudioControls.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvProductPalette.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The accent outline over a faint tint, drawn over the tab while files hover it.
+class DropHighlight : public QWidget
+{
+public:
+    explicit DropHighlight(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dropHighlight"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor();
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(6, 6, -6, -6), 16, 16);
+        painter.fillPath(shape, QColor(accent.red(), accent.green(), accent.blue(), 20));
+        painter.setPen(QPen(accent, 2.5));
+        painter.drawPath(shape);
+    }
+};
+
+} // namespace
+
+void AssetDropUIState::setIsDropTargeted(bool value)
+{
+    if (m_isDropTargeted != value) {
+        m_isDropTargeted = value;
+        Q_EMIT isDropTargetedChanged();
+    }
+}
+
+AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("AssetLibraryTabView"));
+    setAcceptDrops(true);
+    m_thumbnails = new AssetThumbnailLoader(AssetThumbnailLoader::defaultCacheBytes, this);
+    m_dropState = new AssetDropUIState(this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_toolbar = new AssetLibraryToolbar(viewModel, this);
+    column->addWidget(m_toolbar);
+
+    m_banner = new QWidget(this);
+    m_banner->setObjectName(QStringLiteral("similarityBanner"));
+    auto* banner = new QHBoxLayout(m_banner);
+    banner->setContentsMargins(20, 4, 20, 8);
+    banner->setSpacing(8);
+    auto* sparkles = new QLabel(m_banner);
+    sparkles->setPixmap(ZorvSymbols::pixmap(QStringLiteral("sparkles"), ZorvGlassTokens::accentViolet(), 15, devicePixelRatioF()));
+    banner->addWidget(sparkles);
+    m_bannerText = zorvLabel(QString(), zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), m_banner);
+    m_bannerText->setObjectName(QStringLiteral("similarityText"));
+    banner->addWidget(m_bannerText, 1);
+    m_exitSimilarity = new QPushButton(m_banner);
+    m_exitSimilarity->setObjectName(QStringLiteral("exitSimilarity"));
+    zorvSetButtonLook(m_exitSimilarity, ZorvButtonLook::glass);
+    connect(m_exitSimilarity, &QPushButton::clicked, this, [this] { m_viewModel.clearSimilaritySearch(); });
+    banner->addWidget(m_exitSimilarity);
+    column->addWidget(m_banner);
+    column->addWidget(zorvDivider(this));
+
+    auto* body = new QHBoxLayout();
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_area = new QStackedWidget(this);
+
+    m_importing = new QWidget(m_area);
+    auto* importing = new QVBoxLayout(m_importing);
+    importing->addStretch(1);
+    auto* bar = new QProgressBar(m_importing);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(220, 6);
+    importing->addWidget(bar, 0, Qt::AlignHCenter);
+    m_importingText = zorvLabel(QString(), zorvUIFont(13), ZorvGlassTokens::textSecondary(), m_importing);
+    m_importingText->setObjectName(QStringLiteral("importingText"));
+    m_importingText->setAlignment(Qt::AlignCenter);
+    m_importingText->setWordWrap(true);
+    importing->addWidget(m_importingText);
+    importing->addStretch(1);
+    m_area->addWidget(m_importing);
+
+    auto* gridPage = new QWidget(m_area);
+    auto* gridLayout = new QVBoxLayout(gridPage);
+    gridLayout->setContentsMargins(20, 16, 8, 0);
+    m_grid = new AssetGridView(viewModel, *m_thumbnails, gridPage);
+    gridLayout->addWidget(m_grid);
+    m_area->addWidget(gridPage);
+
+    m_empty = new QWidget(m_area);
+    m_empty->setObjectName(QStringLiteral("assetEmptyState"));
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setSpacing(10);
+    empty->addStretch(1);
+    auto* stack = new QLabel(m_empty);
+    stack->setAlignment(Qt::AlignCenter);
+    stack->setPixmap(ZorvSymbols::pixmap(QStringLiteral("photo.stack"), ZorvGlassTokens::textMuted(), 46, devicePixelRatioF()));
+    empty->addWidget(stack);
+    m_emptyTitle = zorvLabel(QString(), zorvUIFont(16, QFont::DemiBold), ZorvGlassTokens::textPrimary(), m_empty);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyTitle->setWordWrap(true);
+    empty->addWidget(m_emptyTitle);
+    m_emptyLine = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textMuted(), m_empty);
+    m_emptyLine->setAlignment(Qt::AlignCenter);
+    m_emptyLine->setWordWrap(true);
+    empty->addWidget(m_emptyLine);
+    auto* emptyButtons = new QHBoxLayout();
+    emptyButtons->addStretch(1);
+    m_emptyImportFiles = new QPushButton(m_empty);
+    m_emptyImportFiles->setObjectName(QStringLiteral("emptyImportFiles"));
+    zorvSetButtonLook(m_emptyImportFiles, ZorvButtonLook::primary);
+    connect(m_emptyImportFiles, &QPushButton::clicked, this, [this] { m_viewModel.promptImportAssetFiles(); });
+    emptyButtons->addWidget(m_emptyImportFiles);
+    m_emptyImportFolder = new QPushButton(m_empty);
+    m_emptyImportFolder->setObjectName(QStringLiteral("emptyImportFolder"));
+    zorvSetButtonLook(m_emptyImportFolder, ZorvButtonLook::glass);
+    connect(m_emptyImportFolder, &QPushButton::clicked, this, [this] { m_viewModel.promptImportAssetFolder(); });
+    emptyButtons->addWidget(m_emptyImportFolder);
+    emptyButtons->addStretch(1);
+    empty->addLayout(emptyButtons);
+    empty->addStretch(2);
+    m_area->addWidget(m_empty);
+    body->addWidget(m_area, 1);
+
+    auto* divider = new QWidget(this);
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
+    divider->setPalette(dividerPalette);
+    body->addWidget(divider);
+    m_inspector = new AssetInspectorPanel(viewModel, *m_thumbnails, this);
+    body->addWidget(m_inspector);
+    column->addLayout(body, 1);
+
+    m_dropHighlight = new DropHighlight(this);
+    connect(m_dropState, &AssetDropUIState::isDropTargetedChanged, this, [this] {
+        m_dropHighlight->setGeometry(rect());
+        m_dropHighlight->raise();
+        m_dropHighlight->setVisible(m_dropState->isDropTargeted());
+    });
+
+    for (auto signal : {&DesignStudioViewModel::isImportingAssetsChanged, &DesignStudioViewModel::similarityAnchorIDChanged,
+                        &DesignStudioViewModel::similarMatchesChanged, &DesignStudioViewModel::allAssetsChanged,
+                        &DesignStudioViewModel::assetSearchQueryChanged, &DesignStudioViewModel::selectedAssetTagChanged,
+                        &DesignStudioViewModel::selectedAssetFormatChanged, &DesignStudioViewModel::colorFilterHexChanged}) {
+        connect(&viewModel, signal, this, &AssetLibraryTabView::refreshArea);
+    }
+    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &AssetLibraryTabView::retranslate);
+    retranslate();
+}
+
+AssetLibraryTabView::~AssetLibraryTabView() = default;
+
+QString AssetLibraryTabView::gridAreaState() const
+{
+    if (m_area->currentWidget() == m_importing) {
+        return QStringLiteral("importing");
+    }
+    return m_area->currentWidget() == m_empty ? QStringLiteral("empty") : QStringLiteral("grid");
+}
+
+void AssetLibraryTabView::retranslate()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    m_exitSimilarity->setText(vm.t(QStringLiteral("Exit Similarity View"), QStringLiteral("Benzerlik Görünümünden Çık")));
+    m_importingText->setText(vm.t(QStringLiteral("Extracting dominant palettes & Vision AI feature prints..."),
+                                  QStringLiteral("Baskın renk paletleri ve Vision AI öznitelikleri çıkarılıyor...")));
+    m_emptyTitle->setText(vm.t(QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here"),
+                               QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin")));
+    m_emptyLine->setText(
+        vm.t(QStringLiteral("ZorvDesign extracts dominant palettes and offline visual fingerprints automatically."),
+             QStringLiteral("ZorvDesign baskın renk paletlerini ve çevrimdışı görsel parmak izlerini otomatik çıkarır.")));
+    m_emptyImportFiles->setText(vm.t(QStringLiteral("Import Files"), QStringLiteral("Dosya Seç")));
+    m_emptyImportFolder->setText(vm.t(QStringLiteral("Import Folder"), QStringLiteral("Klasör Seç")));
+    refreshArea();
+}
+
+void AssetLibraryTabView::refreshArea()
+{
+    QWidget* page = nullptr;
+    if (m_viewModel.isImportingAssets()) {
+        page = m_importing;
+    } else if (m_viewModel.similarityAnchorID() || m_grid->gridModel()->rowCount() > 0) {
+        page = m_grid->parentWidget();
+    } else {
+        page = m_empty;
+    }
+    m_area->setCurrentWidget(page);
+    refreshBanner();
+}
+
+void AssetLibraryTabView::refreshBanner()
+{
+    const std::optional<QUuid>& anchorID = m_viewModel.similarityAnchorID();
+    const DesignAssetItem* anchor = nullptr;
+    if (anchorID) {
+        for (const DesignAssetItem& asset : m_viewModel.allAssets()) {
+            if (asset.id == *anchorID) {
+                anchor = &asset;
+                break;
+            }
+        }
+    }
+    m_banner->setVisible(anchor != nullptr);
+    if (!anchor) {
+        return;
+    }
+    const QString count = QString::number(m_viewModel.similarMatches().size());
+    const QString quoted = QStringLiteral("\"") + anchor->name + QStringLiteral("\"");
+    m_bannerText->setText(m_viewModel.t(QStringLiteral("Vision AI Visual Similarity — Ranked against ") + quoted +
+                                            QStringLiteral(" (") + count + QStringLiteral(" matches)"),
+                                        QStringLiteral("Vision AI Görsel Benzerlik — ") + quoted +
+                                            QStringLiteral(" referansına göre sıralandı (") + count + QStringLiteral(" eşleşme)")));
+}
+
+void AssetLibraryTabView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (studioLocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_dropState->setIsDropTargeted(true);
+}
+
+void AssetLibraryTabView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_dropState->setIsDropTargeted(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void AssetLibraryTabView::dropEvent(QDropEvent* event)
+{
+    m_dropState->setIsDropTargeted(false);
+    const QStringList paths = studioLocalFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // One import for the whole drop: one save and one message, however many files.
+    m_viewModel.importAssetURLs(paths);
+}
+
+void AssetLibraryTabView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_dropHighlight->setGeometry(rect());
+}
+
+void AssetLibraryTabView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_thumbnails->setSuspended(false);
+}
+
+void AssetLibraryTabView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_thumbnails->setSuspended(true); // a hidden grid does not decode
+}

@@ -1,0 +1,154 @@
+#include "FontFamilyListView.h"
+
+#include "FontFaceFonts.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/FontListModel.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvProductPalette.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class FamilyRowDelegate : public QStyledItemDelegate
+{
+public:
+    FamilyRowDelegate(DesignStudioViewModel& viewModel, FontListModel& model, FontFamilyListView* view)
+        : QStyledItemDelegate(view), m_viewModel(viewModel), m_model(model), m_view(view)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), FontFamilyListView::rowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const FontListEntry& entry = m_model.item(index.row());
+        const FontFamilyRecord& family = entry.family;
+        const QRect row = option.rect.adjusted(0, 2, -4, -2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool selected = m_viewModel.selectedFontFamilyName() == family.familyName;
+        const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+        if (selected || hovered) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+            const QColor accent = ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor();
+            painter->fillPath(shape, selected ? zorvColor(accent.rgb() & 0xFFFFFF, 0.22) : ZorvGlassTokens::surface1());
+            if (selected) {
+                painter->setPen(QPen(zorvColor(accent.rgb() & 0xFFFFFF, 0.55), 1));
+                painter->drawPath(shape);
+            }
+        }
+
+        const QRect star = FontFamilyListView::starRect(option.rect);
+        const QRect text = row.adjusted(12, 7, -(row.right() - star.left() + 6), -7);
+        painter->setPen(ZorvGlassTokens::textPrimary());
+        const QFont nameFont = familyNameFont(family, 14);
+        painter->setFont(nameFont);
+        const QFontMetrics nameMetrics(nameFont);
+        painter->drawText(QRect(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+                          nameMetrics.elidedText(family.familyName, Qt::ElideRight, text.width()));
+
+        // Faces, badges and glyph count on the second line.
+        int x = text.left();
+        const int lineTop = text.top() + 24;
+        const QFont detailFont = zorvUIFont(11);
+        painter->setFont(detailFont);
+        painter->setPen(ZorvGlassTokens::textMuted());
+        const QString styles = QStringLiteral("%1 %2").arg(family.faces.size()).arg(m_viewModel.t(QStringLiteral("styles"), QStringLiteral("stil")));
+        const int stylesWidth = QFontMetrics(detailFont).horizontalAdvance(styles);
+        painter->drawText(QRect(x, lineTop, stylesWidth + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, styles);
+        x += stylesWidth + 6;
+        const QFont badgeFont = zorvMonoFont(9, QFont::Bold);
+        const auto badge = [&](const QString& label, const QColor& tint) {
+            const int width = QFontMetrics(badgeFont).horizontalAdvance(label) + 8;
+            const QRectF plate(x, lineTop + 1, width, 12);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(zorvColor(tint.rgb() & 0xFFFFFF, 0.18));
+            painter->drawRoundedRect(plate, 3, 3);
+            painter->setPen(tint);
+            painter->setFont(badgeFont);
+            painter->drawText(plate, Qt::AlignCenter, label);
+            x += width + 5;
+        };
+        if (family.isVariable) {
+            badge(QStringLiteral("VAR"), ZorvGlassTokens::accentViolet());
+        }
+        if (family.isMonospace) {
+            badge(QStringLiteral("MONO"), ZorvGlassTokens::accentCyan());
+        }
+        if (family.glyphCount >= 1) {
+            painter->setFont(detailFont);
+            painter->setPen(ZorvGlassTokens::textMuted());
+            painter->drawText(QRect(x, lineTop, text.right() - x, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                              QStringLiteral("%1g").arg(family.glyphCount));
+        }
+
+        ZorvSymbols::paint(*painter, QRectF(star).adjusted(6, 6, -6, -6),
+                           entry.isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
+                           entry.isFavorite ? ZorvGlassTokens::warning() : ZorvGlassTokens::textMuted());
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress) {
+            return false;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !FontFamilyListView::starRect(option.rect).contains(mouse->position().toPoint())) {
+            return false;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_viewModel.toggleFavoriteFont(m_model.item(index.row()).family.familyName);
+        }
+        return true; // the star does not choose the row
+    }
+
+private:
+    DesignStudioViewModel& m_viewModel;
+    FontListModel& m_model;
+    FontFamilyListView* m_view;
+};
+
+} // namespace
+
+FontFamilyListView::FontFamilyListView(DesignStudioViewModel& viewModel, QWidget* parent)
+    : QListView(parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("fontFamilyList"));
+    m_model = new FontListModel(viewModel, this);
+    setModel(m_model);
+    setItemDelegate(new FamilyRowDelegate(viewModel, *m_model, this));
+    // Every row has one height, so the view lays out thousands without asking each.
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            Q_EMIT familyChosen(m_model->item(index.row()).family.familyName);
+        }
+    });
+    for (auto signal : {&DesignStudioViewModel::selectedFontFamilyNameChanged, &DesignStudioViewModel::languageChanged}) {
+        connect(&viewModel, signal, viewport(), qOverload<>(&QWidget::update));
+    }
+}
+
+QRect FontFamilyListView::starRect(const QRect& row)
+{
+    return {row.right() - 4 - 30, row.top() + (row.height() - 28) / 2, 28, 28};
+}

@@ -1,0 +1,232 @@
+#include "FontManagerTabView.h"
+
+#include "FontFamilyListView.h"
+#include "FontManagerLocalState.h"
+#include "FontSpecimenStage.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/FontListModel.h"
+#include "ZorvDesignApp/Views/Studio/StudioControls.h"
+#include "ZorvKit/Design/ZorvFlowLayout.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct CategoryLabel
+{
+    FontFilterCategory category;
+    const char* en;
+    const char* tr;
+};
+
+const CategoryLabel kCategories[] = {
+    {FontFilterCategory::all, "All", "Tümü"},         {FontFilterCategory::sans, "Sans", "Sans"},
+    {FontFilterCategory::serif, "Serif", "Serif"},    {FontFilterCategory::mono, "Mono", "Mono"},
+    {FontFilterCategory::variable, "Variable", "Değişken"}, {FontFilterCategory::favorites, "Favorites", "Favoriler"},
+};
+
+} // namespace
+
+FontManagerTabView::FontManagerTabView(DesignStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel), m_state(new FontManagerLocalState(this))
+{
+    setObjectName(QStringLiteral("FontManagerTabView"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* sidebar = new QWidget(this);
+    sidebar->setObjectName(QStringLiteral("fontSidebar"));
+    sidebar->setFixedWidth(sidebarWidth);
+    auto* side = new QVBoxLayout(sidebar);
+    side->setContentsMargins(16, 16, 12, 0);
+    side->setSpacing(10);
+
+    m_count = zorvLabel(QString(), zorvUIFont(12, QFont::DemiBold), ZorvGlassTokens::textSecondary(), sidebar);
+    m_count->setObjectName(QStringLiteral("familyCount"));
+    side->addWidget(m_count);
+
+    m_search = new StudioSearchField(sidebar);
+    m_search->setObjectName(QStringLiteral("fontSearch"));
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setFontSearchQuery(text); });
+    side->addWidget(m_search);
+
+    auto* chipBox = new QWidget(sidebar);
+    auto* chips = new ZorvFlowLayout(chipBox, 6, 6);
+    chips->setContentsMargins(0, 0, 0, 0);
+    for (const CategoryLabel& entry : kCategories) {
+        QPushButton* chip = studioChip(QStringLiteral("category_") + FontFilterCategoryCases::rawValue(entry.category), chipBox);
+        const FontFilterCategory category = entry.category;
+        connect(chip, &QPushButton::clicked, this, [this, category] { m_viewModel.setFontCategory(category); });
+        chips->addWidget(chip);
+        m_categoryChips.push_back(chip);
+    }
+    side->addWidget(chipBox);
+
+    m_collectionsHeading = studioSectionHeading(sidebar);
+    side->addWidget(m_collectionsHeading);
+    auto* create = new QHBoxLayout();
+    create->setSpacing(6);
+    m_collectionName = new QLineEdit(sidebar);
+    m_collectionName->setObjectName(QStringLiteral("collectionName"));
+    m_collectionName->setFixedWidth(110);
+    m_collectionName->setFont(zorvUIFont(12));
+    connect(m_collectionName, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_viewModel.setNewFontCollectionName(text); });
+    connect(m_collectionName, &QLineEdit::returnPressed, this, [this] { m_viewModel.createFontCollection(); });
+    create->addWidget(m_collectionName);
+    m_newCollection = studioChip(QStringLiteral("newCollection"), sidebar);
+    connect(m_newCollection, &QPushButton::clicked, this, [this] { m_viewModel.createFontCollection(); });
+    create->addWidget(m_newCollection);
+    create->addStretch(1);
+    side->addLayout(create);
+    m_collectionBox = new QWidget(sidebar);
+    m_collectionFlow = new ZorvFlowLayout(m_collectionBox, 6, 6);
+    m_collectionFlow->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(m_collectionBox);
+    side->addWidget(zorvDivider(sidebar));
+
+    m_listStack = new QStackedWidget(sidebar);
+    m_loading = new QWidget(m_listStack);
+    auto* loading = new QVBoxLayout(m_loading);
+    loading->setContentsMargins(0, 24, 0, 0);
+    auto* bar = new QProgressBar(m_loading);
+    bar->setRange(0, 0); // busy: the catalog does not report how far it is
+    bar->setTextVisible(false);
+    bar->setFixedHeight(6);
+    loading->addWidget(bar);
+    m_loadingText = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), m_loading);
+    m_loadingText->setObjectName(QStringLiteral("fontLoadingText"));
+    m_loadingText->setWordWrap(true);
+    loading->addWidget(m_loadingText);
+    loading->addStretch(1);
+    m_listStack->addWidget(m_loading);
+    m_list = new FontFamilyListView(viewModel, m_listStack);
+    connect(m_list, &FontFamilyListView::familyChosen, this, &FontManagerTabView::chooseFamily);
+    m_listStack->addWidget(m_list);
+    side->addWidget(m_listStack, 1);
+    row->addWidget(sidebar);
+
+    auto* divider = new QWidget(this);
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
+    divider->setPalette(dividerPalette);
+    row->addWidget(divider);
+
+    m_stage = new FontSpecimenStage(viewModel, *m_state, this);
+    row->addWidget(m_stage, 1);
+
+    FontListModel* model = m_list->fontModel();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &FontManagerTabView::refreshCount);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &FontManagerTabView::refreshCount);
+    connect(model, &QAbstractItemModel::modelReset, this, &FontManagerTabView::refreshCount);
+    connect(&viewModel, &DesignStudioViewModel::fontCategoryChanged, this, &FontManagerTabView::refreshChips);
+    connect(&viewModel, &DesignStudioViewModel::selectedFontCollectionIDChanged, this, &FontManagerTabView::refreshChips);
+    connect(&viewModel, &DesignStudioViewModel::configChanged, this, &FontManagerTabView::rebuildCollections);
+    connect(&viewModel, &DesignStudioViewModel::isLoadingFontsChanged, this, &FontManagerTabView::refreshLoading);
+    connect(&viewModel, &DesignStudioViewModel::allFontFamiliesChanged, this, &FontManagerTabView::retranslate);
+    connect(&viewModel, &DesignStudioViewModel::fontSearchQueryChanged, this,
+            [this] { m_search->showText(m_viewModel.fontSearchQuery()); });
+    connect(&viewModel, &DesignStudioViewModel::newFontCollectionNameChanged, this, [this] {
+        if (m_collectionName->text() != m_viewModel.newFontCollectionName()) {
+            m_collectionName->setText(m_viewModel.newFontCollectionName());
+        }
+    });
+    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &FontManagerTabView::retranslate);
+    retranslate();
+    m_search->showText(viewModel.fontSearchQuery());
+    m_collectionName->setText(viewModel.newFontCollectionName());
+    refreshLoading();
+}
+
+void FontManagerTabView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_viewModel.ensureFontsLoaded(); // the catalog itself loads once
+}
+
+void FontManagerTabView::chooseFamily(const QString& familyName)
+{
+    m_viewModel.setSelectedFontFamilyName(familyName);
+    std::optional<QString> primary;
+    for (const FontFamilyRecord& family : m_viewModel.allFontFamilies()) {
+        if (family.familyName == familyName) {
+            primary = family.primaryPostScriptName;
+            break;
+        }
+    }
+    m_state->setSelectedFacePostScript(primary);
+}
+
+void FontManagerTabView::retranslate()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    const QString total = QString::number(vm.allFontFamilies().size());
+    m_search->setPlaceholderText(vm.t(QStringLiteral("Search ") + total + QStringLiteral(" fonts..."),
+                                      total + QStringLiteral(" font içinde ara...")));
+    for (std::size_t i = 0; i < m_categoryChips.size(); ++i) {
+        m_categoryChips[i]->setText(vm.t(QString::fromUtf8(kCategories[i].en), QString::fromUtf8(kCategories[i].tr)));
+    }
+    m_collectionsHeading->setText(vm.t(QStringLiteral("Collections"), QStringLiteral("Koleksiyonlar")));
+    m_newCollection->setText(vm.t(QStringLiteral("+ New"), QStringLiteral("+ Yeni")));
+    m_loadingText->setText(vm.t(QStringLiteral("Scanning system font catalog..."), QStringLiteral("Sistem font kataloğu taranıyor...")));
+    refreshCount();
+    rebuildCollections();
+}
+
+void FontManagerTabView::refreshCount()
+{
+    m_count->setText(QStringLiteral("%1 %2").arg(m_list->fontModel()->rowCount()).arg(m_viewModel.t(QStringLiteral("families"), QStringLiteral("aile"))));
+}
+
+void FontManagerTabView::refreshChips()
+{
+    for (std::size_t i = 0; i < m_categoryChips.size(); ++i) {
+        studioSetChipSelected(m_categoryChips[i], kCategories[i].category == m_viewModel.fontCategory());
+    }
+    const std::optional<QUuid>& chosen = m_viewModel.selectedFontCollectionID();
+    const std::vector<FontCollection>& collections = m_viewModel.config().fontCollections;
+    for (std::size_t i = 0; i < m_collectionChips.size(); ++i) {
+        const std::optional<QUuid> id = i == 0 ? std::nullopt : std::optional<QUuid>(collections[i - 1].id);
+        studioSetChipSelected(m_collectionChips[i], id == chosen);
+    }
+}
+
+void FontManagerTabView::rebuildCollections()
+{
+    for (QPushButton* chip : m_collectionChips) {
+        m_collectionFlow->removeWidget(chip);
+        chip->deleteLater();
+    }
+    m_collectionChips.clear();
+    QPushButton* all = studioChip(QStringLiteral("collection_all"), m_collectionBox);
+    all->setText(m_viewModel.t(QStringLiteral("All Families"), QStringLiteral("Tüm Aileler")));
+    connect(all, &QPushButton::clicked, this, [this] { m_viewModel.setSelectedFontCollectionID(std::nullopt); });
+    m_collectionFlow->addWidget(all);
+    m_collectionChips.push_back(all);
+    for (const FontCollection& collection : m_viewModel.config().fontCollections) {
+        QPushButton* chip = studioChip(QStringLiteral("collection_") + collection.id.toString(QUuid::WithoutBraces), m_collectionBox);
+        chip->setText(zorvEscapeMnemonic(QStringLiteral("%1 (%2)").arg(collection.name).arg(collection.familyNames.size())));
+        const QUuid id = collection.id;
+        connect(chip, &QPushButton::clicked, this, [this, id] { m_viewModel.setSelectedFontCollectionID(id); });
+        m_collectionFlow->addWidget(chip);
+        m_collectionChips.push_back(chip);
+    }
+    refreshChips();
+}
+
+void FontManagerTabView::refreshLoading()
+{
+    m_listStack->setCurrentWidget(m_viewModel.isLoadingFonts() ? m_loading : static_cast<QWidget*>(m_list));
+}

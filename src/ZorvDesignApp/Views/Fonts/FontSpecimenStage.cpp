@@ -1,0 +1,373 @@
+#include "FontSpecimenStage.h"
+
+#include "FontFaceFonts.h"
+#include "FontManagerLocalState.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvKit/Design/ZorvFlowLayout.h"
+#include "ZorvKit/Design/ZorvFormControls.h"
+#include "ZorvKit/Design/ZorvGlassCard.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/Design/ZorvToggleSwitch.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kComparisonSizes[] = {14, 20, 28, 42};
+
+QPushButton* actionButton(const QString& objectName, const QString& symbol, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(ZorvSymbols::icon(symbol, ZorvGlassTokens::textSecondary(), 13));
+    zorvSetButtonLook(button, ZorvButtonLook::glass);
+    return button;
+}
+
+QLabel* sampleLabel(const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    zorvSetTextColor(label, ZorvGlassTokens::textPrimary());
+    return label;
+}
+
+} // namespace
+
+FontSpecimenStage::FontSpecimenStage(DesignStudioViewModel& viewModel, FontManagerLocalState& state, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel), m_state(state)
+{
+    setObjectName(QStringLiteral("fontSpecimenStage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 0);
+    column->setSpacing(12);
+
+    m_topRow = new QWidget(this);
+    auto* top = new QHBoxLayout(m_topRow);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(14);
+    m_sampleField = new QLineEdit(m_topRow);
+    m_sampleField->setObjectName(QStringLiteral("sampleTextField"));
+    m_sampleField->setFont(zorvUIFont(13));
+    m_sampleField->setMinimumHeight(30);
+    connect(m_sampleField, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setFontSampleText(text); });
+    top->addWidget(m_sampleField, 1);
+    m_compare = new ZorvToggleSwitch(QString(), m_topRow);
+    m_compare->setObjectName(QStringLiteral("compareSwitch"));
+    m_compare->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_compare, &QAbstractButton::toggled, this, [this](bool on) { m_viewModel.setIsFontCompareMode(on); });
+    top->addWidget(m_compare);
+    column->addWidget(m_topRow);
+
+    m_scroll = new QScrollArea(this);
+    zorvMakeClearScrollArea(m_scroll);
+    column->addWidget(m_scroll, 1);
+
+    for (auto signal : {&DesignStudioViewModel::selectedFontFamilyNameChanged, &DesignStudioViewModel::allFontFamiliesChanged,
+                        &DesignStudioViewModel::isFontCompareModeChanged, &DesignStudioViewModel::compareFontFamilyNameChanged,
+                        &DesignStudioViewModel::languageChanged}) {
+        connect(&viewModel, signal, this, &FontSpecimenStage::rebuild);
+    }
+    connect(&state, &FontManagerLocalState::selectedFacePostScriptChanged, this, &FontSpecimenStage::rebuild);
+    connect(&state, &FontManagerLocalState::detailSubTabChanged, this, &FontSpecimenStage::rebuild);
+    // Typing changes the sample texts in place, so the page keeps its scroll position.
+    connect(&viewModel, &DesignStudioViewModel::fontSampleTextChanged, this, &FontSpecimenStage::updateSamples);
+    rebuild();
+}
+
+QString FontSpecimenStage::sampleText(SampleKind kind) const
+{
+    const QString& text = m_viewModel.fontSampleText();
+    if (!text.isEmpty() || kind == SampleKind::compare) {
+        return text;
+    }
+    return kind == SampleKind::waterfall ? QStringLiteral("ZorvDesign Typography 0123456789")
+                                         : QStringLiteral("ZorvDesign Typography");
+}
+
+QLabel* FontSpecimenStage::addSample(QLabel* label, SampleKind kind)
+{
+    label->setText(sampleText(kind));
+    m_samples.push_back({label, kind});
+    return label;
+}
+
+void FontSpecimenStage::updateSamples()
+{
+    if (m_sampleField->text() != m_viewModel.fontSampleText()) {
+        m_sampleField->setText(m_viewModel.fontSampleText());
+    }
+    for (const SampleLabel& sample : m_samples) {
+        sample.label->setText(sampleText(sample.kind));
+    }
+}
+
+void FontSpecimenStage::refreshTopRow()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    m_sampleField->setPlaceholderText(
+        vm.t(QStringLiteral("Type custom specimen preview..."), QStringLiteral("Özel font önizleme metni yazın...")));
+    if (m_sampleField->text() != vm.fontSampleText()) {
+        m_sampleField->setText(vm.fontSampleText());
+    }
+    m_compare->setText(vm.t(QStringLiteral("A/B Compare"), QStringLiteral("A/B Karşılaştır")));
+    const QSignalBlocker quiet(m_compare);
+    m_compare->setChecked(vm.isFontCompareMode());
+}
+
+void FontSpecimenStage::rebuild()
+{
+    m_samples.clear();
+    const std::optional<FontFamilyRecord> family = m_viewModel.selectedFontFamily();
+    m_topRow->setVisible(family.has_value());
+    refreshTopRow();
+    QWidget* page = nullptr;
+    if (!family) {
+        page = new QWidget();
+        auto* center = new QVBoxLayout(page);
+        QLabel* prompt = zorvLabel(m_viewModel.t(QStringLiteral("Select a font family to inspect"),
+                                                 QStringLiteral("İncelemek için bir font ailesi seçin")),
+                                   zorvUIFont(15), ZorvGlassTokens::textMuted(), page);
+        prompt->setObjectName(QStringLiteral("selectFamilyPrompt"));
+        prompt->setAlignment(Qt::AlignCenter);
+        center->addStretch(1);
+        center->addWidget(prompt);
+        center->addStretch(1);
+    } else if (m_viewModel.isFontCompareMode()) {
+        page = buildComparison(*family);
+    } else {
+        page = buildDetail(*family);
+    }
+    page->setAutoFillBackground(false);
+    m_content = page;
+    m_scroll->setWidget(page); // and deletes the page it showed before
+}
+
+QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("fontDetail"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 4, 6, 22);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout();
+    header->setSpacing(10);
+    QLabel* name = zorvLabel(family.familyName, zorvUIFont(20, QFont::Bold), ZorvGlassTokens::textPrimary(), page);
+    name->setObjectName(QStringLiteral("familyTitle"));
+    header->addWidget(name);
+    QLabel* classification = zorvLabel(vm.t(FontClassificationCases::labelEN(family.classification),
+                                            FontClassificationCases::labelTR(family.classification)),
+                                       zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textSecondary(), page);
+    classification->setObjectName(QStringLiteral("classificationLabel"));
+    header->addWidget(classification);
+    if (family.isVariable) {
+        QLabel* variable = zorvLabel(QStringLiteral("Variable (") + family.variationAxes.join(QStringLiteral(", ")) +
+                                         QStringLiteral(")"),
+                                     zorvMonoFont(11, QFont::Bold), ZorvGlassTokens::accentViolet(), page);
+        variable->setObjectName(QStringLiteral("variableBadge"));
+        header->addWidget(variable);
+    }
+    header->addStretch(1);
+    column->addLayout(header);
+
+    QStringList facts{QStringLiteral("%1 %2").arg(family.faces.size()).arg(vm.t(QStringLiteral("styles"), QStringLiteral("stil")))};
+    if (family.glyphCount >= 1) {
+        facts << QStringLiteral("· %1 %2").arg(family.glyphCount).arg(vm.t(QStringLiteral("glyphs"), QStringLiteral("glif")));
+    }
+    if (family.primaryFilePath) {
+        facts << QStringLiteral("· ") + QFileInfo(*family.primaryFilePath).fileName();
+    }
+    QLabel* factsLine = zorvLabel(facts.join(QLatin1Char(' ')), zorvUIFont(12), ZorvGlassTokens::textMuted(), page);
+    factsLine->setObjectName(QStringLiteral("factsLine"));
+    column->addWidget(factsLine);
+
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(8);
+    QPushButton* css = actionButton(QStringLiteral("copyCSS"), QStringLiteral("chevron.left.forwardslash.chevron.right"), page);
+    css->setText(QStringLiteral("CSS @font-face"));
+    connect(css, &QPushButton::clicked, this, [this] {
+        if (const auto selected = m_viewModel.selectedFontFamily()) {
+            m_viewModel.copyCSSFontFace(*selected, m_state.activeFace(*selected));
+        }
+    });
+    actions->addWidget(css);
+    QPushButton* swiftUI = actionButton(QStringLiteral("copySwiftUI"), QStringLiteral("textformat"), page);
+    swiftUI->setText(QStringLiteral("SwiftUI"));
+    connect(swiftUI, &QPushButton::clicked, this, [this] {
+        if (const auto selected = m_viewModel.selectedFontFamily()) {
+            m_viewModel.copySwiftUIFont(*selected, m_state.activeFace(*selected));
+        }
+    });
+    actions->addWidget(swiftUI);
+    if (family.primaryFilePath) {
+        QPushButton* reveal = actionButton(QStringLiteral("revealFontFile"), QStringLiteral("folder"), page);
+        reveal->setText(vm.t(QStringLiteral("Reveal Font File"), QStringLiteral("Font Dosyasını Göster")));
+        const QString path = *family.primaryFilePath;
+        connect(reveal, &QPushButton::clicked, this, [this, path] { m_viewModel.revealFile(path); });
+        actions->addWidget(reveal);
+    }
+    actions->addStretch(1);
+    column->addLayout(actions);
+
+    auto* modes = new ZorvSegmentedControl(page);
+    modes->setObjectName(QStringLiteral("detailModes"));
+    const QString faceCount = QString::number(family.faces.size());
+    modes->setSegments({vm.t(QStringLiteral("Waterfall (12–64pt)"), QStringLiteral("Şelale (12–64pt)")),
+                        vm.t(QStringLiteral("Unicode & Glyphs"), QStringLiteral("Unicode & Glifler")),
+                        vm.t(QStringLiteral("All Weights (") + faceCount + QStringLiteral(")"),
+                             QStringLiteral("Tüm Ağırlıklar (") + faceCount + QStringLiteral(")"))});
+    modes->setFixedWidth(380);
+    modes->setSelectedIndex(static_cast<int>(m_state.detailSubTab()));
+    connect(modes, &ZorvSegmentedControl::activated, this,
+            [this](int index) { m_state.setDetailSubTab(DetailModeCases::allCases[static_cast<std::size_t>(index)]); });
+    column->addWidget(modes);
+
+    column->addWidget(buildPane(family));
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    const std::optional<FontFaceInfo> active = m_state.activeFace(family);
+    auto* pane = new QWidget();
+    pane->setObjectName(QStringLiteral("pane_") + DetailModeCases::rawValue(m_state.detailSubTab()));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(10);
+    switch (m_state.detailSubTab()) {
+    case DetailMode::waterfall: {
+        const QString style = active ? active->styleName : QStringLiteral("Regular");
+        for (const double size : FontCatalogService::waterfallSizes()) {
+            const int pixels = static_cast<int>(size);
+            auto* row = new QHBoxLayout();
+            row->setSpacing(14);
+            QLabel* label = zorvLabel(QStringLiteral("%1pt · %2").arg(pixels).arg(style), zorvMonoFont(11),
+                                      ZorvGlassTokens::textMuted(), pane);
+            label->setObjectName(QStringLiteral("waterfallLabel"));
+            label->setFixedWidth(130);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            row->addWidget(label, 0, Qt::AlignTop);
+            const QFont font = active ? faceFont(family, *active, pixels) : primaryFaceFont(family, pixels);
+            QLabel* sample = addSample(sampleLabel(font, pane), SampleKind::waterfall);
+            sample->setObjectName(QStringLiteral("waterfallSample"));
+            row->addWidget(sample, 1);
+            column->addLayout(row);
+        }
+        break;
+    }
+    case DetailMode::unicode: {
+        const QFont font = active ? faceFont(family, *active, 22) : primaryFaceFont(family, 22);
+        for (const UnicodeSpecimenBlock& block : FontCatalogService::unicodeSpecimenBlocks()) {
+            auto* card = new ZorvGlassCard(14, 12, pane);
+            card->setObjectName(QStringLiteral("unicode_") + block.id);
+            card->contentLayout()->setSpacing(8);
+            card->contentLayout()->addWidget(zorvLabel(vm.t(block.titleEN, block.titleTR), zorvUIFont(12, QFont::DemiBold),
+                                                       ZorvGlassTokens::textSecondary(), card));
+            QLabel* characters = sampleLabel(font, card);
+            characters->setText(block.characters);
+            card->contentLayout()->addWidget(characters);
+            column->addWidget(card);
+        }
+        break;
+    }
+    case DetailMode::weights: {
+        for (const FontFaceInfo& face : family.faces) {
+            auto* button = new QPushButton(pane);
+            button->setObjectName(QStringLiteral("face_") + face.postScriptName);
+            zorvSetButtonLook(button, ZorvButtonLook::glass);
+            zorvSetGlassButtonActive(button, active && active->postScriptName == face.postScriptName);
+            auto* inner = new QVBoxLayout(button);
+            inner->setContentsMargins(14, 10, 14, 10);
+            inner->setSpacing(4);
+            QLabel* title = zorvLabel(QStringLiteral("%1  ·  w%2").arg(face.styleName).arg(face.cssWeight()),
+                                      zorvMonoFont(11), ZorvGlassTokens::textMuted(), button);
+            QLabel* sample = addSample(sampleLabel(faceFont(family, face, 22), button), SampleKind::weights);
+            sample->setTextInteractionFlags(Qt::NoTextInteraction);
+            for (QLabel* label : {title, sample}) {
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                inner->addWidget(label);
+            }
+            button->setMinimumHeight(inner->sizeHint().height());
+            const QString postScript = face.postScriptName;
+            connect(button, &QPushButton::clicked, this, [this, postScript] { m_state.setSelectedFacePostScript(postScript); });
+            column->addWidget(button);
+        }
+        break;
+    }
+    }
+    return pane;
+}
+
+QWidget* FontSpecimenStage::buildComparison(const FontFamilyRecord& family)
+{
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("fontComparison"));
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(0, 4, 6, 22);
+    columns->setSpacing(14);
+    columns->addWidget(buildComparisonColumn(QStringLiteral("A · ") + family.familyName, &family, false), 1);
+    const std::optional<FontFamilyRecord> other = m_viewModel.compareFontFamily();
+    columns->addWidget(buildComparisonColumn(QStringLiteral("B · "), other ? &*other : nullptr, true), 1);
+    return page;
+}
+
+QWidget* FontSpecimenStage::buildComparisonColumn(const QString& title, const FontFamilyRecord* family, bool withPicker)
+{
+    auto* card = new ZorvGlassCard(16, 14);
+    card->setObjectName(withPicker ? QStringLiteral("columnB") : QStringLiteral("columnA"));
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(10);
+    auto* heading = new QHBoxLayout();
+    QLabel* titleLabel = zorvLabel(title, zorvUIFont(14, QFont::DemiBold), ZorvGlassTokens::textPrimary(), card);
+    titleLabel->setObjectName(QStringLiteral("columnTitle"));
+    heading->addWidget(titleLabel);
+    if (withPicker) {
+        auto* picker = new QComboBox(card);
+        picker->setObjectName(QStringLiteral("comparePicker"));
+        picker->setFixedWidth(170);
+        picker->addItem(QStringLiteral("—"));
+        for (const FontFamilyRecord& candidate : m_viewModel.allFontFamilies()) {
+            picker->addItem(candidate.familyName);
+        }
+        const std::optional<QString>& chosen = m_viewModel.compareFontFamilyName();
+        picker->setCurrentIndex(chosen ? std::max(0, picker->findText(*chosen)) : 0);
+        connect(picker, &QComboBox::activated, this, [this, picker](int index) {
+            m_viewModel.setCompareFontFamilyName(index <= 0 ? std::nullopt : std::optional<QString>(picker->itemText(index)));
+        });
+        heading->addWidget(picker);
+    }
+    heading->addStretch(1);
+    column->addLayout(heading);
+    if (!family) {
+        QLabel* none = zorvLabel(QStringLiteral("—"), zorvUIFont(20), ZorvGlassTokens::textMuted(), card);
+        none->setObjectName(QStringLiteral("noComparison"));
+        column->addWidget(none);
+    } else {
+        for (const int size : kComparisonSizes) {
+            column->addWidget(zorvLabel(QStringLiteral("%1pt").arg(size), zorvMonoFont(11), ZorvGlassTokens::textMuted(), card));
+            QLabel* sample = addSample(sampleLabel(primaryFaceFont(*family, size), card), SampleKind::compare);
+            sample->setObjectName(QStringLiteral("compareSample"));
+            column->addWidget(sample);
+        }
+    }
+    column->addStretch(1);
+    return card;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The mockup studio's controls, each bound to the studio's mockup configuration: device frame,
+// output size, backdrop, caption texts and the four sliders. Every change schedules a preview.
+
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class DesignStudioViewModel;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ZorvValueSlider;
+
+class MockupControlsPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 340;
+
+    explicit MockupControlsPanel(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+
+    QPushButton* frameButton(int index) const { return m_frames[static_cast<std::size_t>(index)]; }
+    QComboBox* canvasPicker() const { return m_canvas; }
+    QAbstractButton* backdropButton(int index) const { return m_backdrops[static_cast<std::size_t>(index)]; }
+    QLineEdit* headlineField() const { return m_headline; }
+    QLineEdit* subtitleField() const { return m_subtitle; }
+    QLineEdit* windowTitleField() const { return m_windowTitle; }
+    ZorvValueSlider* slider(int index) const { return m_sliders[static_cast<std::size_t>(index)]; }
+    QLabel* sliderValue(int index) const { return m_sliderValues[static_cast<std::size_t>(index)]; }
+
+    // The text beside each slider: 10%, 18px, 65%, 4.5°.
+    static QString sliderValueText(int index, double value);
+
+private:
+    void retranslate();
+    void refresh();
+
+    DesignStudioViewModel& m_viewModel;
+    std::vector<QLabel*> m_headings;
+    std::vector<QPushButton*> m_frames;
+    QComboBox* m_canvas = nullptr;
+    std::vector<QAbstractButton*> m_backdrops;
+    QLineEdit* m_headline = nullptr;
+    QLineEdit* m_subtitle = nullptr;
+    QLineEdit* m_windowTitle = nullptr;
+    std::array<ZorvValueSlider*, 4> m_sliders{};
+    std::array<QLabel*, 4> m_sliderNames{};
+    std::array<QLabel*, 4> m_sliderValues{};
+};
