@@ -18,8 +18,8 @@ namespace {
 class FamilyRowDelegate : public QStyledItemDelegate
 {
 public:
-    FamilyRowDelegate(DesignStudioViewModel& viewModel, FontListModel& model, FontFamilyListView* view)
-        : QStyledItemDelegate(view), m_viewModel(viewModel), m_model(model), m_view(view)
+    FamilyRowDelegate(DesignStudioViewModel& viewModel, FontListModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), m_viewModel(viewModel), m_model(model)
     {
     }
 
@@ -98,26 +98,9 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress) {
-            return false;
-        }
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !FontFamilyListView::starRect(option.rect).contains(mouse->position().toPoint())) {
-            return false;
-        }
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_viewModel.toggleFavoriteFont(m_model.item(index.row()).family.familyName);
-        }
-        return true; // the star does not choose the row
-    }
-
 private:
     DesignStudioViewModel& m_viewModel;
     FontListModel& m_model;
-    FontFamilyListView* m_view;
 };
 
 } // namespace
@@ -138,11 +121,6 @@ FontFamilyListView::FontFamilyListView(DesignStudioViewModel& viewModel, QWidget
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) {
-            Q_EMIT familyChosen(m_model->item(index.row()).family.familyName);
-        }
-    });
     for (auto signal : {&DesignStudioViewModel::selectedFontFamilyNameChanged, &DesignStudioViewModel::languageChanged}) {
         connect(&viewModel, signal, viewport(), qOverload<>(&QWidget::update));
     }
@@ -151,4 +129,33 @@ FontFamilyListView::FontFamilyListView(DesignStudioViewModel& viewModel, QWidget
 QRect FontFamilyListView::starRect(const QRect& row)
 {
     return {row.right() - 4 - 30, row.top() + (row.height() - 28) / 2, 28, 28};
+}
+
+QModelIndex FontFamilyListView::starAt(const QPoint& position) const
+{
+    const QModelIndex index = indexAt(position);
+    return index.isValid() && starRect(visualRect(index)).contains(position) ? index : QModelIndex();
+}
+
+void FontFamilyListView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedRow = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()) : QModelIndex();
+    QListView::mousePressEvent(event);
+}
+
+void FontFamilyListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !index.isValid() || index != m_pressedRow) {
+        return;
+    }
+    const QString family = m_model->item(index.row()).family.familyName;
+    // The star keeps a favourite without choosing the row.
+    if (starAt(position).isValid()) {
+        m_viewModel.toggleFavoriteFont(family);
+    } else {
+        Q_EMIT familyChosen(family);
+    }
 }

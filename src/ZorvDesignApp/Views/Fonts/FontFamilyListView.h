@@ -4,6 +4,7 @@
 // family's own primary face, with a favourite star at the trailing end.
 
 #include <QListView>
+#include <QPersistentModelIndex>
 
 class DesignStudioViewModel;
 class FontListModel;
@@ -22,7 +23,14 @@ public:
 Q_SIGNALS:
     void familyChosen(const QString& familyName);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    QModelIndex starAt(const QPoint& position) const;
+
     DesignStudioViewModel& m_viewModel;
     FontListModel* m_model = nullptr;
+    QPersistentModelIndex m_pressedRow;
 };

@@ -1,0 +1,668 @@
+// The font, asset and mockup tabs offscreen, driven through their widgets against a view model
+// on fakes.
+
+#include "support/DesignStudioFakes.h"
+
+#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
+#include "ZorvDesignApp/ViewModels/FontListModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridView.h"
+#include "ZorvDesignApp/Views/Assets/AssetInspectorPanel.h"
+#include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
+#include "ZorvDesignApp/Views/Assets/AssetLibraryToolbar.h"
+#include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
+#include "ZorvDesignApp/Views/Fonts/FontManagerLocalState.h"
+#include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
+#include "ZorvDesignApp/Views/Fonts/FontSpecimenStage.h"
+#include "ZorvDesignApp/Views/Mockups/MockupControlsPanel.h"
+#include "ZorvDesignApp/Views/Mockups/MockupPreviewView.h"
+#include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
+#include "ZorvDesignApp/Views/Studio/StudioControls.h"
+#include "ZorvKit/Design/ZorvFormControls.h"
+#include "ZorvKit/Design/ZorvToggleSwitch.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FontFaceInfo face(const QString& postScript, const QString& style, double weight = 0)
+{
+    FontFaceInfo info;
+    info.postScriptName = postScript;
+    info.styleName = style;
+    info.weightValue = weight;
+    return info;
+}
+
+std::vector<FontFamilyRecord> sampleFamilies()
+{
+    FontFamilyRecord sans;
+    sans.familyName = QStringLiteral("Atlas Sans");
+    sans.faces = {face(QStringLiteral("AtlasSans-Light"), QStringLiteral("Light"), -0.4),
+                  face(QStringLiteral("AtlasSans-Regular"), QStringLiteral("Regular")),
+                  face(QStringLiteral("AtlasSans-Bold"), QStringLiteral("Bold"), 0.4)};
+    sans.primaryPostScriptName = QStringLiteral("AtlasSans-Regular");
+    sans.primaryFilePath = QStringLiteral("/fonts/AtlasSans-Regular.otf");
+    sans.glyphCount = 812;
+    FontFamilyRecord serif;
+    serif.familyName = QStringLiteral("Brook Serif");
+    serif.classification = FontClassification::serif;
+    serif.isSerif = true;
+    serif.faces = {face(QStringLiteral("BrookSerif-Book"), QStringLiteral("Book")),
+                   face(QStringLiteral("BrookSerif-Italic"), QStringLiteral("Italic"))};
+    serif.primaryPostScriptName = QStringLiteral("BrookSerif-Book");
+    FontFamilyRecord mono;
+    mono.familyName = QStringLiteral("Cell Mono");
+    mono.classification = FontClassification::mono;
+    mono.isMonospace = true;
+    mono.faces = {face(QStringLiteral("CellMono-Regular"), QStringLiteral("Regular"))};
+    mono.primaryPostScriptName = QStringLiteral("CellMono-Regular");
+    return {sans, serif, mono};
+}
+
+QStringList texts(const QWidget* root, const QString& objectName)
+{
+    QStringList found;
+    for (const QLabel* label : root->findChildren<QLabel*>(objectName)) {
+        found << label->text();
+    }
+    return found;
+}
+
+void clickRow(QListView* list, int row)
+{
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void typeInto(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    field->del();
+    field->insert(text);
+}
+
+// Sends a drag over `target` and then drops it; answers whether the drag was taken.
+bool dragAndDrop(QWidget* target, QMimeData* mime)
+{
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QMimeData* urlDrop(const QList<QUrl>& urls)
+{
+    auto* mime = new QMimeData();
+    mime->setUrls(urls);
+    return mime;
+}
+
+class LibraryTabsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZorvLanguage::setCurrent(ZorvLanguage::en); }
+
+    DesignStudioViewModel& startWithFonts()
+    {
+        harness.fontCatalogLoader = [] { return sampleFamilies(); };
+        DesignStudioViewModel& vm = harness.start();
+        vm.updateConfig([](DesignAppConfig& config) {
+            config.favoriteFonts.clear();
+            config.fontCollections = {{QUuid::createUuid(), QStringLiteral("Brand"), {QStringLiteral("Brook Serif")}}};
+        });
+        return vm;
+    }
+
+    QString png(const QString& name, QColor color, QSize size = QSize(24, 16)) const
+    {
+        const QString path = QDir(harness.folder.path()).filePath(QStringLiteral("files/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        image.save(path);
+        return path;
+    }
+
+    QString textFile(const QString& name) const
+    {
+        const QString path = QDir(harness.folder.path()).filePath(QStringLiteral("files/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write("not an image\n");
+        return path;
+    }
+
+    DesignStudioHarness harness;
+};
+
+} // namespace
+
+// ---- Font manager ----
+
+TEST_F(LibraryTabsTest, FontTabShowsTheLoadingStateUntilTheCatalogArrives)
+{
+    QSemaphore release;
+    harness.fontCatalogLoader = [&release] {
+        release.acquire();
+        return sampleFamilies();
+    };
+    DesignStudioViewModel& vm = harness.start();
+    FontManagerTabView tab(vm);
+    tab.resize(1000, 700);
+    tab.show(); // showing the tab starts the one catalog load
+    EXPECT_TRUE(vm.isLoadingFonts());
+    EXPECT_TRUE(tab.loadingLabel()->isVisible());
+    EXPECT_EQ(tab.loadingLabel()->text(), QStringLiteral("Scanning system font catalog..."));
+    EXPECT_FALSE(tab.familyList()->isVisible());
+
+    release.release();
+    harness.drain();
+    EXPECT_FALSE(tab.loadingLabel()->isVisible());
+    EXPECT_TRUE(tab.familyList()->isVisible());
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("3 families"));
+    EXPECT_EQ(tab.searchField()->placeholderText(), QStringLiteral("Search 3 fonts..."));
+}
+
+TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsIt)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm);
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    FontFamilyListView* list = tab.familyList();
+    ASSERT_EQ(list->model()->rowCount(), 3);
+
+    clickRow(list, 0);
+    EXPECT_EQ(vm.selectedFontFamilyName(), QStringLiteral("Atlas Sans"));
+    const QStringList regular = texts(tab.stage()->content(), QStringLiteral("waterfallLabel"));
+    ASSERT_EQ(regular.size(), 8);
+    EXPECT_EQ(regular.front(), QStringLiteral("12pt · Regular"));
+    EXPECT_EQ(regular.back(), QStringLiteral("64pt · Regular"));
+
+    tab.localState().setDetailSubTab(DetailMode::weights);
+    auto* bold = tab.stage()->content()->findChild<QPushButton*>(QStringLiteral("face_AtlasSans-Bold"));
+    ASSERT_NE(bold, nullptr);
+    bold->click();
+    tab.findChild<ZorvSegmentedControl*>(QStringLiteral("detailModes"))->segment(0)->click();
+    EXPECT_EQ(tab.localState().detailSubTab(), DetailMode::waterfall);
+    for (const QString& label : texts(tab.stage()->content(), QStringLiteral("waterfallLabel"))) {
+        EXPECT_TRUE(label.endsWith(QStringLiteral("pt · Bold"))) << label.toStdString();
+    }
+
+    clickRow(list, 1);
+    EXPECT_EQ(tab.localState().selectedFacePostScript(), QStringLiteral("BrookSerif-Book"));
+    EXPECT_EQ(texts(tab.stage()->content(), QStringLiteral("waterfallLabel")).front(), QStringLiteral("12pt · Book"));
+}
+
+TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
+{
+    const struct
+    {
+        QString typed;
+        QString waterfall;
+        QString weights;
+        QString comparison;
+    } cases[] = {
+        {QStringLiteral("Kerning"), QStringLiteral("Kerning"), QStringLiteral("Kerning"), QStringLiteral("Kerning")},
+        {QString(), QStringLiteral("ZorvDesign Typography 0123456789"), QStringLiteral("ZorvDesign Typography"), QString()},
+    };
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm);
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    tab.chooseFamily(QStringLiteral("Atlas Sans"));
+    vm.setCompareFontFamilyName(QStringLiteral("Cell Mono"));
+    for (const auto& row : cases) {
+        typeInto(tab.stage()->sampleField(), row.typed);
+        EXPECT_EQ(vm.fontSampleText(), row.typed);
+        tab.localState().setDetailSubTab(DetailMode::waterfall);
+        for (const QString& sample : texts(tab.stage()->content(), QStringLiteral("waterfallSample"))) {
+            EXPECT_EQ(sample, row.waterfall);
+        }
+        tab.localState().setDetailSubTab(DetailMode::weights);
+        const auto faces = tab.stage()->content()->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^face_")));
+        ASSERT_EQ(faces.size(), 3);
+        EXPECT_EQ(faces.front()->findChildren<QLabel*>().back()->text(), row.weights);
+        tab.stage()->compareSwitch()->click();
+        ASSERT_TRUE(vm.isFontCompareMode());
+        const QStringList compared = texts(tab.stage()->content(), QStringLiteral("compareSample"));
+        ASSERT_EQ(compared.size(), 8); // four sizes in each column
+        EXPECT_EQ(compared.front(), row.comparison);
+        tab.stage()->compareSwitch()->click();
+    }
+}
+
+TEST_F(LibraryTabsTest, ComparisonWithoutASecondFamilyShowsADash)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm);
+    tab.show();
+    harness.drain();
+    tab.chooseFamily(QStringLiteral("Atlas Sans"));
+    vm.setCompareFontFamilyName(std::nullopt);
+    vm.setIsFontCompareMode(true);
+    EXPECT_EQ(texts(tab.stage()->content(), QStringLiteral("columnTitle")),
+              (QStringList{QStringLiteral("A · Atlas Sans"), QStringLiteral("B · ")}));
+    EXPECT_NE(tab.stage()->content()->findChild<QLabel*>(QStringLiteral("noComparison")), nullptr);
+}
+
+TEST_F(LibraryTabsTest, CategoryChipsAndCollectionsFilterTheList)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm);
+    tab.show();
+    harness.drain();
+
+    tab.categoryChip(5)->click(); // Favorites, and there are none
+    EXPECT_EQ(vm.fontCategory(), FontFilterCategory::favorites);
+    EXPECT_EQ(tab.familyList()->model()->rowCount(), 0);
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("0 families"));
+    EXPECT_TRUE(tab.categoryChip(5)->property("selected").toBool());
+    EXPECT_FALSE(tab.categoryChip(0)->property("selected").toBool());
+
+    tab.categoryChip(3)->click(); // Mono
+    EXPECT_EQ(tab.familyList()->fontModel()->item(0).family.familyName, QStringLiteral("Cell Mono"));
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 families"));
+    tab.categoryChip(0)->click();
+
+    ASSERT_EQ(tab.collectionChips().size(), 2u);
+    EXPECT_EQ(tab.collectionChips()[1]->text(), QStringLiteral("Brand (1)"));
+    tab.collectionChips()[1]->click();
+    EXPECT_EQ(tab.familyList()->model()->rowCount(), 1);
+    EXPECT_TRUE(tab.collectionChips()[1]->property("selected").toBool());
+    tab.collectionChips()[0]->click();
+    EXPECT_EQ(tab.familyList()->model()->rowCount(), 3);
+
+    typeInto(tab.collectionNameField(), QStringLiteral("Display"));
+    tab.newCollectionButton()->click();
+    ASSERT_EQ(tab.collectionChips().size(), 3u);
+    EXPECT_EQ(tab.collectionChips()[2]->text(), QStringLiteral("Display (1)")); // with the selected family
+    EXPECT_TRUE(tab.collectionChips()[2]->property("selected").toBool());
+}
+
+TEST_F(LibraryTabsTest, TheStarTogglesAFavouriteWithoutChoosingTheRow)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    vm.setSelectedFontFamilyName(std::nullopt);
+    FontManagerTabView tab(vm);
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    vm.setSelectedFontFamilyName(std::nullopt);
+    FontFamilyListView* list = tab.familyList();
+    const QRect row = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FontFamilyListView::starRect(row).center());
+    EXPECT_TRUE(vm.isFavoriteFont(QStringLiteral("Cell Mono")));
+    EXPECT_FALSE(vm.selectedFontFamilyName().has_value());
+    tab.categoryChip(5)->click();
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 families"));
+}
+
+TEST_F(LibraryTabsTest, RevealAndFileNameOnlyForAFamilyWithAFile)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm);
+    tab.show();
+    harness.drain();
+
+    tab.chooseFamily(QStringLiteral("Atlas Sans"));
+    const auto* facts = tab.stage()->content()->findChild<QLabel*>(QStringLiteral("factsLine"));
+    EXPECT_EQ(facts->text(), QStringLiteral("3 styles · 812 glyphs · AtlasSans-Regular.otf"));
+    tab.localState().setSelectedFacePostScript(QStringLiteral("AtlasSans-Bold"));
+    auto* reveal = tab.stage()->content()->findChild<QPushButton*>(QStringLiteral("revealFontFile"));
+    ASSERT_NE(reveal, nullptr);
+    reveal->click();
+    EXPECT_EQ(harness.revealed, QStringList{QStringLiteral("/fonts/AtlasSans-Regular.otf")}); // the primary file
+
+    tab.chooseFamily(QStringLiteral("Brook Serif"));
+    facts = tab.stage()->content()->findChild<QLabel*>(QStringLiteral("factsLine"));
+    EXPECT_EQ(facts->text(), QStringLiteral("2 styles"));
+    EXPECT_EQ(tab.stage()->content()->findChild<QPushButton*>(QStringLiteral("revealFontFile")), nullptr);
+}
+
+TEST_F(LibraryTabsTest, SnippetsUseTheActiveFace)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm);
+    tab.show();
+    harness.drain();
+    tab.chooseFamily(QStringLiteral("Atlas Sans"));
+    tab.localState().setSelectedFacePostScript(QStringLiteral("AtlasSans-Bold"));
+    tab.stage()->content()->findChild<QPushButton*>(QStringLiteral("copyCSS"))->click();
+    ASSERT_FALSE(harness.clipboard->texts.isEmpty());
+    EXPECT_TRUE(harness.clipboard->texts.back().contains(QStringLiteral("AtlasSans-Bold")));
+}
+
+// ---- Asset library ----
+
+TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefused)
+{
+    DesignStudioViewModel& vm = harness.start();
+    AssetLibraryTabView tab(vm);
+    tab.resize(1100, 700);
+    tab.show();
+    harness.drain();
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
+
+    int importsStarted = 0;
+    QObject::connect(&vm, &DesignStudioViewModel::isImportingAssetsChanged, &vm, [&] { importsStarted += vm.isImportingAssets(); });
+    const QList<QUrl> files{QUrl::fromLocalFile(png(QStringLiteral("a.png"), Qt::red)),
+                            QUrl::fromLocalFile(png(QStringLiteral("b.png"), Qt::green)),
+                            QUrl::fromLocalFile(png(QStringLiteral("c.png"), Qt::blue))};
+    std::unique_ptr<QMimeData> mime(urlDrop(files));
+    EXPECT_TRUE(dragAndDrop(&tab, mime.get()));
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("importing"));
+    harness.drain();
+    EXPECT_EQ(importsStarted, 1);
+    EXPECT_EQ(vm.allAssets().size(), 3u);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual asset(s)"));
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
+    EXPECT_EQ(tab.grid()->gridModel()->rowCount(), 3);
+    EXPECT_FALSE(tab.dropState().isDropTargeted());
+
+    std::unique_ptr<QMimeData> text(new QMimeData());
+    text->setText(QStringLiteral("/etc/passwd"));
+    std::unique_ptr<QMimeData> remote(urlDrop({QUrl(QStringLiteral("https://example.com/photo.png"))}));
+    for (QMimeData* refused : {text.get(), remote.get()}) {
+        EXPECT_FALSE(dragAndDrop(&tab, refused));
+        EXPECT_FALSE(tab.dropState().isDropTargeted());
+    }
+    harness.drain();
+    EXPECT_EQ(importsStarted, 1);
+    EXPECT_EQ(vm.allAssets().size(), 3u);
+}
+
+TEST_F(LibraryTabsTest, ColourDotsSetSwitchAndClearTheFilter)
+{
+    DesignStudioViewModel& vm = harness.start();
+    AssetLibraryTabView tab(vm);
+    tab.show();
+    AssetLibraryToolbar* toolbar = tab.toolbar();
+    EXPECT_EQ(toolbar->colorDot(0)->toolTip(), QStringLiteral("Filter near #FF6B9D"));
+    EXPECT_TRUE(toolbar->clearColorButton()->isHidden());
+
+    toolbar->colorDot(2)->click();
+    EXPECT_EQ(vm.colorFilterHex(), QStringLiteral("#10B981"));
+    EXPECT_TRUE(toolbar->colorDot(2)->isChecked());
+    EXPECT_FALSE(toolbar->clearColorButton()->isHidden());
+    toolbar->colorDot(4)->click();
+    EXPECT_EQ(vm.colorFilterHex(), QStringLiteral("#8B5CF6"));
+    EXPECT_FALSE(toolbar->colorDot(2)->isChecked());
+    EXPECT_TRUE(toolbar->colorDot(4)->isChecked());
+    toolbar->colorDot(4)->click();
+    EXPECT_FALSE(vm.colorFilterHex().has_value());
+    EXPECT_FALSE(toolbar->colorDot(4)->isChecked());
+
+    toolbar->colorDot(5)->click();
+    toolbar->clearColorButton()->click();
+    EXPECT_FALSE(vm.colorFilterHex().has_value());
+    EXPECT_TRUE(toolbar->clearColorButton()->isHidden());
+}
+
+TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
+{
+    EXPECT_EQ(AssetCardDelegate::similarityBadge(87.4, true), QStringLiteral("87% AI"));
+    EXPECT_EQ(AssetCardDelegate::similarityBadge(63.5, false), QStringLiteral("64% CLR"));
+    EXPECT_EQ(AssetCardDelegate::similarityBadge(100, true), QStringLiteral("100% AI"));
+
+    DesignStudioViewModel& vm = harness.start();
+    vm.importAssetURLs({png(QStringLiteral("anchor.png"), Qt::red), png(QStringLiteral("near.png"), QColor(250, 10, 10)),
+                        png(QStringLiteral("far.png"), Qt::blue)});
+    harness.drain();
+    AssetLibraryTabView tab(vm);
+    tab.resize(1100, 700);
+    tab.show();
+    EXPECT_TRUE(tab.similarityBanner()->isHidden());
+
+    const std::vector<DesignAssetItem> assets = vm.allAssets();
+    const DesignAssetItem& anchor = *std::find_if(assets.begin(), assets.end(),
+                                                  [](const DesignAssetItem& a) { return a.name == QStringLiteral("anchor"); });
+    vm.setSimilarMatches({{assets[1], 0.2f, true}, {assets[2], 0.3f, false}});
+    vm.setSimilarityAnchorID(anchor.id);
+    EXPECT_FALSE(tab.similarityBanner()->isHidden());
+    EXPECT_EQ(tab.similarityText()->text(),
+              QStringLiteral("Vision AI Visual Similarity — Ranked against \"anchor\" (2 matches)"));
+    const AssetGridModel* model = tab.grid()->gridModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_TRUE(model->item(0).usedVisionAI);
+    EXPECT_FALSE(model->item(1).usedVisionAI);
+    EXPECT_TRUE(model->item(1).similarityPercent.has_value());
+
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_EQ(tab.similarityText()->text(),
+              QStringLiteral("Vision AI Görsel Benzerlik — \"anchor\" referansına göre sıralandı (2 eşleşme)"));
+    vm.setLanguage(ZorvLanguage::en);
+
+    tab.exitSimilarityButton()->click();
+    EXPECT_FALSE(vm.similarityAnchorID().has_value());
+    EXPECT_TRUE(vm.similarMatches().empty());
+    EXPECT_TRUE(tab.similarityBanner()->isHidden());
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_FALSE(model->item(0).similarityPercent.has_value());
+}
+
+TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDeleted)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.importAssetURLs({png(QStringLiteral("poster.png"), QColor(255, 107, 157), QSize(64, 40)),
+                        png(QStringLiteral("icon.png"), Qt::black)});
+    harness.drain();
+    AssetLibraryTabView tab(vm);
+    tab.resize(1100, 700);
+    tab.show();
+    AssetInspectorPanel* inspector = tab.inspector();
+    vm.setSelectedAssetID(std::nullopt);
+    EXPECT_FALSE(inspector->isShowingAsset());
+
+    AssetGridView* grid = tab.grid();
+    const int posterRow = grid->gridModel()->item(0).asset().name == QStringLiteral("poster") ? 0 : 1;
+    clickRow(grid, posterRow);
+    ASSERT_TRUE(inspector->isShowingAsset());
+    EXPECT_EQ(inspector->nameLabel()->text(), QStringLiteral("poster"));
+    EXPECT_EQ(inspector->detailsLabel()->text().section(QStringLiteral(" · "), 0, 1), QStringLiteral("PNG · 64 × 40"));
+    EXPECT_FALSE(inspector->copySVGButton()->isVisibleTo(inspector));
+    EXPECT_FALSE(inspector->noSwatchesLabel()->isVisibleTo(inspector));
+
+    clickRow(grid, 1 - posterRow);
+    EXPECT_EQ(inspector->nameLabel()->text(), QStringLiteral("icon"));
+
+    // Deleting the selected asset selects the first one left; deleting the last leaves nothing.
+    tab.findChild<QPushButton*>(QStringLiteral("removeAsset"))->click();
+    harness.drain();
+    ASSERT_EQ(vm.allAssets().size(), 1u);
+    EXPECT_EQ(inspector->nameLabel()->text(), QStringLiteral("poster"));
+    tab.findChild<QPushButton*>(QStringLiteral("removeAsset"))->click();
+    harness.drain();
+    EXPECT_TRUE(vm.allAssets().empty());
+    EXPECT_FALSE(inspector->isShowingAsset());
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
+}
+
+TEST_F(LibraryTabsTest, TagsAddAndRemoveThroughTheInspector)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.importAssetURLs({png(QStringLiteral("hero.png"), Qt::red)});
+    harness.drain();
+    AssetLibraryTabView tab(vm);
+    tab.show();
+    vm.setSelectedAssetID(vm.allAssets().front().id);
+    typeInto(tab.inspector()->tagField(), QStringLiteral("Brand"));
+    tab.findChild<QPushButton*>(QStringLiteral("addTag"))->click();
+    harness.drain();
+    ASSERT_TRUE(vm.allAssets().front().tags.contains(QStringLiteral("Brand")));
+    EXPECT_TRUE(vm.newAssetTagText().isEmpty());
+    EXPECT_TRUE(tab.inspector()->tagField()->text().isEmpty());
+    QWidget* chip = tab.inspector()->findChild<QWidget*>(QStringLiteral("tag_Brand"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_GT(tab.toolbar()->tagPicker()->findData(QStringLiteral("Brand")), 0);
+
+    chip->findChild<QToolButton*>(QStringLiteral("removeTag"))->click();
+    harness.drain();
+    EXPECT_FALSE(vm.allAssets().front().tags.contains(QStringLiteral("Brand")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tab.inspector()->findChild<QWidget*>(QStringLiteral("tag_Brand")), nullptr);
+    EXPECT_EQ(tab.toolbar()->tagPicker()->findData(QStringLiteral("Brand")), -1);
+}
+
+TEST_F(LibraryTabsTest, AnAssetWithoutColoursShowsNoSwatchesAndNoDots)
+{
+    DesignStudioViewModel& vm = harness.start();
+    DesignAssetItem bare;
+    bare.id = QUuid::createUuid();
+    bare.name = QStringLiteral("bare");
+    bare.filePath = QStringLiteral("/nonexistent/bare.png");
+    bare.format = DesignAssetFormat::png;
+    vm.setAllAssets(std::vector<DesignAssetItem>{bare});
+    vm.setSelectedAssetID(bare.id);
+    AssetLibraryTabView tab(vm);
+    tab.show();
+    EXPECT_TRUE(tab.inspector()->noSwatchesLabel()->isVisibleTo(tab.inspector()));
+    EXPECT_EQ(tab.inspector()->noSwatchesLabel()->text(), QStringLiteral("No swatches extracted"));
+    // The card draws (a placeholder for a missing file, no dots) without failing.
+    EXPECT_FALSE(tab.grid()->grab().isNull());
+}
+
+TEST_F(LibraryTabsTest, GridColumnsStayBetweenTheirLimits)
+{
+    const struct
+    {
+        int width;
+        int cardWidth;
+        int columns;
+    } cases[] = {{156, 144, 1}, {323, 220, 1}, {336, 156, 2}, {700, 163, 4}, {1160, 181, 6}, {2000, 169, 11}};
+    for (const auto& row : cases) {
+        const auto [cardWidth, columns] = AssetGridView::cardLayout(row.width);
+        EXPECT_EQ(columns, row.columns) << row.width;
+        EXPECT_EQ(cardWidth, row.cardWidth) << row.width;
+        EXPECT_LE(columns * (cardWidth + 12), row.width + 12) << row.width;
+    }
+}
+
+// ---- Mockup studio ----
+
+TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnlyWithOne)
+{
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm);
+    tab.show();
+    EXPECT_EQ(tab.statusLine()->text(), QStringLiteral("MacBook Pro · 1920 × 1080 px · Built-in Demo Screen"));
+    EXPECT_TRUE(tab.resetButton()->isHidden());
+
+    vm.loadMockupImage(png(QStringLiteral("screen.png"), Qt::darkCyan, QSize(160, 100)));
+    harness.drain();
+    EXPECT_EQ(tab.statusLine()->text(), QStringLiteral("MacBook Pro · 1920 × 1080 px · screen.png"));
+    EXPECT_FALSE(tab.resetButton()->isHidden());
+
+    vm.updateMockupConfig([](MockupRenderConfig& config) {
+        config.deviceFrame = MockupDeviceFrame::iPhonePro;
+        config.canvasPreset = MockupCanvasPreset::square1x1;
+    });
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_TRUE(tab.statusLine()->text().startsWith(QStringLiteral("iPhone Pro · 1600 × 1600 px")));
+    tab.resetButton()->click();
+    EXPECT_TRUE(tab.statusLine()->text().endsWith(QStringLiteral(" · Dahili Örnek Ekran")));
+    EXPECT_TRUE(tab.resetButton()->isHidden());
+    harness.drain();
+}
+
+TEST_F(LibraryTabsTest, DroppingANonImageReportsItAndExportProposesTheFileName)
+{
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm);
+    tab.resize(1100, 700);
+    tab.show();
+    std::unique_ptr<QMimeData> notImage(urlDrop({QUrl::fromLocalFile(textFile(QStringLiteral("notes.png")))}));
+    EXPECT_TRUE(dragAndDrop(tab.preview(), notImage.get()));
+    harness.drain();
+    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_FALSE(vm.mockupSourceFileName().has_value());
+
+    std::unique_ptr<QMimeData> text(new QMimeData());
+    text->setText(QStringLiteral("hello"));
+    EXPECT_FALSE(dragAndDrop(tab.preview(), text.get()));
+
+    vm.updateMockupConfig([](MockupRenderConfig& config) { config.deviceFrame = MockupDeviceFrame::glassBrowser; });
+    harness.drain(); // the export needs a preview to be ready
+    tab.exportButton()->click();
+    harness.drain();
+    EXPECT_TRUE(harness.dialogs->requests.contains(QStringLiteral("saveFile:zorvdesign-glassBrowser-widescreen16x9.png")))
+        << harness.dialogs->requests.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(LibraryTabsTest, MockupControlsWriteTheConfigurationAndTheBrowserTitleFollowsTheFrame)
+{
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm);
+    tab.show();
+    MockupControlsPanel* controls = tab.controls();
+    EXPECT_TRUE(controls->windowTitleField()->isHidden());
+
+    controls->frameButton(3)->click(); // the browser frame
+    EXPECT_EQ(vm.mockupConfig().deviceFrame, MockupDeviceFrame::glassBrowser);
+    EXPECT_FALSE(controls->windowTitleField()->isHidden());
+    typeInto(controls->windowTitleField(), QStringLiteral("example.com/pricing"));
+    controls->frameButton(0)->click();
+    EXPECT_TRUE(controls->windowTitleField()->isHidden());
+    EXPECT_EQ(vm.mockupConfig().windowTitle, QStringLiteral("example.com/pricing"));
+
+    controls->backdropButton(6)->click();
+    EXPECT_EQ(vm.mockupConfig().backgroundPreset, MockupBackgroundPreset::arcticGlass);
+    controls->backdropButton(6)->click(); // the chosen swatch stays chosen
+    EXPECT_TRUE(controls->backdropButton(6)->isChecked());
+    typeInto(controls->headlineField(), QString());
+    EXPECT_TRUE(vm.mockupConfig().headline.isEmpty());
+
+    controls->slider(3)->setValue(-12);
+    EXPECT_DOUBLE_EQ(vm.mockupConfig().tiltDegrees, -12);
+    EXPECT_EQ(controls->sliderValue(3)->text(), QStringLiteral("-12.0°"));
+    EXPECT_TRUE(vm.isRenderingMockup());
+    harness.drain();
+
+    const struct
+    {
+        int slider;
+        double value;
+        QString shown;
+    } labels[] = {{0, 0.1, QStringLiteral("10%")},  {0, 0.229, QStringLiteral("22%")}, {1, 18.9, QStringLiteral("18px")},
+                  {2, 0.655, QStringLiteral("65%")}, {3, 4.5, QStringLiteral("4.5°")},  {3, -0.04, QStringLiteral("-0.0°")}};
+    for (const auto& row : labels) {
+        EXPECT_EQ(MockupControlsPanel::sliderValueText(row.slider, row.value), row.shown) << row.slider << " " << row.value;
+    }
+}
+
+TEST_F(LibraryTabsTest, LocalFilesOfADragKeepOnlyFilesOnThisMachine)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")), QUrl(QStringLiteral("https://example.com/b.png")),
+                  QUrl(QStringLiteral("smb://server/c.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/d e.svg"))});
+    EXPECT_EQ(studioLocalFiles(&mime), (QStringList{QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/d e.svg")}));
+    EXPECT_TRUE(studioLocalFiles(nullptr).isEmpty());
+}
