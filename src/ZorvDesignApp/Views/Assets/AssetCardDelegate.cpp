@@ -26,8 +26,16 @@ void drawBadge(QPainter& painter, const QRectF& plate, const QString& text, cons
 } // namespace
 
 AssetCardDelegate::AssetCardDelegate(DesignStudioViewModel& viewModel, const AssetGridModel& model,
-                                     std::function<QImage(const QString&)> thumbnail, QObject* parent)
-    : QStyledItemDelegate(parent), m_viewModel(viewModel), m_model(model), m_thumbnail(std::move(thumbnail))
+                                     std::function<QPixmap(const QString&, QSize)> thumbnail, QObject* parent)
+    : QStyledItemDelegate(parent),
+      m_viewModel(viewModel),
+      m_model(model),
+      m_thumbnail(std::move(thumbnail)),
+      m_badgeFont(zorvMonoFont(10, QFont::Bold)),
+      m_nameFont(zorvUIFont(12, QFont::DemiBold)),
+      m_sizeFont(zorvMonoFont(11)),
+      m_badgeMetrics(m_badgeFont),
+      m_nameMetrics(m_nameFont)
 {
 }
 
@@ -41,6 +49,45 @@ QSize AssetCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     return {m_cardWidth + gap, cardHeight + gap};
 }
 
+const QPixmap& AssetCardDelegate::chrome(int state, qreal ratio) const
+{
+    if (m_chromeWidth != m_cardWidth || m_chromeRatio != ratio) {
+        for (QPixmap& pixmap : m_chrome) {
+            pixmap = QPixmap();
+        }
+        m_formatBadges.clear();
+        m_chromeWidth = m_cardWidth;
+        m_chromeRatio = ratio;
+    }
+    QPixmap& pixmap = m_chrome[state];
+    if (pixmap.isNull()) {
+        // The card and its empty thumbnail well, the same for every card of one state.
+        pixmap = QPixmap((QSizeF(m_cardWidth, cardHeight) * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card(0, 0, m_cardWidth, cardHeight);
+        QPainterPath shape;
+        shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        const bool selected = state == 2;
+        painter.fillPath(shape, state == 0 ? ZorvGlassTokens::surface1() : ZorvGlassTokens::surface2());
+        painter.setPen(QPen(selected ? ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor()
+                                     : ZorvGlassTokens::borderSubtle(),
+                            selected ? 2 : 1));
+        painter.drawPath(shape);
+        QPainterPath well;
+        well.addRoundedRect(wellRect(card), wellRadius, wellRadius);
+        painter.fillPath(well, QColor(0, 0, 0, 60));
+    }
+    return pixmap;
+}
+
+QRectF AssetCardDelegate::wellRect(const QRectF& card)
+{
+    return {card.left() + 8, card.top() + 8, card.width() - 16, static_cast<qreal>(thumbnailHeight)};
+}
+
 void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.row() >= m_model.rowCount()) {
@@ -49,78 +96,66 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const AssetGridEntry& entry = m_model.item(index.row());
     const DesignAssetItem& asset = entry.asset();
     const QRectF card(option.rect.left(), option.rect.top(), m_cardWidth, cardHeight);
-    const QColor accent = ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor();
     const bool selected = m_viewModel.selectedAssetID() == asset.id;
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+    const qreal ratio = painter->device()->devicePixelRatioF();
 
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter->fillPath(shape, hovered || selected ? ZorvGlassTokens::surface2() : ZorvGlassTokens::surface1());
-    painter->setPen(QPen(selected ? accent : ZorvGlassTokens::borderSubtle(), selected ? 2 : 1));
-    painter->drawPath(shape);
-
-    // Thumbnail well.
-    const QRectF well(card.left() + 8, card.top() + 8, card.width() - 16, thumbnailHeight);
-    QPainterPath wellShape;
-    wellShape.addRoundedRect(well, 9, 9);
-    painter->fillPath(wellShape, QColor(0, 0, 0, 60));
-    const QImage image = m_thumbnail(asset.filePath);
+    painter->drawPixmap(card.topLeft(), chrome(selected ? 2 : hovered ? 1 : 0, ratio));
+    const QRectF well = wellRect(card);
+    const QPixmap image = m_thumbnail(asset.filePath, well.size().toSize());
     if (!image.isNull()) {
-        const qreal ratio = image.devicePixelRatio();
-        QSizeF shown = QSizeF(image.size()) / ratio;
-        shown.scale(well.size(), Qt::KeepAspectRatio);
-        const QRectF target(well.center().x() - shown.width() / 2, well.center().y() - shown.height() / 2, shown.width(),
-                            shown.height());
-        painter->save();
-        painter->setClipPath(wellShape);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(target, image);
-        painter->restore();
+        painter->drawPixmap(well.topLeft(), image);
     } else {
         const QString symbol = asset.format == DesignAssetFormat::svg ? QStringLiteral("chevron.left.forwardslash.chevron.right")
                                                                       : QStringLiteral("photo");
         ZorvSymbols::paint(*painter, QRectF(well.center() - QPointF(16, 16), QSizeF(32, 32)), symbol, ZorvGlassTokens::textMuted());
     }
+    painter->setRenderHint(QPainter::Antialiasing);
 
     // Badges.
     qreal y = well.bottom() + 8;
     qreal x = card.left() + 10;
-    const QFont badgeFont = zorvMonoFont(10, QFont::Bold);
-    const QFontMetrics badgeMetrics(badgeFont);
-    const QString format = DesignAssetFormatCases::displayBadge(asset.format);
-    const qreal formatWidth = badgeMetrics.horizontalAdvance(format) + 10;
-    drawBadge(*painter, QRectF(x, y, formatWidth, 16), format, ZorvGlassTokens::accentCyan(), badgeFont);
-    x += formatWidth + 6;
+    QPixmap& format = m_formatBadges[static_cast<int>(asset.format)];
+    if (format.isNull()) {
+        const QString text = DesignAssetFormatCases::displayBadge(asset.format);
+        const QSizeF size(m_badgeMetrics.horizontalAdvance(text) + 10, 16);
+        format = QPixmap((size * ratio).toSize());
+        format.setDevicePixelRatio(ratio);
+        format.fill(Qt::transparent);
+        QPainter badge(&format);
+        badge.setRenderHint(QPainter::Antialiasing);
+        drawBadge(badge, QRectF(QPointF(0, 0), size), text, ZorvGlassTokens::accentCyan(), m_badgeFont);
+    }
+    painter->drawPixmap(QPointF(x, y), format);
+    x += format.deviceIndependentSize().width() + 6;
     if (entry.similarityPercent) {
         const QString similarity = similarityBadge(*entry.similarityPercent, entry.usedVisionAI);
-        const qreal width = badgeMetrics.horizontalAdvance(similarity) + 10;
+        const qreal width = m_badgeMetrics.horizontalAdvance(similarity) + 10;
         drawBadge(*painter, QRectF(x, y, width, 16), similarity,
-                  entry.usedVisionAI ? ZorvGlassTokens::accentViolet() : ZorvGlassTokens::warning(), badgeFont);
+                  entry.usedVisionAI ? ZorvGlassTokens::accentViolet() : ZorvGlassTokens::warning(), m_badgeFont);
     }
 
     // Name and size.
     y += 22;
     const QRectF textArea(card.left() + 10, y, card.width() - 20, 18);
-    const QFont nameFont = zorvUIFont(12, QFont::DemiBold);
-    painter->setFont(nameFont);
+    painter->setFont(m_nameFont);
     painter->setPen(ZorvGlassTokens::textPrimary());
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(asset.name, Qt::ElideMiddle, static_cast<int>(textArea.width())));
+                      m_nameMetrics.elidedText(asset.name, Qt::ElideMiddle, static_cast<int>(textArea.width())));
     y += 18;
-    painter->setFont(zorvMonoFont(11));
+    painter->setFont(m_sizeFont);
     painter->setPen(ZorvGlassTokens::textMuted());
     painter->drawText(QRectF(textArea.left(), y, textArea.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, asset.dimensionsText());
 
     // Palette dots.
     y += 22;
     x = card.left() + 10;
+    painter->setPen(QPen(ZorvGlassTokens::borderStrong(), 1));
     const int dots = std::min<int>(5, static_cast<int>(asset.dominantHexColors.size()));
     for (int i = 0; i < dots; ++i) {
         const std::optional<DesignRGBColor> color = DesignRGBColor::fromHex(asset.dominantHexColors[i]);
         painter->setBrush(color ? color->qColor() : DesignRGBColor::zorvCrimson.qColor());
-        painter->setPen(QPen(ZorvGlassTokens::borderStrong(), 1));
         painter->drawEllipse(QRectF(x + 0.5, y + 0.5, 11, 11));
         x += 16;
     }

@@ -3,6 +3,10 @@
 // Draws one asset card: the thumbnail (or a placeholder symbol while it loads), the format badge,
 // the similarity badge in ranked results, the name, the dimensions and up to five palette dots.
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPixmap>
 #include <QSize>
 #include <QStyledItemDelegate>
 
@@ -17,12 +21,14 @@ public:
     static constexpr int thumbnailHeight = 118;
     static constexpr int cardHeight = 212;
     static constexpr int gap = 12;
+    static constexpr qreal wellRadius = 9;
     // Thumbnails are asked for at the widest card's size, so resizing the window decodes nothing.
     static constexpr QSize thumbnailRequestSize{220 - 16, thumbnailHeight};
 
-    // `thumbnail` answers a card's image for a path (a null image while it loads).
+    // `thumbnail` answers a card's image for a path, fitted to the thumbnail well (null while it
+    // loads).
     AssetCardDelegate(DesignStudioViewModel& viewModel, const AssetGridModel& model,
-                      std::function<QImage(const QString&)> thumbnail, QObject* parent = nullptr);
+                      std::function<QPixmap(const QString&, QSize)> thumbnail, QObject* parent = nullptr);
 
     void setCardWidth(int width) { m_cardWidth = width; }
     int cardWidth() const { return m_cardWidth; }
@@ -31,10 +37,24 @@ public:
 
     // "87% AI" for a print match, "64% CLR" for a palette match.
     static QString similarityBadge(double percent, bool usedVisionAI);
+    // Where a card's thumbnail sits.
+    static QRectF wellRect(const QRectF& card);
 
 private:
+    // Card and well for a state (0 plain, 1 hovered, 2 selected), drawn once per width.
+    const QPixmap& chrome(int state, qreal ratio) const;
+
     DesignStudioViewModel& m_viewModel;
     const AssetGridModel& m_model;
-    std::function<QImage(const QString&)> m_thumbnail;
+    std::function<QPixmap(const QString&, QSize)> m_thumbnail;
     int m_cardWidth = 180;
+    QFont m_badgeFont;
+    QFont m_nameFont;
+    QFont m_sizeFont;
+    QFontMetricsF m_badgeMetrics;
+    QFontMetrics m_nameMetrics;
+    mutable QPixmap m_chrome[3];
+    mutable int m_chromeWidth = 0;
+    mutable qreal m_chromeRatio = 0;
+    mutable QHash<int, QPixmap> m_formatBadges;
 };

@@ -6,8 +6,12 @@
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <cmath>
 
 AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
     : QListView(parent), m_viewModel(viewModel), m_thumbnails(thumbnails)
@@ -15,7 +19,9 @@ AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoa
     setObjectName(QStringLiteral("assetGrid"));
     m_model = new AssetGridModel(viewModel, this);
     setModel(m_model);
-    m_delegate = new AssetCardDelegate(viewModel, *m_model, [this](const QString& path) { return thumbnail(path); }, this);
+    m_delegate = new AssetCardDelegate(
+        viewModel, *m_model, [this](const QString& path, QSize well) { return thumbnail(path, well); }, this);
+    m_fitted.setMaxCost(32 * 1024); // KB
     setItemDelegate(m_delegate);
     setViewMode(QListView::ListMode);
     setFlow(QListView::LeftToRight);
@@ -38,8 +44,11 @@ AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoa
     m_repaint->setInterval(24);
     connect(m_repaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     connect(&thumbnails, &AssetThumbnailLoader::thumbnailReady, this, [this](const QString& path, QSize size) {
-        if (size == AssetCardDelegate::thumbnailRequestSize * devicePixelRatioF() && m_requested.contains(path) &&
-            !m_repaint->isActive()) {
+        if (size != AssetCardDelegate::thumbnailRequestSize * devicePixelRatioF()) {
+            return;
+        }
+        m_fitted.remove(path); // a fresh decode (the file may have changed)
+        if (m_requested.contains(path) && !m_repaint->isActive()) {
             m_repaint->start();
         }
     });
@@ -76,11 +85,39 @@ void AssetGridView::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
 }
 
-QImage AssetGridView::thumbnail(const QString& path)
+QPixmap AssetGridView::thumbnail(const QString& path, QSize wellSize)
 {
     m_painting.insert(path);
-    const std::optional<QImage> image = m_thumbnails.request(path, AssetCardDelegate::thumbnailRequestSize * devicePixelRatioF());
-    return image.value_or(QImage());
+    const qreal ratio = devicePixelRatioF();
+    if (wellSize != m_fittedSize) {
+        m_fitted.clear();
+        m_fittedSize = wellSize;
+    }
+    if (const QPixmap* fitted = m_fitted.object(path)) {
+        return *fitted;
+    }
+    const std::optional<QImage> image = m_thumbnails.request(path, AssetCardDelegate::thumbnailRequestSize * ratio);
+    if (!image || image->isNull()) {
+        return {};
+    }
+    // Scaled and rounded to the well once; a frame then only copies pixels.
+    QImage scaled = image->scaled(wellSize * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    QPixmap fitted((QSizeF(wellSize) * ratio).toSize());
+    fitted.setDevicePixelRatio(ratio);
+    fitted.fill(Qt::transparent);
+    {
+        QPainter painter(&fitted);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath well;
+        well.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(wellSize)), AssetCardDelegate::wellRadius, AssetCardDelegate::wellRadius);
+        painter.setClipPath(well);
+        const QSizeF shown = scaled.deviceIndependentSize();
+        painter.drawImage(QPointF(std::round((wellSize.width() - shown.width()) / 2), std::round((wellSize.height() - shown.height()) / 2)),
+                          scaled);
+    }
+    m_fitted.insert(path, new QPixmap(fitted), static_cast<int>(qint64(fitted.width()) * fitted.height() * 4 / 1024) + 1);
+    return fitted;
 }
 
 void AssetGridView::paintEvent(QPaintEvent* event)

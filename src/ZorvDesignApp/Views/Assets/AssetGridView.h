@@ -4,7 +4,9 @@
 // cards. Cards are drawn only as they scroll into view; their thumbnails come from the shared
 // loader, and a card that scrolls away before its decode starts withdraws it.
 
+#include <QCache>
 #include <QListView>
+#include <QPixmap>
 #include <QSet>
 
 class AssetCardDelegate;
@@ -32,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage thumbnail(const QString& path);
+    QPixmap thumbnail(const QString& path, QSize wellSize);
     void relayout();
 
     DesignStudioViewModel& m_viewModel;
@@ -42,5 +44,8 @@ private:
     QTimer* m_repaint = nullptr;
     QSet<QString> m_requested; // during the last full paint
     QSet<QString> m_painting;
+    // Thumbnails already scaled to the cards' current well, so a scrolled frame only copies pixels.
+    QCache<QString, QPixmap> m_fitted;
+    QSize m_fittedSize;
     bool m_fullPaint = false;
 };
