@@ -207,7 +207,7 @@ TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsI
     EXPECT_EQ(regular.back(), QStringLiteral("64pt · Regular"));
 
     tab.localState().setDetailSubTab(DetailMode::weights);
-    auto* bold = tab.stage()->content()->findChild<QPushButton*>(QStringLiteral("face_AtlasSans-Bold"));
+    auto* bold = tab.stage()->content()->findChild<QAbstractButton*>(QStringLiteral("face_AtlasSans-Bold"));
     ASSERT_NE(bold, nullptr);
     bold->click();
     tab.findChild<ZorvSegmentedControl*>(QStringLiteral("detailModes"))->segment(0)->click();
@@ -248,7 +248,7 @@ TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
             EXPECT_EQ(sample, row.waterfall);
         }
         tab.localState().setDetailSubTab(DetailMode::weights);
-        const auto faces = tab.stage()->content()->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^face_")));
+        const auto faces = tab.stage()->content()->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^face_")));
         ASSERT_EQ(faces.size(), 3);
         EXPECT_EQ(faces.front()->findChildren<QLabel*>().back()->text(), row.weights);
         tab.stage()->compareSwitch()->click();

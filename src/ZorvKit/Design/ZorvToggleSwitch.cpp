@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 constexpr int kTrackWidth = 38;
 constexpr int kTrackHeight = 22;
@@ -24,9 +26,10 @@ ZorvToggleSwitch::ZorvToggleSwitch(const QString& text, QWidget* parent) : QAbst
 
 QSize ZorvToggleSwitch::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    const int labelWidth = text().isEmpty() ? 0 : fm.horizontalAdvance(text()) + kLabelGap;
-    return QSize(labelWidth + kTrackWidth, std::max(kTrackHeight, fm.height()) + 4);
+    // Rounded up, so the label drawn at this width is never elided.
+    const QFontMetricsF fm(font());
+    const int labelWidth = text().isEmpty() ? 0 : int(std::ceil(fm.horizontalAdvance(text()))) + 1 + kLabelGap;
+    return QSize(labelWidth + kTrackWidth, std::max(kTrackHeight, int(std::ceil(fm.height()))) + 4);
 }
 
 QSize ZorvToggleSwitch::minimumSizeHint() const

@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -35,6 +37,44 @@ QPushButton* actionButton(const QString& objectName, const QString& symbol, QWid
     zorvSetButtonLook(button, ZorvButtonLook::glass);
     return button;
 }
+
+// One face of the weights pane: its style and weight over the sample, highlighted when it is
+// the active face. A plain button would not grow with its wrapped sample.
+class FaceButton : public QAbstractButton
+{
+public:
+    FaceButton(bool active, QWidget* parent) : QAbstractButton(parent), m_active(active)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.fillPath(shape, m_active ? ZorvGlassTokens::surface3()
+                                : underMouse() ? ZorvGlassTokens::surface2() : ZorvGlassTokens::surface1());
+        painter.setPen(QPen(m_active ? ZorvGlassTokens::borderStrong() : ZorvGlassTokens::borderSubtle(), 1));
+        painter.drawPath(shape);
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        QAbstractButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        update();
+    }
+
+private:
+    bool m_active;
+};
 
 QLabel* sampleLabel(const QFont& font, QWidget* parent)
 {
@@ -290,10 +330,8 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
     }
     case DetailMode::weights: {
         for (const FontFaceInfo& face : family.faces) {
-            auto* button = new QPushButton(pane);
+            auto* button = new FaceButton(active && active->postScriptName == face.postScriptName, pane);
             button->setObjectName(QStringLiteral("face_") + face.postScriptName);
-            zorvSetButtonLook(button, ZorvButtonLook::glass);
-            zorvSetGlassButtonActive(button, active && active->postScriptName == face.postScriptName);
             auto* inner = new QVBoxLayout(button);
             inner->setContentsMargins(14, 10, 14, 10);
             inner->setSpacing(4);
@@ -305,9 +343,8 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
                 label->setAttribute(Qt::WA_TransparentForMouseEvents);
                 inner->addWidget(label);
             }
-            button->setMinimumHeight(inner->sizeHint().height());
             const QString postScript = face.postScriptName;
-            connect(button, &QPushButton::clicked, this, [this, postScript] { m_state.setSelectedFacePostScript(postScript); });
+            connect(button, &QAbstractButton::clicked, this, [this, postScript] { m_state.setSelectedFacePostScript(postScript); });
             column->addWidget(button);
         }
         break;
