@@ -1,5 +1,5 @@
 // The studio's library tabs as a user meets them (offscreen, painted for real):
-//  - the asset tab over a 10,000-item library of 240 real photos: time from choosing the tab to
+//  - the asset tab over 10,000- and 100,000-item libraries of 240 real photos: time from choosing the tab to
 //    its first painted frame, then the time per painted frame while scrolling the grid once the
 //    thumbnails of the scrolled range are cached (goal: under 16 ms);
 //  - the font tab over 3,000 families: the time from a keystroke in the search field to the
@@ -110,7 +110,7 @@ void waitForThumbnails(AssetThumbnailLoader& loader, int quietMilliseconds = 400
     QObject::disconnect(ready);
 }
 
-void benchAssetTab()
+void benchAssetTab(int count)
 {
     QTemporaryDir photosDir;
     QTemporaryDir dataDir;
@@ -119,7 +119,7 @@ void benchAssetTab()
         std::printf("asset tab: no wallpapers installed, skipped\n");
         return;
     }
-    writeCatalog(dataDir.path(), photos, 10000);
+    writeCatalog(dataDir.path(), photos, count);
     DesignStudioHarness harness(dataDir.path());
     DesignStudioViewModel& vm = harness.start();
     harness.drain();
@@ -159,10 +159,10 @@ void benchAssetTab()
     std::vector<double> times;
     scrollPass(&times);
     const Summary cached = summarize(times);
-    std::printf("asset tab, 10,000 assets at 1280 x 820: first frame after choosing the tab %.1f ms; scrolling with "
+    std::printf("asset tab, %d assets at 1280 x 820: first frame after choosing the tab %.1f ms; scrolling with "
                 "cached thumbnails: mean %.2f ms, median %.2f, p95 %.2f, max %.2f ms per frame (%d frames; %lld KB "
                 "of thumbnails cached)\n",
-                firstFrame, cached.mean, cached.median, cached.p95, cached.max, frames,
+                count, firstFrame, cached.mean, cached.median, cached.p95, cached.max, frames,
                 static_cast<long long>(tab->thumbnails().cachedBytes() / 1024));
 }
 
@@ -222,6 +222,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchFontTab();
-    benchAssetTab();
+    benchAssetTab(10000);
+    benchAssetTab(100000);
     return 0;
 }

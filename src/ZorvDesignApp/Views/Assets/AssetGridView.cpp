@@ -29,6 +29,9 @@ AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoa
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setUniformItemSizes(true);
+    // A large library is laid out a batch at a time, so the first cards show at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(2000);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
