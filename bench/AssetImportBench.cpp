@@ -1,14 +1,20 @@
 // Folder import speed (probe, preview, palettes and feature prints) against vipsthumbnail making
 // 512-pixel thumbnails of the same files in the same run, per format. The 250 files are made once
-// from GNOME's wallpapers (crops and sizes varied) and kept in /tmp/zorv-bench-assets.
+// from GNOME's wallpapers (crops and sizes varied) and kept in /tmp/zorv-bench-assets. Then the
+// cost of the decoding sandbox on ordinary PDF and SVG files: each imported with the sandbox and
+// in process.
 
 #include "BenchImages.h"
 
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvImageCore/ZorvDecodeSandbox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -76,6 +82,28 @@ double vipsRate(const QString& folder)
     return static_cast<double>(files.size()) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
 }
 
+// 40 one-page PDFs (a photo on an A4 page) and the drawings GNOME ships as SVG, copied 4 times.
+void prepareDocuments(const QString& pdfFolder, const QString& svgFolder)
+{
+    const QList<QImage> wallpapers = BenchImages::seeds(0);
+    QDir().mkpath(pdfFolder);
+    for (int i = 0; i < 40 && !wallpapers.isEmpty(); ++i) {
+        QPdfWriter writer(QStringLiteral("%1/page-%2.pdf").arg(pdfFolder).arg(i, 2, 10, QLatin1Char('0')));
+        writer.setResolution(150);
+        QPainter painter(&writer);
+        painter.drawImage(QRect(0, 0, 1000, 700), wallpapers[i % wallpapers.size()].scaledToWidth(1000));
+        painter.drawText(QPoint(20, 760), QStringLiteral("Campaign sheet %1").arg(i));
+    }
+    QDir().mkpath(svgFolder);
+    const QDir gnome(QStringLiteral("/usr/share/backgrounds/gnome"));
+    const QStringList drawings = gnome.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+    for (int copy = 0; copy < 4; ++copy) {
+        for (const QString& name : drawings) {
+            QFile::copy(gnome.filePath(name), QStringLiteral("%1/%2-%3").arg(svgFolder).arg(copy).arg(name));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,5 +123,21 @@ int main(int argc, char** argv)
     }
     const double ours = importRate(root);
     std::printf("%-6s %14.1f\n", "all", ours);
+
+    QTemporaryDir documents;
+    const QString pdfFolder = documents.filePath(QStringLiteral("pdf"));
+    const QString svgFolder = documents.filePath(QStringLiteral("svg"));
+    prepareDocuments(pdfFolder, svgFolder);
+    std::printf("\n%-6s %20s %20s %8s\n", "format", "sandboxed files/s", "in process files/s", "cost");
+    for (const QString& folder : {pdfFolder, svgFolder}) {
+        const int files = static_cast<int>(QDir(folder).entryList(QDir::Files).size());
+        ZorvDecodeSandbox::setDisabled(false);
+        const double sandboxed = importRate(folder);
+        ZorvDecodeSandbox::setDisabled(true);
+        const double inProcess = importRate(folder);
+        ZorvDecodeSandbox::setDisabled(false);
+        std::printf("%-6s %20.1f %20.1f %7.0f%%  (%d files)\n", qPrintable(QFileInfo(folder).fileName()), sandboxed,
+                    inProcess, inProcess > 0 ? (inProcess / sandboxed - 1) * 100 : 0.0, files);
+    }
     return 0;
 }

@@ -2,11 +2,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <mutex>
 
 namespace ZorvImageCodecModule {
+
+namespace {
+QString g_modulePath;
+} // namespace
+
+QString modulePath()
+{
+    codecs();
+    return g_modulePath;
+}
 
 const ZorvImageCodecTable* codecs()
 {
@@ -32,6 +43,7 @@ const ZorvImageCodecTable* codecs()
                 const ZorvImageCodecTable* loaded = entry();
                 if (loaded && loaded->version == ZorvImageCodecTable::currentVersion) {
                     table = loaded; // the module stays loaded for the process
+                    g_modulePath = QFileInfo(module.fileName()).absoluteFilePath();
                     return;
                 }
             }

@@ -28,5 +28,7 @@ namespace ZorvImageCodecModule {
 // The module's table, loaded once (thread-safe); nothing when the module cannot be found, in which
 // case those formats decode to nothing.
 const ZorvImageCodecTable* codecs();
+// The file the table was loaded from (empty when none was).
+QString modulePath();
 
 } // namespace ZorvImageCodecModule

@@ -1,5 +1,6 @@
 #include "ZorvImageDecoder.h"
 
+#include "ZorvDecodeSandbox.h"
 #include "ZorvImageCodecModule.h"
 
 #include <QFileInfo>
@@ -25,6 +26,13 @@ QSize previewSize(QSize full)
 bool tooLarge(QSize size)
 {
     return static_cast<qint64>(size.width()) * size.height() > maxDecodedPixels;
+}
+
+void warnOverBudget(const QString& what)
+{
+    const ZorvDecodeSandbox::Budget budget = ZorvDecodeSandbox::budget();
+    qWarning("ZorvDesign: decoding %s took more than %d ms or %lld MB; it is imported without a preview",
+             qPrintable(what), budget.milliseconds, static_cast<long long>(budget.memoryBytes / (1024 * 1024)));
 }
 
 } // namespace
@@ -84,12 +92,39 @@ ZorvImageProbe probeRaster(const QString& path)
 
 ZorvImageProbe probePDF(const QString& path)
 {
+    const ZorvDecodeSandbox::Result sandboxed = ZorvDecodeSandbox::probePDF(path);
+    switch (sandboxed.outcome) {
+    case ZorvDecodeSandbox::Outcome::decoded:
+        return sandboxed.probe;
+    case ZorvDecodeSandbox::Outcome::overBudget:
+        warnOverBudget(path);
+        return {};
+    case ZorvDecodeSandbox::Outcome::failed:
+        return {};
+    case ZorvDecodeSandbox::Outcome::unavailable:
+        break;
+    }
     const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
     return codecs ? codecs->probePDF(path) : ZorvImageProbe{};
 }
 
 std::optional<QImage> renderSVG(const QByteArray& svg, QSize size)
 {
+    // Ordinary drawings render here; only a large document pays for the sandbox.
+    if (svg.size() > sandboxedSVGBytes || svg.count('<') > sandboxedSVGElements) {
+        const ZorvDecodeSandbox::Result sandboxed = ZorvDecodeSandbox::renderSVG(svg, size);
+        switch (sandboxed.outcome) {
+        case ZorvDecodeSandbox::Outcome::decoded:
+            return sandboxed.probe.preview;
+        case ZorvDecodeSandbox::Outcome::overBudget:
+            warnOverBudget(QStringLiteral("an SVG document of %1 bytes").arg(svg.size()));
+            return std::nullopt;
+        case ZorvDecodeSandbox::Outcome::failed:
+            return std::nullopt;
+        case ZorvDecodeSandbox::Outcome::unavailable:
+            break;
+        }
+    }
     const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
     return codecs ? codecs->renderSVG(svg, size) : std::nullopt;
 }

@@ -22,13 +22,17 @@ namespace ZorvImageDecoder {
 inline constexpr int previewMaxPixels = 512;
 // Larger images are refused a preview (their size is still reported from the header).
 inline constexpr qint64 maxDecodedPixels = 100'000'000;
+// SVG documents beyond either of these render in the decoding sandbox (ZorvDecodeSandbox).
+inline constexpr qsizetype sandboxedSVGBytes = 1024 * 1024;
+inline constexpr qsizetype sandboxedSVGElements = 20000;
 
 // The full-size image with its orientation applied, or nothing.
 std::optional<QImage> decodeImage(const QString& path);
 
 // Header size and a preview at most 512 pixels on its long side, decoded scaled.
 ZorvImageProbe probeRaster(const QString& path);
-// Media box of page 1 in points; the page rendered on opaque white at most 512 pixels.
+// Media box of page 1 in points; the page rendered on opaque white at most 512 pixels. Decoded
+// in the sandbox; past its budget, nothing.
 ZorvImageProbe probePDF(const QString& path);
 // A bitmap of the SVG at the proposed size, rendered without any external resource.
 std::optional<QImage> renderSVG(const QByteArray& svg, QSize size);

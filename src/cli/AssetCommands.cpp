@@ -47,12 +47,13 @@ void printItems(const Invocation& invocation, const std::vector<DesignAssetItem>
         invocation.printJson(array);
         return;
     }
+    // Names and tags come from files and users: a terminal sees them escaped.
     for (const DesignAssetItem& item : items) {
         invocation.out << item.id.toString(QUuid::WithoutBraces).toUpper() << "  "
-                       << DesignAssetFormatCases::displayBadge(item.format) << "  " << item.name << "  "
+                       << DesignAssetFormatCases::displayBadge(item.format) << "  " << printable(item.name) << "  "
                        << item.dimensionsText() << "  " << item.formattedSize() << "  "
-                       << item.dominantHexColors.join(QLatin1Char(' ')) << "  [" << item.tags.join(QStringLiteral(", "))
-                       << "]\n";
+                       << printable(item.dominantHexColors.join(QLatin1Char(' '))) << "  ["
+                       << printable(item.tags.join(QStringLiteral(", "))) << "]\n";
     }
 }
 
@@ -84,8 +85,8 @@ int assetsImport(const Invocation& invocation)
     const bool vision = !invocation.flag(QStringLiteral("no-vision"));
     std::vector<DesignAssetItem> imported;
     bool failed = false;
-    auto saveFailed = [&](const AssetLibraryError& error) {
-        invocation.err << "zorvdesign-cli: " << error.errorDescription() << '\n';
+    auto report = [&](const AssetLibraryError& error) {
+        invocation.err << "zorvdesign-cli: " << printable(error.errorDescription()) << '\n';
         failed = true;
     };
     // Files between two folders are imported together with one save; each folder saves as it
@@ -98,27 +99,40 @@ int assetsImport(const Invocation& invocation)
         const auto results = library->importFiles(files, tags, vision);
         files.clear();
         if (!results) {
-            saveFailed(results.error());
+            report(results.error());
             return;
         }
         for (const AssetImportResult& result : *results) {
             if (result) {
                 imported.push_back(*result);
             } else {
-                invocation.err << "zorvdesign-cli: " << result.error().errorDescription() << '\n';
-                failed = true;
+                report(result.error());
             }
         }
     };
-    for (const QString& path : invocation.positionals) {
+    for (qsizetype i = 0; i < invocation.positionals.size(); ++i) {
+        const QString& path = invocation.positionals.at(i);
+        if (const auto bytes = invocation.undecodablePositional(i)) {
+            report({AssetLibraryError::invalidFileName, *bytes});
+            continue;
+        }
         if (!QFileInfo(path).isDir()) {
             files.append(path);
             continue;
         }
         importFiles();
-        const auto items = library->importFolder(path, true, tags, vision, AssetLibraryEngine::defaultMaxFolderFiles);
+        std::vector<AssetLibraryError> skipped;
+        const auto items =
+            library->importFolder(path, true, tags, vision, AssetLibraryEngine::defaultMaxFolderFiles, {}, &skipped);
+        for (const AssetLibraryError& error : skipped) {
+            report(error);
+        }
+        if (!skipped.empty()) {
+            invocation.err << "zorvdesign-cli: " << skipped.size() << (skipped.size() == 1 ? " file" : " files")
+                           << " of " << printable(path) << " skipped\n";
+        }
         if (!items) {
-            saveFailed(items.error());
+            report(items.error());
             continue;
         }
         imported.insert(imported.end(), items->begin(), items->end());

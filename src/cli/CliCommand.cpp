@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -23,16 +24,87 @@ void Invocation::printJson(const QJsonValue& value) const
     out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
 }
 
+namespace {
+
+// Messages keep their line breaks; what the user typed or a file named is escaped.
+QString printableLines(const QString& message)
+{
+    QStringList lines = message.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        line = printable(line);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 int Invocation::fail(const QString& message) const
 {
-    err << "zorvdesign-cli: " << message << '\n';
+    err << "zorvdesign-cli: " << printableLines(message) << '\n';
     return failure;
 }
 
 int Invocation::usage(const QString& message) const
 {
-    err << "zorvdesign-cli: " << message << '\n';
+    err << "zorvdesign-cli: " << printableLines(message) << '\n';
     return usageError;
+}
+
+std::optional<QString> Invocation::undecodablePositional(qsizetype index) const
+{
+    if (index < 0 || index >= rawPositionals.size() || isValidUtf8(rawPositionals.at(index))) {
+        return std::nullopt;
+    }
+    return escapedBytes(rawPositionals.at(index));
+}
+
+namespace {
+
+QString upperHex(int value, int width)
+{
+    return QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString printable(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        const bool bidi = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F;
+        if (control) {
+            result += QStringLiteral("\\x") + upperHex(u, 2);
+        } else if (bidi) {
+            result += QStringLiteral("\\u") + upperHex(u, 4);
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString escapedBytes(const QByteArray& bytes)
+{
+    QString result;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            result += QLatin1Char(static_cast<char>(b));
+        } else {
+            result += QStringLiteral("\\x") + upperHex(b, 2);
+        }
+    }
+    return result;
+}
+
+bool isValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 QString Command::usageLine() const

@@ -3,6 +3,8 @@
 // One command of zorvdesign-cli: its words, options, help and handler.
 
 #include <QJsonValue>
+#include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,7 @@ enum ExitCode { success = 0, failure = 1, usageError = 2 };
 struct Invocation
 {
     QStringList positionals;
+    QList<QByteArray> rawPositionals; // the bytes each positional was given as
     QMap<QString, QStringList> options; // valued options, each occurrence in order
     QStringList flags;                  // flags that were given, without "--"
     QTextStream& out;
@@ -35,7 +38,18 @@ struct Invocation
     int fail(const QString& message) const;
     // Reports bad input on the command line.
     int usage(const QString& message) const;
+    // The bytes of a positional that is not valid UTF-8 (which no file name here can be opened
+    // by), escaped for a message; nothing for a valid one.
+    std::optional<QString> undecodablePositional(qsizetype index) const;
 };
+
+// User text (file and family names, tags) made safe for a terminal: control characters, including
+// escape sequences, and bidirectional overrides become visible escapes such as \x1B and \u202E.
+// JSON output does not use it: it stays exact.
+QString printable(const QString& text);
+// Bytes that are not valid UTF-8, printable ASCII kept and every other byte as \xHH.
+QString escapedBytes(const QByteArray& bytes);
+bool isValidUtf8(const QByteArray& bytes);
 
 struct Command
 {

@@ -4,11 +4,12 @@
 
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
-#include <QFile>
 #include <QUrl>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace Cli {
 namespace {
@@ -79,11 +80,12 @@ int configLoad(const Invocation& invocation)
 
 int configSave(const Invocation& invocation)
 {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        return invocation.fail(QStringLiteral("cannot read standard input"));
+    // Settings are a few kilobytes; the limit keeps a stray device or a huge pipe from filling memory.
+    const auto input = ZorvBoundedFile::readDescriptor(STDIN_FILENO, 4 * 1024 * 1024, QStringLiteral("standard input"));
+    if (!input) {
+        return invocation.fail(input.error().message);
     }
-    const auto config = DesignSettingsStore::decode(input.readAll());
+    const auto config = DesignSettingsStore::decode(*input);
     if (!config) {
         return invocation.fail(QStringLiteral(
             "standard input is not a complete configuration document (every key is required; see config defaults "

@@ -78,7 +78,7 @@ int fontsList(const Invocation& invocation)
         return success;
     }
     for (const FontFamilyRecord& family : families) {
-        invocation.out << family.familyName << "  (" << FontClassificationCases::labelEN(family.classification) << ", "
+        invocation.out << printable(family.familyName) << "  (" << FontClassificationCases::labelEN(family.classification) << ", "
                        << family.faces.size() << (family.faces.size() == 1 ? " face" : " faces")
                        << (family.isVariable ? QStringLiteral(", variable: ") + family.variationAxes.join(QStringLiteral(", "))
                                              : QString())
@@ -103,8 +103,8 @@ int fontsSwiftUI(const Invocation& invocation)
     double size = 16;
     if (const auto text = invocation.option(QStringLiteral("size"))) {
         const auto parsed = parseNumber(*text);
-        if (!parsed) {
-            return invocation.usage(QStringLiteral("--size needs a finite number"));
+        if (!parsed || *parsed <= 0 || *parsed > 10000) {
+            return invocation.usage(QStringLiteral("--size needs a number of points above 0 and at most 10000"));
         }
         size = *parsed;
     }

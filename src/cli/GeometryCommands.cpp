@@ -6,10 +6,19 @@
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
+
 namespace Cli {
 namespace {
 
 using namespace ColorAndGeometryEngine;
+
+// Far beyond any screen, and small enough that every derived size is an exact whole number.
+constexpr double maxCoordinate = 1e7;
+constexpr qint64 maxRatioSide = 1000000000;
+constexpr double maxSpacing = 1e6;
 
 int measureCommand(const Invocation& invocation)
 {
@@ -18,6 +27,9 @@ int measureCommand(const Invocation& invocation)
         const auto number = parseNumber(invocation.positionals.at(i));
         if (!number) {
             return invocation.usage(QStringLiteral("\"%1\" is not a number").arg(invocation.positionals.at(i)));
+        }
+        if (std::abs(*number) > maxCoordinate) {
+            return invocation.usage(QStringLiteral("coordinates must be between -10000000 and 10000000"));
         }
         values[i] = *number;
     }
@@ -47,6 +59,11 @@ int ratioCommand(const Invocation& invocation)
     if (!width || !height) {
         return invocation.usage(QStringLiteral("width and height must be whole numbers"));
     }
+    // Compared, not negated: the most negative integer has no positive twin.
+    const auto outside = [](qint64 side) { return side < -maxRatioSide || side > maxRatioSide; };
+    if (outside(*width) || outside(*height)) {
+        return invocation.usage(QStringLiteral("width and height must be between -1000000000 and 1000000000"));
+    }
     const AspectRatioSummary summary = simplifyAspectRatio(*width, *height);
     if (invocation.json()) {
         invocation.printJson(EngineJson::toJson(summary));
@@ -62,7 +79,15 @@ int spacingCommand(const Invocation& invocation)
     if (!value) {
         return invocation.usage(QStringLiteral("\"%1\" is not a number").arg(invocation.positionals.at(0)));
     }
+    if (std::abs(*value) > maxSpacing) {
+        return invocation.usage(QStringLiteral("the value must be between -1000000 and 1000000"));
+    }
     const QString property = invocation.option(QStringLiteral("property")).value_or(QStringLiteral("gap"));
+    // Echoed into CSS: only an identifier (or a custom property), never a way out of the declaration.
+    static const QRegularExpression identifier(QStringLiteral("^(--[A-Za-z0-9_-]+|-?[A-Za-z_][A-Za-z0-9_-]*)$"));
+    if (!identifier.match(property).hasMatch()) {
+        return invocation.usage(QStringLiteral("--property must be a CSS property name such as gap or margin-top"));
+    }
     invocation.out << cssSpacingToken(*value, property) << '\n';
     return success;
 }

@@ -4,6 +4,7 @@
 
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "ZorvKit/Utilities/ZorvFeedbackService.h"
 #include "ZorvKit/Utilities/ZorvReleaseLog.h"
 
@@ -72,7 +73,10 @@ int logWrite(const Invocation& invocation)
     if (!level) {
         return invocation.usage(QStringLiteral("LEVEL must be debug, info, warn or error"));
     }
-    logger(invocation)->log(*level, invocation.positionals.at(1), invocation.positionals.at(2));
+    const auto log = logger(invocation);
+    if (!log->log(*level, invocation.positionals.at(1), invocation.positionals.at(2))) {
+        return invocation.fail(QStringLiteral("could not write the log entry to %1").arg(log->currentLogFileURL()));
+    }
     return success;
 }
 
@@ -137,10 +141,15 @@ int releaseLog(const Invocation& invocation)
         return usageError;
     }
     const QString path = invocation.positionals.first();
-    if (!QFileInfo(path).isFile()) {
-        return invocation.fail(QStringLiteral("cannot read %1").arg(path));
+    const auto data = ZorvBoundedFile::read(path, ZorvReleaseLogReader::maxFileBytes);
+    if (!data) {
+        return invocation.fail(data.error().message);
     }
-    const auto records = ZorvReleaseLogReader::load(path, invocation.option(QStringLiteral("app")));
+    int parsed = 0;
+    const auto records = ZorvReleaseLogReader::parse(*data, invocation.option(QStringLiteral("app")), &parsed);
+    if (parsed == 0 && !data->trimmed().isEmpty()) {
+        return invocation.fail(QStringLiteral("%1 holds no release record (one JSON object per line)").arg(path));
+    }
     if (invocation.json()) {
         QJsonArray array;
         for (const ZorvReleaseLogRecord& record : records) {

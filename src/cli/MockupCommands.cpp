@@ -1,6 +1,7 @@
 // mockup render|presets
 
 #include "CliCommand.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
@@ -8,10 +9,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace Cli {
 namespace {
+
+// A configuration is a few hundred bytes; anything this large is not one.
+constexpr qint64 maxConfigBytes = 1024 * 1024;
 
 template <typename Enum, std::size_t N>
 QString caseList(const std::array<Enum, N>& cases, QString (*rawValue)(Enum))
@@ -83,11 +86,11 @@ int mockupRender(const Invocation& invocation)
 
     MockupRenderConfig config;
     if (const auto path = invocation.option(QStringLiteral("config"))) {
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return invocation.fail(QStringLiteral("cannot read %1").arg(*path));
+        const auto text = ZorvBoundedFile::read(*path, maxConfigBytes);
+        if (!text) {
+            return invocation.fail(text.error().message);
         }
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        const QJsonDocument document = QJsonDocument::fromJson(*text);
         const auto decoded = document.isObject() ? MockupRenderConfig::fromJson(document.object()) : std::nullopt;
         if (!decoded) {
             return invocation.fail(QStringLiteral("%1 is not a complete mockup configuration (every key is required: "
@@ -113,6 +116,9 @@ int mockupRender(const Invocation& invocation)
 
     std::optional<QImage> source;
     if (const auto path = invocation.option(QStringLiteral("source"))) {
+        if (const auto notRegular = ZorvBoundedFile::checkRegularFile(*path)) {
+            return invocation.fail(notRegular->message);
+        }
         source = ZorvImageDecoder::decodeImage(*path);
         if (!source) {
             return invocation.fail(QStringLiteral("cannot read %1 as an image").arg(*path));
@@ -123,9 +129,8 @@ int mockupRender(const Invocation& invocation)
     if (!png) {
         return invocation.fail(errorDescription(png.error()));
     }
-    QSaveFile file(*output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit()) {
-        return invocation.fail(QStringLiteral("cannot write %1: %2").arg(*output, file.errorString()));
+    if (const auto error = ZorvBoundedFile::write(*output, *png)) {
+        return invocation.fail(error->message);
     }
     const QSize size = MockupCompositorEngine::outputSize(config.canvasPreset, preview);
     invocation.out << "Wrote " << *output << " (" << size.width() << "×" << size.height() << ", " << png->size()

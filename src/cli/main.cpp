@@ -3,8 +3,11 @@
 #include "CliCommand.h"
 
 #include <QGuiApplication>
+#include <QIODevice>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 using namespace Cli;
 
@@ -52,14 +55,16 @@ bool isOptionWord(const QString& word)
     return !(next.isDigit() || next == QLatin1Char('.'));
 }
 
-int runCommand(const Command& command, const QStringList& words, QTextStream& out, QTextStream& err)
+int runCommand(const Command& command, const QStringList& words, const QList<QByteArray>& rawWords, QTextStream& out,
+               QTextStream& err)
 {
-    Invocation invocation{{}, {}, {}, out, err};
+    Invocation invocation{{}, {}, {}, {}, out, err};
     bool optionsEnded = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& word = words.at(i);
         if (optionsEnded || !isOptionWord(word)) {
             invocation.positionals.append(word);
+            invocation.rawPositionals.append(rawWords.value(i));
             continue;
         }
         if (word == u"--") {
@@ -102,31 +107,40 @@ int runCommand(const Command& command, const QStringList& words, QTextStream& ou
     return command.run(invocation);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Everything written to standard output must arrive: a full disk or a closed pipe is a failure.
+int finishOutput(QTextStream& out, int code)
 {
-    // Text and images are drawn off screen; the tool never opens a window, whatever the session.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietMessageHandler);
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("ZorvDesign"));
+    out.flush();
+    const bool streamFailed = out.status() != QTextStream::Ok;
+    errno = 0;
+    const bool flushFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    const int flushError = errno;
+    const bool closeFailed = std::fclose(stdout) != 0;
+    const int closeError = errno;
+    if (streamFailed || flushFailed || closeFailed) {
+        const int error = flushError ? flushError : closeError;
+        const QByteArray reason = error                               ? QByteArray(std::strerror(error))
+                                  : out.device() && !out.device()->errorString().isEmpty() ? out.device()->errorString().toLocal8Bit()
+                                                                                           : QByteArray("write failed");
+        std::fprintf(stderr, "zorvdesign-cli: cannot write to standard output: %s\n", reason.constData());
+        return code == success ? failure : code;
+    }
+    return code;
+}
 
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const std::vector<Command> commands = allCommands();
-    QStringList words = QCoreApplication::arguments().mid(1);
-
+int dispatch(const std::vector<Command>& commands, QStringList words, QList<QByteArray> rawWords, QTextStream& out,
+             QTextStream& err)
+{
     if (words.isEmpty() || words.first() == u"--help" || words.first() == u"-h" || words.first() == u"help") {
         printHelp(words.isEmpty() ? err : out, commands);
         return words.isEmpty() ? usageError : success;
     }
     const QString group = words.takeFirst();
+    rawWords.removeFirst();
     const bool groupKnown =
         std::any_of(commands.begin(), commands.end(), [&](const Command& c) { return c.group == group; });
     if (!groupKnown) {
-        err << "zorvdesign-cli: unknown command " << group << "\n";
+        err << "zorvdesign-cli: unknown command " << printable(group) << "\n";
         printHelp(err, commands);
         return usageError;
     }
@@ -140,14 +154,38 @@ int main(int argc, char* argv[])
             continue;
         }
         if (command.name.isEmpty()) {
-            return runCommand(command, words, out, err);
+            return runCommand(command, words, rawWords, out, err);
         }
         if (!words.isEmpty() && words.first() == command.name) {
-            return runCommand(command, words.mid(1), out, err);
+            return runCommand(command, words.mid(1), rawWords.mid(1), out, err);
         }
     }
-    err << "zorvdesign-cli: unknown " << group << " command" << (words.isEmpty() ? QString() : QLatin1Char(' ') + words.first())
-        << "\n";
+    err << "zorvdesign-cli: unknown " << group << " command"
+        << (words.isEmpty() ? QString() : QLatin1Char(' ') + printable(words.first())) << "\n";
     printHelp(err, commands, group);
     return usageError;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Text and images are drawn off screen; the tool never opens a window, whatever the session.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessageHandler);
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZorvDesign"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const std::vector<Command> commands = allCommands();
+    // The application has taken its own options out of argv, so the two lists stay in step.
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    QList<QByteArray> rawWords;
+    for (int i = 1; i < argc; ++i) {
+        rawWords.append(QByteArray(argv[i]));
+    }
+    const int code = dispatch(commands, words, rawWords, out, err);
+    err.flush();
+    return finishOutput(out, code);
 }

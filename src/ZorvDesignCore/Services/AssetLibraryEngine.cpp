@@ -1,6 +1,7 @@
 #include "AssetLibraryEngine.h"
 
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "AssetCatalogCodec.h"
 
 #include "AssetProbe.h"
@@ -20,12 +21,16 @@
 #include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <iterator>
 #include <cmath>
 #include <limits>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,25 +45,70 @@ std::vector<DesignRGBColor> parseColors(const QStringList& hexes)
     return colors;
 }
 
-// Files of a folder in walk order: names sorted, hidden entries skipped, links to folders not
-// followed (so a link loop cannot trap the walk).
-void collect(const QString& folder, bool recursive, int maxFiles, QStringList& into)
+// Printable ASCII as it is, every other byte as \\xHH.
+QString escapedName(const QByteArray& raw)
 {
-    const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        if (recursive && into.size() >= maxFiles) {
-            return;
+    QString escaped;
+    for (const char byte : raw) {
+        const auto b = static_cast<unsigned char>(byte);
+        escaped += b >= 0x20 && b < 0x7F && b != '\\' ? QString(QLatin1Char(static_cast<char>(b)))
+                                                        : QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return escaped;
+}
+
+// Files of a folder in walk order: names sorted, hidden entries skipped, links to folders not
+// followed (so a link loop cannot trap the walk). Names are read as bytes: one that is not valid
+// UTF-8 cannot be opened by path here, so it is reported rather than silently lost.
+void collect(const QString& folder, bool recursive, int maxFiles, QStringList& into, std::vector<AssetLibraryError>* invalid)
+{
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    DIR* dir = ::opendir(encodedFolder.constData());
+    if (dir == nullptr) {
+        return;
+    }
+    struct Entry
+    {
+        QString name;
+        bool isDir;
+        bool isLink;
+    };
+    std::vector<Entry> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw.startsWith('.')) {
+            continue;
         }
-        if (entry.isDir()) {
-            if (recursive && !entry.isSymLink()) {
-                collect(entry.filePath(), true, maxFiles, into);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString name = decoder.decode(raw);
+        if (decoder.hasError()) {
+            if (invalid) {
+                invalid->push_back({AssetLibraryError::invalidFileName, folder + QLatin1Char('/') + escapedName(raw)});
             }
             continue;
         }
-        if (DesignAssetFormatCases::supportedExtensions().contains(entry.suffix().toLower())) {
-            into.append(entry.absoluteFilePath());
+        struct stat info{};
+        const QByteArray full = encodedFolder + '/' + raw;
+        const bool isLink = ::lstat(full.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+        const bool isDir = ::stat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+        entries.push_back({name, isDir, isLink});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+    for (const Entry& entry : entries) {
+        if (recursive && into.size() >= maxFiles) {
+            return;
+        }
+        const QString path = QDir(folder).filePath(entry.name);
+        if (entry.isDir) {
+            if (recursive && !entry.isLink) {
+                collect(path, true, maxFiles, into, invalid);
+            }
+            continue;
+        }
+        if (DesignAssetFormatCases::supportedExtensions().contains(QFileInfo(entry.name).suffix().toLower())) {
+            into.append(QFileInfo(path).absoluteFilePath());
         }
     }
 }
@@ -281,8 +331,19 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
     if (!DesignAssetFormatCases::supportedExtensions().contains(extension)) {
         return AssetLibraryError{AssetLibraryError::unsupportedFormat, extension};
     }
+    // A FIFO would hang the decoder and a device would feed it for ever.
+    if (const auto notRegular = ZorvBoundedFile::checkRegularFile(standardised)) {
+        return AssetLibraryError{AssetLibraryError::notRegularFile, notRegular->message};
+    }
     const DesignAssetFormat format = DesignAssetFormatCases::fromFileExtension(extension);
-    const ExtractedVisualMetadata metadata = AssetProbe::probe(standardised, format);
+    ExtractedVisualMetadata metadata;
+    try {
+        metadata = AssetProbe::probe(standardised, format);
+    } catch (const std::exception& exception) {
+        // One hostile file (a decoder running out of memory) fails alone, never its batch.
+        return AssetLibraryError{AssetLibraryError::fileUnreadable,
+                                 QStringLiteral("%1 (%2)").arg(standardised, QString::fromLocal8Bit(exception.what()))};
+    }
 
     DesignAssetItem item;
     item.id = QUuid::createUuid();
@@ -402,11 +463,11 @@ AssetLibraryEngine::importFiles(const QStringList& paths, const QStringList& tag
 
 ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError>
 AssetLibraryEngine::importFolder(const QString& path, bool recursive, const QStringList& tags, bool computeVisionPrint,
-                                 int maxFiles, const Progress& progress)
+                                 int maxFiles, const Progress& progress, std::vector<AssetLibraryError>* skipped)
 {
     QStringList files;
     if (QFileInfo(path).isDir()) {
-        collect(path, recursive, std::max(maxFiles, 0), files);
+        collect(path, recursive, std::max(maxFiles, 0), files, skipped);
     }
     const QStringList folderTags = tags + QStringList{QFileInfo(QDir::cleanPath(path)).fileName()};
     // Probed a few at a time in walk order, so storing gives the result of a sequential import
@@ -420,6 +481,8 @@ AssetLibraryEngine::importFolder(const QString& path, bool recursive, const QStr
         for (auto& result : prepareAll(files.mid(from, batch), folderTags, computeVisionPrint)) {
             if (result) {
                 pending.push_back(std::move(result).value());
+            } else if (skipped) {
+                skipped->push_back(result.error());
             }
         }
         const bool last = from + batch >= files.size();
@@ -642,9 +705,15 @@ std::optional<QString> AssetLibraryEngine::readSVGMarkup(const DesignAssetItem& 
     if (item.format != DesignAssetFormat::svg) {
         return std::nullopt;
     }
-    QFile file(item.filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = ZorvBoundedFile::read(item.filePath, AssetProbe::maxSVGBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    return QString::fromUtf8(file.readAll());
+    // Markup that is not UTF-8 would come back with replaced bytes; none is better than wrong.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString markup = decoder.decode(*bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return markup;
 }

@@ -78,11 +78,13 @@ public:
     ZorvExpected<std::vector<AssetImportResult>, AssetLibraryError>
     importFiles(const QStringList& paths, const QStringList& tags = {}, bool computeVisionPrint = true,
                 const std::function<bool()>& stopRequested = {});
-    // Files in walk order (names sorted, folders entered where they stand); failures are skipped.
+    // Files in walk order (names sorted, folders entered where they stand). A file that fails (not
+    // a regular file, undecodable, a name that is not UTF-8) is skipped and listed in `skipped`.
     // Saves progress every two seconds; on a failed save, what earlier saves held stays.
     ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError>
     importFolder(const QString& path, bool recursive = true, const QStringList& tags = {},
-                 bool computeVisionPrint = true, int maxFiles = defaultMaxFolderFiles, const Progress& progress = {});
+                 bool computeVisionPrint = true, int maxFiles = defaultMaxFolderFiles, const Progress& progress = {},
+                 std::vector<AssetLibraryError>* skipped = nullptr);
 
     std::vector<DesignAssetItem> filter(const QString& query, const std::optional<QString>& tag = std::nullopt,
                                         std::optional<DesignAssetFormat> format = std::nullopt,

@@ -2,8 +2,8 @@
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -12,8 +12,6 @@
 namespace AssetProbe {
 namespace {
 
-// SVGs larger than this are not read (a hostile file must not exhaust memory).
-constexpr qint64 maxSVGBytes = 32 * 1024 * 1024;
 
 int roundedNumber(const QString& text)
 {
@@ -74,12 +72,9 @@ ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
 ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format)
 {
     if (format == DesignAssetFormat::svg) {
-        QFile file(path);
-        QByteArray svg;
-        if (file.open(QIODevice::ReadOnly) && file.size() <= maxSVGBytes) {
-            svg = file.readAll();
-        }
-        return extractSVGMetadata(svg);
+        // Counted while reading: the size a device or a growing file reports is no limit.
+        const auto svg = ZorvBoundedFile::read(path, maxSVGBytes);
+        return extractSVGMetadata(svg ? *svg : QByteArray());
     }
     const ZorvImageProbe probe =
         format == DesignAssetFormat::pdf ? ZorvImageDecoder::probePDF(path) : ZorvImageDecoder::probeRaster(path);

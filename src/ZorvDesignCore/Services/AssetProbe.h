@@ -19,6 +19,9 @@ struct ExtractedVisualMetadata
 
 namespace AssetProbe {
 
+// SVGs larger than this are not read (a hostile file must not exhaust memory).
+inline constexpr qint64 maxSVGBytes = 32 * 1024 * 1024;
+
 ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format);
 ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg);
 

@@ -137,6 +137,12 @@ QString AssetLibraryError::errorDescription() const
         return QStringLiteral("The asset catalog cannot be read: ") + payload;
     case catalogNotSaved:
         break;
+    case notRegularFile:
+        return payload;
+    case fileUnreadable:
+        return QStringLiteral("The asset file could not be read: ") + payload;
+    case invalidFileName:
+        return QStringLiteral("File name is not valid UTF-8 and cannot be opened: ") + payload;
     }
     return QStringLiteral("The asset catalog could not be saved: ") + payload;
 }

@@ -57,7 +57,9 @@ struct DesignAssetItem
 struct AssetLibraryError
 {
     // The catalog kinds carry the catalog's path (and, when unreadable, the reason) as payload.
-    enum Kind { fileNotFound, unsupportedFormat, catalogUnreadable, catalogNotSaved };
+    // notRegularFile carries the whole message; invalidFileName the name's bytes, escaped.
+    enum Kind { fileNotFound, unsupportedFormat, catalogUnreadable, catalogNotSaved, notRegularFile, fileUnreadable,
+                invalidFileName };
     Kind kind;
     QString payload;
 

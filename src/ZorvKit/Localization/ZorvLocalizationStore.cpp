@@ -1,4 +1,5 @@
 #include "ZorvLocalizationStore.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include "ZorvLZFSEDecoder.h"
@@ -6,21 +7,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-// Packs are small; anything that inflates beyond this is not a language pack.
+// Packs are small; a file, or what it inflates to, beyond this is not a language pack.
 constexpr qsizetype maxPackBytes = 64 * 1024 * 1024;
 
 std::optional<ZorvLocalizationPack> readPack(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file of bounded size: a pack linked to a device must not be read for ever.
+    auto read = ZorvBoundedFile::read(path, maxPackBytes);
+    if (!read) {
         return std::nullopt;
     }
-    QByteArray data = file.readAll();
+    QByteArray data = std::move(read).value();
     if (QFileInfo(path).suffix().toLower() == u"lzfse") {
         auto decoded = ZorvLZFSEDecoder::decode(data, maxPackBytes);
         if (!decoded) {

@@ -125,7 +125,7 @@ void ZorvAppLogger::rotateIfNeeded()
     QFile::rename(m_currentLogFile, rotatedFile(1));
 }
 
-void ZorvAppLogger::log(ZorvLogLevel level, const QString& category, const QString& message)
+bool ZorvAppLogger::log(ZorvLogLevel level, const QString& category, const QString& message)
 {
     const ZorvAppVersion version = m_versionProvider();
     const QString masked = redactSecrets(message);
@@ -149,20 +149,24 @@ void ZorvAppLogger::log(ZorvLogLevel level, const QString& category, const QStri
     const QMutexLocker lock(&m_lock);
     if (!QDir().mkpath(m_logDirectory)) {
         reportWriteFailure(m_appName, QStringLiteral("could not create %1").arg(m_logDirectory));
-        return;
+        return false;
     }
     rotateIfNeeded();
     if (QFileInfo::exists(m_currentLogFile)) {
         QFile file(m_currentLogFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size()) {
+        // Flushed before it counts as written: a full disk shows at the flush, not the write.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
             reportWriteFailure(m_appName, file.errorString());
+            return false;
         }
-        return;
+        return true;
     }
     QSaveFile file(m_currentLogFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit()) {
         reportWriteFailure(m_appName, file.errorString());
+        return false;
     }
+    return true;
 }
 
 std::vector<ZorvLogEntry> ZorvAppLogger::recentEntries(int limit, ZorvLogLevel minimumLevel) const

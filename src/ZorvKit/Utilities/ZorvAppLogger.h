@@ -33,7 +33,8 @@ public:
     quint64 maxFileBytes() const { return m_maxFileBytes; }
     int maxRotatedFiles() const { return m_maxRotatedFiles; }
 
-    void log(ZorvLogLevel level, const QString& category, const QString& message);
+    // False when the entry could not be written to the log file (the system log still has it).
+    bool log(ZorvLogLevel level, const QString& category, const QString& message);
     void debug(const QString& message, const QString& category) { log(ZorvLogLevel::debug, category, message); }
     void info(const QString& message, const QString& category) { log(ZorvLogLevel::info, category, message); }
     void warn(const QString& message, const QString& category) { log(ZorvLogLevel::warn, category, message); }

@@ -1,5 +1,7 @@
 #include "ZorvReleaseLog.h"
 
+#include "ZorvBoundedFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -169,25 +171,36 @@ QJsonObject ZorvReleaseLogRecord::toJson() const
 
 namespace ZorvReleaseLogReader {
 
-std::vector<ZorvReleaseLogRecord> load(const QString& path, const std::optional<QString>& app)
+std::vector<ZorvReleaseLogRecord> parse(const QByteArray& data, const std::optional<QString>& app, int* parsed)
 {
     std::vector<ZorvReleaseLogRecord> records;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return records;
-    }
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    int valid = 0;
+    for (const QByteArray& line : data.split('\n')) {
         if (line.trimmed().isEmpty()) {
             continue;
         }
         const QJsonDocument document = QJsonDocument::fromJson(line);
         auto record = document.isObject() ? ZorvReleaseLogRecord::fromJson(document.object()) : std::nullopt;
+        valid += record ? 1 : 0;
         if (record && (!app || record->app.compare(*app, Qt::CaseInsensitive) == 0)) {
             records.push_back(std::move(*record));
         }
     }
+    if (parsed) {
+        *parsed = valid;
+    }
     std::reverse(records.begin(), records.end());
     return records;
+}
+
+std::vector<ZorvReleaseLogRecord> load(const QString& path, const std::optional<QString>& app)
+{
+    if (path.startsWith(QLatin1Char(':'))) { // compiled in
+        QFile resource(path);
+        return resource.open(QIODevice::ReadOnly) ? parse(resource.readAll(), app) : std::vector<ZorvReleaseLogRecord>{};
+    }
+    const auto data = ZorvBoundedFile::read(path, maxFileBytes);
+    return data ? parse(*data, app) : std::vector<ZorvReleaseLogRecord>{};
 }
 
 std::vector<ZorvReleaseLogRecord> loadBundled(const std::optional<QString>& app)

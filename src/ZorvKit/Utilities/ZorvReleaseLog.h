@@ -5,6 +5,7 @@
 
 #include "ZorvKit/Localization/ZorvLanguage.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -42,6 +43,13 @@ struct ZorvReleaseLogRecord
 };
 
 namespace ZorvReleaseLogReader {
+
+// A release log is a few hundred kilobytes; a file beyond this is not one.
+inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
+// The records of a release log's text, newest first; `parsed` counts the lines that decoded,
+// whatever their app.
+std::vector<ZorvReleaseLogRecord> parse(const QByteArray& data, const std::optional<QString>& app = std::nullopt,
+                                        int* parsed = nullptr);
 
 // Newest first; lines that do not decode are skipped; `app` filters ignoring case.
 std::vector<ZorvReleaseLogRecord> load(const QString& path, const std::optional<QString>& app = std::nullopt);

@@ -1,0 +1,47 @@
+#pragma once
+
+// PDF pages and large SVGs are decoded in a short-lived child process with a time and memory
+// budget, as desktop thumbnailers do: poppler and librsvg have no way to stop a decode that a
+// crafted file drives into minutes of work or gigabytes of memory. Past the budget the child is
+// killed and the probe comes back without a preview.
+
+#include "ZorvImageDecoder.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace ZorvDecodeSandbox {
+
+struct Budget
+{
+    int milliseconds = 5000;
+    qint64 memoryBytes = 512LL * 1024 * 1024;
+};
+
+// The budget of every sandboxed decode; tests shorten it.
+Budget budget();
+void setBudget(Budget budget);
+
+// Where the helper program is; nothing when it is not installed (decodes then run in process).
+std::optional<QString> helperPath();
+// Decodes in process even when the helper is there: for benchmarks that weigh the sandbox.
+void setDisabled(bool disabled);
+
+enum class Outcome { decoded, overBudget, failed, unavailable };
+
+struct Result
+{
+    Outcome outcome = Outcome::failed;
+    ZorvImageProbe probe;
+};
+
+Result probePDF(const QString& path);
+Result renderSVG(const QByteArray& svg, QSize size);
+
+// The helper's side: decodes as asked by its arguments and writes the result to standard output.
+int helperMain(int argc, char** argv);
+
+} // namespace ZorvDecodeSandbox

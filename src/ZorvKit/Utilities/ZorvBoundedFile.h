@@ -1,0 +1,34 @@
+#pragma once
+
+// Reading and writing files a user names, with limits that hold whatever the file is: only
+// regular files are read (a link is followed to its target, which must be one), the size limit is
+// checked while reading rather than trusted from the reported size, and every write is checked
+// through to its close. Devices, FIFOs and sockets behind an ordinary-looking name fail at once
+// with a message instead of hanging, or reading for ever.
+
+#include "ZorvExpected.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct ZorvFileError
+{
+    QString message; // for people: names the file and what is wrong with it
+};
+
+namespace ZorvBoundedFile {
+
+// Nothing when `path` names a regular file (after links); otherwise why it may not be read.
+std::optional<ZorvFileError> checkRegularFile(const QString& path);
+// The whole file, when it is a regular file of at most `maxBytes`.
+ZorvExpected<QByteArray, ZorvFileError> read(const QString& path, qint64 maxBytes);
+// Everything readable from a descriptor (standard input), at most `maxBytes`; `name` is used in
+// messages ("standard input").
+ZorvExpected<QByteArray, ZorvFileError> readDescriptor(int fd, qint64 maxBytes, const QString& name);
+// Writes `data` to `path`: atomically when it is (or will be) a regular file, directly when it
+// names a device or pipe such as /dev/stdout. Fails when any byte or the close fails.
+std::optional<ZorvFileError> write(const QString& path, const QByteArray& data);
+// "12 MB" style, for limit messages.
+QString describeLimit(qint64 bytes);
+
+} // namespace ZorvBoundedFile
