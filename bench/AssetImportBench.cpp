@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -131,11 +132,15 @@ int main(int argc, char** argv)
     std::printf("\n%-6s %20s %20s %8s\n", "format", "sandboxed files/s", "in process files/s", "cost");
     for (const QString& folder : {pdfFolder, svgFolder}) {
         const int files = static_cast<int>(QDir(folder).entryList(QDir::Files).size());
-        ZorvDecodeSandbox::setDisabled(false);
-        const double sandboxed = importRate(folder);
-        ZorvDecodeSandbox::setDisabled(true);
-        const double inProcess = importRate(folder);
-        ZorvDecodeSandbox::setDisabled(false);
+        // Alternated, best of three each, so neither side profits from caches the other warmed.
+        double sandboxed = 0;
+        double inProcess = 0;
+        for (int round = 0; round < 3; ++round) {
+            ZorvDecodeSandbox::setDisabled(true);
+            inProcess = std::max(inProcess, importRate(folder));
+            ZorvDecodeSandbox::setDisabled(false);
+            sandboxed = std::max(sandboxed, importRate(folder));
+        }
         std::printf("%-6s %20.1f %20.1f %7.0f%%  (%d files)\n", qPrintable(QFileInfo(folder).fileName()), sandboxed,
                     inProcess, inProcess > 0 ? (inProcess / sandboxed - 1) * 100 : 0.0, files);
     }

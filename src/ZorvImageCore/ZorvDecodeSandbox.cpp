@@ -5,13 +5,15 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@ namespace ZorvDecodeSandbox {
 namespace {
 
 constexpr char kMagic[4] = {'Z', 'R', 'V', '1'};
+// A path or an SVG document the sandbox is asked to decode (SVGs are read up to 32 MB).
+constexpr qint64 maxRequestBytes = 64LL * 1024 * 1024;
 
 std::atomic<int> g_milliseconds{Budget{}.milliseconds};
 std::atomic<qint64> g_memoryBytes{Budget{}.memoryBytes};
@@ -37,7 +41,22 @@ QByteArray encode(const ZorvImageProbe& probe)
     return out;
 }
 
-std::optional<ZorvImageProbe> decode(const QByteArray& data)
+// The whole response's length, from its 20-byte header.
+std::optional<qint64> responseSize(const QByteArray& header)
+{
+    if (header.size() < 20 || !header.startsWith(QByteArray(kMagic, 4))) {
+        return std::nullopt;
+    }
+    QDataStream stream(header.mid(12, 8));
+    qint32 previewWidth = 0, previewHeight = 0;
+    stream >> previewWidth >> previewHeight;
+    if (previewWidth < 0 || previewHeight < 0 || previewWidth > 4096 || previewHeight > 4096) {
+        return std::nullopt;
+    }
+    return 20 + qint64(previewWidth) * previewHeight * 4;
+}
+
+std::optional<ZorvImageProbe> decodeResponse(const QByteArray& data)
 {
     if (data.size() < 20 || !data.startsWith(QByteArray(kMagic, 4))) {
         return std::nullopt;
@@ -60,45 +79,95 @@ std::optional<ZorvImageProbe> decode(const QByteArray& data)
     return probe;
 }
 
-Result run(const QStringList& arguments, const QByteArray& input)
+// One helper per probing thread, kept between files: starting the helper (loading Qt, poppler and
+// librsvg) costs several times a page's decode, so a process per file would make every PDF import
+// several times slower. A helper that overruns its budget is killed; the next file starts another.
+class Helper
 {
-    const std::optional<QString> helper = helperPath();
-    if (!helper || g_disabled.load()) {
+public:
+    ~Helper() { stop(); }
+
+    Result decode(const QByteArray& request)
+    {
+        if (!ensureStarted()) {
+            return {Outcome::unavailable, {}};
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const int budget = g_milliseconds.load();
+        const auto remaining = [&] { return std::max<qint64>(0, budget - timer.elapsed()); };
+        m_process->write(request);
+        QByteArray response;
+        qint64 expected = 20;
+        while (response.size() < expected) {
+            if (m_process->bytesAvailable() == 0 && !m_process->waitForReadyRead(int(remaining()))) {
+                // Out of time, or the helper died (a crash is taken as its memory limit).
+                const bool died = m_process->state() == QProcess::NotRunning;
+                const bool crashed = died && m_process->exitStatus() == QProcess::CrashExit;
+                stop();
+                return {died && !crashed ? Outcome::failed : Outcome::overBudget, {}};
+            }
+            response += m_process->read(expected - response.size());
+            if (response.size() == 20 && expected == 20) {
+                const std::optional<qint64> total = responseSize(response);
+                if (!total) {
+                    stop();
+                    return {Outcome::failed, {}};
+                }
+                expected = *total;
+            }
+        }
+        const std::optional<ZorvImageProbe> probe = decodeResponse(response);
+        return probe ? Result{Outcome::decoded, *probe} : Result{Outcome::failed, {}};
+    }
+
+private:
+    bool ensureStarted()
+    {
+        if (m_process && m_process->state() == QProcess::Running) {
+            return true;
+        }
+        stop();
+        const std::optional<QString> helper = helperPath();
+        if (!helper || g_disabled.load()) {
+            return false;
+        }
+        m_process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString module = ZorvImageCodecModule::modulePath();
+        if (!module.isEmpty()) {
+            environment.insert(QStringLiteral("ZORV_IMAGE_CODECS_MODULE"), module);
+        }
+        environment.insert(QStringLiteral("ZORV_DECODE_MEMORY_BYTES"), QString::number(g_memoryBytes.load()));
+        m_process->setProcessEnvironment(environment);
+        m_process->setStandardErrorFile(QProcess::nullDevice());
+        m_process->start(*helper, {QStringLiteral("serve")});
+        if (!m_process->waitForStarted(10000)) {
+            m_process.reset();
+            return false;
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_process) {
+            m_process->kill();
+            m_process->waitForFinished(1000);
+            m_process.reset();
+        }
+    }
+
+    std::unique_ptr<QProcess> m_process;
+};
+
+Result run(const QByteArray& request)
+{
+    if (g_disabled.load() || !helperPath()) {
         return {Outcome::unavailable, {}};
     }
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString module = ZorvImageCodecModule::modulePath();
-    if (!module.isEmpty()) {
-        environment.insert(QStringLiteral("ZORV_IMAGE_CODECS_MODULE"), module);
-    }
-    environment.insert(QStringLiteral("ZORV_DECODE_MEMORY_BYTES"), QString::number(g_memoryBytes.load()));
-    environment.insert(QStringLiteral("ZORV_DECODE_SECONDS"), QString::number((g_milliseconds.load() + 999) / 1000));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(*helper, arguments);
-    if (!process.waitForStarted(g_milliseconds.load())) {
-        return {Outcome::unavailable, {}};
-    }
-    if (!input.isEmpty()) {
-        process.write(input);
-    }
-    process.closeWriteChannel();
-    if (!process.waitForFinished(g_milliseconds.load())) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {Outcome::overBudget, {}};
-    }
-    if (process.exitStatus() != QProcess::NormalExit) {
-        // Killed by its own limits (CPU time, memory).
-        return {Outcome::overBudget, {}};
-    }
-    if (process.exitCode() != 0) {
-        return {Outcome::failed, {}};
-    }
-    const std::optional<ZorvImageProbe> probe = decode(process.readAllStandardOutput());
-    return probe ? Result{Outcome::decoded, *probe} : Result{Outcome::failed, {}};
+    thread_local Helper helper;
+    return helper.decode(request);
 }
 
 bool writeAll(const QByteArray& data)
@@ -116,11 +185,6 @@ bool writeAll(const QByteArray& data)
 
 void limitSelf()
 {
-    const qint64 seconds = qEnvironmentVariableIntValue("ZORV_DECODE_SECONDS");
-    if (seconds > 0) {
-        const rlimit cpu{rlim_t(seconds), rlim_t(seconds + 1)};
-        setrlimit(RLIMIT_CPU, &cpu);
-    }
 #if !defined(__SANITIZE_ADDRESS__)
     // (The address sanitizer reserves terabytes of shadow memory and cannot run under a data limit.)
     const qint64 bytes = qEnvironmentVariable("ZORV_DECODE_MEMORY_BYTES").toLongLong();
@@ -163,44 +227,66 @@ std::optional<QString> helperPath()
     return path;
 }
 
+// A request is a line naming the work and the length of what follows, then those bytes.
 Result probePDF(const QString& path)
 {
-    return run({QStringLiteral("pdf"), path}, {});
+    const QByteArray encoded = QFile::encodeName(path);
+    return run("pdf " + QByteArray::number(encoded.size()) + '\n' + encoded);
 }
 
 Result renderSVG(const QByteArray& svg, QSize size)
 {
-    return run({QStringLiteral("svg"), QString::number(size.width()), QString::number(size.height())}, svg);
+    return run("svg " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + ' ' +
+               QByteArray::number(svg.size()) + '\n' + svg);
 }
 
 int helperMain(int argc, char** argv)
 {
     limitSelf();
     QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
     const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
-    if (!codecs || arguments.isEmpty()) {
+    if (!codecs || QCoreApplication::arguments().value(1) != u"serve") {
         return 2;
     }
-    ZorvImageProbe probe;
-    if (arguments.first() == u"pdf" && arguments.size() == 2) {
-        probe = codecs->probePDF(arguments.at(1));
-    } else if (arguments.first() == u"svg" && arguments.size() == 3) {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly)) {
-            return 1;
+    // One request after another until the application closes the pipe.
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return 1;
+    }
+    for (;;) {
+        const QList<QByteArray> words = input.readLine(256).trimmed().split(' ');
+        if (words.size() < 2) {
+            return 0;
         }
-        const QSize size(arguments.at(1).toInt(), arguments.at(2).toInt());
-        if (size.isEmpty() || size.width() > 4096 || size.height() > 4096) {
+        const qint64 length = words.last().toLongLong();
+        if (length < 0 || length > maxRequestBytes) {
             return 2;
         }
-        probe.preview = codecs->renderSVG(input.readAll(), size);
-        probe.width = size.width();
-        probe.height = size.height();
-    } else {
-        return 2;
+        QByteArray payload;
+        while (payload.size() < length) {
+            const QByteArray part = input.read(length - payload.size()); // blocks until some arrive
+            if (part.isEmpty()) {
+                return 1;
+            }
+            payload += part;
+        }
+        ZorvImageProbe probe;
+        if (words.first() == "pdf" && words.size() == 2) {
+            probe = codecs->probePDF(QFile::decodeName(payload));
+        } else if (words.first() == "svg" && words.size() == 4) {
+            const QSize size(words.at(1).toInt(), words.at(2).toInt());
+            if (!size.isEmpty() && size.width() <= 4096 && size.height() <= 4096) {
+                probe.preview = codecs->renderSVG(payload, size);
+                probe.width = size.width();
+                probe.height = size.height();
+            }
+        } else {
+            return 2;
+        }
+        if (!writeAll(encode(probe))) {
+            return 1;
+        }
     }
-    return writeAll(encode(probe)) ? 0 : 1;
 }
 
 } // namespace ZorvDecodeSandbox

@@ -1,9 +1,10 @@
 #pragma once
 
-// PDF pages and large SVGs are decoded in a short-lived child process with a time and memory
-// budget, as desktop thumbnailers do: poppler and librsvg have no way to stop a decode that a
-// crafted file drives into minutes of work or gigabytes of memory. Past the budget the child is
-// killed and the probe comes back without a preview.
+// PDF pages and large SVGs are decoded in a helper process with a time and memory budget, as
+// desktop thumbnailers do: poppler and librsvg have no way to stop a decode that a crafted file
+// drives into minutes of work or gigabytes of memory. Each probing thread keeps one helper while
+// it behaves; past the budget it is killed, the probe comes back without a preview, and the next
+// file starts a fresh helper.
 
 #include "ZorvImageDecoder.h"
 
@@ -41,7 +42,8 @@ struct Result
 Result probePDF(const QString& path);
 Result renderSVG(const QByteArray& svg, QSize size);
 
-// The helper's side: decodes as asked by its arguments and writes the result to standard output.
+// The helper's side ("serve"): decodes the requests read from standard input, one after another,
+// and writes each result to standard output.
 int helperMain(int argc, char** argv);
 
 } // namespace ZorvDecodeSandbox

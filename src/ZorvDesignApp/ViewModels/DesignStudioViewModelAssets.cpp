@@ -96,6 +96,7 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
         int count = 0;
         std::optional<QUuid> first;
         std::optional<AssetLibraryError> saveError;
+        std::vector<AssetLibraryError> skipped; // files that failed alone; logged, the batch goes on
         // Files between folders are imported together, with one save.
         QStringList files;
         auto importFiles = [&] {
@@ -112,6 +113,8 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
                 if (result) {
                     ++count;
                     first = first.value_or(result->id);
+                } else {
+                    skipped.push_back(result.error());
                 }
             }
         };
@@ -125,7 +128,7 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
             }
             importFiles();
             const auto items = engine->importFolder(path, true, {}, true, AssetLibraryEngine::defaultMaxFolderFiles,
-                                                    [&stopping](int, int) { return !stopping; });
+                                                    [&stopping](int, int) { return !stopping; }, &skipped);
             if (!items) {
                 saveError = items.error();
                 continue;
@@ -136,8 +139,11 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
             }
         }
         importFiles();
-        applyOnMainThread(guard, [count, first, saveError](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [count, first, saveError, skipped](DesignStudioViewModel& vm) {
             --vm.m_importsInFlight;
+            for (const AssetLibraryError& error : skipped) {
+                vm.m_logger->warn(QStringLiteral("Skipped: %1").arg(error.errorDescription()), QStringLiteral("assets"));
+            }
             vm.setIsImportingAssets(vm.m_importsInFlight > 0);
             vm.setAllAssets(vm.m_assetEngine->snapshot());
             if (first) {
