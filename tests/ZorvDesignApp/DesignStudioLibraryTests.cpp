@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Counts the emissions of one signal.
@@ -193,6 +195,23 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     harness.drain();
     EXPECT_EQ(harness.dialogs->requests, (QStringList{"openFiles", "openFolder"}));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 1 visual asset(s)"));
+}
+
+// A file that is not what its name says fails alone: the rest import and the skip is logged.
+TEST_F(LibraryTest, AFolderImportLogsWhatItSkips)
+{
+    svg(QStringLiteral("drop/a.svg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(file("drop/b.png")).constData(), 0600), 0);
+    svg(QStringLiteral("drop/c.svg"));
+    DesignStudioViewModel& vm = harness.start();
+    import(vm, {file("drop")});
+    EXPECT_EQ(vm.allAssets().size(), 2u);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 2 visual asset(s)"));
+    const std::vector<ZorvLogEntry> entries = harness.logEntries(QStringLiteral("assets"));
+    const bool logged = std::any_of(entries.begin(), entries.end(), [](const ZorvLogEntry& entry) {
+        return entry.level == ZorvLogLevel::warn && entry.message.contains(QStringLiteral("b.png is a pipe, not a regular file"));
+    });
+    EXPECT_TRUE(logged);
 }
 
 // Two imports at once: the flag stays up until both are done, and each reports its own count.
