@@ -167,6 +167,7 @@ TEST(AssetCatalogCodec, MalformedItemsAreSkippedAndTheRestKept)
         {"importedAt", "\"yesterday\"", false},
         {"importedAt", "\"2026-12-13T08:38:47.250+03:00\"", true},
         {"importedAt", "\"2026-02-30T08:38:47Z\"", false},
+        {"importedAt", "\"202v-12-13T08:38:47Z\"", false}, // found by the fuzzer: read as year -1
         {"featurePrintData", "\"not base64!\"", false},
         {"featurePrintData", "null", true},
         {"featurePrintData", "\"WkZQ\\/\"", false},

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -240,8 +241,14 @@ std::optional<QDateTime> parseDate(std::string_view view)
 {
     if (view.size() == 20 && view[4] == '-' && view[7] == '-' && view[10] == 'T' && view[13] == ':' &&
         view[16] == ':' && view[19] == 'Z') {
-        const QDate date(digits(view, 0, 4), digits(view, 5, 2), digits(view, 8, 2));
-        const QTime time(digits(view, 11, 2), digits(view, 14, 2), digits(view, 17, 2));
+        const int parts[6] = {digits(view, 0, 4),  digits(view, 5, 2),  digits(view, 8, 2),
+                              digits(view, 11, 2), digits(view, 14, 2), digits(view, 17, 2)};
+        // A non-digit reads as -1, and year -1 is a valid QDate: every part must have parsed.
+        if (std::any_of(std::begin(parts), std::end(parts), [](int part) { return part < 0; })) {
+            return std::nullopt;
+        }
+        const QDate date(parts[0], parts[1], parts[2]);
+        const QTime time(parts[3], parts[4], parts[5]);
         if (date.isValid() && time.isValid()) {
             return QDateTime(date, time, Qt::UTC);
         }
