@@ -306,3 +306,17 @@ TEST(MockupPng, ExportIsLosslessAndThePresetSize)
     EXPECT_EQ(decoded.size(), QSize(1600, 900));
     EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), render(config));
 }
+
+// The backdrop's glow is filled right to its centre: the disc inside its start circle once stayed
+// unpainted and showed as a dark dot on every mockup.
+TEST(MockupBackdrop, TheGlowHasNoHoleAtItsCentre)
+{
+    const QImage image = render(MockupRenderConfig()); // with captions the device sits below the glow's centre
+    const double w = image.width();
+    const double h = image.height();
+    // The glow's centre (bottom-left coordinates) and a point 60 pixels away, outside the disc at any scale.
+    const QColor centre = at(image, 0.24 * w, 0.84 * h);
+    const QColor beside = at(image, 0.24 * w + 60, 0.84 * h);
+    EXPECT_LE(std::abs(luminance(centre) - luminance(beside)), 6) // the glow fades by about 3; the hole was 25
+        << "centre " << luminance(centre) << " beside " << luminance(beside);
+}

@@ -44,17 +44,17 @@ void drawBackdrop(MockupCanvas& canvas, MockupBackgroundPreset preset)
     everything.addRect(QRectF(0, 0, w, h));
     canvas.fill(everything, gradient);
 
-    // The glow is not extended: nothing is painted inside its 10-point start circle.
+    // The glow is extended into its 10-point start circle (pad spread): left unpainted, the disc
+    // showed as a dark dot on every mockup.
     const QPointF centre(0.24 * w, 0.84 * h);
     const double alpha = MockupBackgroundPresetCases::isLightBackdrop(preset) ? 0.45 : 0.14;
     QRadialGradient glow(centre, 0.68 * std::max(w, h), centre, 10);
     glow.setColorAt(0, rgb(1, 1, 1, alpha));
     glow.setColorAt(1, rgb(1, 1, 1, 0));
-    QPainterPath ring;
-    ring.addEllipse(centre, 0.68 * std::max(w, h), 0.68 * std::max(w, h));
-    QPainterPath inner;
-    inner.addEllipse(centre, 10, 10);
-    canvas.fill(ring.subtracted(inner), glow);
+    glow.setSpread(QGradient::PadSpread);
+    QPainterPath disc;
+    disc.addEllipse(centre, 0.68 * std::max(w, h), 0.68 * std::max(w, h));
+    canvas.fill(disc, glow);
 }
 
 // Draws one caption line centred, shrunk to `available` when wider; returns nothing.
