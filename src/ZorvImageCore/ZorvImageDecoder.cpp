@@ -3,6 +3,7 @@
 #include "ZorvDecodeSandbox.h"
 #include "ZorvImageCodecModule.h"
 
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -28,6 +29,17 @@ bool tooLarge(QSize size)
     return static_cast<qint64>(size.width()) * size.height() > maxDecodedPixels;
 }
 
+// Pixels as sRGB: palettes, prints and mockups speak sRGB, and a Display P3 photo drawn with its
+// raw values comes out duller and shifted.
+QImage toSRGB(QImage image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb) && space != QColorSpace(QColorSpace::SRgbLinear)) {
+        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    }
+    return image;
+}
+
 void warnOverBudget(const QString& what)
 {
     const ZorvDecodeSandbox::Budget budget = ZorvDecodeSandbox::budget();
@@ -48,7 +60,7 @@ std::optional<QImage> decodeImage(const QString& path)
     if (image.isNull()) {
         return std::nullopt;
     }
-    return image;
+    return toSRGB(std::move(image));
 }
 
 ZorvImageProbe probeRaster(const QString& path)
@@ -86,7 +98,7 @@ ZorvImageProbe probeRaster(const QString& path)
     if (std::max(image.width(), image.height()) > previewMaxPixels) {
         image = image.scaled(previewSize(image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    probe.preview = image;
+    probe.preview = toSRGB(std::move(image));
     return probe;
 }
 

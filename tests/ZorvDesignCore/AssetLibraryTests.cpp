@@ -3,9 +3,11 @@
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/AssetProbe.h"
+#include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvByteFormatter.h"
 #include "support/TinyFilesystem.h"
 
+#include <QColorSpace>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -355,4 +357,45 @@ TEST_F(AssetLibrary, AFailedSaveKeepsTheOldCatalogAndReportsIt)
         EXPECT_EQ(library.allAssets(), std::vector<DesignAssetItem>{*kept}) << "nothing unsaved is shown";
         EXPECT_EQ(AssetLibraryEngine(disk.path()).allAssets(), std::vector<DesignAssetItem>{*kept});
     }
+}
+
+// A Display P3 photo is read as sRGB: its palette and every bitmap made from it show the colour a
+// designer sees, not its raw values.
+TEST_F(AssetLibrary, ImagesWithAColourProfileAreReadAsSRGB)
+{
+    QImage p3(32, 24, QImage::Format_RGB32);
+    p3.fill(QColor(200, 100, 50));
+    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QString path = image(file("p3.png"), p3, "png");
+
+    const std::optional<QImage> decoded = ZorvImageDecoder::decodeImage(path);
+    ASSERT_TRUE(decoded.has_value());
+    const QColor pixel = decoded->pixelColor(5, 5);
+    EXPECT_NEAR(pixel.red(), 215, 2);
+    EXPECT_NEAR(pixel.green(), 93, 2);
+    EXPECT_NEAR(pixel.blue(), 31, 2);
+
+    const auto imported = engine().importFile(path);
+    ASSERT_TRUE(imported.hasValue());
+    const DesignRGBColor first = *DesignRGBColor::fromHex(imported->dominantHexColors.value(0));
+    const QColor stored = first.qColor();
+    EXPECT_NEAR(stored.red(), 215, 3) << imported->dominantHexColors.value(0).toStdString();
+    EXPECT_NEAR(stored.green(), 93, 3);
+    EXPECT_NEAR(stored.blue(), 31, 3);
+}
+
+// An SVG that is not valid UTF-8 has no text to read sizes or colours from: it imports at 0 × 0
+// with the colours of its rendering, and gives no markup to copy.
+TEST_F(AssetLibrary, AnSVGThatIsNotUtf8IsReadOnlyAsAPicture)
+{
+    // Latin-1, as its declaration says: valid XML that renders, but not UTF-8 text.
+    const QString path = write(file("latin1.svg"), "<?xml version='1.0' encoding='ISO-8859-1'?>"
+                                                   "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                                                   "<title>caf\xe9</title><rect width='40' height='30' fill='#3B82F6'/></svg>");
+    const auto imported = engine().importFile(path);
+    ASSERT_TRUE(imported.hasValue());
+    EXPECT_EQ(imported->pixelWidth, 0);
+    EXPECT_EQ(imported->pixelHeight, 0);
+    ASSERT_FALSE(imported->dominantHexColors.isEmpty()); // from the bitmap
+    EXPECT_FALSE(engine().readSVGMarkup(*imported).has_value());
 }

@@ -5,6 +5,7 @@
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,13 @@ int proposedSide(int side)
 ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
 {
     ExtractedVisualMetadata metadata;
-    const QString text = QString::fromUtf8(svg);
+    // Text that is not UTF-8 is not read leniently (replacement characters would make up sizes
+    // and colours); such a file keeps only what its rendering shows.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(svg);
+    if (decoder.hasError()) {
+        text.clear();
+    }
     static const QRegularExpression viewBox(QStringLiteral(
         "viewBox\\s*=\\s*[\"']\\s*[\\d.\\-]+\\s+[\\d.\\-]+\\s+([\\d.]+)\\s+([\\d.]+)\\s*[\"']"));
     static const QRegularExpression width(QStringLiteral("\\bwidth\\s*=\\s*[\"']\\s*([\\d.]+)"));
