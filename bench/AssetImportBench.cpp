@@ -1,6 +1,6 @@
 // Folder import speed (probe, preview, palettes and feature prints) against vipsthumbnail making
-// 512-pixel thumbnails of the same files in the same run, per format. The 250 files are made once
-// from GNOME's wallpapers (crops and sizes varied) and kept in /tmp/zorv-bench-assets. Then the
+// 512-pixel thumbnails of the same files in the same run, per format. The 250 files are made from
+// GNOME's wallpapers (crops and sizes varied) in a private temporary folder. Then the
 // cost of the decoding sandbox on ordinary PDF and SVG files: each imported with the sandbox and
 // in process.
 
@@ -23,7 +23,8 @@
 
 namespace {
 
-const QString root = QStringLiteral("/tmp/zorv-bench-assets");
+// Set in main: a private folder, removed at the end.
+QString root;
 const char* const formats[] = {"jpg", "png", "webp"};
 
 int prepare()
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QTemporaryDir folder;
+    root = folder.path();
     if (prepare() < 250) {
         std::printf("No seed images (install gnome-backgrounds).\n");
         return 1;

@@ -151,6 +151,8 @@ void BM_ImageMagickComposite(benchmark::State& state)
         QStringLiteral("-compose"), QStringLiteral("DstIn"), QStringLiteral("-composite"),
         QStringLiteral("("), QStringLiteral("+clone"), QStringLiteral("-background"), QStringLiteral("black"),
         QStringLiteral("-shadow"), QStringLiteral("56x42+0+42"), QStringLiteral(")"), QStringLiteral("+swap"),
+        // The DstIn set for the mask would carry over into the merge and drop the screenshot.
+        QStringLiteral("-compose"), QStringLiteral("over"),
         QStringLiteral("-background"), QStringLiteral("none"), QStringLiteral("-layers"), QStringLiteral("merge"),
         QStringLiteral("+repage"), QStringLiteral(")"), QStringLiteral("-gravity"), QStringLiteral("center"),
         QStringLiteral("-geometry"), QStringLiteral("+0+120"), QStringLiteral("-compose"), QStringLiteral("over"),
@@ -171,6 +173,28 @@ void BM_ImageMagickComposite(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImageMagickComposite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same work as a user starts it: zorvdesign-cli framing a screenshot at 2880 x 1800, process
+// start and PNG file included, beside the ImageMagick process above.
+void BM_CliMockupRender(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString screen = QDir(dir.path()).filePath(QStringLiteral("screen.png"));
+    MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, QStringLiteral("#FF6B9D"))->save(screen);
+    const QStringList arguments{QStringLiteral("mockup"), QStringLiteral("render"), QStringLiteral("--source"), screen,
+                                QStringLiteral("--canvas"), QStringLiteral("appStoreDesktop"), QStringLiteral("-o"),
+                                QDir(dir.path()).filePath(QStringLiteral("out.png"))};
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral(ZORV_CLI_PATH), arguments);
+        process.waitForFinished(120000);
+        if (process.exitCode() != 0) {
+            state.SkipWithError(process.readAllStandardError().constData());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CliMockupRender)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -198,6 +222,7 @@ public:
         ratio("BM_EncodeUI_libpng", "BM_EncodeUI_spng");
         ratio("BM_EncodePhoto_libpng", "BM_EncodePhoto_spng");
         ratio("BM_ImageMagickComposite", "BM_ExportAppStore");
+        ratio("BM_ImageMagickComposite", "BM_CliMockupRender"); // process against process
     }
 
 private:
