@@ -1,5 +1,5 @@
-// Loading the font catalog, cold (no face cache) and warm, beside `fc-list` over the same fonts.
-// Prints the ratios at the end: a warm load should cost about what fc-list does.
+// Loading the font catalog, cold (no face cache) and warm, beside `fc-list` over the same fonts,
+// and `zorvdesign-cli fonts list` as a process beside fc-list as one. Prints the ratios at the end.
 
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvDesignCore/Services/FontFaceCache.h"
@@ -47,6 +47,20 @@ void BM_LoadWarm(benchmark::State& state)
 }
 BENCHMARK(BM_LoadWarm)->Unit(benchmark::kMillisecond);
 
+// As commands a user runs: `zorvdesign-cli fonts list` (warm face cache) against fc-list, process
+// start included on both sides.
+void BM_CliFontsList(benchmark::State& state)
+{
+    FontCatalogService::loadSystemFontCatalog(); // the face cache is warm
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("fonts"), QStringLiteral("list")});
+        process.waitForFinished();
+        benchmark::DoNotOptimize(process.readAllStandardOutput());
+    }
+}
+BENCHMARK(BM_CliFontsList)->Unit(benchmark::kMillisecond);
+
 // Console output plus the ratios of the mean times once every run is in.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -69,6 +83,7 @@ public:
         std::printf("\ncatalog: %zu families\n", FontCatalogService::loadSystemFontCatalog().size());
         std::printf("cold load / fc-list: %.2fx\n", m_seconds["BM_LoadCold"] / fcList);
         std::printf("warm load / fc-list: %.2fx\n", m_seconds["BM_LoadWarm"] / fcList);
+        std::printf("zorvdesign-cli fonts list / fc-list (processes): %.2fx\n", m_seconds["BM_CliFontsList"] / fcList);
     }
 
 private:
