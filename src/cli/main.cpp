@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <cerrno>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 
@@ -168,12 +169,22 @@ int dispatch(const std::vector<Command>& commands, QStringList words, QList<QByt
 
 } // namespace
 
+// Only drawing text needs the GUI application (fonts come with a platform plugin); everything else
+// starts on a plain core application, several times faster.
+bool needsGuiApplication(int argc, char* argv[])
+{
+    const auto word = [&](int i) { return i < argc ? QByteArrayView(argv[i]) : QByteArrayView(); };
+    return word(1) == "mockup" && word(2) == "render";
+}
+
 int main(int argc, char* argv[])
 {
     // Text and images are drawn off screen; the tool never opens a window, whatever the session.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessageHandler);
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = needsGuiApplication(argc, argv)
+                                                      ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("ZorvDesign"));
     QTextStream out(stdout);
