@@ -26,7 +26,7 @@ packages=(
   # X11 global hotkeys
   libxcb1-dev libxcb-keysyms1-dev
   # headless X, key presses and a private session bus for the desktop-integration tests
-  xvfb xauth xdotool xcompmgr dbus-daemon dbus-bin
+  xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
   # a window manager and a tray host for the whole-application desktop test
   openbox trayer
   # install rules, manual pages and the Debian package with its checks

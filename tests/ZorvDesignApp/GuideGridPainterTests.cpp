@@ -74,7 +74,8 @@ TEST(GuideGridPainter, DefaultColumnsOnA1440PointScreen)
     EXPECT_GT(alphaAt(image, 70, y), 0) << "inside the first column";
     EXPECT_EQ(alphaAt(image, 165, y), 0) << "gutter between columns one and two";
     EXPECT_GT(alphaAt(image, 1290, y), 0) << "inside the twelfth column";
-    EXPECT_GT(alphaAt(image, 1375, y), alphaAt(image, 1370, y)) << "the last column's right edge";
+    // Edges sit on whole device pixels: a line at x covers the pixel column from x to x + 1.
+    EXPECT_GT(alphaAt(image, 1376, y), alphaAt(image, 1370, y)) << "the last column's right edge";
     EXPECT_EQ(alphaAt(image, 1380, y), 0);
 
     // The first column's number badge hangs near the top (bottom edge 54 points below it).
@@ -160,4 +161,26 @@ TEST(GuideGridPainter, AnUnparsableGuideColourIsCrimson)
     EXPECT_NEAR(line.red(), 255, 4);
     EXPECT_NEAR(line.green(), 107, 4);
     EXPECT_NEAR(line.blue(), 157, 4);
+}
+
+// Hairlines land on one row of device pixels at their full alpha, at ratio 1 and 2: a 0.5-point
+// baseline at ratio 1 once spread over two rows at a quarter of its alpha each.
+TEST(GuideGridPainter, HairlinesAreSharpAtRatioOneAndTwo)
+{
+    DesignGridConfig grid = baselineOnly();
+    grid.opacity = 0.24;
+    grid.baselineStepPx = 8;
+    const int expected = qRound(0.24 * 0.45 * 255); // 0.108
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage image = render(grid, QSize(200, 100), ratio);
+        // The first baseline is 8 points below the top edge; find the rows it covers.
+        std::vector<int> covered;
+        for (int row = 0; row < int(12 * ratio); ++row) {
+            if (alphaAt(image, int(50 * ratio), row) > 0) {
+                covered.push_back(row);
+            }
+        }
+        ASSERT_EQ(covered.size(), 1u) << "ratio " << ratio;
+        EXPECT_NEAR(alphaAt(image, int(50 * ratio), covered.front()), expected, 2) << "ratio " << ratio;
+    }
 }

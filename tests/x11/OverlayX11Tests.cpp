@@ -108,3 +108,54 @@ TEST_F(X11Overlays, TheRulerDimsTheScreenAndEscapeClosesIt)
     EXPECT_EQ(dismissed, 1);
     EXPECT_FALSE(ruler.isShown());
 }
+
+// The ruler stands above the grid whichever is turned on last: its card and shortcut bar must
+// never sit under the column tint.
+TEST_F(X11Overlays, TheRulerStaysAboveTheGridInEitherOrder)
+{
+    const auto stackIndex = [](const QWidget* window) {
+        QProcess tree;
+        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        tree.waitForFinished(5000);
+        // xwininfo lists the root's children top first.
+        const QStringList lines = QString::fromUtf8(tree.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QString id = QStringLiteral("0x%1").arg(window->winId(), 0, 16);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed().startsWith(id + QLatin1Char(' '))) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    for (const bool gridFirst : {true, false}) {
+        GuideGridOverlayController grid;
+        ScreenRulerOverlayController ruler;
+        if (gridFirst) {
+            grid.show(DesignGridConfig{});
+            pump(300);
+            ruler.show(QStringLiteral("#FF6B9D"), false);
+        } else {
+            ruler.show(QStringLiteral("#FF6B9D"), false);
+            pump(300);
+            grid.show(DesignGridConfig{});
+        }
+        pump(500);
+        ASSERT_FALSE(grid.canvasViews().isEmpty());
+        QWidget* gridWindow = grid.canvasViews().front()->window();
+        QWidget* rulerWindow = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->property("zorvOverlayLevel").toInt() == 2) {
+                rulerWindow = widget;
+            }
+        }
+        ASSERT_NE(rulerWindow, nullptr);
+        const int gridAt = stackIndex(gridWindow);
+        const int rulerAt = stackIndex(rulerWindow);
+        ASSERT_GE(gridAt, 0);
+        ASSERT_GE(rulerAt, 0);
+        EXPECT_LT(rulerAt, gridAt) << (gridFirst ? "grid shown first" : "ruler shown first");
+        ruler.hide(false);
+        grid.tearDown();
+        pump(200);
+    }
+}

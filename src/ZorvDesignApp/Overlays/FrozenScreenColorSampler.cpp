@@ -73,7 +73,7 @@ void FrozenScreenColorSampler::pick(Handler handler)
         window->setPointer(capture.geometry.contains(pointer) ? QPointF(pointer - capture.geometry.topLeft())
                                                               : QPointF(capture.geometry.width() / 2.0,
                                                                         capture.geometry.height() / 2.0));
-        window->show();
+        OverlayWindows::present(*window, OverlayWindows::Level::colorSampler);
         if (capture.geometry.contains(pointer)) {
             window->activateWindow();
             window->setFocus();

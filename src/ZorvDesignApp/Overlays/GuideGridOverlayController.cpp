@@ -1,5 +1,7 @@
 #include "GuideGridOverlayController.h"
 
+#include "OverlayWindows.h"
+
 #include <QGuiApplication>
 
 GuideGridOverlayController::GuideGridOverlayController(ScreenList screens, QObject* parent)
@@ -43,8 +45,7 @@ void GuideGridOverlayController::show(const DesignGridConfig& config)
     m_currentConfig = config.clamped();
     rebuildPanelsForScreens();
     for (const auto& panel : std::as_const(m_panels)) {
-        panel->show();
-        panel->raise();
+        OverlayWindows::present(*panel, OverlayWindows::Level::guideGrid);
     }
     m_isVisible = true;
 }
@@ -63,8 +64,7 @@ void GuideGridOverlayController::update(const DesignGridConfig& config)
     }
     rebuildPanelsForScreens();
     for (const auto& panel : std::as_const(m_panels)) {
-        panel->show();
-        panel->raise();
+        OverlayWindows::present(*panel, OverlayWindows::Level::guideGrid);
     }
 }
 

@@ -33,7 +33,7 @@ void drawBadge(QPainter& painter, const QString& text, const QFont& font, const 
 
 void line(QPainter& painter, QPointF from, QPointF to)
 {
-    painter.drawLine(from, to);
+    OverlayPainting::crispLine(painter, from, to);
 }
 
 } // namespace

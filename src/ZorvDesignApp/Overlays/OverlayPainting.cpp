@@ -5,8 +5,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace OverlayPainting {
 namespace {
@@ -55,6 +58,45 @@ void drawText(QPainter& painter, const QString& text, const QFont& font, const Q
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
+void crispLine(QPainter& painter, QPointF from, QPointF to)
+{
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.deviceTransform();
+    QPointF a = toDevice.map(from);
+    QPointF b = toDevice.map(to);
+    QPen pen = painter.pen();
+    const double asked = pen.widthF() * ratio; // device pixels
+    const double width = std::max(1.0, std::round(asked));
+    // Odd widths sit on a pixel's centre, even ones on the edge between two.
+    const auto centred = [width](double v) { return std::fmod(width, 2.0) == 1.0 ? std::floor(v) + 0.5 : std::round(v); };
+    if (std::abs(a.y() - b.y()) < 1e-9) {
+        a.setY(centred(a.y()));
+        b.setY(a.y());
+    } else if (std::abs(a.x() - b.x()) < 1e-9) {
+        a.setX(centred(a.x()));
+        b.setX(a.x());
+    } else {
+        painter.drawLine(from, to);
+        return;
+    }
+    painter.save();
+    // Device pixels as the drawing space: world scale 1/ratio undoes the device's scale.
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    if (pen.style() == Qt::CustomDashLine && asked > 0) {
+        // Dash lengths are in line widths: keep their length in points as the width changes.
+        QList<qreal> pattern = pen.dashPattern();
+        for (qreal& length : pattern) {
+            length *= asked / width;
+        }
+        pen.setDashPattern(pattern);
+    }
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(a, b);
     painter.restore();
 }
 

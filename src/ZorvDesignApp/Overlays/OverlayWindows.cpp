@@ -1,5 +1,10 @@
 #include "OverlayWindows.h"
 
+#include <QApplication>
+#include <QVariant>
+
+#include <algorithm>
+
 namespace OverlayWindows {
 namespace {
 
@@ -27,6 +32,25 @@ void makeClickThroughPanel(QWidget& window)
                           Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
     makeTranslucent(window);
     window.setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void present(QWidget& window, Level level)
+{
+    static const char* const key = "zorvOverlayLevel";
+    window.setProperty(key, static_cast<int>(level));
+    window.show();
+    window.raise();
+    QList<QWidget*> above;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window && other->isVisible() && other->property(key).toInt() > static_cast<int>(level)) {
+            above.append(other);
+        }
+    }
+    std::stable_sort(above.begin(), above.end(),
+                     [](QWidget* a, QWidget* b) { return a->property(key).toInt() < b->property(key).toInt(); });
+    for (QWidget* other : std::as_const(above)) {
+        other->raise();
+    }
 }
 
 } // namespace OverlayWindows

@@ -1,5 +1,7 @@
 #include "ScreenRulerOverlayController.h"
 
+#include "OverlayWindows.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -76,8 +78,7 @@ void ScreenRulerOverlayController::show(const QString& accentHex, bool snapTo8pt
     canvas->defaultSnapTo8pt = snapTo8pt;
     canvas->resetInteraction(m_panel->mapFromGlobal(QCursor::pos()));
 
-    m_panel->show();
-    m_panel->raise();
+    OverlayWindows::present(*m_panel, OverlayWindows::Level::laserRuler);
     m_panel->activateWindow();
     canvas->setFocus(Qt::ActiveWindowFocusReason);
 

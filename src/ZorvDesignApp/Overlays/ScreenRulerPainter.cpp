@@ -24,8 +24,8 @@ void drawCrosshair(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
 {
     const QPointF c = frame.cursorPoint;
     painter.setPen(QPen(accentColor(frame.accent, 0.88), 1));
-    painter.drawLine(QPointF(0, c.y()), QPointF(size.width(), c.y()));
-    painter.drawLine(QPointF(c.x(), 0), QPointF(c.x(), size.height()));
+    OverlayPainting::crispLine(painter, QPointF(0, c.y()), QPointF(size.width(), c.y()));
+    OverlayPainting::crispLine(painter, QPointF(c.x(), 0), QPointF(c.x(), size.height()));
 
     painter.setPen(QPen(accentColor(frame.accent, 0.45), 1));
     for (int offset = -240; offset <= 240; offset += 16) {
@@ -33,8 +33,8 @@ void drawCrosshair(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
             continue;
         }
         const double half = offset % 64 == 0 ? 7 : 3.5;
-        painter.drawLine(QPointF(c.x() + offset, c.y() - half), QPointF(c.x() + offset, c.y() + half));
-        painter.drawLine(QPointF(c.x() - half, c.y() + offset), QPointF(c.x() + half, c.y() + offset));
+        OverlayPainting::crispLine(painter, QPointF(c.x() + offset, c.y() - half), QPointF(c.x() + offset, c.y() + half));
+        OverlayPainting::crispLine(painter, QPointF(c.x() - half, c.y() + offset), QPointF(c.x() + half, c.y() + offset));
     }
 }
 
