@@ -157,19 +157,41 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
                              color);
         }
     }
-    painter.setPen(QPen(Qt::white, 2));
-    painter.drawRect(QRectF(origin + QPointF(half * loupeZoom, half * loupeZoom), QSizeF(loupeZoom, loupeZoom)));
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
-    painter.drawRect(loupe);
+    // A faint pixel grid, so neighbouring pixels of one colour still count as pixels.
+    if (loupeZoom >= 8) {
+        painter.setPen(QPen(QColor(0, 0, 0, 36), 1));
+        for (int i = 1; i < loupePixels; ++i) {
+            const double at = i * loupeZoom;
+            painter.drawLine(QPointF(origin.x() + at, origin.y()), QPointF(origin.x() + at, origin.y() + side));
+            painter.drawLine(QPointF(origin.x(), origin.y() + at), QPointF(origin.x() + side, origin.y() + at));
+        }
+    }
+    // The picked pixel in two tones, dark inside light, so it shows on white and on black.
+    const QRectF picked(origin + QPointF(half * loupeZoom, half * loupeZoom), QSizeF(loupeZoom, loupeZoom));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(picked.adjusted(-1, -1, 0, 0));
+    painter.setPen(QPen(QColor(0, 0, 0, 220), 1));
+    painter.drawRect(picked.adjusted(0, 0, -1, -1));
+    // The frame the same way round: a dark line outside a light one reads on any content.
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    painter.drawRect(loupe.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
+    painter.drawRect(loupe.adjusted(-1, -1, 0, 0));
 
-    const QString hex = colorAt(m_pointer).value_or(DesignRGBColor::black).hexString();
-    const QRectF label(origin.x(), origin.y() + side + 6, side, 24);
+    // The hex on a dark plate, with a swatch of the picked colour.
+    const DesignRGBColor color = colorAt(m_pointer).value_or(DesignRGBColor::black);
+    const QRectF label(origin.x(), origin.y() + side + 6, side, 26);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(QColor(28, 13, 26, 235));
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(label, 8, 8);
+    const QRectF swatch(label.left() + 7, label.center().y() - 7, 14, 14);
+    painter.setBrush(color.qColor());
+    painter.setPen(QPen(QColor(255, 255, 255, 150), 1));
+    painter.drawRoundedRect(swatch, 3, 3);
     painter.setPen(Qt::white);
-    painter.drawText(label, Qt::AlignCenter, hex);
+    painter.drawText(label.adjusted(swatch.width() + 10, 0, 0, 0), Qt::AlignCenter, color.hexString());
 }
 
 void SamplerScreenWindow::mouseMoveEvent(QMouseEvent* event)
