@@ -18,7 +18,7 @@ packages=(
   # the icon font the views draw their symbols from (compiled into the binary)
   fonts-materialdesignicons-webfont
   # image decoding for the asset library (HEIC, PDF, SVG, scaled WebP), heif-enc for test fixtures
-  libheif-dev libheif-examples libpoppler-qt6-dev librsvg2-dev libwebp-dev
+  libheif-dev libheif-examples libpoppler-qt6-dev libpoppler-cpp-dev librsvg2-dev libwebp-dev
   # PNG encoding, and ImageMagick as the mockup benchmark's point of comparison
   libspng-dev libdeflate-dev libpng-dev imagemagick
   # real photos and vipsthumbnail for the asset-library benchmarks

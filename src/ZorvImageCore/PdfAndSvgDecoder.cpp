@@ -2,7 +2,11 @@
 
 #include "PdfAndSvgDecoder.h"
 
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 #include <poppler/qt6/poppler-qt6.h>
+
+#include <QFile>
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -24,9 +28,22 @@ ZorvImageProbe probePDF(const QString& path)
     if (!page) {
         return result;
     }
-    const QSizeF box = page->pageSizeF(); // points
-    result.width = std::max(1, static_cast<int>(std::lround(box.width())));
-    result.height = std::max(1, static_cast<int>(std::lround(box.height())));
+    const QSizeF box = page->pageSizeF(); // the crop box, turned by the page's rotation: what renders
+    // The stored size is the media box as the file declares it, unrotated; poppler's Qt API only
+    // knows the crop box, its C++ API both.
+    QSizeF media = box;
+    const std::unique_ptr<poppler::document> plain(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+    if (plain && !plain->is_locked() && plain->pages() > 0) {
+        const std::unique_ptr<poppler::page> first(plain->create_page(0));
+        if (first) {
+            const poppler::rectf rect = first->page_rect(poppler::media_box);
+            if (rect.width() > 0 && rect.height() > 0) {
+                media = QSizeF(rect.width(), rect.height());
+            }
+        }
+    }
+    result.width = std::max(1, static_cast<int>(std::lround(media.width())));
+    result.height = std::max(1, static_cast<int>(std::lround(media.height())));
     const double scale = std::min(512.0 / std::max(box.width(), 1.0), 512.0 / std::max(box.height(), 1.0));
     document->setPaperColor(Qt::white);
     document->setRenderHint(Poppler::Document::Antialiasing, true);

@@ -31,8 +31,9 @@ std::optional<QImage> decodeImage(const QString& path);
 
 // Header size and a preview at most 512 pixels on its long side, decoded scaled.
 ZorvImageProbe probeRaster(const QString& path);
-// Media box of page 1 in points; the page rendered on opaque white at most 512 pixels. Decoded
-// in the sandbox; past its budget, nothing.
+// Media box of page 1 in points (unrotated, as the file declares it); the page as it shows (crop
+// box, rotation) rendered on opaque white at most 512 pixels. Decoded in the sandbox; past its
+// budget, nothing.
 ZorvImageProbe probePDF(const QString& path);
 // A bitmap of the SVG at the proposed size, rendered without any external resource.
 std::optional<QImage> renderSVG(const QByteArray& svg, QSize size);

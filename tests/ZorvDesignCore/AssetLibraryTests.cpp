@@ -5,6 +5,7 @@
 #include "ZorvDesignCore/Services/AssetProbe.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvByteFormatter.h"
+#include "support/HostileFiles.h"
 #include "support/TinyFilesystem.h"
 
 #include <QColorSpace>
@@ -398,4 +399,21 @@ TEST_F(AssetLibrary, AnSVGThatIsNotUtf8IsReadOnlyAsAPicture)
     EXPECT_EQ(imported->pixelHeight, 0);
     ASSERT_FALSE(imported->dominantHexColors.isEmpty()); // from the bitmap
     EXPECT_FALSE(engine().readSVGMarkup(*imported).has_value());
+}
+
+// A PDF's size is its media box as declared: neither the crop box nor the page's rotation.
+TEST_F(AssetLibrary, PdfSizesAreTheMediaBox)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray pageEntries;
+    } cases[] = {{"plain", ""}, {"rotated", "/Rotate 90"}, {"cropped", "/CropBox [0 0 300 400]"}};
+    for (const auto& row : cases) {
+        const QString path = write(file(QString::fromLatin1(row.name) + ".pdf"), HostileFiles::plainPDF(row.pageEntries));
+        const auto imported = engine().importFile(path, {}, false);
+        ASSERT_TRUE(imported.hasValue()) << row.name;
+        EXPECT_EQ(imported->pixelWidth, 600) << row.name;
+        EXPECT_EQ(imported->pixelHeight, 800) << row.name;
+    }
 }
