@@ -47,6 +47,27 @@ const char* const renames[][2] = {
     {"DejaVu Sans Mono", ".Hidden Sans"},
 };
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where a table of an sfnt font starts, from its table directory.
+qsizetype tableOffset(const QByteArray& font, const char* tag)
+{
+    const auto u16 = [&](qsizetype at) { return (quint8(font[at]) << 8) | quint8(font[at + 1]); };
+    const auto u32 = [&](qsizetype at) { return (qint64(u16(at)) << 16) | u16(at + 2); };
+    const int tables = font.size() >= 12 ? u16(4) : 0;
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype entry = 12 + 16 * i;
+        if (font.mid(entry, 4) == QByteArray(tag, 4)) {
+            return static_cast<qsizetype>(u32(entry + 8));
+        }
+    }
+    return -1;
+}
+
 class FontconfigCatalog : public ::testing::Test
 {
 protected:
@@ -59,9 +80,33 @@ protected:
             ASSERT_TRUE(QFile::copy(QString::fromLatin1(source), root.filePath(QStringLiteral("fonts/")) + target))
                 << source << " (installed by scripts/install-deps.sh)";
         }
+        // DejaVu Sans (OS/2 family class 0) patched to class 10 (scripts) and to class 8 (sans
+        // serif): the class read from each face decides, whatever the family is called.
+        const struct
+        {
+            const char* file;
+            std::uint16_t familyClass;
+            const char* family;
+        } patched[] = {{"patched-script.ttf", 0x0A00, "Patched Face"}, {"patched-sans.ttf", 0x0800, "Renamed Serif"}};
+        for (const auto& patch : patched) {
+            QByteArray font = readFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+            const qsizetype os2 = tableOffset(font, "OS/2");
+            ASSERT_GT(os2, 0);
+            font[os2 + 30] = static_cast<char>(patch.familyClass >> 8); // sFamilyClass, big-endian
+            font[os2 + 31] = static_cast<char>(patch.familyClass & 0xFF);
+            QFile out(root.filePath(QStringLiteral("fonts/")) + QLatin1String(patch.file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(font);
+        }
         QString config = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                                         "<fontconfig>\n<dir>%1</dir>\n<cachedir>%2</cachedir>\n")
                              .arg(root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("fc-cache")));
+        for (const auto& patch : patched) {
+            config += QStringLiteral("<match target=\"scan\"><test name=\"file\"><string>%1</string></test>"
+                                     "<edit name=\"family\" mode=\"assign\" binding=\"same\"><string>%2</string></edit>"
+                                     "</match>\n")
+                          .arg(root.filePath(QStringLiteral("fonts/")) + QLatin1String(patch.file), QString::fromLatin1(patch.family));
+        }
         for (const auto& [from, to] : renames) {
             config += QStringLiteral("<match target=\"scan\"><test name=\"family\"><string>%1</string></test>"
                                      "<edit name=\"family\" mode=\"assign\" binding=\"same\"><string>%2</string></edit>"
@@ -112,7 +157,8 @@ TEST_F(FontconfigCatalog, ListsTheFixtureFamiliesSortedWithoutHiddenOnes)
         names.append(f.familyName);
     }
     EXPECT_EQ(names, (QStringList{"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter",
-                                  "JetBrains Mono", "Liberation Book", "Liberation Fixed", "Nimbus Roman"}));
+                                  "JetBrains Mono", "Liberation Book", "Liberation Fixed", "Nimbus Roman",
+                                  "Patched Face", "Renamed Serif"}));
 }
 
 TEST_F(FontconfigCatalog, ClassifiesByTraitClassAndName)
@@ -123,6 +169,8 @@ TEST_F(FontconfigCatalog, ClassifiesByTraitClassAndName)
         {"Fira Code", FontClassification::mono},         {"JetBrains Mono", FontClassification::mono},
         {"Chancery Hand", FontClassification::display},  {"Inter", FontClassification::sans},
         {"Nimbus Roman", FontClassification::sans},
+        // The face's own OS/2 family class, read for every face, outranks its name.
+        {"Patched Face", FontClassification::display},   {"Renamed Serif", FontClassification::sans},
     };
     for (const auto& [name, classification] : expected) {
         EXPECT_EQ(FontClassificationCases::rawValue(family(name).classification),

@@ -1,5 +1,6 @@
 #include "FontconfigFontPlatform.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,9 +162,18 @@ std::vector<FontDescriptor> FontconfigFontPlatform::allFontDescriptors()
     }
     descriptors.reserve(static_cast<std::size_t>(fonts->nfont));
     for (int i = 0; i < fonts->nfont; ++i) {
-        descriptors.push_back(descriptorFrom(fonts->fonts[i]));
+        descriptors.push_back(withStylisticClass(descriptorFrom(fonts->fonts[i])));
     }
     return descriptors;
+}
+
+FontDescriptor FontconfigFontPlatform::withStylisticClass(FontDescriptor descriptor)
+{
+    // fontconfig does not carry the OS/2 family class; it comes from the face itself, through the
+    // face cache (so only the first load after a font file changes opens it).
+    const std::uint32_t classBits = realFont(descriptor).symbolicTraits >> FontSymbolicTraits::classShift;
+    descriptor.symbolicTraits = FontSymbolicTraits::withClass(descriptor.symbolicTraits, classBits);
+    return descriptor;
 }
 
 QStringList FontconfigFontPlatform::availableFamilyNames()
@@ -196,7 +207,7 @@ std::optional<std::vector<FontDescriptor>> FontconfigFontPlatform::matchingDescr
     }
     std::vector<FontDescriptor> descriptors;
     for (int i = 0; i < fonts->nfont; ++i) {
-        descriptors.push_back(descriptorFrom(fonts->fonts[i]));
+        descriptors.push_back(withStylisticClass(descriptorFrom(fonts->fonts[i])));
     }
     return descriptors;
 }
@@ -206,8 +217,16 @@ RealFontInfo FontconfigFontPlatform::realFont(const FontDescriptor& descriptor)
     if (!descriptor.filePath) {
         return {};
     }
-    const QFileInfo file(*descriptor.filePath);
-    const qint64 modified = file.lastModified().toMSecsSinceEpoch();
+    // Several faces share a file: its modification time is looked up once per load.
+    auto known = m_modifiedTimes.constFind(*descriptor.filePath);
+    if (known == m_modifiedTimes.constEnd()) {
+        // stat itself: QFileInfo's time goes through the local time zone, the dearest part of a warm load.
+        struct stat info{};
+        const bool found = ::stat(QFile::encodeName(*descriptor.filePath).constData(), &info) == 0;
+        const qint64 milliseconds = found ? qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000 : 0;
+        known = m_modifiedTimes.insert(*descriptor.filePath, milliseconds);
+    }
+    const qint64 modified = *known;
     if (const auto cached = m_cache.find(*descriptor.filePath, modified, descriptor.faceIndex)) {
         return *cached;
     }

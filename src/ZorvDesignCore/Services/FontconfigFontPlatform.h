@@ -7,6 +7,8 @@
 #include "FontPlatform.h"
 #include "FreeTypeFaceReader.h"
 
+#include <QHash>
+
 struct _FcConfig;
 
 class FontconfigFontPlatform : public FontPlatform
@@ -25,7 +27,11 @@ public:
     static double normalisedWeight(double fontconfigWeight);
 
 private:
+    // The descriptor with the face's OS/2 stylistic class added to its traits.
+    FontDescriptor withStylisticClass(FontDescriptor descriptor);
+
     _FcConfig* m_config = nullptr;
     FontFaceCache m_cache;
     FreeTypeFaceReader m_reader;
+    QHash<QString, qint64> m_modifiedTimes; // font file -> modification time, read once
 };
