@@ -25,7 +25,7 @@ for file in bin/zorvdesign bin/zorvdesign-cli \
             share/man/man1/zorvdesign.1.gz share/man/man1/zorvdesign-cli.1.gz \
             share/bash-completion/completions/zorvdesign-cli \
             share/zorvdesign/release-log.jsonl share/doc/zorvdesign/copyright \
-            lib/zorvdesign/modules/libzorvimagecodecs.so; do
+            lib/zorvdesign/modules/libzorvimagecodecs.so lib/zorvdesign/zorvdesign-decoder; do
     [ -e "$dest/usr/$file" ] || fail "missing /usr/$file"
 done
 grep -q '^MimeType=x-scheme-handler/zorvdesign;$' "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" \
@@ -48,6 +48,10 @@ run "$dest/usr/bin/zorvdesign-cli" color inspect '#FF6B9D' | grep -q '#FF6B9D' |
 printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"/>' > "$home/probe.svg"
 run "$dest/usr/bin/zorvdesign-cli" assets import "$home/probe.svg" --dir "$home/library" --json | grep -q '"pixelWidth": 40' \
     || fail "the installed zorvdesign-cli does not find its decoder module"
+# PDF pages decode in the installed helper program: a page gets its size.
+printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] >> endobj\ntrailer << /Root 1 0 R >>\n%%%%EOF\n' > "$home/probe.pdf"
+run "$dest/usr/bin/zorvdesign-cli" assets import "$home/probe.pdf" --dir "$home/library" --json | grep -q '"pixelWidth": 300' \
+    || fail "the installed zorvdesign-cli does not find its decoding helper"
 run "$dest/usr/bin/zorvdesign" --version | grep -q '^zorvdesign ' || fail "installed zorvdesign --version"
 env -u DISPLAY -u WAYLAND_DISPLAY "$dest/usr/bin/zorvdesign" --help | grep -q 'Usage: zorvdesign' || fail "zorvdesign --help without a display"
 
