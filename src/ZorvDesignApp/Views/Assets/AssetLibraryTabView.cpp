@@ -53,14 +53,6 @@ protected:
 
 } // namespace
 
-void AssetDropUIState::setIsDropTargeted(bool value)
-{
-    if (m_isDropTargeted != value) {
-        m_isDropTargeted = value;
-        Q_EMIT isDropTargetedChanged();
-    }
-}
-
 AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
@@ -157,13 +149,7 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
     m_area->addWidget(m_empty);
     body->addWidget(m_area, 1);
 
-    auto* divider = new QWidget(this);
-    divider->setFixedWidth(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
-    divider->setPalette(dividerPalette);
-    body->addWidget(divider);
+    body->addWidget(studioVerticalDivider(this));
     m_inspector = new AssetInspectorPanel(viewModel, *m_thumbnails, this);
     body->addWidget(m_inspector);
     column->addLayout(body, 1);

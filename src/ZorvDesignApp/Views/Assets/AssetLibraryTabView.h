@@ -4,7 +4,8 @@
 // grid (or the import progress, or the empty state) and the inspector. The whole tab takes file
 // drops: local files only, all of one drop imported together.
 
-#include <QObject>
+#include "ZorvDesignApp/Views/Studio/StudioControls.h"
+
 #include <QWidget>
 
 class AssetGridView;
@@ -17,20 +18,7 @@ class QPushButton;
 class QStackedWidget;
 
 // True while a drag carrying local files hovers the tab.
-class AssetDropUIState : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    bool isDropTargeted() const { return m_isDropTargeted; }
-    void setIsDropTargeted(bool value);
-
-Q_SIGNALS:
-    void isDropTargetedChanged();
-
-private:
-    bool m_isDropTargeted = false;
-};
+using AssetDropUIState = StudioDropUIState;
 
 class AssetLibraryTabView : public QWidget
 {

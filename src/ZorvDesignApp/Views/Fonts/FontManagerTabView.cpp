@@ -116,13 +116,7 @@ FontManagerTabView::FontManagerTabView(DesignStudioViewModel& viewModel, QWidget
     side->addWidget(m_listStack, 1);
     row->addWidget(sidebar);
 
-    auto* divider = new QWidget(this);
-    divider->setFixedWidth(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
-    divider->setPalette(dividerPalette);
-    row->addWidget(divider);
+    row->addWidget(studioVerticalDivider(this));
 
     m_stage = new FontSpecimenStage(viewModel, *m_state, this);
     row->addWidget(m_stage, 1);

@@ -14,14 +14,6 @@ namespace {
 constexpr qreal kCornerRadius = 12;
 }
 
-void MockupDropUIState::setIsDropTargeted(bool value)
-{
-    if (m_isDropTargeted != value) {
-        m_isDropTargeted = value;
-        Q_EMIT isDropTargetedChanged();
-    }
-}
-
 MockupPreviewView::MockupPreviewView(DesignStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_dropState(new MockupDropUIState(this))
 {

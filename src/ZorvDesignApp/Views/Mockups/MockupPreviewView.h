@@ -3,6 +3,8 @@
 // The mockup's live preview: the latest render scaled to fit, clipped to a 12-pixel rounded
 // rectangle, with a small spinner while a new one renders. Takes a dropped screenshot.
 
+#include "ZorvDesignApp/Views/Studio/StudioControls.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -11,20 +13,7 @@ class DesignStudioViewModel;
 class QVariantAnimation;
 
 // True while a drag carrying a local file hovers the preview.
-class MockupDropUIState : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    bool isDropTargeted() const { return m_isDropTargeted; }
-    void setIsDropTargeted(bool value);
-
-Q_SIGNALS:
-    void isDropTargetedChanged();
-
-private:
-    bool m_isDropTargeted = false;
-};
+using MockupDropUIState = StudioDropUIState;
 
 class MockupPreviewView : public QWidget
 {

@@ -3,6 +3,7 @@
 #include "MockupControlsPanel.h"
 #include "MockupPreviewView.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
@@ -71,13 +72,7 @@ MockupStudioTabView::MockupStudioTabView(DesignStudioViewModel& viewModel, QWidg
     stage->addLayout(exportRow);
     row->addLayout(stage, 1);
 
-    auto* divider = new QWidget(this);
-    divider->setFixedWidth(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
-    divider->setPalette(dividerPalette);
-    row->addWidget(divider);
+    row->addWidget(studioVerticalDivider(this));
 
     auto* scroll = new QScrollArea(this);
     zorvMakeClearScrollArea(scroll);

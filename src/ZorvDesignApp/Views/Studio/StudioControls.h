@@ -1,7 +1,7 @@
 #pragma once
 
 // Controls the studio tabs share: a search field with a clear button, filter chips, section
-// headings and the files of a drop.
+// headings, dividers and the files of a drop.
 
 #include <QLineEdit>
 
@@ -30,3 +30,21 @@ void studioSetChipSelected(QPushButton* chip, bool selected);
 QLabel* studioSectionHeading(QWidget* parent);
 // The local files a drag carries, in order. Remote addresses and text are never fetched or read.
 QStringList studioLocalFiles(const QMimeData* mime);
+// A 1-pixel borderSubtle line down its layout, between a sidebar and the page beside it.
+QWidget* studioVerticalDivider(QWidget* parent);
+
+// True while a drag carrying local files hovers a drop target (the asset tab, the mockup preview).
+class StudioDropUIState : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool isDropTargeted() const { return m_isDropTargeted; }
+    void setIsDropTargeted(bool value);
+
+Q_SIGNALS:
+    void isDropTargetedChanged();
+
+private:
+    bool m_isDropTargeted = false;
+};
