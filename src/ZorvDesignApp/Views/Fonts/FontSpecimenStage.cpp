@@ -194,7 +194,12 @@ void FontSpecimenStage::rebuild()
     }
     page->setAutoFillBackground(false);
     m_content = page;
-    m_scroll->setWidget(page); // and deletes the page it showed before
+    // The old page may hold the button whose click led here: it goes once that click is over.
+    if (QWidget* previous = m_scroll->takeWidget()) {
+        previous->hide();
+        previous->deleteLater();
+    }
+    m_scroll->setWidget(page);
 }
 
 QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
