@@ -126,9 +126,9 @@ QPixmap AssetGridView::thumbnail(const QString& path, QSize wellSize)
 void AssetGridView::paintEvent(QPaintEvent* event)
 {
     m_painting.clear();
-    m_fullPaint = event->rect().contains(viewport()->rect());
+    const bool fullPaint = event->rect().contains(viewport()->rect());
     QListView::paintEvent(event);
-    if (!m_fullPaint) {
+    if (!fullPaint) {
         m_requested.unite(m_painting);
         return;
     }

@@ -43,9 +43,8 @@ private:
     AssetCardDelegate* m_delegate = nullptr;
     QTimer* m_repaint = nullptr;
     QSet<QString> m_requested; // during the last full paint
-    QSet<QString> m_painting;
+    QSet<QString> m_painting; // during the paint under way
     // Thumbnails already scaled to the cards' current well, so a scrolled frame only copies pixels.
     QCache<QString, QPixmap> m_fitted;
     QSize m_fittedSize;
-    bool m_fullPaint = false;
 };
