@@ -1,9 +1,10 @@
 #include "CliCommand.h"
 
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -88,23 +89,12 @@ QString printable(const QString& text)
 
 QString escapedBytes(const QByteArray& bytes)
 {
-    QString result;
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        if (b >= 0x20 && b < 0x7F && b != '\\') {
-            result += QLatin1Char(static_cast<char>(b));
-        } else {
-            result += QStringLiteral("\\x") + upperHex(b, 2);
-        }
-    }
-    return result;
+    return ZorvBoundedFile::escapedBytes(bytes);
 }
 
 bool isValidUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString decoded = decoder.decode(bytes);
-    return !decoder.hasError();
+    return ZorvBoundedFile::strictUtf8(bytes).has_value();
 }
 
 QString Command::usageLine() const

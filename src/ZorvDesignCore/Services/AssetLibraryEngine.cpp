@@ -21,7 +21,6 @@
 #include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -43,18 +42,6 @@ std::vector<DesignRGBColor> parseColors(const QStringList& hexes)
         }
     }
     return colors;
-}
-
-// Printable ASCII as it is, every other byte as \\xHH.
-QString escapedName(const QByteArray& raw)
-{
-    QString escaped;
-    for (const char byte : raw) {
-        const auto b = static_cast<unsigned char>(byte);
-        escaped += b >= 0x20 && b < 0x7F && b != '\\' ? QString(QLatin1Char(static_cast<char>(b)))
-                                                        : QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    }
-    return escaped;
 }
 
 // Files of a folder in walk order: names sorted, hidden entries skipped, links to folders not
@@ -79,14 +66,15 @@ void collect(const QString& folder, bool recursive, int maxFiles, QStringList& i
         if (raw.startsWith('.')) {
             continue;
         }
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString name = decoder.decode(raw);
-        if (decoder.hasError()) {
+        const std::optional<QString> decoded = ZorvBoundedFile::strictUtf8(raw);
+        if (!decoded) {
             if (invalid) {
-                invalid->push_back({AssetLibraryError::invalidFileName, folder + QLatin1Char('/') + escapedName(raw)});
+                invalid->push_back(
+                    {AssetLibraryError::invalidFileName, folder + QLatin1Char('/') + ZorvBoundedFile::escapedBytes(raw)});
             }
             continue;
         }
+        const QString& name = *decoded;
         struct stat info{};
         const QByteArray full = encodedFolder + '/' + raw;
         const bool isLink = ::lstat(full.constData(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -710,10 +698,5 @@ std::optional<QString> AssetLibraryEngine::readSVGMarkup(const DesignAssetItem& 
         return std::nullopt;
     }
     // Markup that is not UTF-8 would come back with replaced bytes; none is better than wrong.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString markup = decoder.decode(*bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    return markup;
+    return ZorvBoundedFile::strictUtf8(*bytes);
 }

@@ -5,7 +5,6 @@
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +35,7 @@ ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
     ExtractedVisualMetadata metadata;
     // Text that is not UTF-8 is not read leniently (replacement characters would make up sizes
     // and colours); such a file keeps only what its rendering shows.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(svg);
-    if (decoder.hasError()) {
-        text.clear();
-    }
+    const QString text = ZorvBoundedFile::strictUtf8(svg).value_or(QString());
     static const QRegularExpression viewBox(QStringLiteral(
         "viewBox\\s*=\\s*[\"']\\s*[\\d.\\-]+\\s+[\\d.\\-]+\\s+([\\d.]+)\\s+([\\d.]+)\\s*[\"']"));
     static const QRegularExpression width(QStringLiteral("\\bwidth\\s*=\\s*[\"']\\s*([\\d.]+)"));

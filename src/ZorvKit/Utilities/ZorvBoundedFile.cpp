@@ -3,6 +3,7 @@
 #include "ZorvAtomicFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -79,6 +80,30 @@ QString describeLimit(qint64 bytes)
         return QStringLiteral("%1 KB").arg(bytes / 1024);
     }
     return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+QString escapedBytes(QByteArrayView bytes)
+{
+    QString escaped;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            escaped += QLatin1Char(static_cast<char>(b));
+        } else {
+            escaped += QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        }
+    }
+    return escaped;
 }
 
 std::optional<ZorvFileError> checkRegularFile(const QString& path)

@@ -9,6 +9,7 @@
 #include "ZorvExpected.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct ZorvFileError
@@ -30,5 +31,9 @@ ZorvExpected<QByteArray, ZorvFileError> readDescriptor(int fd, qint64 maxBytes, 
 std::optional<ZorvFileError> write(const QString& path, const QByteArray& data);
 // "12 MB" style, for limit messages.
 QString describeLimit(qint64 bytes);
+// The text of bytes that are valid UTF-8; nothing for any other bytes (never replacement characters).
+std::optional<QString> strictUtf8(QByteArrayView bytes);
+// Bytes for a message: printable ASCII as it is, every other byte as \xHH.
+QString escapedBytes(QByteArrayView bytes);
 
 } // namespace ZorvBoundedFile

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct SliderSpec
+struct SliderRow
 {
     const char* en;
     const char* tr;
@@ -29,7 +29,7 @@ struct SliderSpec
     double MockupRenderConfig::*field;
 };
 
-const SliderSpec kSliders[4] = {
+const SliderRow kSliders[4] = {
     {"Padding", "Kenar Boşluğu", 0.04, 0.22, &MockupRenderConfig::paddingRatio},
     {"Corner Radius", "Köşe Yarıçapı", 0, 44, &MockupRenderConfig::cornerRadius},
     {"Shadow Depth", "Gölge Derinliği", 0, 1, &MockupRenderConfig::shadowDepth},
@@ -174,14 +174,14 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
     sliders->setHorizontalSpacing(8);
     sliders->setVerticalSpacing(2);
     for (std::size_t i = 0; i < m_sliders.size(); ++i) {
-        const SliderSpec& spec = kSliders[i];
+        const SliderRow& slider = kSliders[i];
         m_sliderNames[i] = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
         m_sliderValues[i] = zorvLabel(QString(), zorvMonoFont(11), ZorvGlassTokens::textPrimary(), this);
         m_sliderValues[i]->setObjectName(QStringLiteral("sliderValue_%1").arg(i));
         m_sliderValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_sliders[i] = new ZorvValueSlider(spec.minimum, spec.maximum, 0, this);
+        m_sliders[i] = new ZorvValueSlider(slider.minimum, slider.maximum, 0, this);
         m_sliders[i]->setObjectName(QStringLiteral("slider_%1").arg(i));
-        const auto field = spec.field;
+        const auto field = slider.field;
         connect(m_sliders[i], &ZorvValueSlider::valueChanged, this, [this, field](double value) {
             m_viewModel.updateMockupConfig([field, value](MockupRenderConfig& c) { c.*field = value; });
         });
