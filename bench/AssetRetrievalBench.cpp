@@ -1,6 +1,9 @@
-// How well feature prints find near-duplicates, against the palette distance alone: for every seed
-// image, five edits (half size, JPEG at quality 40, 10% crop, brightness +10% and -10%, a slight hue
-// shift) form its group; each image queries all others. Prints mean average precision and recall@5.
+// How well feature prints find edited copies. Each seed photo gets the edits designers make (a
+// re-encode, tone changes, a tight crop, a slight rotation with a crop, a white moodboard frame with
+// a caption, a heavy blur); the photo and its edits form one group, and every image queries all
+// the others. Prints mean average precision, recall@5 and, per edit kind, how often the original
+// lands in the edit's top 5 — over all seeds and per seed set, so a gain on one set shows whether
+// it holds on the other. Also the time of one print of a 512-pixel preview.
 
 #include "BenchImages.h"
 
@@ -11,11 +14,16 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -33,62 +41,193 @@ QImage jpeg(const QImage& image, int quality)
     return QImage::fromData(data, "jpeg");
 }
 
-QImage shifted(const QImage& image, int brightness, int hue)
+// Brightness, contrast and saturation on every pixel, as a photo editor's sliders would.
+QImage toned(const QImage& image, int brightness, double contrast, double saturation, int hue)
 {
     QImage out = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             QColor c = QColor::fromRgb(row[x]).toHsv();
-            c.setHsv((c.hue() + hue + 360) % 360, c.saturation(), std::clamp(c.value() + brightness, 0, 255));
+            const int value = static_cast<int>(std::lround((c.value() - 128) * contrast + 128)) + brightness;
+            c.setHsv((c.hue() + hue + 360) % 360, std::clamp(static_cast<int>(c.saturation() * saturation), 0, 255),
+                     std::clamp(value, 0, 255));
             row[x] = c.rgb();
         }
     }
     return out;
 }
 
+QImage centreCrop(const QImage& image, double fraction)
+{
+    const int w = static_cast<int>(image.width() * fraction);
+    const int h = static_cast<int>(image.height() * fraction);
+    return image.copy((image.width() - w) / 2, (image.height() - h) / 2, w, h);
+}
+
+// Rotated, then cropped to the largest centred rectangle of the same shape with no empty corner.
+QImage rotatedAndCropped(const QImage& image, double degrees)
+{
+    const double radians = degrees * std::numbers::pi / 180;
+    const double aspect = static_cast<double>(image.width()) / image.height();
+    const double scale =
+        1 / (std::cos(radians) + std::sin(radians) * std::max(aspect, 1 / aspect));
+    const QImage rotated =
+        image.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+    const int w = static_cast<int>(image.width() * scale);
+    const int h = static_cast<int>(image.height() * scale);
+    return rotated.copy((rotated.width() - w) / 2, (rotated.height() - h) / 2, w, h);
+}
+
+// A moodboard card: an 8% white margin and a line of caption under the photo.
+QImage framedWithCaption(const QImage& image, int index)
+{
+    const int margin = image.width() * 8 / 100;
+    const int captionHeight = image.width() * 7 / 100;
+    QImage card(image.width() + 2 * margin, image.height() + 2 * margin + captionHeight, QImage::Format_RGB32);
+    card.fill(Qt::white);
+    QPainter painter(&card);
+    painter.drawImage(margin, margin, image);
+    QFont font;
+    font.setPixelSize(std::max(8, captionHeight * 6 / 10));
+    painter.setFont(font);
+    painter.setPen(QColor(40, 40, 40));
+    painter.drawText(QRect(margin, margin + image.height() + margin / 2, image.width(), captionHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Moodboard %1 — client review, v2").arg(index));
+    return card;
+}
+
+QImage heavyBlur(const QImage& image)
+{
+    return image.scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+struct EditKind
+{
+    const char* name;
+    std::function<QImage(const QImage&, int)> make;
+};
+
+const std::vector<EditKind>& editKinds()
+{
+    static const std::vector<EditKind> kinds = {
+        {"half size", [](const QImage& s, int) { return s.scaled(s.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }},
+        {"JPEG quality 40", [](const QImage& s, int) { return jpeg(s, 40); }},
+        {"brightness +10%", [](const QImage& s, int) { return toned(preview(s), 25, 1.0, 1.0, 0); }},
+        {"brightness -10%, hue +8", [](const QImage& s, int) { return toned(preview(s), -25, 1.0, 1.0, 8); }},
+        {"tone + saturation + JPEG 20", [](const QImage& s, int) { return jpeg(toned(preview(s), 10, 1.25, 0.6, 0), 20); }},
+        {"heavy blur (120 px)", [](const QImage& s, int) { return heavyBlur(s); }},
+        {"centre crop 60%", [](const QImage& s, int) { return centreCrop(s, 0.6); }},
+        {"rotation 7 deg + crop", [](const QImage& s, int) { return rotatedAndCropped(s, 7); }},
+        {"white frame 8% + caption", [](const QImage& s, int i) { return framedWithCaption(s, i); }},
+    };
+    return kinds;
+}
+
 struct Entry
 {
     int group;
+    int set;
+    int kind; // -1 for the original
+    QString file;
     ZorvFeaturePrint print;
     std::vector<DesignRGBColor> palette;
 };
 
+using Distance = std::function<double(const Entry&, const Entry&)>;
+
 struct Scores
 {
-    double meanAveragePrecision;
-    double recallAt5;
+    double meanAveragePrecision = 0;
+    double recallAt5 = 0;
+    std::vector<double> originalInTop5; // per edit kind
 };
 
-Scores evaluate(const std::vector<Entry>& entries, const std::function<double(const Entry&, const Entry&)>& distance)
+// Over the queries of `set` (all sets for -1), ranked against every other image of every set.
+Scores evaluate(const std::vector<Entry>& entries, const Distance& distance, int set)
 {
-    double apSum = 0;
-    double recallSum = 0;
+    Scores scores;
+    std::vector<int> kindQueries(editKinds().size(), 0);
+    std::vector<int> kindHits(editKinds().size(), 0);
+    int queries = 0;
     for (std::size_t q = 0; q < entries.size(); ++q) {
-        std::vector<std::pair<double, bool>> ranked;
+        if (set >= 0 && entries[q].set != set) {
+            continue;
+        }
+        ++queries;
+        struct Ranked
+        {
+            double distance;
+            bool relevant;
+            bool original;
+        };
+        std::vector<Ranked> ranked;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i != q) {
-                ranked.emplace_back(distance(entries[q], entries[i]), entries[i].group == entries[q].group);
+                const bool relevant = entries[i].group == entries[q].group;
+                ranked.push_back({distance(entries[q], entries[i]), relevant, relevant && entries[i].kind < 0});
             }
         }
-        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const int relevant = static_cast<int>(std::count_if(ranked.begin(), ranked.end(), [](const auto& r) { return r.second; }));
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
+        const auto relevant = std::count_if(ranked.begin(), ranked.end(), [](const Ranked& r) { return r.relevant; });
         int hits = 0;
-        double precisionSum = 0;
         int inTop5 = 0;
+        bool originalInTop5 = false;
+        double precisionSum = 0;
         for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
-            if (ranked[rank].second) {
+            if (ranked[rank].relevant) {
                 ++hits;
                 precisionSum += static_cast<double>(hits) / static_cast<double>(rank + 1);
-                if (rank < 5) {
-                    ++inTop5;
-                }
+                inTop5 += rank < 5 ? 1 : 0;
+                originalInTop5 = originalInTop5 || (rank < 5 && ranked[rank].original);
             }
         }
-        apSum += relevant > 0 ? precisionSum / relevant : 0;
-        recallSum += relevant > 0 ? static_cast<double>(inTop5) / std::min(relevant, 5) : 0;
+        scores.meanAveragePrecision += relevant > 0 ? precisionSum / static_cast<double>(relevant) : 0;
+        scores.recallAt5 += relevant > 0 ? inTop5 / static_cast<double>(std::min<long>(relevant, 5)) : 0;
+        if (entries[q].kind >= 0 && !originalInTop5 && set < 0 && qEnvironmentVariableIsSet("ZORV_BENCH_MISSES")) {
+            std::printf("  miss: %s, %s\n", qPrintable(entries[q].file), editKinds()[static_cast<std::size_t>(entries[q].kind)].name);
+        }
+        if (entries[q].kind >= 0) {
+            ++kindQueries[static_cast<std::size_t>(entries[q].kind)];
+            kindHits[static_cast<std::size_t>(entries[q].kind)] += originalInTop5 ? 1 : 0;
+        }
     }
-    return {apSum / static_cast<double>(entries.size()), recallSum / static_cast<double>(entries.size())};
+    scores.meanAveragePrecision /= std::max(queries, 1);
+    scores.recallAt5 /= std::max(queries, 1);
+    for (std::size_t k = 0; k < kindQueries.size(); ++k) {
+        scores.originalInTop5.push_back(kindQueries[k] > 0 ? static_cast<double>(kindHits[k]) / kindQueries[k] : 0);
+    }
+    return scores;
+}
+
+void report(const char* title, const std::vector<Entry>& entries, const Distance& distance, const QStringList& sets)
+{
+    std::vector<Scores> columns = {evaluate(entries, distance, -1)};
+    for (int s = 0; s < sets.size(); ++s) {
+        columns.push_back(evaluate(entries, distance, s));
+    }
+    std::printf("\n%s — original found in the edit's top 5\n%-30s %8s", title, "edit", "all");
+    for (const QString& set : sets) {
+        std::printf(" %10s", qPrintable(set));
+    }
+    std::printf("\n");
+    for (std::size_t k = 0; k < editKinds().size(); ++k) {
+        std::printf("%-30s %8.2f", editKinds()[k].name, columns[0].originalInTop5[k]);
+        for (std::size_t c = 1; c < columns.size(); ++c) {
+            std::printf(" %10.2f", columns[c].originalInTop5[k]);
+        }
+        std::printf("\n");
+    }
+    std::printf("%-30s %8.3f", "mAP", columns[0].meanAveragePrecision);
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+        std::printf(" %10.3f", columns[c].meanAveragePrecision);
+    }
+    std::printf("\n%-30s %8.3f", "recall@5", columns[0].recallAt5);
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+        std::printf(" %10.3f", columns[c].recallAt5);
+    }
+    std::printf("\n");
 }
 
 } // namespace
@@ -97,44 +236,44 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QList<QImage> seeds = BenchImages::seeds(48);
-    if (seeds.size() < 4) {
-        std::printf("Not enough seed images (install gnome-backgrounds and adwaita-icon-theme).\n");
+    const QList<BenchImages::SeedSet> sets = BenchImages::photoSets(1600);
+    QStringList setNames;
+    for (const BenchImages::SeedSet& set : sets) {
+        setNames.append(set.name);
+        std::printf("%s: %lld images\n", qPrintable(set.name), static_cast<long long>(set.images.size()));
+    }
+    if (setNames.isEmpty()) {
+        std::printf("No seed photos (install mate-backgrounds, ukui-wallpapers and gnome-backgrounds).\n");
         return 1;
     }
     std::vector<Entry> entries;
     QElapsedTimer printTimer;
     qint64 printNs = 0;
     int printCount = 0;
-    for (int group = 0; group < seeds.size(); ++group) {
-        const QImage& seed = seeds[group];
-        const QImage variants[] = {
-            seed,
-            seed.scaled(seed.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-            jpeg(seed, 40),
-            seed.copy(seed.width() / 20, seed.height() / 20, seed.width() * 9 / 10, seed.height() * 9 / 10),
-            shifted(preview(seed), 25, 0),
-            shifted(preview(seed), -25, 8),
-        };
-        for (const QImage& variant : variants) {
-            const QImage small = preview(variant);
-            printTimer.start();
-            const ZorvFeaturePrint print = *ZorvVisionServices::featurePrint(small);
-            printNs += printTimer.nsecsElapsed();
-            ++printCount;
-            std::vector<DesignRGBColor> palette;
-            for (const QString& hex : ZorvImageCodecEngine::extractDominantHexPalette(small, 6)) {
-                palette.push_back(*DesignRGBColor::fromHex(hex));
+    int group = 0;
+    for (int s = 0; s < sets.size(); ++s) {
+        const int firstGroup = group;
+        for (const QImage& seed : sets[s].images) {
+            for (int kind = -1; kind < static_cast<int>(editKinds().size()); ++kind) {
+                const QImage variant = kind < 0 ? seed : editKinds()[static_cast<std::size_t>(kind)].make(seed, group);
+                const QImage small = preview(variant);
+                printTimer.start();
+                const ZorvFeaturePrint print = *ZorvVisionServices::featurePrint(small);
+                printNs += printTimer.nsecsElapsed();
+                ++printCount;
+                std::vector<DesignRGBColor> palette;
+                for (const QString& hex : ZorvImageCodecEngine::extractDominantHexPalette(small, 6)) {
+                    palette.push_back(*DesignRGBColor::fromHex(hex));
+                }
+                entries.push_back({group, s, kind, sets[s].files[group - firstGroup], print, palette});
             }
-            entries.push_back({group, print, palette});
+            ++group;
         }
     }
-    const Scores prints = evaluate(entries, [](const Entry& a, const Entry& b) { return *a.print.distance(b.print); });
-    const Scores palettes =
-        evaluate(entries, [](const Entry& a, const Entry& b) { return averagePaletteDistance(a.palette, b.palette); });
-    std::printf("%zu images in %lld groups; feature print %.2f ms each (512-pixel preview)\n", entries.size(),
-                static_cast<long long>(seeds.size()), static_cast<double>(printNs) / printCount / 1e6);
-    std::printf("feature print : mAP %.3f  recall@5 %.3f\n", prints.meanAveragePrecision, prints.recallAt5);
-    std::printf("palette only  : mAP %.3f  recall@5 %.3f\n", palettes.meanAveragePrecision, palettes.recallAt5);
+    std::printf("%zu images in %d groups; feature print %.3f ms each (512-pixel preview, one core)\n", entries.size(),
+                group, static_cast<double>(printNs) / printCount / 1e6);
+    report("feature print", entries, [](const Entry& a, const Entry& b) { return *a.print.distance(b.print); }, setNames);
+    report("palette only", entries,
+           [](const Entry& a, const Entry& b) { return averagePaletteDistance(a.palette, b.palette); }, setNames);
     return 0;
 }
