@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -47,37 +48,110 @@ QImage recompressed(const QImage& image, int quality)
     return QImage::fromData(data, "jpeg");
 }
 
+// The copies designers keep of a picture, each of which must stay near it.
+QImage centreCrop(const QImage& image, double fraction)
+{
+    const QSize size = (QSizeF(image.size()) * fraction).toSize();
+    return image.copy(QRect(QPoint(), size).translated((image.width() - size.width()) / 2, (image.height() - size.height()) / 2));
+}
+
+QImage rotatedAndCropped(const QImage& image, qreal degrees)
+{
+    const QImage rotated = image.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+    return centreCrop(rotated, 0.8 * image.width() / rotated.width());
+}
+
+QImage framedWithCaption(const QImage& image)
+{
+    const int margin = image.width() * 8 / 100;
+    QImage card(image.width() + 2 * margin, image.height() + 3 * margin, QImage::Format_RGB32);
+    card.fill(Qt::white);
+    QPainter painter(&card);
+    painter.drawImage(margin, margin, image);
+    QFont font;
+    font.setPixelSize(margin * 2 / 3);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    painter.drawText(QRect(margin, image.height() + margin, image.width(), 2 * margin), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Moodboard: spring campaign, option B"));
+    return card;
+}
+
 } // namespace
 
 TEST(ZorvFeaturePrint, RobustToEditsAndDiscriminativeBetweenImages)
 {
     const QImage original = scene(3);
-    const float resized = printDistance(original, original.scaled(200, 133, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    const float jpeg = printDistance(original, recompressed(original, 40));
-    const float cropped = printDistance(original, original.copy(24, 16, 432, 288));
     QImage brighter = original.copy();
     QPainter(&brighter).fillRect(brighter.rect(), QColor(255, 255, 255, 25));
-    const float brightness = printDistance(original, brighter);
-    for (float near : {resized, jpeg, cropped, brightness}) {
-        EXPECT_LT(near, 0.35f);
+    const struct
+    {
+        const char* edit;
+        QImage copy;
+    } copies[] = {
+        {"resized", original.scaled(200, 133, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)},
+        {"JPEG 40", recompressed(original, 40)},
+        {"10% crop", original.copy(24, 16, 432, 288)},
+        {"brighter", brighter},
+        {"centre crop 60%", centreCrop(original, 0.6)},
+        {"rotated 7 degrees and cropped", rotatedAndCropped(original, 7)},
+        {"white frame and caption", framedWithCaption(original)},
+        {"black frame", [&] {
+             QImage card(original.size() + QSize(60, 60), QImage::Format_RGB32);
+             card.fill(Qt::black);
+             QPainter(&card).drawImage(30, 30, original);
+             return card;
+         }()},
+    };
+    for (const auto& [edit, copy] : copies) {
+        EXPECT_LT(printDistance(original, copy), 0.35f) << edit;
+        EXPECT_LT(printDistance(copy, original), 0.35f) << edit << ", the other way round";
     }
     for (int other : {5, 11, 17}) {
         EXPECT_GT(printDistance(original, scene(other)), 0.5f) << other;
+        EXPECT_GT(printDistance(framedWithCaption(original), framedWithCaption(scene(other))), 0.5f)
+            << other << ": a shared frame does not make two pictures alike";
     }
     EXPECT_EQ(printDistance(original, original), 0.0f);
+    // A plain picture has nothing to trim and still prints.
+    QImage white(300, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_TRUE(ZorvVisionServices::featurePrint(white).hasValue());
+    EXPECT_TRUE(ZorvVisionServices::featurePrint(QImage(1, 1, QImage::Format_ARGB32)).hasValue());
 }
 
 TEST(ZorvFeaturePrint, ArchiveIsVersionedAndStrict)
 {
     const ZorvFeaturePrint print = *ZorvVisionServices::featurePrint(scene(1));
-    EXPECT_LE(print.values.size(), 512u);
+    EXPECT_EQ(print.values.size() % ZorvFeaturePrint::viewCount, 0u);
     const QByteArray data = print.archived();
     EXPECT_TRUE(data.startsWith("ZFP"));
-    EXPECT_EQ(ZorvFeaturePrint::unarchive(data)->values, print.values);
+    EXPECT_EQ(ZorvFeaturePrint::archivedVersion(data), ZorvFeaturePrint::currentVersion);
+    EXPECT_LT(data.size(), 700) << "one byte per value keeps the catalog small";
+    const auto restored = ZorvFeaturePrint::unarchive(data);
+    ASSERT_TRUE(restored.has_value());
+    ASSERT_EQ(restored->values.size(), print.values.size());
+    for (std::size_t i = 0; i < print.values.size(); ++i) {
+        EXPECT_NEAR(restored->values[i], print.values[i], 0.5f / 127) << i;
+    }
+    const ZorvFeaturePrint other = *ZorvVisionServices::featurePrint(scene(9));
+    EXPECT_NEAR(*restored->distance(*ZorvFeaturePrint::unarchive(other.archived())), *print.distance(other), 0.02f);
+
+    // A print of the first version: "ZFP", 1, a count and float32 values.
+    QByteArray first("ZFP\x01\x02\x00", 6);
+    first.append(QByteArray(8, '\0'));
+    EXPECT_FALSE(ZorvFeaturePrint::unarchive(first).has_value()) << "an older print is not compared";
+    EXPECT_EQ(ZorvFeaturePrint::archivedVersion(first), 1);
     QByteArray future = data;
-    future[3] = 2;
+    future[3] = 3;
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(future).has_value()) << "an unknown version is unusable";
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(data.chopped(1)).has_value());
+    QByteArray unwritten = data;
+    unwritten[6] = static_cast<char>(-128);
+    EXPECT_FALSE(ZorvFeaturePrint::unarchive(unwritten).has_value());
+    QByteArray oddCount("ZFP\x02\x04\x00\x01\x01\x01\x01", 10);
+    EXPECT_FALSE(ZorvFeaturePrint::unarchive(oddCount).has_value()) << "not a whole number of views";
+    EXPECT_FALSE(ZorvFeaturePrint::archivedVersion(QByteArray("PNG")).has_value());
     EXPECT_FALSE(ZorvVisionServices::featurePrint(QImage()).hasValue());
     EXPECT_EQ(ZorvVisionServices::featurePrint(QImage()).error(), QStringLiteral("Could not compute image feature print."));
 }

@@ -1,15 +1,26 @@
 #include "ZorvVisionServices.h"
 
 #include <QPainter>
-#include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
+// The picture is examined at this long side; each view is described on a side × side grid.
+constexpr int workSide = 128;
 constexpr int side = 32;
+// The whole picture, then its centre at 80% and 60%: a tight crop meets one of them.
+constexpr std::array<double, ZorvFeaturePrint::viewCount> viewScales = {1.0, 0.8, 0.6};
+// A row or column at the edge belongs to a frame when this share of it has the frame's colour;
+// less than all, so that a caption in the frame goes with it.
+constexpr double frameShare = 0.6;
+constexpr int frameTolerance = 60; // summed over R, G and B
+constexpr double maxFrameTrim = 0.3; // of each side's length
+constexpr double maxCaptionRun = 0.12;
 
 struct Lab
 {
@@ -18,16 +29,34 @@ struct Lab
     float b;
 };
 
-float toLinear(float v)
+const std::array<float, 256>& linearTable()
 {
-    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> values{};
+        for (int i = 0; i < 256; ++i) {
+            const float v = static_cast<float>(i) / 255.0f;
+            values[static_cast<std::size_t>(i)] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        }
+        return values;
+    }();
+    return table;
 }
 
-Lab oklab(QRgb pixel)
+float toLinear(float v)
 {
-    const float r = toLinear(qRed(pixel) / 255.0f);
-    const float g = toLinear(qGreen(pixel) / 255.0f);
-    const float b = toLinear(qBlue(pixel) / 255.0f);
+    const std::array<float, 256>& table = linearTable();
+    const float index = std::clamp(v, 0.0f, 255.0f);
+    const auto low = static_cast<std::size_t>(index);
+    const std::size_t high = std::min<std::size_t>(low + 1, 255);
+    return table[low] + (table[high] - table[low]) * (index - static_cast<float>(low));
+}
+
+// From averaged 8-bit sRGB channels.
+Lab oklab(float red, float green, float blue)
+{
+    const float r = toLinear(red);
+    const float g = toLinear(green);
+    const float b = toLinear(blue);
     const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
     const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
     const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
@@ -54,82 +83,121 @@ void append(std::vector<float>& into, std::vector<float> block, float weight)
     into.insert(into.end(), block.begin(), block.end());
 }
 
-} // namespace
-
-QByteArray ZorvFeaturePrint::archived() const
+// The picture at workSide, transparent parts over white as it would usually be seen.
+QImage workImage(const QImage& image)
 {
-    QByteArray data("ZFP");
-    data.append(static_cast<char>(currentVersion));
-    const auto count = static_cast<quint16>(values.size());
-    data.append(static_cast<char>(count & 0xFF)).append(static_cast<char>(count >> 8));
-    for (float v : values) {
-        char bytes[4];
-        qToLittleEndian(v, bytes);
-        data.append(bytes, 4);
+    const QImage scaled = image.width() > workSide || image.height() > workSide
+                              ? image.scaled(workSide, workSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                              : image;
+    if (!scaled.hasAlphaChannel()) {
+        return scaled.convertToFormat(QImage::Format_RGB32);
     }
-    return data;
+    QImage flat(scaled.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, scaled);
+    return flat;
 }
 
-std::optional<ZorvFeaturePrint> ZorvFeaturePrint::unarchive(const QByteArray& data)
+// The picture without a plain frame around it (a moodboard's margin, a caption in it, a scan's
+// border). The frame's colour is the one most corners share; a picture whose corners all differ
+// has no frame.
+QRect contentRect(const QImage& work)
 {
-    if (data.size() < 6 || !data.startsWith("ZFP") || static_cast<quint8>(data.at(3)) != currentVersion) {
-        return std::nullopt;
-    }
-    const quint16 count = qFromLittleEndian<quint16>(data.constData() + 4);
-    if (count == 0 || count > 512 || data.size() != 6 + 4 * static_cast<qsizetype>(count)) {
-        return std::nullopt;
-    }
-    ZorvFeaturePrint print;
-    print.values.resize(count);
-    for (quint16 i = 0; i < count; ++i) {
-        print.values[i] = qFromLittleEndian<float>(data.constData() + 6 + 4 * i);
-        if (!std::isfinite(print.values[i])) {
-            return std::nullopt;
+    const int w = work.width();
+    const int h = work.height();
+    const QRgb corners[] = {work.pixel(0, 0), work.pixel(w - 1, 0), work.pixel(0, h - 1), work.pixel(w - 1, h - 1)};
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <=
+               frameTolerance;
+    };
+    std::optional<QRgb> frame;
+    for (QRgb candidate : corners) {
+        if (std::count_if(std::begin(corners), std::end(corners), [&](QRgb c) { return near(c, candidate); }) >= 3) {
+            frame = candidate;
+            break;
         }
     }
-    return print;
+    QRect content(0, 0, w, h);
+    if (!frame) {
+        return content;
+    }
+    const auto rowIsFrame = [&](int y, int from, int to) {
+        const auto* row = reinterpret_cast<const QRgb*>(work.constScanLine(y));
+        const auto matching = std::count_if(row + from, row + to, [&](QRgb p) { return near(p, *frame); });
+        return static_cast<double>(matching) >= frameShare * (to - from);
+    };
+    const auto columnIsFrame = [&](int x, int from, int to) {
+        int matching = 0;
+        for (int y = from; y < to; ++y) {
+            matching += near(reinterpret_cast<const QRgb*>(work.constScanLine(y))[x], *frame) ? 1 : 0;
+        }
+        return static_cast<double>(matching) >= frameShare * (to - from);
+    };
+    // Inward from one edge to just past the last frame line; a short run of other lines between
+    // frame lines (a caption) is part of the frame.
+    const auto frameDepth = [](int length, const auto& isFrame) {
+        const int maxDepth = static_cast<int>(length * maxFrameTrim);
+        const int maxRun = static_cast<int>(length * maxCaptionRun);
+        int depth = 0;
+        for (int i = 0, run = 0; i < maxDepth && run <= maxRun; ++i) {
+            if (isFrame(i)) {
+                depth = i + 1;
+                run = 0;
+            } else if (depth == 0) {
+                break;
+            } else {
+                ++run;
+            }
+        }
+        return depth;
+    };
+    const int top = frameDepth(h, [&](int i) { return rowIsFrame(i, 0, w); });
+    const int bottom = h - frameDepth(h - top, [&](int i) { return rowIsFrame(h - 1 - i, 0, w); });
+    const int left = frameDepth(w, [&](int i) { return columnIsFrame(i, top, bottom); });
+    const int right = w - frameDepth(w - left, [&](int i) { return columnIsFrame(w - 1 - i, top, bottom); });
+    return QRect(left, top, right - left, bottom - top);
 }
 
-std::optional<float> ZorvFeaturePrint::distance(const ZorvFeaturePrint& other) const
+// `region` of the picture averaged down to side × side cells, in OKLab.
+std::array<Lab, side * side> sample(const QImage& work, const QRectF& region)
 {
-    if (values.empty() || values.size() != other.values.size()) {
-        return std::nullopt;
-    }
-    double sum = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double d = static_cast<double>(values[i]) - other.values[i];
-        sum += d * d;
-    }
-    return static_cast<float>(std::sqrt(sum));
-}
-
-namespace ZorvVisionServices {
-
-ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
-{
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        return featurePrintError;
-    }
-    // Transparent parts count as white, as the image would usually be seen.
-    QImage small(side, side, QImage::Format_RGB32);
-    small.fill(Qt::white);
-    {
-        QPainter painter(&small);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QImage reduced = image.width() > 2 * side || image.height() > 2 * side
-                                   ? image.scaled(side * 2, side * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   : image;
-        painter.drawImage(QRect(0, 0, side, side), reduced);
-    }
-
     std::array<Lab, side * side> lab{};
-    double meanL = 0;
-    for (int y = 0; y < side; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(small.constScanLine(y));
-        for (int x = 0; x < side; ++x) {
-            lab[static_cast<std::size_t>(y * side + x)] = oklab(row[x]);
-            meanL += lab[static_cast<std::size_t>(y * side + x)].l;
+    const double cellWidth = region.width() / side;
+    const double cellHeight = region.height() / side;
+    for (int cy = 0; cy < side; ++cy) {
+        const int y0 = std::clamp(static_cast<int>(region.top() + cy * cellHeight), 0, work.height() - 1);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(region.top() + (cy + 1) * cellHeight)), y0 + 1, work.height());
+        for (int cx = 0; cx < side; ++cx) {
+            const int x0 = std::clamp(static_cast<int>(region.left() + cx * cellWidth), 0, work.width() - 1);
+            const int x1 =
+                std::clamp(static_cast<int>(std::ceil(region.left() + (cx + 1) * cellWidth)), x0 + 1, work.width());
+            int r = 0;
+            int g = 0;
+            int b = 0;
+            for (int y = y0; y < y1; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(work.constScanLine(y));
+                for (int x = x0; x < x1; ++x) {
+                    r += qRed(row[x]);
+                    g += qGreen(row[x]);
+                    b += qBlue(row[x]);
+                }
+            }
+            const auto count = static_cast<float>((y1 - y0) * (x1 - x0));
+            lab[static_cast<std::size_t>(cy * side + cx)] = oklab(static_cast<float>(r) / count,
+                                                                  static_cast<float>(g) / count,
+                                                                  static_cast<float>(b) / count);
         }
+    }
+    return lab;
+}
+
+// One view's descriptor: colour layout, luminance structure, edge orientations and colour
+// distribution, each block normalised and weighted, the whole of unit length.
+std::vector<float> describe(const std::array<Lab, side * side>& lab)
+{
+    double meanL = 0;
+    for (const Lab& p : lab) {
+        meanL += p.l;
     }
     meanL /= side * side;
     double varianceL = 0;
@@ -137,21 +205,21 @@ ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
         varianceL += (p.l - meanL) * (p.l - meanL);
     }
     const double stdL = std::sqrt(varianceL / (side * side)) + 0.02;
+    const auto at = [&lab](int x, int y) -> const Lab& { return lab[static_cast<std::size_t>(y * side + x)]; };
 
     std::vector<float> values;
     values.reserve(180);
 
-    // Colour layout: 4 x 4 cells of mean OKLab, lightness relative to the whole image.
+    // Colour layout: 4 x 4 cells of mean OKLab, lightness relative to the whole view.
     std::vector<float> layout;
     for (int cy = 0; cy < 4; ++cy) {
         for (int cx = 0; cx < 4; ++cx) {
             double l = 0, a = 0, b = 0;
             for (int y = cy * 8; y < cy * 8 + 8; ++y) {
                 for (int x = cx * 8; x < cx * 8 + 8; ++x) {
-                    const Lab& p = lab[static_cast<std::size_t>(y * side + x)];
-                    l += p.l;
-                    a += p.a;
-                    b += p.b;
+                    l += at(x, y).l;
+                    a += at(x, y).a;
+                    b += at(x, y).b;
                 }
             }
             layout.push_back(static_cast<float>(l / 64 - meanL));
@@ -169,7 +237,7 @@ ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
             double l = 0;
             for (int y = cy * 4; y < cy * 4 + 4; ++y) {
                 for (int x = cx * 4; x < cx * 4 + 4; ++x) {
-                    l += lab[static_cast<std::size_t>(y * side + x)].l;
+                    l += at(x, y).l;
                 }
             }
             structure.push_back(static_cast<float>((l / 16 - meanL) / stdL));
@@ -178,12 +246,13 @@ ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
     structure.push_back(0.05f);
     append(values, std::move(structure), 1.0f);
 
-    // Edge orientations: 2 x 2 cells of 8 unsigned orientation bins, magnitude-weighted.
+    // Edge orientations: 2 x 2 cells of 8 unsigned orientation bins and the whole view's, each
+    // gradient shared between its two nearest bins so that a slight rotation moves weight smoothly.
     std::vector<float> edges(32 + 8, 0.0f);
     for (int y = 1; y < side - 1; ++y) {
         for (int x = 1; x < side - 1; ++x) {
-            const float gx = lab[static_cast<std::size_t>(y * side + x + 1)].l - lab[static_cast<std::size_t>(y * side + x - 1)].l;
-            const float gy = lab[static_cast<std::size_t>((y + 1) * side + x)].l - lab[static_cast<std::size_t>((y - 1) * side + x)].l;
+            const float gx = at(x + 1, y).l - at(x - 1, y).l;
+            const float gy = at(x, y + 1).l - at(x, y - 1).l;
             const float magnitude = std::sqrt(gx * gx + gy * gy);
             if (magnitude < 1e-4f) {
                 continue;
@@ -192,10 +261,16 @@ ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
             if (angle < 0) {
                 angle += std::numbers::pi;
             }
-            const int bin = std::min(7, static_cast<int>(angle / std::numbers::pi * 8));
+            const double position = angle / std::numbers::pi * 8 - 0.5;
+            const double lowerBin = std::floor(position);
+            const auto upperShare = static_cast<float>(position - lowerBin);
+            const int lower = (static_cast<int>(lowerBin) + 8) % 8;
+            const int upper = (lower + 1) % 8;
             const int cell = (y / 16) * 2 + x / 16;
-            edges[static_cast<std::size_t>(cell * 8 + bin)] += magnitude;
-            edges[static_cast<std::size_t>(32 + bin)] += magnitude;
+            for (const auto& [bin, share] : {std::pair{lower, 1 - upperShare}, std::pair{upper, upperShare}}) {
+                edges[static_cast<std::size_t>(cell * 8 + bin)] += magnitude * share;
+                edges[static_cast<std::size_t>(32 + bin)] += magnitude * share;
+            }
         }
     }
     for (float& e : edges) {
@@ -218,9 +293,28 @@ ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
     }
     append(values, std::move(histogram), 0.8f);
 
+    normalise(values, 1.0f);
+    return values;
+}
+
+} // namespace
+
+namespace ZorvVisionServices {
+
+ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
+{
+    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+        return featurePrintError;
+    }
+    const QImage work = workImage(image);
+    const QRectF content = contentRect(work);
     ZorvFeaturePrint print;
-    print.values = std::move(values);
-    normalise(print.values, 1.0f);
+    for (double scale : viewScales) {
+        const QSizeF size = content.size() * scale;
+        const QRectF region(content.center() - QPointF(size.width(), size.height()) / 2, size);
+        const std::vector<float> view = describe(sample(work, region));
+        print.values.insert(print.values.end(), view.begin(), view.end());
+    }
     return print;
 }
 
