@@ -1,10 +1,11 @@
-// assets import|list|filter|similar|tag|untag|remove|tags|svg
+// assets import|list|filter|similar|reprint|tag|untag|remove|tags|svg
 
 #include "CliCommand.h"
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -217,10 +218,52 @@ int assetsSimilar(const Invocation& invocation)
     }
     for (const AssetSimilarityMatch& match : matches) {
         invocation.out << QString::number(match.similarityPercent(), 'f', 0) << "%  "
-                       << (match.usedVisionAI ? "print  " : "palette") << "  " << match.asset.name << "  "
-                       << match.asset.filePath << '\n';
+                       << (match.usedVisionAI ? "print  " : "palette") << "  " << printable(match.asset.name) << "  "
+                       << printable(match.asset.filePath) << '\n';
     }
     return success;
+}
+
+int assetsReprint(const Invocation& invocation)
+{
+    const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
+    if (const int stale = library->stalePrintCount(); stale > 0) {
+        invocation.err << "zorvdesign-cli: printing " << stale << (stale == 1 ? " asset" : " assets") << " again\n";
+        invocation.err.flush();
+    }
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    const auto report = library->reprintStalePrints([&](int done, int total) {
+        if (done == total || sinceReport.hasExpired(500)) {
+            invocation.err << "zorvdesign-cli: " << done << " of " << total << '\n';
+            invocation.err.flush();
+            sinceReport.restart();
+        }
+        return true;
+    });
+    if (!report) {
+        return invocation.fail(report.error().errorDescription());
+    }
+    for (const AssetLibraryError& error : report->failed) {
+        invocation.err << "zorvdesign-cli: " << printable(error.errorDescription()) << '\n';
+    }
+    const int failed = static_cast<int>(report->failed.size());
+    if (invocation.json()) {
+        invocation.printJson(QJsonObject{{QStringLiteral("reprinted"), report->reprinted},
+                                         {QStringLiteral("failed"), failed},
+                                         {QStringLiteral("remaining"), report->remaining}});
+    } else {
+        invocation.out << report->reprinted << (report->reprinted == 1 ? " asset" : " assets") << " printed again";
+        if (failed > 0) {
+            invocation.out << "; " << failed << (failed == 1 ? " file" : " files")
+                           << " could not be read and keep the old print";
+        }
+        invocation.out << '\n';
+    }
+    return failed > 0 ? failure : success;
 }
 
 int editTag(const Invocation& invocation, bool add)
@@ -324,6 +367,11 @@ std::vector<Command> assetCommands()
         {group, QStringLiteral("similar"), QStringLiteral("ID [--limit N] [--json] [--dir DIR]"),
          QStringLiteral("Assets ranked by visual similarity to one (default 16)."), json,
          {QStringLiteral("limit"), QStringLiteral("dir")}, 1, 1, assetsSimilar},
+        {group, QStringLiteral("reprint"), QStringLiteral("[--dir DIR] [--json]"),
+         QStringLiteral("Print again, from their files, assets whose feature print an older version made; progress on "
+                        "stderr; an interrupted run keeps what it did and the next goes on; exit 1 if a file could not be "
+                        "read."),
+         json, dir, 0, 0, assetsReprint},
         {group, QStringLiteral("tag"), QStringLiteral("ID TAG [--dir DIR]"), QStringLiteral("Add a tag to an asset."), {},
          dir, 2, 2, [](const Invocation& i) { return editTag(i, true); }},
         {group, QStringLiteral("untag"), QStringLiteral("ID TAG [--dir DIR]"),

@@ -5,7 +5,11 @@
 #include "ZorvKit/Vision/ZorvVisionServices.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTransform>
 
 #include <gtest/gtest.h>
@@ -203,4 +207,86 @@ TEST(VisualSimilarity, PrintsRankFirstThenPalettesAndLimits)
     EXPECT_EQ(library.findVisuallySimilar(reference, 0).size(), 1u);
     EXPECT_EQ(library.findVisuallySimilar(reference, 2).size(), 2u);
     EXPECT_TRUE(library.findVisuallySimilar(QUuid::createUuid(), 16).empty());
+}
+
+namespace {
+
+// Rewrites every stored print as one of the first version ("ZFP", 1, a count, float32 values).
+void makePrintsStale(const QString& catalogFile)
+{
+    QFile file(catalogFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonArray items = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    QByteArray firstVersion("ZFP\x01\x02\x00", 6);
+    firstVersion.append(QByteArray(8, '\0'));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        if (item.contains(QStringLiteral("featurePrintData"))) {
+            item.insert(QStringLiteral("featurePrintData"), QString::fromLatin1(firstVersion.toBase64()));
+        }
+        items.replace(i, item);
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(items).toJson());
+}
+
+} // namespace
+
+TEST(VisualSimilarity, OlderPrintsAreNotComparedAndArePrintedAgainResumably)
+{
+    QTemporaryDir dir;
+    auto path = [&](const QString& name) { return QDir(dir.path()).filePath(name); };
+    AssetLibraryEngine library(dir.path());
+    library.setFolderProgressSaveInterval(0);
+    // More than one probing batch (one file per thread), so a stopped run leaves some to do.
+    const int count = 2 * std::max(2, QThread::idealThreadCount()) + 2;
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        files.append(image(path(QStringLiteral("scene%1.png").arg(i)), scene(i % 2 == 0 ? 3 : 11 + i), "png"));
+    }
+    const QUuid reference = library.importFile(files.takeFirst())->id;
+    ASSERT_TRUE(library.importFiles(files).hasValue());
+    image(path("no-print.png"), scene(3), "png");
+    library.importFile(path("no-print.png"), {}, false);
+    makePrintsStale(library.catalogFileURL());
+    library.reload();
+    EXPECT_EQ(library.stalePrintCount(), count) << "an item imported without a print has nothing to print again";
+    for (const AssetSimilarityMatch& match : library.findVisuallySimilar(reference, 16)) {
+        EXPECT_FALSE(match.usedVisionAI) << "prints of another version are never compared";
+    }
+
+    // Stopped after its first batch: what it did is saved, and a new run goes on from there.
+    const auto stopped = library.reprintStalePrints([](int, int) { return false; });
+    ASSERT_TRUE(stopped.hasValue());
+    EXPECT_GT(stopped->reprinted, 0);
+    EXPECT_EQ(stopped->reprinted + stopped->remaining, count);
+    EXPECT_EQ(AssetLibraryEngine(dir.path()).stalePrintCount(), stopped->remaining) << "saved when stopped";
+
+    QString unreadable;
+    for (const DesignAssetItem& item : library.allAssets()) {
+        if (unreadable.isEmpty() && AssetLibraryEngine::hasStalePrint(item) && item.id != reference) {
+            unreadable = item.filePath;
+        }
+    }
+    ASSERT_FALSE(unreadable.isEmpty());
+    QFile::remove(unreadable);
+    std::vector<std::pair<int, int>> progress;
+    const auto finished = library.reprintStalePrints([&](int done, int total) {
+        progress.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_TRUE(finished.hasValue());
+    EXPECT_EQ(finished->remaining, 0);
+    ASSERT_EQ(finished->failed.size(), 1u);
+    EXPECT_TRUE(finished->failed.front().errorDescription().contains(unreadable));
+    EXPECT_EQ(finished->reprinted, stopped->remaining - 1);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(stopped->remaining, stopped->remaining));
+    EXPECT_EQ(library.stalePrintCount(), 1) << "a file that cannot be read keeps its old print for a later run";
+
+    const auto matches = library.findVisuallySimilar(reference, 16);
+    ASSERT_FALSE(matches.empty());
+    EXPECT_TRUE(matches.front().usedVisionAI);
+    EXPECT_LT(matches.front().distance, 0.01f) << "a copy of the same picture ranks first again";
 }

@@ -497,6 +497,89 @@ AssetLibraryEngine::importFolder(const QString& path, bool recursive, const QStr
     return imported;
 }
 
+bool AssetLibraryEngine::hasStalePrint(const DesignAssetItem& item)
+{
+    return item.featurePrintData &&
+           ZorvFeaturePrint::archivedVersion(*item.featurePrintData).value_or(0) < ZorvFeaturePrint::currentVersion;
+}
+
+int AssetLibraryEngine::stalePrintCount() const
+{
+    const Items items = snapshot();
+    return static_cast<int>(std::count_if(items->begin(), items->end(), &AssetLibraryEngine::hasStalePrint));
+}
+
+ZorvExpected<AssetLibraryEngine::ReprintReport, AssetLibraryError>
+AssetLibraryEngine::reprintStalePrints(const Progress& progress)
+{
+    QList<QUuid> ids;
+    QStringList paths;
+    for (const DesignAssetItem& item : *snapshot()) {
+        if (hasStalePrint(item)) {
+            ids.append(item.id);
+            paths.append(item.filePath);
+        }
+    }
+    ReprintReport report;
+    std::vector<std::pair<QUuid, QByteArray>> pending;
+    // Only the print changes: whatever else another process edited meanwhile stays.
+    const auto savePending = [&]() -> std::optional<AssetLibraryError> {
+        if (pending.empty()) {
+            return std::nullopt;
+        }
+        const auto committed = commit([&](std::vector<DesignAssetItem>& items) {
+            bool changed = false;
+            for (const auto& [id, print] : pending) {
+                const auto item = std::find_if(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.id == id; });
+                if (item != items.end() && hasStalePrint(*item)) {
+                    item->featurePrintData = print;
+                    changed = true;
+                }
+            }
+            return changed;
+        });
+        if (!committed) {
+            return committed.error();
+        }
+        report.reprinted += static_cast<int>(pending.size());
+        pending.clear();
+        return std::nullopt;
+    };
+    const qsizetype batch = std::max(2, QThread::idealThreadCount());
+    QElapsedTimer sinceSave;
+    sinceSave.start();
+    qsizetype done = 0;
+    while (done < paths.size()) {
+        const QStringList some = paths.mid(done, batch);
+        const auto prepared = prepareAll(some, {}, true);
+        for (qsizetype i = 0; i < some.size(); ++i) {
+            const auto& result = prepared[static_cast<std::size_t>(i)];
+            if (result && result->item.featurePrintData) {
+                pending.emplace_back(ids.at(done + i), *result->item.featurePrintData);
+            } else {
+                report.failed.push_back(result ? AssetLibraryError{AssetLibraryError::fileUnreadable, some.at(i)}
+                                               : result.error());
+            }
+        }
+        done += some.size();
+        const bool last = done >= paths.size();
+        if (last || sinceSave.elapsed() >= m_folderProgressSaveMilliseconds) {
+            if (auto error = savePending()) {
+                return *error;
+            }
+            sinceSave.restart();
+        }
+        if (progress && !progress(static_cast<int>(done), static_cast<int>(paths.size())) && !last) {
+            if (auto error = savePending()) {
+                return *error;
+            }
+            report.remaining = static_cast<int>(paths.size() - done);
+            break;
+        }
+    }
+    return report;
+}
+
 std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, const std::optional<QString>& tag,
                                                         std::optional<DesignAssetFormat> format,
                                                         const std::optional<QString>& nearColorHex,

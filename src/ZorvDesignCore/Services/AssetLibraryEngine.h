@@ -102,6 +102,20 @@ public:
     static QString searchText(const DesignAssetItem& item);
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;
 
+    // A print made by an older version of the feature print: kept, never compared, made again.
+    static bool hasStalePrint(const DesignAssetItem& item);
+    int stalePrintCount() const;
+    struct ReprintReport
+    {
+        int reprinted = 0;
+        std::vector<AssetLibraryError> failed; // files that could not be read keep their old print
+        int remaining = 0;                     // left for the next run when stopped
+    };
+    // Prints again every item holding a stale print, from its file. Saves what it has every two
+    // seconds and when stopped, so an interrupted run loses little and the next one goes on from
+    // there. Progress gets (items done, items to do); false stops.
+    ZorvExpected<ReprintReport, AssetLibraryError> reprintStalePrints(const Progress& progress = {});
+
     // True when an item changed (false for an unknown id, an empty tag or an empty library).
     ZorvExpected<bool, AssetLibraryError> addTag(const QString& tag, const QUuid& id);
     ZorvExpected<bool, AssetLibraryError> removeTag(const QString& tag, const QUuid& id);
