@@ -2,6 +2,7 @@
 // imports, similarity, catalog edits, previews and exports, and the races between them.
 
 #include "support/DesignStudioFakes.h"
+#include "support/StalePrints.h"
 #include "support/TinyFilesystem.h"
 
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
@@ -456,4 +457,36 @@ TEST_F(LibraryTest, AFailedExportKeepsTheOldFile)
     EXPECT_TRUE(vm.toastIsError());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old export"));
+}
+
+TEST_F(LibraryTest, OpeningALibraryOfOlderPrintsMakesThemAgainInTheBackground)
+{
+    {
+        AssetLibraryEngine library(harness.dataDirectory);
+        ASSERT_TRUE(library.importFiles({png(QStringLiteral("a.png"), QSize(40, 30), Qt::red),
+                                         png(QStringLiteral("b.png"), QSize(40, 30), Qt::blue),
+                                         png(QStringLiteral("c.png"), QSize(40, 30), Qt::green)})
+                        .hasValue());
+        ASSERT_EQ(rewritePrintsAsFirstVersion(library.catalogFileURL()), 3);
+    }
+    QFile::remove(file(QStringLiteral("c.png")));
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain(); // the catalog, then the prints
+    harness.drain();
+    ASSERT_EQ(vm.allAssets().size(), 3u);
+    int stale = 0;
+    for (const DesignAssetItem& item : vm.allAssets()) {
+        stale += AssetLibraryEngine::hasStalePrint(item) ? 1 : 0;
+        EXPECT_EQ(AssetLibraryEngine::hasStalePrint(item), item.filePath.endsWith(QStringLiteral("c.png"))) << item.name.toStdString();
+    }
+    EXPECT_EQ(stale, 1) << "the shown list holds the new prints";
+    EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).stalePrintCount(), 1) << "and so does the catalog";
+    const std::vector<ZorvLogEntry> entries = harness.logEntries(QStringLiteral("assets"));
+    const auto logged = [&](ZorvLogLevel level, const QString& text) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const ZorvLogEntry& e) { return e.level == level && e.message == text; });
+    };
+    EXPECT_TRUE(logged(ZorvLogLevel::info, QStringLiteral("Made 2 feature print(s) again")));
+    EXPECT_TRUE(logged(ZorvLogLevel::warn,
+                       QStringLiteral("1 asset file(s) could not be read and keep an older feature print")));
 }

@@ -1,13 +1,11 @@
 #include "AssetFixtures.h"
+#include "support/StalePrints.h"
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
 
 #include <QBuffer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTransform>
@@ -209,30 +207,6 @@ TEST(VisualSimilarity, PrintsRankFirstThenPalettesAndLimits)
     EXPECT_TRUE(library.findVisuallySimilar(QUuid::createUuid(), 16).empty());
 }
 
-namespace {
-
-// Rewrites every stored print as one of the first version ("ZFP", 1, a count, float32 values).
-void makePrintsStale(const QString& catalogFile)
-{
-    QFile file(catalogFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonArray items = QJsonDocument::fromJson(file.readAll()).array();
-    file.close();
-    QByteArray firstVersion("ZFP\x01\x02\x00", 6);
-    firstVersion.append(QByteArray(8, '\0'));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        QJsonObject item = items.at(i).toObject();
-        if (item.contains(QStringLiteral("featurePrintData"))) {
-            item.insert(QStringLiteral("featurePrintData"), QString::fromLatin1(firstVersion.toBase64()));
-        }
-        items.replace(i, item);
-    }
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(items).toJson());
-}
-
-} // namespace
-
 TEST(VisualSimilarity, OlderPrintsAreNotComparedAndArePrintedAgainResumably)
 {
     QTemporaryDir dir;
@@ -249,7 +223,7 @@ TEST(VisualSimilarity, OlderPrintsAreNotComparedAndArePrintedAgainResumably)
     ASSERT_TRUE(library.importFiles(files).hasValue());
     image(path("no-print.png"), scene(3), "png");
     library.importFile(path("no-print.png"), {}, false);
-    makePrintsStale(library.catalogFileURL());
+    ASSERT_EQ(rewritePrintsAsFirstVersion(library.catalogFileURL()), count);
     library.reload();
     EXPECT_EQ(library.stalePrintCount(), count) << "an item imported without a print has nothing to print again";
     for (const AssetSimilarityMatch& match : library.findVisuallySimilar(reference, 16)) {

@@ -1,6 +1,7 @@
 // zorvdesign-cli assets commands.
 
 #include "support/CliRunner.h"
+#include "support/StalePrints.h"
 #include "support/TinyFilesystem.h"
 
 #include <QDir>
@@ -190,4 +191,38 @@ TEST_F(CliAssets, UnreadableAndPartlyMalformedCatalogs)
     EXPECT_TRUE(listed.err.startsWith(
         QStringLiteral("zorvdesign-cli: warning: 1 item of the asset catalog could not be read and was skipped: ")))
         << listed.err.toStdString();
+}
+
+TEST_F(CliAssets, ReprintMakesOlderPrintsCurrentAndReportsFilesItCannotRead)
+{
+    const QJsonArray items = array(run({"assets", "import", path("files/brand"), path("files/icon.svg"), "--json"}));
+    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(rewritePrintsAsFirstVersion(path("lib/asset-library.json")), 3);
+    const QString logo = items.at(0).toObject().value("id").toString();
+    for (const QJsonValue& match : array(run({"assets", "similar", logo, "--json"}))) {
+        EXPECT_FALSE(match.toObject().value("usedVisionAI").toBool()) << "prints of another version are not compared";
+    }
+
+    ASSERT_TRUE(QFile::rename(path("files/brand/ocean.png"), path("files/ocean.png")));
+    const CliResult partly = run({"assets", "reprint", "--json"});
+    EXPECT_EQ(partly.exitCode, 1);
+    const QJsonObject report = QJsonDocument::fromJson(partly.out.toUtf8()).object();
+    EXPECT_EQ(report, (QJsonObject{{"reprinted", 2}, {"failed", 1}, {"remaining", 0}}));
+    EXPECT_TRUE(partly.err.contains("printing 3 assets again")) << partly.err.toStdString();
+    EXPECT_TRUE(partly.err.contains("3 of 3")) << partly.err.toStdString();
+    EXPECT_TRUE(partly.err.contains("ocean.png")) << partly.err.toStdString();
+    bool anyByPrint = false;
+    for (const QJsonValue& match : array(run({"assets", "similar", logo, "--json"}))) {
+        anyByPrint = anyByPrint || match.toObject().value("usedVisionAI").toBool();
+    }
+    EXPECT_TRUE(anyByPrint);
+
+    ASSERT_TRUE(QFile::rename(path("files/ocean.png"), path("files/brand/ocean.png")));
+    const CliResult rest = run({"assets", "reprint"});
+    EXPECT_EQ(rest.exitCode, 0) << rest.err.toStdString();
+    EXPECT_EQ(rest.out, QStringLiteral("1 asset printed again\n"));
+    const CliResult nothing = run({"assets", "reprint"});
+    EXPECT_EQ(nothing.exitCode, 0);
+    EXPECT_EQ(nothing.out, QStringLiteral("0 assets printed again\n"));
+    EXPECT_TRUE(nothing.err.isEmpty()) << nothing.err.toStdString();
 }

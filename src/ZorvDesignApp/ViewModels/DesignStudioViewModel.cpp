@@ -72,6 +72,10 @@ void DesignStudioViewModel::reloadAssetCatalog()
                 vm.m_logger->warn(message, QStringLiteral("assets"));
                 vm.showToast(message, true);
             }
+            if (!vm.m_staleFeaturePrintsChecked) {
+                vm.m_staleFeaturePrintsChecked = true;
+                vm.reprintStaleFeaturePrints();
+            }
         });
     });
 }

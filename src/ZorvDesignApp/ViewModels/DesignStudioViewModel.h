@@ -310,6 +310,8 @@ private:
     void followAssetCatalog();
     void reloadAssetCatalog();
     void applyReloadedAssets(const AssetList& items);
+    // Once the library is first in: prints an older version made are made again, off the UI thread.
+    void reprintStaleFeaturePrints();
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
     void changeCatalog(std::function<ZorvExpected<bool, AssetLibraryError>(AssetLibraryEngine&)> change,
                        std::function<void()> applied = {});
@@ -327,6 +329,7 @@ private:
     // One catalog change at a time, in order; its destructor waits for the one running.
     std::unique_ptr<QThreadPool> m_catalogQueue;
     int m_importsInFlight = 0;
+    bool m_staleFeaturePrintsChecked = false;
     int m_similarityInFlight = 0;
     quint64 m_similarityGeneration = 0;
     quint64 m_mockupLoadGeneration = 0;

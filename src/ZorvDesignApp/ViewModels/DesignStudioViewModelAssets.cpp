@@ -10,6 +10,7 @@
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -194,6 +195,36 @@ void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& sho
                                   QStringLiteral("Benzerlik sıralaması için en az 2 varlık aktarın")),
                              true);
             }
+        });
+    });
+}
+
+void DesignStudioViewModel::reprintStaleFeaturePrints()
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_background->run([guard, engine](const std::atomic<bool>& stopping) {
+        if (engine->stalePrintCount() == 0) {
+            return;
+        }
+        // Quitting stops it after saving what it did; the next start goes on.
+        auto report = engine->reprintStalePrints([&stopping](int, int) { return !stopping; });
+        applyOnMainThread(guard, [report = std::move(report)](DesignStudioViewModel& vm) {
+            const QString category = QStringLiteral("assets");
+            if (!report) {
+                vm.m_logger->warn(QStringLiteral("Could not save new feature prints: ") + report.error().errorDescription(),
+                                  category);
+                return;
+            }
+            vm.m_logger->info(QStringLiteral("Made %1 feature print(s) again").arg(report->reprinted), category);
+            if (!report->failed.empty()) {
+                vm.m_logger->warn(QStringLiteral("%1 asset file(s) could not be read and keep an older feature print")
+                                      .arg(report->failed.size()),
+                                  category);
+            }
+            // The catalog as it stands now, not as it stood when the work ended: an import may
+            // have landed in between.
+            vm.applyReloadedAssets(vm.m_assetEngine->snapshot());
         });
     });
 }
