@@ -21,8 +21,8 @@ packages=(
   libheif-dev libheif-examples libpoppler-qt6-dev libpoppler-cpp-dev librsvg2-dev libwebp-dev
   # PNG encoding, and ImageMagick as the mockup benchmark's point of comparison
   libspng-dev libdeflate-dev libpng-dev imagemagick
-  # real photos and vipsthumbnail for the asset-library benchmarks
-  gnome-backgrounds libvips-tools
+  # real photos and wallpapers, and vipsthumbnail, for the asset-library benchmarks
+  gnome-backgrounds mate-backgrounds ukui-wallpapers lomiri-wallpapers libvips-tools
   # X11 global hotkeys
   libxcb1-dev libxcb-keysyms1-dev
   # headless X, key presses and a private session bus for the desktop-integration tests
