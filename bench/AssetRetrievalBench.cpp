@@ -2,7 +2,7 @@
 // re-encode, tone changes, a tight crop, a slight rotation with a crop, a white moodboard frame with
 // a caption, a heavy blur); the photo and its edits form one group, and every image queries all
 // the others. Prints mean average precision, recall@5 and, per edit kind, how often the original
-// lands in the edit's top 5 — over all seeds and per seed set, so a gain on one set shows whether
+// lands in the edit's top 5 among the other photos and their edits — over all seeds and per seed set, so a gain on one set shows whether
 // it holds on the other. Also the time of one print of a 512-pixel preview.
 
 #include "BenchImages.h"
@@ -171,16 +171,24 @@ Scores evaluate(const std::vector<Entry>& entries, const Distance& distance, int
         }
         std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
         const auto relevant = std::count_if(ranked.begin(), ranked.end(), [](const Ranked& r) { return r.relevant; });
+        // The edit's own original against the other photos and their edits; the original's other
+        // edits stand aside, since finding them first is no miss.
+        double originalDistance = 0;
+        for (const Ranked& r : ranked) {
+            originalDistance = r.original ? r.distance : originalDistance;
+        }
+        const auto closerStrangers = std::count_if(ranked.begin(), ranked.end(), [&](const Ranked& r) {
+            return !r.relevant && r.distance <= originalDistance;
+        });
+        const bool originalInTop5 = closerStrangers < 5;
         int hits = 0;
         int inTop5 = 0;
-        bool originalInTop5 = false;
         double precisionSum = 0;
         for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
             if (ranked[rank].relevant) {
                 ++hits;
                 precisionSum += static_cast<double>(hits) / static_cast<double>(rank + 1);
                 inTop5 += rank < 5 ? 1 : 0;
-                originalInTop5 = originalInTop5 || (rank < 5 && ranked[rank].original);
             }
         }
         scores.meanAveragePrecision += relevant > 0 ? precisionSum / static_cast<double>(relevant) : 0;

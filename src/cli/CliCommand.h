@@ -72,10 +72,12 @@ std::optional<qint64> parseInteger(const QString& text);
 
 std::vector<Command> configCommands();
 std::vector<Command> colorCommands();
+std::vector<Command> colorImageCommands();
 std::vector<Command> geometryCommands();
 std::vector<Command> fontCommands();
 std::vector<Command> mockupCommands();
 std::vector<Command> kitCommands();
+std::vector<Command> feedbackCommands();
 std::vector<Command> suiteCommands();
 std::vector<Command> assetCommands();
 std::vector<Command> openCommands();

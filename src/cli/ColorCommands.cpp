@@ -1,12 +1,10 @@
-// color inspect|contrast|token|palette|from-oklch
+// color inspect|contrast|token|from-oklch (palette decodes images: ColorPaletteCommand.cpp)
 
 #include "CliCommand.h"
 #include "EngineJson.h"
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Engine/ColorMatching.h"
-#include "ZorvDesignCore/Engine/DominantPalette.h"
-#include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
 #include <QJsonArray>
@@ -115,35 +113,6 @@ int colorFromOKLCH(const Invocation& invocation)
     return success;
 }
 
-int colorPalette(const Invocation& invocation)
-{
-    int maxColors = 6;
-    if (const auto text = invocation.option(QStringLiteral("max"))) {
-        const auto number = parseInteger(*text);
-        if (!number) {
-            return invocation.usage(QStringLiteral("--max needs a whole number"));
-        }
-        maxColors = static_cast<int>(std::clamp<qint64>(*number, -1, 1000));
-    }
-    const QString path = invocation.positionals.at(0);
-    const auto image = ZorvImageDecoder::decodeImage(path);
-    if (!image) {
-        return invocation.fail(QStringLiteral("cannot read %1 as an image").arg(path));
-    }
-    QStringList hexes;
-    for (const DesignRGBColor& color : extractDominantPalette(*image, maxColors)) {
-        hexes.append(color.hexString());
-    }
-    if (invocation.json()) {
-        invocation.printJson(QJsonArray::fromStringList(hexes));
-        return success;
-    }
-    for (const QString& hex : hexes) {
-        invocation.out << hex << '\n';
-    }
-    return success;
-}
-
 } // namespace
 
 std::vector<Command> colorCommands()
@@ -161,9 +130,6 @@ std::vector<Command> colorCommands()
         {group, QStringLiteral("from-oklch"), QStringLiteral("L C H [--json]"),
          QStringLiteral("The sRGB colour of OKLCH lightness (0-1), chroma and hue (degrees), clipped to gamut."),
          json, {}, 3, 3, colorFromOKLCH},
-        {group, QStringLiteral("palette"), QStringLiteral("IMAGE [--max N] [--json]"),
-         QStringLiteral("The dominant colours of an image, most frequent first (default 6, at most 12)."), json,
-         {QStringLiteral("max")}, 1, 1, colorPalette},
     };
 }
 

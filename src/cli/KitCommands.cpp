@@ -1,11 +1,11 @@
-// text resolve|match, log write|tail|clear, version, release-log, feedback-url
+// text resolve|match, log write|tail|clear, version, release-log (feedback-url opens a browser:
+// FeedbackCommand.cpp)
 
-#include "CliCommand.h"
+#include "CliKit.h"
 
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
-#include "ZorvKit/Utilities/ZorvFeedbackService.h"
 #include "ZorvKit/Utilities/ZorvReleaseLog.h"
 
 #include <QFileInfo>
@@ -13,24 +13,6 @@
 
 namespace Cli {
 namespace {
-
-const QString appName = QStringLiteral("ZorvDesign");
-
-// --lang: a tag any way the system writes it ("de", "pt_BR", "zh-TW"); false after a usage message.
-bool languageOption(const Invocation& invocation, ZorvLanguage& language)
-{
-    const auto text = invocation.option(QStringLiteral("lang"));
-    if (!text) {
-        return true;
-    }
-    const auto matched = ZorvLanguage::match(*text);
-    if (!matched) {
-        invocation.usage(QStringLiteral("\"%1\" is not one of the interface languages").arg(*text));
-        return false;
-    }
-    language = *matched;
-    return true;
-}
 
 std::unique_ptr<ZorvAppLogger> logger(const Invocation& invocation)
 {
@@ -174,34 +156,6 @@ int releaseLog(const Invocation& invocation)
     return success;
 }
 
-int feedbackURL(const Invocation& invocation)
-{
-    ZorvLanguage language = ZorvLanguage::current();
-    if (!languageOption(invocation, language)) {
-        return usageError;
-    }
-    ZorvFeedbackKind kind = ZorvFeedbackKind::feature;
-    if (const auto text = invocation.option(QStringLiteral("kind"))) {
-        const auto value = ZorvFeedbackKindCases::fromRawValue(*text);
-        if (!value) {
-            return invocation.usage(QStringLiteral("--kind must be bug, feature, new_app or general"));
-        }
-        kind = *value;
-    }
-    ZorvAppVersion current = ZorvAppVersion::current();
-    if (const auto text = invocation.option(QStringLiteral("version"))) {
-        current.shortVersion = *text;
-    }
-    const auto url = ZorvFeedbackService::webFeedbackURL(invocation.option(QStringLiteral("app")).value_or(appName),
-                                                         current, kind, language,
-                                                         invocation.option(QStringLiteral("base")));
-    if (!url) {
-        return invocation.fail(QStringLiteral("the base address does not form a web address"));
-    }
-    invocation.out << url->toString(QUrl::FullyEncoded) << '\n';
-    return success;
-}
-
 } // namespace
 
 std::vector<Command> kitCommands()
@@ -229,12 +183,6 @@ std::vector<Command> kitCommands()
         {QStringLiteral("release-log"), {}, QStringLiteral("FILE [--app NAME] [--lang CODE] [--json]"),
          QStringLiteral("Release history records, newest first, in a language."), json,
          {QStringLiteral("app"), QStringLiteral("lang")}, 1, 1, releaseLog},
-        {QStringLiteral("feedback-url"), {},
-         QStringLiteral("[--lang CODE] [--kind KIND] [--app NAME] [--version V] [--base URL]"),
-         QStringLiteral("The feedback form's address."), {},
-         {QStringLiteral("lang"), QStringLiteral("kind"), QStringLiteral("app"), QStringLiteral("version"),
-          QStringLiteral("base")},
-         0, 0, feedbackURL},
     };
 }
 

@@ -1,11 +1,13 @@
 // zorvdesign-cli: the scriptable face of the ZorvDesign engines.
 
-#include "CliCommand.h"
+#include "CliModule.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <memory>
 #include <cstdio>
 #include <cstring>
@@ -24,15 +26,43 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-std::vector<Command> allCommands()
+// Every command in help order. Without the module, only those built into the tool.
+std::vector<Command> allCommands(const ModuleTable* module)
 {
     std::vector<Command> commands;
-    for (auto group : {configCommands, colorCommands, geometryCommands, fontCommands, mockupCommands, kitCommands, suiteCommands, assetCommands, openCommands}) {
-        for (Command& command : group()) {
-            commands.push_back(std::move(command));
+    const auto add = [&](std::vector<Command> more) { std::move(more.begin(), more.end(), std::back_inserter(commands)); };
+    const auto fromModule = [&](const char* section) {
+        if (module) {
+            module->commands(section, commands);
         }
-    }
+    };
+    fromModule("config");
+    add(colorCommands());
+    fromModule("color");
+    add(geometryCommands());
+    fromModule("fonts");
+    fromModule("mockup");
+    add(kitCommands());
+    fromModule("feedback");
+    fromModule("suite");
+    fromModule("assets");
+    fromModule("open");
     return commands;
+}
+
+// Whether the words name a command built into the tool (help always lists the module's too).
+bool runsWithoutModule(const std::vector<Command>& builtIn, const QStringList& words)
+{
+    if (words.isEmpty()) {
+        return false;
+    }
+    const QString second = words.value(1);
+    if (second == u"--help" || second == u"-h") {
+        return false;
+    }
+    return std::any_of(builtIn.begin(), builtIn.end(), [&](const Command& command) {
+        return command.group == words.first() && (command.name.isEmpty() || command.name == second);
+    });
 }
 
 void printHelp(QTextStream& stream, const std::vector<Command>& commands, const QString& group = {})
@@ -182,19 +212,29 @@ int main(int argc, char* argv[])
     // Text and images are drawn off screen; the tool never opens a window, whatever the session.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessageHandler);
-    const std::unique_ptr<QCoreApplication> app = needsGuiApplication(argc, argv)
-                                                      ? std::make_unique<QGuiApplication>(argc, argv)
-                                                      : std::make_unique<QCoreApplication>(argc, argv);
+    QString moduleError;
+    const ModuleTable* module = needsGuiApplication(argc, argv) ? loadModule(&moduleError) : nullptr;
+    const std::unique_ptr<QCoreApplication> app(module ? module->guiApplication(argc, argv)
+                                                       : new QCoreApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("ZorvDesign"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const std::vector<Command> commands = allCommands();
     // The application has taken its own options out of argv, so the two lists stay in step.
     const QStringList words = QCoreApplication::arguments().mid(1);
     QList<QByteArray> rawWords;
     for (int i = 1; i < argc; ++i) {
         rawWords.append(QByteArray(argv[i]));
+    }
+    std::vector<Command> commands = allCommands(nullptr);
+    if (!runsWithoutModule(commands, words)) {
+        module = loadModule(&moduleError);
+        if (!module) {
+            err << "zorvdesign-cli: cannot load its commands module: " << moduleError << '\n';
+            err.flush();
+            return finishOutput(out, failure);
+        }
+        commands = allCommands(module);
     }
     const int code = dispatch(commands, words, rawWords, out, err);
     err.flush();

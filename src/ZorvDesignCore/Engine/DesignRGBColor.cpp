@@ -2,7 +2,6 @@
 
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
-#include <QColor>
 
 #include <algorithm>
 #include <cmath>
@@ -115,12 +114,6 @@ std::optional<DesignRGBColor> DesignRGBColor::fromHex(const QString& text)
     return fromRGB255((*value >> 16) & 0xFF, (*value >> 8) & 0xFF, *value & 0xFF);
 }
 
-DesignRGBColor DesignRGBColor::fromQColor(const QColor& color)
-{
-    const QColor rgb = color.toRgb();
-    return {rgb.redF(), rgb.greenF(), rgb.blueF()};
-}
-
 int DesignRGBColor::r255() const
 {
     return channel255(red);
@@ -155,12 +148,6 @@ QString DesignRGBColor::rgbCSS() const
 QString DesignRGBColor::swiftUICode() const
 {
     return QStringLiteral("Color(hex: 0x%1)").arg(hexString().mid(1));
-}
-
-QColor DesignRGBColor::qColor() const
-{
-    return QColor::fromRgbF(static_cast<float>(clampUnit(red)), static_cast<float>(clampUnit(green)),
-                            static_cast<float>(clampUnit(blue)));
 }
 
 QJsonObject DesignRGBColor::toJson() const

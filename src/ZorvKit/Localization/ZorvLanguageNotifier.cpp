@@ -5,3 +5,4 @@ ZorvLanguageNotifier& ZorvLanguageNotifier::shared()
     static ZorvLanguageNotifier notifier;
     return notifier;
 }
+#include "moc_ZorvLanguageNotifier.cpp"

@@ -3,7 +3,6 @@
 
 #include "ZorvUserDefaults.h"
 
-#include "ZorvKit/System/ZorvFileReveal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -208,10 +207,4 @@ void ZorvAppLogger::clear()
     for (int i = 1; i <= m_maxRotatedFiles; ++i) {
         QFile::remove(rotatedFile(i));
     }
-}
-
-void ZorvAppLogger::revealInFinder() const
-{
-    QDir().mkpath(m_logDirectory);
-    ZorvFileReveal::reveal(QFileInfo::exists(m_currentLogFile) ? m_currentLogFile : m_logDirectory);
 }

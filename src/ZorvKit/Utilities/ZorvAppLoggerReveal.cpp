@@ -1,0 +1,15 @@
+// Showing the log in the file manager, apart so that writing and reading the log does not load
+// D-Bus and Qt Gui.
+
+#include "ZorvAppLogger.h"
+
+#include "ZorvKit/System/ZorvFileReveal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+void ZorvAppLogger::revealInFinder() const
+{
+    QDir().mkpath(m_logDirectory);
+    ZorvFileReveal::reveal(QFileInfo::exists(m_currentLogFile) ? m_currentLogFile : m_logDirectory);
+}
