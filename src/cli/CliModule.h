@@ -1,7 +1,7 @@
 #pragma once
 
-// Most commands need only Qt Core and start in a few milliseconds. Those that decode images, draw
-// text, read fonts or speak D-Bus are built into a module (libzorvdesigncli.so, beside the image
+// Most commands need only Qt Core (and fontconfig) and start in a few milliseconds. Those that
+// decode images, draw text or speak D-Bus are built into a module (libzorvdesigncli.so, beside the image
 // codec module) that the tool loads only when one of them runs or help lists them, so the others
 // never load Qt Gui and its dependencies.
 
@@ -15,8 +15,8 @@ struct ModuleTable
 {
     static constexpr int currentVersion = 1;
     int version;
-    // Appends the module's commands of one help section: "config", "color", "fonts", "mockup",
-    // "feedback", "suite", "assets" or "open".
+    // Appends the module's commands of one help section: "config", "color", "mockup", "feedback",
+    // "suite", "assets" or "open".
     void (*commands)(const char* section, std::vector<Command>& into);
     // A GUI application, for the commands that draw text (fonts come with a platform plugin).
     QCoreApplication* (*guiApplication)(int& argc, char** argv);

@@ -13,7 +13,7 @@ void moduleCommands(const char* section, std::vector<Cli::Command>& into)
 {
     using Section = std::vector<Cli::Command> (*)();
     static const std::pair<QByteArrayView, Section> sections[] = {
-        {"config", Cli::configCommands}, {"color", Cli::colorImageCommands}, {"fonts", Cli::fontCommands},
+        {"config", Cli::configCommands}, {"color", Cli::colorImageCommands},
         {"mockup", Cli::mockupCommands}, {"feedback", Cli::feedbackCommands}, {"suite", Cli::suiteCommands},
         {"assets", Cli::assetCommands},  {"open", Cli::openCommands},
     };

@@ -40,7 +40,7 @@ std::vector<Command> allCommands(const ModuleTable* module)
     add(colorCommands());
     fromModule("color");
     add(geometryCommands());
-    fromModule("fonts");
+    add(fontCommands());
     fromModule("mockup");
     add(kitCommands());
     fromModule("feedback");
