@@ -25,7 +25,8 @@ for file in bin/zorvdesign bin/zorvdesign-cli \
             share/man/man1/zorvdesign.1.gz share/man/man1/zorvdesign-cli.1.gz \
             share/bash-completion/completions/zorvdesign-cli \
             share/zorvdesign/release-log.jsonl share/doc/zorvdesign/copyright \
-            lib/zorvdesign/modules/libzorvimagecodecs.so lib/zorvdesign/zorvdesign-decoder; do
+            lib/zorvdesign/modules/libzorvimagecodecs.so lib/zorvdesign/modules/libzorvdesigncli.so \
+            lib/zorvdesign/zorvdesign-decoder; do
     [ -e "$dest/usr/$file" ] || fail "missing /usr/$file"
 done
 grep -q '^MimeType=x-scheme-handler/zorvdesign;$' "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" \
@@ -44,7 +45,8 @@ done
 run() { (cd / && env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen "$@"); }
 run "$dest/usr/bin/zorvdesign-cli" version | grep -q '^ZorvDesign v' || fail "installed zorvdesign-cli version"
 run "$dest/usr/bin/zorvdesign-cli" color inspect '#FF6B9D' | grep -q '#FF6B9D' || fail "installed color inspect"
-# The decoder module is found from the installed program: an SVG gets its size.
+# The commands module and the decoder module are found from the installed program: an SVG gets
+# its size.
 printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"/>' > "$home/probe.svg"
 run "$dest/usr/bin/zorvdesign-cli" assets import "$home/probe.svg" --dir "$home/library" --json | grep -q '"pixelWidth": 40' \
     || fail "the installed zorvdesign-cli does not find its decoder module"
