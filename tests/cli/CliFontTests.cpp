@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 class CliFonts : public ::testing::Test
@@ -85,4 +88,60 @@ TEST_F(CliFonts, SnippetsForAFamilyOrAFace)
     const QJsonArray blocks = QJsonDocument::fromJson(run({"fonts", "blocks", "--json"}).out.toUtf8()).array();
     ASSERT_EQ(blocks.size(), 4);
     EXPECT_EQ(blocks.at(0).toObject().value("id").toString(), QStringLiteral("latin"));
+}
+
+namespace {
+
+// Moves a folder's modification time on, as adding or removing a file a second later would.
+void touchLater(const QString& folder, int seconds)
+{
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    const timespec times[2] = {info.st_atim, {info.st_mtim.tv_sec + seconds, info.st_mtim.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+}
+
+} // namespace
+
+TEST_F(CliFonts, TheCachedListingFollowsFontsAndConfigurationAsTheyChange)
+{
+    const QDir root(dir.path());
+    const QString listingFile = root.filePath(QStringLiteral("xdg-cache/Corvane/ZorvDesign/font-listing.bin"));
+    const QString twoFamilies = QStringLiteral("DejaVu Sans  (Sans-Serif, 2 faces)\nFira Code  (Monospace, 2 faces)\n");
+    ASSERT_EQ(run({"fonts", "list"}).out, twoFamilies);
+    ASSERT_TRUE(QFileInfo::exists(listingFile));
+    EXPECT_EQ(run({"fonts", "list"}).out, twoFamilies) << "from the cached listing";
+
+    // A font added to a listed folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"),
+                            root.filePath(QStringLiteral("fonts/LiberationMono-Regular.ttf"))));
+    touchLater(root.filePath(QStringLiteral("fonts")), 2);
+    const QString threeFamilies = twoFamilies + QStringLiteral("Liberation Mono  (Monospace, 1 face)\n");
+    EXPECT_EQ(run({"fonts", "list"}).out, threeFamilies);
+
+    // A folder the configuration gains.
+    root.mkpath(QStringLiteral("more"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"),
+                            root.filePath(QStringLiteral("more/LiberationSerif-Regular.ttf"))));
+    QFile config(root.filePath(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><dir>%2</dir><cachedir>%3</cachedir></fontconfig>")
+                     .arg(root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("more")),
+                          root.filePath(QStringLiteral("cache")))
+                     .toUtf8());
+    config.close();
+    const QString fourFamilies = threeFamilies + QStringLiteral("Liberation Serif  (Serif, 1 face)\n");
+    EXPECT_EQ(run({"fonts", "list"}).out, fourFamilies);
+
+    // Another configuration altogether, then a damaged cache: each is listed afresh.
+    QProcessEnvironment plain = environment;
+    plain.remove(QStringLiteral("FONTCONFIG_FILE"));
+    EXPECT_NE(runCli({"fonts", "list"}, {}, plain).out, fourFamilies);
+    for (const QByteArray& damage : {QByteArray("ZFL1 but not really"), QByteArray()}) {
+        QFile broken(listingFile);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(damage);
+        broken.close();
+        EXPECT_EQ(run({"fonts", "list"}).out, fourFamilies);
+    }
 }

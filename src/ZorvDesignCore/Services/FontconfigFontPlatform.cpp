@@ -1,5 +1,8 @@
 #include "FontconfigFontPlatform.h"
 
+#include "ZorvKit/Utilities/ZorvPaths.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -109,10 +112,18 @@ FontSetPtr listFonts(FcConfig* config, FcPattern* pattern, FcObjectSet* objects)
 
 } // namespace
 
-FontconfigFontPlatform::FontconfigFontPlatform(const QString& cacheFilePath) : m_cache(cacheFilePath)
+FontconfigFontPlatform::FontconfigFontPlatform(const QString& cacheFilePath)
+    : m_listingCache(QFileInfo(cacheFilePath).dir().filePath(FontListingCache::fileName)), m_cache(cacheFilePath)
 {
-    FcInit();
-    m_config = FcConfigReference(nullptr);
+}
+
+FcConfig* FontconfigFontPlatform::config()
+{
+    if (m_config == nullptr) {
+        FcInit();
+        m_config = FcConfigReference(nullptr);
+    }
+    return m_config;
 }
 
 FontconfigFontPlatform::~FontconfigFontPlatform()
@@ -151,18 +162,75 @@ double FontconfigFontPlatform::normalisedWeight(double fontconfigWeight)
     return points.back().second;
 }
 
+const FontListingCache::Listing& FontconfigFontPlatform::listing()
+{
+    if (m_listing) {
+        return *m_listing;
+    }
+    m_listing = m_listingCache.load();
+    if (m_listing) {
+        return *m_listing;
+    }
+    FontListingCache::Listing fresh;
+    const PatternPtr pattern(FcPatternCreate());
+    const ObjectSetPtr objects = descriptorObjects();
+    if (const FontSetPtr fonts = listFonts(config(), pattern.get(), objects.get())) {
+        fresh.descriptors.reserve(static_cast<std::size_t>(fonts->nfont));
+        for (int i = 0; i < fonts->nfont; ++i) {
+            fresh.descriptors.push_back(descriptorFrom(fonts->fonts[i]));
+        }
+    }
+    const ObjectSetPtr familyObjects(FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
+    if (const FontSetPtr fonts = listFonts(config(), pattern.get(), familyObjects.get())) {
+        QSet<QString> seen;
+        for (int i = 0; i < fonts->nfont; ++i) {
+            if (const auto family = stringValue(fonts->fonts[i], FC_FAMILY); family && !seen.contains(*family)) {
+                seen.insert(*family);
+                fresh.familyNames.append(*family);
+            }
+        }
+    }
+    m_listingCache.save(fresh, listingDependencies());
+    m_listing = std::move(fresh);
+    return *m_listing;
+}
+
+QStringList FontconfigFontPlatform::listingDependencies()
+{
+    QStringList paths;
+    const auto take = [&paths](FcStrList* list) {
+        while (FcChar8* path = FcStrListNext(list)) {
+            paths.append(QFile::decodeName(reinterpret_cast<const char*>(path)));
+        }
+        FcStrListDone(list);
+    };
+    // Configuration files, and the folders they sit in (a file added to conf.d changes its folder).
+    take(FcConfigGetConfigFiles(config()));
+    for (qsizetype i = 0, files = paths.size(); i < files; ++i) {
+        paths.append(QFileInfo(paths.at(i)).absolutePath());
+    }
+    take(FcConfigGetConfigDirs(config()));
+    // Every font folder, with the folders below them.
+    take(FcConfigGetFontDirs(config()));
+    // The user's own configuration and font folders, which the usual configuration reads when
+    // they exist: making one must count as a change.
+    const QString home = QDir::homePath();
+    for (const QString& optional :
+         {ZorvPaths::configHome() + QStringLiteral("/fontconfig"), ZorvPaths::configHome() + QStringLiteral("/fontconfig/fonts.conf"),
+          ZorvPaths::configHome() + QStringLiteral("/fontconfig/conf.d"), home + QStringLiteral("/.fonts.conf"),
+          home + QStringLiteral("/.fonts.conf.d"), ZorvPaths::dataHome() + QStringLiteral("/fonts"),
+          home + QStringLiteral("/.fonts")}) {
+        paths.append(optional);
+    }
+    paths.removeDuplicates();
+    return paths;
+}
+
 std::vector<FontDescriptor> FontconfigFontPlatform::allFontDescriptors()
 {
     std::vector<FontDescriptor> descriptors;
-    const PatternPtr pattern(FcPatternCreate());
-    const ObjectSetPtr objects = descriptorObjects();
-    const FontSetPtr fonts = listFonts(m_config, pattern.get(), objects.get());
-    if (!fonts) {
-        return descriptors;
-    }
-    descriptors.reserve(static_cast<std::size_t>(fonts->nfont));
-    for (int i = 0; i < fonts->nfont; ++i) {
-        descriptors.push_back(withStylisticClass(descriptorFrom(fonts->fonts[i])));
+    for (const FontDescriptor& descriptor : listing().descriptors) {
+        descriptors.push_back(withStylisticClass(descriptor));
     }
     return descriptors;
 }
@@ -178,21 +246,7 @@ FontDescriptor FontconfigFontPlatform::withStylisticClass(FontDescriptor descrip
 
 QStringList FontconfigFontPlatform::availableFamilyNames()
 {
-    QStringList names;
-    const PatternPtr pattern(FcPatternCreate());
-    const ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
-    const FontSetPtr fonts = listFonts(m_config, pattern.get(), objects.get());
-    if (!fonts) {
-        return names;
-    }
-    QSet<QString> seen;
-    for (int i = 0; i < fonts->nfont; ++i) {
-        if (const auto family = stringValue(fonts->fonts[i], FC_FAMILY); family && !seen.contains(*family)) {
-            seen.insert(*family);
-            names.append(*family);
-        }
-    }
-    return names;
+    return listing().familyNames;
 }
 
 std::optional<std::vector<FontDescriptor>> FontconfigFontPlatform::matchingDescriptors(const QString& familyName)
@@ -201,7 +255,7 @@ std::optional<std::vector<FontDescriptor>> FontconfigFontPlatform::matchingDescr
     const QByteArray name = familyName.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
     const ObjectSetPtr objects = descriptorObjects();
-    const FontSetPtr fonts = listFonts(m_config, pattern.get(), objects.get());
+    const FontSetPtr fonts = listFonts(config(), pattern.get(), objects.get());
     if (!fonts) {
         return std::nullopt;
     }

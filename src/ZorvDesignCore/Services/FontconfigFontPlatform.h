@@ -1,9 +1,11 @@
 #pragma once
 
 // The font platform over fontconfig (enumeration) and FreeType (the "real font"), with FreeType
-// readings kept in an on-disk cache. One instance serves one catalog load.
+// readings and fontconfig's listing kept in on-disk caches. One instance serves one catalog load;
+// fontconfig starts only when the cached listing is out of date or a family is looked up.
 
 #include "FontFaceCache.h"
+#include "FontListingCache.h"
 #include "FontPlatform.h"
 #include "FreeTypeFaceReader.h"
 
@@ -14,6 +16,7 @@ struct _FcConfig;
 class FontconfigFontPlatform : public FontPlatform
 {
 public:
+    // The listing is cached beside the face cache.
     explicit FontconfigFontPlatform(const QString& cacheFilePath = FontFaceCache::defaultFilePath());
     ~FontconfigFontPlatform() override;
 
@@ -29,8 +32,15 @@ public:
 private:
     // The descriptor with the face's OS/2 stylistic class added to its traits.
     FontDescriptor withStylisticClass(FontDescriptor descriptor);
+    _FcConfig* config();
+    // Every font and family fontconfig lists: the cached listing while current, else fontconfig's.
+    const FontListingCache::Listing& listing();
+    // The files and folders fontconfig's listing depends on.
+    QStringList listingDependencies();
 
     _FcConfig* m_config = nullptr;
+    FontListingCache m_listingCache;
+    std::optional<FontListingCache::Listing> m_listing;
     FontFaceCache m_cache;
     FreeTypeFaceReader m_reader;
     QHash<QString, qint64> m_modifiedTimes; // font file -> modification time, read once
