@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <csignal>
+
+#include <signal.h>
+
 namespace Cli {
 namespace {
 
@@ -224,12 +228,22 @@ int assetsSimilar(const Invocation& invocation)
     return success;
 }
 
+volatile std::sig_atomic_t interruptRequested = 0;
+
 int assetsReprint(const Invocation& invocation)
 {
     const auto library = engine(invocation);
     if (!library) {
         return failure;
     }
+    // Ctrl-C or a TERM stops after the files in hand, saving them: the next run goes on from there.
+    interruptRequested = 0;
+    struct sigaction stop{};
+    stop.sa_handler = [](int) { interruptRequested = 1; };
+    struct sigaction previousInt{};
+    struct sigaction previousTerm{};
+    sigaction(SIGINT, &stop, &previousInt);
+    sigaction(SIGTERM, &stop, &previousTerm);
     if (const int stale = library->stalePrintCount(); stale > 0) {
         invocation.err << "zorvdesign-cli: printing " << stale << (stale == 1 ? " asset" : " assets") << " again\n";
         invocation.err.flush();
@@ -242,13 +256,18 @@ int assetsReprint(const Invocation& invocation)
             invocation.err.flush();
             sinceReport.restart();
         }
-        return true;
+        return interruptRequested == 0;
     });
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
     if (!report) {
         return invocation.fail(report.error().errorDescription());
     }
     for (const AssetLibraryError& error : report->failed) {
         invocation.err << "zorvdesign-cli: " << printable(error.errorDescription()) << '\n';
+    }
+    if (report->remaining > 0) {
+        invocation.err << "zorvdesign-cli: stopped with " << report->remaining << " left; run it again to go on\n";
     }
     const int failed = static_cast<int>(report->failed.size());
     if (invocation.json()) {
@@ -263,7 +282,7 @@ int assetsReprint(const Invocation& invocation)
         }
         invocation.out << '\n';
     }
-    return failed > 0 ? failure : success;
+    return failed > 0 || report->remaining > 0 ? failure : success;
 }
 
 int editTag(const Invocation& invocation, bool add)
@@ -370,7 +389,7 @@ std::vector<Command> assetCommands()
         {group, QStringLiteral("reprint"), QStringLiteral("[--dir DIR] [--json]"),
          QStringLiteral("Print again, from their files, assets whose feature print an older version made; progress on "
                         "stderr; an interrupted run keeps what it did and the next goes on; exit 1 if a file could not be "
-                        "read."),
+                        "read or the run was stopped."),
          json, dir, 0, 0, assetsReprint},
         {group, QStringLiteral("tag"), QStringLiteral("ID TAG [--dir DIR]"), QStringLiteral("Add a tag to an asset."), {},
          dir, 2, 2, [](const Invocation& i) { return editTag(i, true); }},

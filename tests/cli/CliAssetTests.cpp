@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <memory>
 
 namespace {
@@ -225,4 +227,49 @@ TEST_F(CliAssets, ReprintMakesOlderPrintsCurrentAndReportsFilesItCannotRead)
     EXPECT_EQ(nothing.exitCode, 0);
     EXPECT_EQ(nothing.out, QStringLiteral("0 assets printed again\n"));
     EXPECT_TRUE(nothing.err.isEmpty()) << nothing.err.toStdString();
+}
+
+TEST_F(CliAssets, AStoppedReprintKeepsWhatItDidAndTheNextRunGoesOn)
+{
+    const int count = 120;
+    QDir(dir.path()).mkpath("files/many");
+    for (int i = 0; i < count; ++i) {
+        QImage image(640, 400, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 3 % 360, 200, 200));
+        image.save(path(QStringLiteral("files/many/%1.png").arg(i)));
+    }
+    ASSERT_EQ(run({"assets", "import", path("files/many")}).exitCode, 0);
+    ASSERT_EQ(rewritePrintsAsFirstVersion(path("lib/asset-library.json")), count);
+    const auto stalePrints = [&] {
+        QFile file(path("lib/asset-library.json"));
+        file.open(QIODevice::ReadOnly);
+        return static_cast<int>(file.readAll().count("\"WkZQAQ"));
+    };
+
+    QProcess reprint;
+    reprint.setReadChannel(QProcess::StandardError);
+    reprint.start(QStringLiteral(ZORV_CLI_PATH), {"assets", "reprint", "--json", "--dir", path("lib")});
+    ASSERT_TRUE(reprint.waitForStarted());
+    QByteArray err;
+    while (!err.contains("again\n") && reprint.waitForReadyRead(10000)) {
+        err += reprint.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("printing 120 assets again")) << err.toStdString();
+    ::kill(static_cast<pid_t>(reprint.processId()), SIGINT);
+    ASSERT_TRUE(reprint.waitForFinished(30000));
+    err += reprint.readAllStandardError();
+    const QJsonObject report = QJsonDocument::fromJson(reprint.readAllStandardOutput()).object();
+    const int remaining = report.value("remaining").toInt();
+    EXPECT_EQ(report.value("reprinted").toInt() + remaining, count) << err.toStdString();
+    EXPECT_EQ(reprint.exitStatus(), QProcess::NormalExit) << "stopped, not killed";
+    EXPECT_EQ(reprint.exitCode(), remaining > 0 ? 1 : 0);
+    if (remaining > 0) {
+        EXPECT_TRUE(err.contains(QStringLiteral("stopped with %1 left").arg(remaining).toUtf8())) << err.toStdString();
+    }
+    EXPECT_EQ(stalePrints(), remaining) << "what was done is saved";
+
+    const CliResult rest = run({"assets", "reprint", "--json"});
+    EXPECT_EQ(rest.exitCode, 0) << rest.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(rest.out.toUtf8()).object().value("reprinted").toInt(), remaining);
+    EXPECT_EQ(stalePrints(), 0);
 }
