@@ -19,9 +19,8 @@ const ModuleTable* loadModule(QString* error)
         }
         // Beside the image codec module: ../lib in the build tree, ../<libdir>/zorvdesign/modules
         // when installed. Found from the program itself, since the application may not exist yet.
-        const QDir programs = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().isEmpty()
-                                  ? QDir::current()
-                                  : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir();
+        const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        const QDir programs = program.isEmpty() ? QDir::current() : QFileInfo(program).dir();
         for (const char* relative : {ZORV_CLI_MODULE_INSTALLED_DIR, "../lib"}) {
             candidates.append(programs.filePath(QString::fromLatin1(relative) + QStringLiteral("/libzorvdesigncli.so")));
         }

@@ -7,9 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 TEST(CliText, ResolveWithPackFoldersInOrder)
 {
@@ -90,4 +93,37 @@ TEST(CliVersionAndReleases, VersionReleaseLogAndFeedback)
     EXPECT_TRUE(url.out.startsWith(QStringLiteral("https://example.org/de/feedback?type=feature&source=desktop_app&os=")));
     EXPECT_TRUE(url.out.trimmed().endsWith(QStringLiteral("&app=zorvdesign&version=" ZORV_VERSION)));
     EXPECT_EQ(runCli({"feedback-url", "--kind", "praise"}).exitCode, 2);
+}
+
+// The tool copied where its commands module cannot be found: what needs only Qt Core still runs,
+// the rest fails clearly, and ZORV_CLI_MODULE points it at the module.
+TEST(CliModule, CommandsOutsideTheToolComeFromItsModule)
+{
+    QTemporaryDir dir;
+    const QString tool = QDir(dir.path()).filePath(QStringLiteral("bin/zorvdesign-cli"));
+    QDir(dir.path()).mkpath(QStringLiteral("bin"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_CLI_PATH), tool));
+    const auto run = [&](const QStringList& arguments, const QProcessEnvironment& environment) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(tool, arguments);
+        process.waitForFinished(30000);
+        return std::make_tuple(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                               QString::fromUtf8(process.readAllStandardError()));
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZORV_CLI_MODULE"));
+    for (const QStringList& builtIn : {QStringList{"version"}, QStringList{"color", "inspect", "#FF6B9D"},
+                                       QStringList{"measure", "0", "0", "3", "4"}}) {
+        EXPECT_EQ(std::get<0>(run(builtIn, environment)), 0) << builtIn.join(' ').toStdString();
+    }
+    const auto [code, out, err] = run({"assets", "tags", "--dir", dir.path()}, environment);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(err.startsWith(QStringLiteral("zorvdesign-cli: cannot load its commands module: "))) << err.toStdString();
+
+    environment.insert(QStringLiteral("ZORV_CLI_MODULE"),
+                       QFileInfo(QStringLiteral(ZORV_CLI_PATH)).dir().filePath(QStringLiteral("../lib/libzorvdesigncli.so")));
+    EXPECT_EQ(std::get<0>(run({"assets", "tags", "--dir", dir.path()}, environment)), 0);
+    EXPECT_TRUE(std::get<1>(run({"--help"}, environment)).contains(QStringLiteral("zorvdesign-cli assets reprint")));
 }
