@@ -527,21 +527,22 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
         if (pending.empty()) {
             return std::nullopt;
         }
+        int changed = 0;
         const auto committed = commit([&](std::vector<DesignAssetItem>& items) {
-            bool changed = false;
+            changed = 0;
             for (const auto& [id, print] : pending) {
                 const auto item = std::find_if(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.id == id; });
                 if (item != items.end() && hasStalePrint(*item)) {
                     item->featurePrintData = print;
-                    changed = true;
+                    ++changed;
                 }
             }
-            return changed;
+            return changed > 0;
         });
         if (!committed) {
             return committed.error();
         }
-        report.reprinted += static_cast<int>(pending.size());
+        report.reprinted += changed;
         pending.clear();
         return std::nullopt;
     };
