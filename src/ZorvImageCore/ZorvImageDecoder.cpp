@@ -34,7 +34,7 @@ bool tooLarge(QSize size)
 QImage toSRGB(QImage image)
 {
     const QColorSpace space = image.colorSpace();
-    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb) && space != QColorSpace(QColorSpace::SRgbLinear)) {
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
     }
     return image;

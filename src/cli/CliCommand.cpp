@@ -53,10 +53,10 @@ int Invocation::usage(const QString& message) const
 
 std::optional<QString> Invocation::undecodablePositional(qsizetype index) const
 {
-    if (index < 0 || index >= rawPositionals.size() || isValidUtf8(rawPositionals.at(index))) {
+    if (index < 0 || index >= rawPositionals.size() || ZorvBoundedFile::strictUtf8(rawPositionals.at(index))) {
         return std::nullopt;
     }
-    return escapedBytes(rawPositionals.at(index));
+    return ZorvBoundedFile::escapedBytes(rawPositionals.at(index));
 }
 
 namespace {
@@ -85,16 +85,6 @@ QString printable(const QString& text)
         }
     }
     return result;
-}
-
-QString escapedBytes(const QByteArray& bytes)
-{
-    return ZorvBoundedFile::escapedBytes(bytes);
-}
-
-bool isValidUtf8(const QByteArray& bytes)
-{
-    return ZorvBoundedFile::strictUtf8(bytes).has_value();
 }
 
 QString Command::usageLine() const

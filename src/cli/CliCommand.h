@@ -47,9 +47,6 @@ struct Invocation
 // escape sequences, and bidirectional overrides become visible escapes such as \x1B and \u202E.
 // JSON output does not use it: it stays exact.
 QString printable(const QString& text);
-// Bytes that are not valid UTF-8, printable ASCII kept and every other byte as \xHH.
-QString escapedBytes(const QByteArray& bytes);
-bool isValidUtf8(const QByteArray& bytes);
 
 struct Command
 {

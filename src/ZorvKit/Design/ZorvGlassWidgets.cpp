@@ -9,10 +9,14 @@
 #include <QPainter>
 #include <QScrollArea>
 
-QWidget* zorvDivider(QWidget* parent)
+QWidget* zorvDivider(QWidget* parent, Qt::Orientation orientation)
 {
     auto* divider = new QFrame(parent);
-    divider->setFixedHeight(1);
+    if (orientation == Qt::Horizontal) {
+        divider->setFixedHeight(1);
+    } else {
+        divider->setFixedWidth(1);
+    }
     divider->setAutoFillBackground(true);
     QPalette line = divider->palette();
     line.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());

@@ -12,8 +12,8 @@ class QLabel;
 class QScrollArea;
 class QWidget;
 
-// A 1-pixel borderSubtle line across its layout.
-QWidget* zorvDivider(QWidget* parent);
+// A 1-pixel borderSubtle line across its layout (or down it, between a sidebar and its page).
+QWidget* zorvDivider(QWidget* parent, Qt::Orientation orientation = Qt::Horizontal);
 // Sets the text colour of any label (or widget drawing WindowText).
 void zorvSetTextColor(QWidget* widget, const QColor& color);
 QLabel* zorvLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent);

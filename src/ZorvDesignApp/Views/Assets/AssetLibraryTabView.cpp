@@ -149,7 +149,7 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
     m_area->addWidget(m_empty);
     body->addWidget(m_area, 1);
 
-    body->addWidget(studioVerticalDivider(this));
+    body->addWidget(zorvDivider(this, Qt::Vertical));
     m_inspector = new AssetInspectorPanel(viewModel, *m_thumbnails, this);
     body->addWidget(m_inspector);
     column->addLayout(body, 1);

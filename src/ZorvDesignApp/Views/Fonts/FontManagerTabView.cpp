@@ -116,7 +116,7 @@ FontManagerTabView::FontManagerTabView(DesignStudioViewModel& viewModel, QWidget
     side->addWidget(m_listStack, 1);
     row->addWidget(sidebar);
 
-    row->addWidget(studioVerticalDivider(this));
+    row->addWidget(zorvDivider(this, Qt::Vertical));
 
     m_stage = new FontSpecimenStage(viewModel, *m_state, this);
     row->addWidget(m_stage, 1);

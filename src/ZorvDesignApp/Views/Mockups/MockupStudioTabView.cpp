@@ -72,7 +72,7 @@ MockupStudioTabView::MockupStudioTabView(DesignStudioViewModel& viewModel, QWidg
     stage->addLayout(exportRow);
     row->addLayout(stage, 1);
 
-    row->addWidget(studioVerticalDivider(this));
+    row->addWidget(zorvDivider(this, Qt::Vertical));
 
     auto* scroll = new QScrollArea(this);
     zorvMakeClearScrollArea(scroll);

@@ -70,17 +70,6 @@ QStringList studioLocalFiles(const QMimeData* mime)
     return paths;
 }
 
-QWidget* studioVerticalDivider(QWidget* parent)
-{
-    auto* divider = new QWidget(parent);
-    divider->setFixedWidth(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, ZorvGlassTokens::borderSubtle());
-    divider->setPalette(palette);
-    return divider;
-}
-
 void StudioDropUIState::setIsDropTargeted(bool value)
 {
     if (m_isDropTargeted != value) {

@@ -30,8 +30,6 @@ void studioSetChipSelected(QPushButton* chip, bool selected);
 QLabel* studioSectionHeading(QWidget* parent);
 // The local files a drag carries, in order. Remote addresses and text are never fetched or read.
 QStringList studioLocalFiles(const QMimeData* mime);
-// A 1-pixel borderSubtle line down its layout, between a sidebar and the page beside it.
-QWidget* studioVerticalDivider(QWidget* parent);
 
 // True while a drag carrying local files hovers a drop target (the asset tab, the mockup preview).
 class StudioDropUIState : public QObject
