@@ -90,7 +90,7 @@ public:
     Result decode(const QByteArray& request)
     {
         if (!ensureStarted()) {
-            return {Outcome::unavailable, {}};
+            return {Outcome::notStarted, {}};
         }
         QElapsedTimer timer;
         timer.start();

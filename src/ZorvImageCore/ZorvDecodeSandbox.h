@@ -27,11 +27,13 @@ Budget budget();
 void setBudget(Budget budget);
 
 // Where the helper program is; nothing when it is not installed (decodes then run in process).
+// An installed helper that cannot start (the environment too large to pass, no processes left)
+// never falls back to decoding in process: the file comes back without a preview.
 std::optional<QString> helperPath();
 // Decodes in process even when the helper is there: for benchmarks that weigh the sandbox.
 void setDisabled(bool disabled);
 
-enum class Outcome { decoded, overBudget, failed, unavailable };
+enum class Outcome { decoded, overBudget, failed, notStarted, unavailable };
 
 struct Result
 {

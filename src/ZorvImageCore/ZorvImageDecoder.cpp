@@ -40,6 +40,11 @@ QImage toSRGB(QImage image)
     return image;
 }
 
+void warnNotStarted(const QString& what)
+{
+    qWarning("ZorvDesign: the decoding helper could not start for %s; it is imported without a preview", qPrintable(what));
+}
+
 void warnOverBudget(const QString& what)
 {
     const ZorvDecodeSandbox::Budget budget = ZorvDecodeSandbox::budget();
@@ -113,6 +118,9 @@ ZorvImageProbe probePDF(const QString& path)
         return {};
     case ZorvDecodeSandbox::Outcome::failed:
         return {};
+    case ZorvDecodeSandbox::Outcome::notStarted:
+        warnNotStarted(path);
+        return {};
     case ZorvDecodeSandbox::Outcome::unavailable:
         break;
     }
@@ -132,6 +140,9 @@ std::optional<QImage> renderSVG(const QByteArray& svg, QSize size)
             warnOverBudget(QStringLiteral("an SVG document of %1 bytes").arg(svg.size()));
             return std::nullopt;
         case ZorvDecodeSandbox::Outcome::failed:
+            return std::nullopt;
+        case ZorvDecodeSandbox::Outcome::notStarted:
+            warnNotStarted(QStringLiteral("an SVG document of %1 bytes").arg(svg.size()));
             return std::nullopt;
         case ZorvDecodeSandbox::Outcome::unavailable:
             break;

@@ -1,4 +1,5 @@
-// The asset grid's thumbnail loader: scaled decodes, the byte cap, withdrawn requests.
+// The asset grid's thumbnail loader: scaled decodes, the byte cap, withdrawn requests, files
+// that cannot give a thumbnail, and a loader destroyed while it decodes.
 
 #include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
 
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -105,8 +109,96 @@ TEST(AssetThumbnailLoader, CachesUnderItsCapAndDropsWithdrawnRequests)
         const auto hit = loader.request(files[i], card);
         cached += hit.has_value() ? 1 : 0;
         if (hit) {
-            EXPECT_EQ(hit->size(), card);
+            EXPECT_EQ(hit->image.size(), card);
         }
     }
     EXPECT_EQ(cached, 2);
+}
+
+// A missing or undecodable file used to be decoded again at every repaint, and every result
+// repaints: a card that asks again on each signal spun a core for as long as it was shown.
+TEST(AssetThumbnailLoader, AFileThatGivesNoThumbnailIsTriedOnceUntilItChanges)
+{
+    QTemporaryDir dir;
+    const QString garbage = QDir(dir.path()).filePath(QStringLiteral("garbage.png"));
+    QFile out(garbage);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(4096, '\x5A'));
+    out.close();
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("moved-away.png"));
+    const QSize card(128, 128);
+
+    std::atomic<int> garbageDecodes = 0;
+    std::atomic<int> missingDecodes = 0;
+    AssetThumbnailLoader loader(AssetThumbnailLoader::defaultCacheBytes, nullptr, [&](const QString& path, QSize size) {
+        (path == garbage ? garbageDecodes : missingDecodes)++;
+        return AssetThumbnailLoader::decode(path, size);
+    });
+    loader.setRecheckMilliseconds(200); // several checks within the second below
+    int signals_ = 0;
+    const auto connection = QObject::connect(&loader, &AssetThumbnailLoader::thumbnailReady,
+                                             [&](const QString& path, QSize size, const QImage& image) {
+                                                 EXPECT_TRUE(image.isNull());
+                                                 ++signals_;
+                                                 loader.request(path, size); // as the grid does when it repaints
+                                             });
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1000) {
+        loader.request(garbage, card);
+        loader.request(missing, card);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(garbageDecodes.load(), 1);
+    EXPECT_EQ(missingDecodes.load(), 0) << "a file that is not there is not opened";
+    EXPECT_EQ(signals_, 2);
+    const auto unreadable = loader.request(garbage, card);
+    const auto gone = loader.request(missing, card);
+    ASSERT_TRUE(unreadable && gone);
+    EXPECT_EQ(unreadable->state, AssetThumbnail::State::unreadable);
+    EXPECT_EQ(gone->state, AssetThumbnail::State::missing);
+
+    // Put back, the file is found at the next check and decoded.
+    QObject::disconnect(connection);
+    png(dir, QStringLiteral("moved-away.png"), QSize(300, 300));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = loader.request(missing, card);
+        return now && now->state == AssetThumbnail::State::ready;
+    }));
+    EXPECT_EQ(missingDecodes.load(), 1);
+    EXPECT_EQ(loader.request(missing, card)->image.size(), card);
+}
+
+TEST(AssetThumbnailLoader, ADecoderThatThrowsFailsItsFileAlone)
+{
+    QTemporaryDir dir;
+    const QString hostile = png(dir, QStringLiteral("hostile.png"), QSize(64, 64));
+    AssetThumbnailLoader loader(AssetThumbnailLoader::defaultCacheBytes, nullptr,
+                                [](const QString&, QSize) -> QImage { throw std::bad_alloc(); });
+    ASSERT_FALSE(loader.request(hostile, QSize(32, 32)));
+    ASSERT_TRUE(waitUntil([&] { return loader.request(hostile, QSize(32, 32)).has_value(); }));
+    EXPECT_EQ(loader.request(hostile, QSize(32, 32))->state, AssetThumbnail::State::unreadable);
+}
+
+// Closing the asset tab destroys the loader, whatever it is decoding; results that arrive
+// afterwards must go nowhere.
+TEST(AssetThumbnailLoader, DestroyedInTheMiddleOfADecode)
+{
+    QTemporaryDir dir;
+    const QString slow = png(dir, QStringLiteral("slow.png"), QSize(64, 64));
+    std::atomic<bool> started = false;
+    int delivered = 0;
+    {
+        auto loader = std::make_unique<AssetThumbnailLoader>(
+            AssetThumbnailLoader::defaultCacheBytes, nullptr, [&](const QString& path, QSize size) {
+                started = true;
+                QThread::msleep(300);
+                return AssetThumbnailLoader::decode(path, size);
+            });
+        QObject::connect(loader.get(), &AssetThumbnailLoader::thumbnailReady, [&] { ++delivered; });
+        loader->request(slow, QSize(32, 32));
+        ASSERT_TRUE(waitUntil([&] { return started.load(); }));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(delivered, 0);
 }

@@ -12,9 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QScopeGuard>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -489,4 +495,50 @@ TEST_F(LibraryTest, OpeningALibraryOfOlderPrintsMakesThemAgainInTheBackground)
     EXPECT_TRUE(logged(ZorvLogLevel::info, QStringLiteral("Made 2 feature print(s) again")));
     EXPECT_TRUE(logged(ZorvLogLevel::warn,
                        QStringLiteral("1 asset file(s) could not be read and keep an older feature print")));
+}
+
+// Qt splits smooth scaling onto its global pool and waits for it. Imports and reprints that sat
+// on that pool, waiting for probes that scale, froze every thread once the pool was full. With
+// the global pool at two threads (a two-core machine), two folder imports and a reprint of
+// images large enough to be split must all finish.
+TEST_F(LibraryTest, ImportsAndAReprintTogetherNeverStarveQtsGlobalPool)
+{
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int globalThreads = global->maxThreadCount();
+    global->setMaxThreadCount(2);
+    const auto restore = qScopeGuard([&] { global->setMaxThreadCount(globalThreads); });
+    QStringList stale;
+    for (int i = 0; i < 3; ++i) {
+        stale.append(png(QStringLiteral("stale/%1.png").arg(i), QSize(900, 700), QColor::fromHsv(i * 40, 200, 200)));
+    }
+    for (int i = 0; i < 6; ++i) {
+        png(QStringLiteral("first/%1.png").arg(i), QSize(900, 700), QColor::fromHsv(i * 50, 120, 220));
+        png(QStringLiteral("second/%1.png").arg(i), QSize(700, 900), QColor::fromHsv(i * 50, 220, 120));
+    }
+    {
+        AssetLibraryEngine library(harness.dataDirectory);
+        ASSERT_TRUE(library.importFiles(stale).hasValue());
+        ASSERT_EQ(rewritePrintsAsFirstVersion(library.catalogFileURL()), 3);
+    }
+    DesignStudioViewModel& vm = harness.start();
+    vm.importAssetURLs({file("first")});
+    vm.importAssetURLs({file("second")});
+    QElapsedTimer timer;
+    timer.start();
+    const auto finished = [&] {
+        return !vm.isImportingAssets() && vm.allAssets().size() == 15u &&
+               AssetLibraryEngine(harness.dataDirectory).stalePrintCount() == 0;
+    };
+    while (!finished() && timer.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!finished()) {
+        // Deadlocked threads cannot be joined; end here rather than hang the suite.
+        std::fprintf(stderr, "imports and reprint still running after %lld ms: the pools are deadlocked\n",
+                     static_cast<long long>(timer.elapsed()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    harness.drain();
+    EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).allAssets().size(), 15u);
 }

@@ -133,7 +133,7 @@ TEST_F(ViewModelTest, FontsLoadOnceAndSelectTheFirstFamilies)
     vm.handleURLCommand(DesignURLCommand::openFonts);
     vm.ensureFontsLoaded();
     EXPECT_TRUE(vm.isLoadingFonts());
-    QThreadPool::globalInstance()->waitForDone();
+    vm.waitForBackgroundWork();
     QCoreApplication::processEvents();
     EXPECT_EQ(loads.load(), 1);
     EXPECT_FALSE(vm.isLoadingFonts());
@@ -546,7 +546,7 @@ TEST_F(ViewModelTest, TheAssetListFollowsChangesOtherProcessesSave)
     ASSERT_TRUE(first.hasValue()) << first.error().errorDescription().toStdString();
     auto waitFor = [&](std::size_t count) {
         for (int i = 0; i < 100 && vm.allAssets().size() != count; ++i) {
-            QThreadPool::globalInstance()->waitForDone();
+            vm.waitForBackgroundWork();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
         }
@@ -561,4 +561,30 @@ TEST_F(ViewModelTest, TheAssetListFollowsChangesOtherProcessesSave)
     ASSERT_TRUE(*otherProcess.removeAsset(first->id));
     ASSERT_TRUE(waitFor(1u));
     EXPECT_EQ(vm.selectedAssetID(), second->id);
+}
+
+// A settings file that no longer decodes holds the user's palettes and collections: it is set
+// aside, and the user is told where, as a damaged catalog is reported.
+TEST_F(ViewModelTest, ADamagedSettingsFileIsSetAsideAndTheUserToldWhere)
+{
+    QDir().mkpath(harness.dataDirectory);
+    const QString settings = QDir(harness.dataDirectory).filePath(QStringLiteral("settings.json"));
+    QFile damaged(settings);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"grid\": {\"columns\": 12, \"gutter");
+    damaged.close();
+
+    DesignStudioViewModel& vm = harness.start();
+    ASSERT_TRUE(vm.toastMessage().has_value());
+    EXPECT_TRUE(vm.toastIsError());
+    const QString toast = *vm.toastMessage();
+    const qsizetype at = toast.indexOf(QStringLiteral("settings.json.corrupt-"));
+    ASSERT_GE(at, 0) << toast.toStdString();
+    const QString aside = QDir(harness.dataDirectory).filePath(toast.mid(at).section(QLatin1Char(' '), 0, 0));
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside.toStdString();
+    EXPECT_EQ(kept.readAll(), QByteArray("{\"grid\": {\"columns\": 12, \"gutter"));
+    EXPECT_FALSE(QFile::exists(settings)) << "defaults are written only by the next change";
+    EXPECT_EQ(vm.config().grid, DesignAppConfig::defaults().grid);
+    EXPECT_EQ(vm.config().recentSwatches, DesignAppConfig::defaults().recentSwatches);
 }

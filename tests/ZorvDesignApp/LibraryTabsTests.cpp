@@ -18,6 +18,7 @@
 #include "ZorvDesignApp/Views/Mockups/MockupPreviewView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -363,6 +365,35 @@ TEST_F(LibraryTabsTest, SnippetsUseTheActiveFace)
 
 // ---- Asset library ----
 
+// While the catalog is read (seconds at 100,000 items) the tab says so, with the count so far,
+// instead of the empty-library page that would tell the user the library is gone.
+TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
+{
+    {
+        AssetLibraryEngine library(harness.dataDirectory);
+        ASSERT_TRUE(library.importFiles({png(QStringLiteral("a.png"), Qt::red), png(QStringLiteral("b.png"), Qt::blue)}, {}, false)
+                        .hasValue());
+    }
+    DesignStudioViewModel& vm = harness.start();
+    AssetLibraryTabView tab(vm);
+    tab.resize(1100, 700);
+    tab.show();
+    EXPECT_TRUE(vm.isLoadingAssetCatalog());
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("loading"));
+    harness.drain();
+    EXPECT_FALSE(vm.isLoadingAssetCatalog());
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
+
+    // With no catalog at all, loading ends on the empty page.
+    DesignStudioHarness fresh;
+    DesignStudioViewModel& empty = fresh.start();
+    AssetLibraryTabView emptyTab(empty);
+    EXPECT_EQ(emptyTab.gridAreaState(), QStringLiteral("loading"));
+    fresh.drain();
+    EXPECT_FALSE(empty.isLoadingAssetCatalog());
+    EXPECT_EQ(emptyTab.gridAreaState(), QStringLiteral("empty"));
+}
+
 TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefused)
 {
     DesignStudioViewModel& vm = harness.start();
@@ -548,6 +579,65 @@ TEST_F(LibraryTabsTest, AnAssetWithoutColoursShowsNoSwatchesAndNoDots)
     EXPECT_EQ(tab.inspector()->noSwatchesLabel()->text(), QStringLiteral("No swatches extracted"));
     // The card draws (a placeholder for a missing file, no dots) without failing.
     EXPECT_FALSE(tab.grid()->grab().isNull());
+}
+
+// A card whose file is gone and one whose file cannot be decoded each say so, differently,
+// once the loader has tried them (once). Set ZORV_VIEW_SNAPSHOTS to a folder to keep the picture.
+TEST_F(LibraryTabsTest, MissingAndUnreadableFilesShowTheirOwnPlaceholders)
+{
+    for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
+        DesignStudioHarness local;
+        ZorvLanguage::setCurrent(language);
+        const QString folder = QDir(local.folder.path()).filePath(QStringLiteral("files"));
+        QDir().mkpath(folder);
+        QImage fine(QSize(320, 200), QImage::Format_RGB32);
+        fine.fill(QColor(0x0E, 0xA5, 0xE9));
+        fine.save(QDir(folder).filePath(QStringLiteral("fine.png")));
+        fine.save(QDir(folder).filePath(QStringLiteral("moved.png")));
+        fine.save(QDir(folder).filePath(QStringLiteral("damaged.png")));
+        {
+            AssetLibraryEngine library(local.dataDirectory);
+            ASSERT_TRUE(library.importFolder(folder, true, {}, false).hasValue());
+        }
+        QFile::remove(QDir(folder).filePath(QStringLiteral("moved.png")));
+        QFile damaged(QDir(folder).filePath(QStringLiteral("damaged.png")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(2048, '\x33'));
+        damaged.close();
+
+        DesignStudioViewModel& vm = local.start();
+        AssetLibraryTabView tab(vm);
+        tab.resize(1100, 700);
+        tab.show();
+        local.drain();
+        ASSERT_EQ(tab.grid()->gridModel()->rowCount(), 3);
+        QImage shot;
+        for (int i = 0; i < 100; ++i) { // until every thumbnail has come back
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        shot = tab.grab().toImage();
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            shot.save(QDir(dir).filePath(QStringLiteral("asset-placeholders-%1-%2x.png")
+                                             .arg(language.rawValue())
+                                             .arg(tab.devicePixelRatioF())));
+        }
+        QHash<QString, QImage> wells;
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = tab.grid()->gridModel()->index(row);
+            const QRect card = tab.grid()->visualRect(index);
+            const QRectF well = AssetCardDelegate::wellRect(QRectF(card.topLeft(), QSizeF(card.width(), AssetCardDelegate::cardHeight)));
+            const QPoint at = tab.grid()->viewport()->mapTo(&tab, well.topLeft().toPoint());
+            const qreal ratio = shot.devicePixelRatio();
+            wells.insert(tab.grid()->gridModel()->item(row).asset().name,
+                         shot.copy(QRectF(QPointF(at) * ratio, well.size() * ratio).toRect()));
+        }
+        ASSERT_EQ(wells.size(), 3);
+        EXPECT_NE(wells.value(QStringLiteral("moved")), wells.value(QStringLiteral("damaged")));
+        EXPECT_NE(wells.value(QStringLiteral("fine")), wells.value(QStringLiteral("damaged")));
+        // The thumbnail itself fills the fine card's well with its colour.
+        const QImage fineWell = wells.value(QStringLiteral("fine"));
+        EXPECT_EQ(QColor(fineWell.pixel(fineWell.width() / 2, fineWell.height() / 2)), QColor(0x0E, 0xA5, 0xE9));
+    }
 }
 
 TEST_F(LibraryTabsTest, GridColumnsStayBetweenTheirLimits)

@@ -383,7 +383,7 @@ TEST(MainDesignStudioView, HeaderFollowsTheModel)
     EXPECT_EQ(vm.selectedTab(), DesignStudioTab::fontManager);
     EXPECT_EQ(view.currentPage(), view.page(DesignStudioTab::fontManager));
     EXPECT_TRUE(vm.hasLoadedFonts());
-    QThreadPool::globalInstance()->waitForDone();
+    vm.waitForBackgroundWork();
     QApplication::processEvents();
 
     vm.setLanguage(ZorvLanguage::tr);

@@ -11,9 +11,12 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <unistd.h>
 
@@ -197,12 +200,19 @@ TEST(AssetCatalogCodec, MalformedItemsAreSkippedAndTheRestKept)
 
 TEST(AssetCatalogCodec, AFileThatIsNotAJsonArrayIsUndecodable)
 {
-    for (const char* json : {"", "   ", "{}", "null", "[", "[{\"id\": 1},", "[] []", "[1] x", "\xff[]"}) {
+    for (const char* json : {"", "   ", "{}", "null", "[", "[] []", "[1] x", "\xff[]"}) {
         const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(QByteArray(json));
         EXPECT_TRUE(decoded.undecodable) << json;
         EXPECT_TRUE(decoded.items.empty()) << json;
     }
     EXPECT_FALSE(AssetCatalogCodec::decode(QByteArray(" [ ] \n")).undecodable);
+    // An array cut after an item is a cut catalog, not a foreign file: its whole items (here one
+    // that is no valid asset) are what it holds.
+    const AssetCatalogCodec::Decoded cut = AssetCatalogCodec::decode(QByteArray("[{\"id\": 1},"));
+    EXPECT_FALSE(cut.undecodable);
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_TRUE(cut.items.empty());
+    EXPECT_EQ(cut.skippedItems, 1);
 }
 
 namespace {
@@ -335,6 +345,38 @@ TEST_F(AssetCatalogFile, AFolderImportSavesItsProgress)
     EXPECT_EQ(reported.back(), 12);
 }
 
+// A drop of many files saves in the same progress batches: killed half-way, it keeps what it
+// had done instead of losing the whole drop.
+TEST_F(AssetCatalogFile, AMultiFileImportSavesItsProgress)
+{
+    QStringList files;
+    for (int i = 0; i < 40; ++i) {
+        files.append(svg(QStringLiteral("drop/%1.svg").arg(i, 2, 10, QLatin1Char('0')), 10 + i));
+    }
+    files.insert(7, QDir(dir.path()).filePath(QStringLiteral("files/drop/missing.svg")));
+    AssetLibraryEngine library(folder());
+    library.setFolderProgressSaveInterval(0);
+    std::vector<int> onDisk; // seen before each batch is probed
+    const auto imported = library.importFiles(files, {}, false, [&] {
+        onDisk.push_back(int(AssetLibraryEngine(folder()).allAssets().size()));
+        return false;
+    });
+    ASSERT_TRUE(imported.hasValue());
+    ASSERT_EQ(imported->size(), 41u);
+    EXPECT_FALSE((*imported)[7].hasValue()) << "the missing file fails alone, in its place";
+    for (std::size_t i = 0; i < imported->size(); ++i) {
+        if (i != 7) {
+            ASSERT_TRUE((*imported)[i].hasValue());
+            EXPECT_EQ((*imported)[i]->filePath, QDir::cleanPath(files.at(qsizetype(i))));
+        }
+    }
+    ASSERT_GE(onDisk.size(), 3u);
+    EXPECT_EQ(onDisk.front(), 0);
+    EXPECT_GT(onDisk[1], 0) << "the first batch was on disk before the second began";
+    EXPECT_TRUE(std::is_sorted(onDisk.begin(), onDisk.end()));
+    EXPECT_EQ(AssetLibraryEngine(folder()).allAssets().size(), 40u);
+}
+
 // Killed part-way, a folder import leaves a catalog that parses and holds every batch it
 // reported saved.
 TEST_F(AssetCatalogFile, KillingAFolderImportKeepsTheLastProgressSave)
@@ -360,4 +402,93 @@ TEST_F(AssetCatalogFile, KillingAFolderImportKeepsTheLastProgressSave)
     EXPECT_EQ(library.health().kind, AssetCatalogHealth::healthy);
     EXPECT_GE(library.allAssets().size(), static_cast<std::size_t>(saved));
     EXPECT_LT(library.allAssets().size(), 60u) << "killed before the end";
+}
+
+// A catalog cut short keeps every whole item before the cut, wherever the cut falls (inside a
+// string, between keys, between items); the next change sets the cut file aside first.
+TEST_F(AssetCatalogFile, ACutCatalogKeepsEveryWholeItemBeforeTheCut)
+{
+    QStringList files;
+    for (int i = 0; i < 10; ++i) {
+        files.append(svg(QStringLiteral("cut/%1.svg").arg(i), 10 + i));
+    }
+    ASSERT_TRUE(AssetLibraryEngine(folder()).importFiles(files, {}, false).hasValue());
+    QFile file(catalog());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const std::vector<DesignAssetItem> all = AssetLibraryEngine(folder()).allAssets();
+    ASSERT_EQ(all.size(), 10u);
+
+    for (const double fraction : {0.6, 0.35, 0.95}) {
+        const QByteArray cut = whole.left(qsizetype(double(whole.size()) * fraction));
+        write(catalog(), cut);
+        const AssetLibraryEngine library(folder());
+        // Whole items before the cut: each ends with its closing brace at the item's indentation.
+        const std::size_t expected = std::size_t(cut.count("\n    }"));
+        ASSERT_GT(expected, 0u);
+        EXPECT_EQ(library.allAssets().size(), expected) << fraction;
+        EXPECT_EQ(library.health().kind, AssetCatalogHealth::truncated) << fraction;
+        for (std::size_t i = 0; i < library.allAssets().size(); ++i) {
+            EXPECT_EQ(library.allAssets()[i], all[i]);
+        }
+    }
+    AssetLibraryEngine library(folder());
+    const std::size_t salvaged = library.allAssets().size();
+    ASSERT_TRUE(library.addTag(QStringLiteral("kept"), library.allAssets().front().id).hasValue());
+    EXPECT_EQ(setAside().size(), 1);
+    EXPECT_EQ(AssetLibraryEngine(folder()).allAssets().size(), salvaged);
+    EXPECT_EQ(AssetLibraryEngine(folder()).health().kind, AssetCatalogHealth::healthy);
+}
+
+// The app holds a good list; the file under it is damaged, cut or removed by something else.
+// The list stays, the user is told, and the next change writes the whole list back after
+// setting the damaged file aside: it never writes only the change.
+TEST_F(AssetCatalogFile, AGoodListInHandOutlivesAFileThatGoesBadUnderIt)
+{
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        files.append(svg(QStringLiteral("held/%1.svg").arg(i), 10 + i));
+    }
+    const struct
+    {
+        const char* what;
+        std::function<void()> damage;
+        AssetCatalogHealth::Kind kind;
+        int setAsideCopies;
+    } cases[] = {
+        {"garbage", [&] { write(catalog(), "\x89 not json at all"); }, AssetCatalogHealth::undecodable, 1},
+        {"cut", [&] {
+             QFile f(catalog());
+             f.open(QIODevice::ReadOnly);
+             const QByteArray bytes = f.readAll();
+             f.close();
+             write(catalog(), bytes.left(bytes.size() / 2));
+         }, AssetCatalogHealth::truncated, 1},
+        {"removed", [&] { QFile::remove(catalog()); }, AssetCatalogHealth::vanished, 0},
+    };
+    for (const auto& c : cases) {
+        for (const QString& copy : setAside()) {
+            QFile::remove(QDir(folder()).filePath(copy));
+        }
+        QFile::remove(catalog());
+        AssetLibraryEngine app(folder());
+        ASSERT_TRUE(app.importFiles(files, {}, false).hasValue());
+        ASSERT_EQ(app.allAssets().size(), 6u);
+        QThread::msleep(20); // a new modification time for the damaged file
+        c.damage();
+        EXPECT_TRUE(app.reloadIfChanged()) << c.what;
+        EXPECT_EQ(app.allAssets().size(), 6u) << c.what;
+        const AssetCatalogHealth health = app.health();
+        EXPECT_EQ(health.kind, c.kind) << c.what;
+        EXPECT_TRUE(health.keptInMemory) << c.what;
+        EXPECT_TRUE(health.message(catalog()).contains(QStringLiteral("The 6 assets shown are kept"))) << c.what;
+
+        ASSERT_TRUE(app.addTag(QStringLiteral("after"), app.allAssets().front().id).hasValue()) << c.what;
+        const AssetLibraryEngine reread(folder());
+        EXPECT_EQ(reread.allAssets().size(), 6u) << c.what << ": the whole list was written back";
+        EXPECT_EQ(reread.health().kind, AssetCatalogHealth::healthy) << c.what;
+        EXPECT_EQ(setAside().size(), c.setAsideCopies) << c.what;
+        EXPECT_EQ(app.health().kind, AssetCatalogHealth::healthy) << c.what;
+    }
 }

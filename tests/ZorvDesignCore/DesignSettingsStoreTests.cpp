@@ -1,5 +1,7 @@
 #include "ZorvDesignCore/Models/DesignConfigCoding.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "support/TinyFilesystem.h"
 
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -251,4 +255,54 @@ TEST(DesignSettingsStoreDiskFull, FailedSaveKeepsTheOldFile)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), saved);
     EXPECT_EQ(store.load().grid.columns, 7);
+}
+
+// The settings, the catalog (every imported path and name) and the log are the user's alone,
+// in folders only the user can list; a file an older version left readable to all is
+// tightened by the next write.
+TEST(PrivateFiles, SettingsCatalogAndLogAreOwnerOnly)
+{
+    QTemporaryDir home;
+    const QString folder = QDir(home.path()).filePath(QStringLiteral("Corvane/ZorvDesign"));
+    const auto mode = [](const QString& path) {
+        struct stat info{};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+
+    ASSERT_TRUE(DesignSettingsStore(folder).save(DesignAppConfig::defaults()));
+    AssetLibraryEngine library(folder);
+    QFile svg(QDir(home.path()).filePath(QStringLiteral("a.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8'/></svg>");
+    svg.close();
+    ASSERT_TRUE(library.importFile(svg.fileName(), {}, false).hasValue());
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), QDir(folder).filePath(QStringLiteral("logs")));
+    ASSERT_TRUE(logger.log(ZorvLogLevel::info, QStringLiteral("assets"), QStringLiteral("Imported 1 visual assets")));
+
+    const QString settings = QDir(folder).filePath(QStringLiteral("settings.json"));
+    const struct
+    {
+        QString path;
+        int mode;
+    } expected[] = {
+        {QDir(home.path()).filePath(QStringLiteral("Corvane")), 0700},
+        {folder, 0700},
+        {QDir(folder).filePath(QStringLiteral("logs")), 0700},
+        {settings, 0600},
+        {library.catalogFileURL(), 0600},
+        {logger.currentLogFileURL(), 0600},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(mode(e.path), e.mode) << e.path.toStdString();
+    }
+
+    for (const QString& path : {settings, library.catalogFileURL(), logger.currentLogFileURL()}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    ASSERT_TRUE(DesignSettingsStore(folder).save(DesignAppConfig::defaults()));
+    ASSERT_TRUE(library.save());
+    ASSERT_TRUE(logger.log(ZorvLogLevel::info, QStringLiteral("assets"), QStringLiteral("again")));
+    for (const QString& path : {settings, library.catalogFileURL(), logger.currentLogFileURL()}) {
+        EXPECT_EQ(mode(path), 0600) << path.toStdString();
+    }
 }

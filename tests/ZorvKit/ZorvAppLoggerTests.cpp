@@ -1,4 +1,5 @@
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "support/TinyFilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,4 +195,45 @@ TEST(ZorvAppLogger, AnUncreatableFolderReportsOnStandardError)
     EXPECT_NE(err.find("[ZorvAppLogger:ZorvDesign] write failed: "), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_TRUE(logger.recentEntries(10, ZorvLogLevel::debug).empty());
+}
+
+// On a full disk an entry is written whole or not at all: a cut line would run into the next
+// entry, and the file would stop being one JSON object per line.
+TEST(ZorvAppLogger, AFullDiskNeverLeavesACutLine)
+{
+    const TinyFilesystem disk;
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), QDir(disk.path()).filePath(QStringLiteral("logs")), 2097152, 5,
+                         fixedVersion);
+    ASSERT_TRUE(logger.log(ZorvLogLevel::info, QStringLiteral("assets"), QStringLiteral("first")));
+    disk.fill();
+    const QString message = QStringLiteral("Imported a visual asset from a rather long path: ") + QString(180, QLatin1Char('x'));
+    int written = 1;
+    int refused = 0;
+    for (int i = 0; i < 200 && refused < 3; ++i) {
+        if (logger.log(ZorvLogLevel::info, QStringLiteral("assets"), message)) {
+            ++written;
+        } else {
+            ++refused;
+        }
+    }
+    ASSERT_GT(refused, 0) << "the disk never filled";
+    QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(logger.log(ZorvLogLevel::info, QStringLiteral("assets"), QStringLiteral("after")));
+    ++written;
+
+    QFile file(logger.currentLogFileURL());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray contents = file.readAll();
+    EXPECT_TRUE(contents.endsWith('\n'));
+    const QList<QByteArray> lines = contents.split('\n');
+    ASSERT_EQ(lines.size() - 1, written) << "every entry reported written is there, nothing else";
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        QJsonParseError error{};
+        QJsonDocument::fromJson(lines[i], &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << "line " << i + 1 << ": " << lines[i].left(80).toStdString();
+    }
+    EXPECT_EQ(logger.recentEntries(1, ZorvLogLevel::debug).front().message, QStringLiteral("after"));
 }

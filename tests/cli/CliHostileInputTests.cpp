@@ -258,3 +258,20 @@ TEST_F(CliHostile, ADecompressionBombImportsWithoutAPreviewWithinItsBudget)
         }
     }
 }
+
+// A helper that cannot start (an environment too large to pass on, no processes left) must not
+// switch the sandbox off: the PDF imports without a preview and says why, and is never decoded
+// in this process without a budget.
+TEST_F(CliHostile, AHelperThatCannotStartMeansNoPreviewNeverAnInProcessDecode)
+{
+    write("plain.pdf", HostileFiles::plainPDF());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZORV_DECODER_HELPER"), path("no-such-helper"));
+    const CliResult result =
+        runCli({"assets", "import", path("plain.pdf"), "--dir", path("lib"), "--json"}, {}, environment);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("the decoding helper could not start")) << result.err.toStdString();
+    const QJsonArray items = QJsonDocument::fromJson(result.out.toUtf8()).array();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items.first().toObject().value("dominantHexColors").toArray().isEmpty()) << "decoded in process";
+}

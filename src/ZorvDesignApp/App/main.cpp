@@ -1,6 +1,7 @@
 // ZorvDesign: claims the session's single instance first (a second launch only hands its URLs
 // over and exits, touching no settings, hotkeys or tiles), then runs the application.
 
+#include "ZorvDesignApp/App/DesignEventLoopWatchdog.h"
 #include "ZorvDesignApp/App/ZorvDesignAppDelegate.h"
 #include "ZorvDesignApp/Platform/DesignSingleInstance.h"
 #include "ZorvDesignCore/Services/DesignInstanceClient.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     std::unique_ptr<DesignSingleInstance> instance;
+    std::unique_ptr<DesignEventLoopWatchdog> watchdog;
     ZorvDesignAppDelegate* appDelegate = nullptr;
 
     ZorvLaunchDescription description;
@@ -79,7 +81,11 @@ int main(int argc, char* argv[])
         qWarning("%s", qPrintable(error));
         return instance->claim() == DesignSingleInstance::Claim::taken;
     };
-    description.makeDelegate = [&instance, &appDelegate]() -> std::unique_ptr<ZorvAppDelegate> {
+    description.makeDelegate = [&instance, &appDelegate, &watchdog]() -> std::unique_ptr<ZorvAppDelegate> {
+        watchdog = DesignEventLoopWatchdog::fromEnvironment();
+        if (watchdog) {
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&watchdog] { watchdog.reset(); });
+        }
         auto created = std::make_unique<ZorvDesignAppDelegate>();
         appDelegate = created.get();
         QObject::connect(instance.get(), &DesignSingleInstance::urlsReceived, created.get(),

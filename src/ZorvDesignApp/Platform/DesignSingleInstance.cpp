@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 
 DesignSingleInstance::~DesignSingleInstance()
 {
@@ -31,9 +32,31 @@ DesignSingleInstance::Claim DesignSingleInstance::claim()
     return Claim::primary;
 }
 
-void DesignSingleInstance::OpenURLs(const QStringList& urls, const QString& activationToken)
+bool DesignSingleInstance::admit(const QStringList& urls, const QString& activationToken)
 {
-    Q_EMIT urlsReceived(urls, activationToken);
+    const std::optional<QString> refused = DesignInstanceClient::refusal(urls, activationToken);
+    if (!refused) {
+        return true;
+    }
+    qWarning("ZorvDesign: refused a call on the session bus: %s", qPrintable(*refused));
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::LimitsExceeded, *refused);
+    }
+    return false;
 }
 
-void DesignSingleInstance::Activate(const QString& activationToken) { Q_EMIT activationRequested(activationToken); }
+void DesignSingleInstance::OpenURLs(const QStringList& urls, const QString& activationToken)
+{
+    if (admit(urls, activationToken)) {
+        QMetaObject::invokeMethod(this, [this, urls, activationToken] { Q_EMIT urlsReceived(urls, activationToken); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+void DesignSingleInstance::Activate(const QString& activationToken)
+{
+    if (admit({}, activationToken)) {
+        QMetaObject::invokeMethod(this, [this, activationToken] { Q_EMIT activationRequested(activationToken); },
+                                  Qt::QueuedConnection);
+    }
+}

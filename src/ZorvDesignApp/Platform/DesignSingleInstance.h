@@ -4,10 +4,13 @@
 // bus and takes URLs and activate requests from later launches. Only processes of the same user
 // reach a session bus.
 
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 
-class DesignSingleInstance : public QObject
+// Calls past the bounds of DesignInstanceClient are refused with an error reply; the others are
+// answered at once and applied from the event loop, so a caller never waits on the studio.
+class DesignSingleInstance : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.corvane.zorvdesign.Instance")
@@ -29,5 +32,7 @@ Q_SIGNALS:
     void activationRequested(const QString& activationToken);
 
 private:
+    bool admit(const QStringList& urls, const QString& activationToken);
+
     bool m_registered = false;
 };

@@ -3,8 +3,10 @@
 #include "ZorvDesignCore/Services/AssetProbe.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <list>
 #include <mutex>
@@ -12,24 +14,25 @@
 
 namespace {
 
+// The file as last seen: modification time and size, (-1, -1) when it did not exist.
+using FileState = std::pair<qint64, qint64>;
+
 struct Request
 {
     QString key;
     QString path;
     QSize size;
+    std::optional<FileState> known; // set for a check of a cached result
 };
 
-// Identifies one version of a file at one size: an edited file is a different thumbnail.
 QString cacheKey(const QString& path, QSize size)
 {
-    const QFileInfo info(path);
-    return QStringLiteral("%1|%2|%3|%4x%5")
-        .arg(path)
-        .arg(info.lastModified().toMSecsSinceEpoch())
-        .arg(info.size())
-        .arg(size.width())
-        .arg(size.height());
+    return QStringLiteral("%1|%2x%3").arg(path).arg(size.width()).arg(size.height());
 }
+
+// What a failure weighs in the cache: its key and bookkeeping, so a library of missing files
+// cannot grow the cache without bound either.
+qint64 failureCost(const QString& key) { return 256 + key.size() * 2; }
 
 } // namespace
 
@@ -42,20 +45,35 @@ struct AssetThumbnailLoader::Queue
     bool stopping = false;
 };
 
+struct AssetThumbnailLoader::Outcome
+{
+    Request request;
+    FileState file;
+    bool unchanged = false;
+    AssetThumbnail thumbnail;
+};
+
 struct AssetThumbnailLoader::Cache
 {
     struct Entry
     {
         QString key;
-        QImage image;
+        AssetThumbnail thumbnail;
+        FileState file;
+        qint64 checkedAt = 0;
+        qint64 cost = 0;
     };
     std::list<Entry> entries; // most recently used first
     QHash<QString, std::list<Entry>::iterator> index;
+    QSet<QString> waiting; // queued or being decoded
+    QElapsedTimer clock;
 };
 
-AssetThumbnailLoader::AssetThumbnailLoader(qint64 cacheBytes, QObject* parent)
-    : QObject(parent), m_capacity(cacheBytes), m_queue(std::make_shared<Queue>()), m_cache(std::make_unique<Cache>())
+AssetThumbnailLoader::AssetThumbnailLoader(qint64 cacheBytes, QObject* parent, Decoder decoder)
+    : QObject(parent), m_capacity(cacheBytes), m_decoder(std::move(decoder)), m_queue(std::make_shared<Queue>()),
+      m_cache(std::make_unique<Cache>())
 {
+    m_cache->clock.start();
     m_pool.setMaxThreadCount(2);
     m_pool.setThreadPriority(QThread::LowPriority);
 }
@@ -67,7 +85,7 @@ AssetThumbnailLoader::~AssetThumbnailLoader()
         m_queue->stopping = true;
         m_queue->pending.clear();
     }
-    m_pool.waitForDone(); // at most the decodes under way
+    m_pool.waitForDone(); // at most the decodes under way; their results die with this object
 }
 
 QImage AssetThumbnailLoader::decode(const QString& path, QSize pixelSize)
@@ -89,27 +107,52 @@ QImage AssetThumbnailLoader::decode(const QString& path, QSize pixelSize)
     return preview.scaled(pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-std::optional<QImage> AssetThumbnailLoader::request(const QString& path, QSize pixelSize)
+std::optional<AssetThumbnail> AssetThumbnailLoader::request(const QString& path, QSize pixelSize)
 {
     const QString key = cacheKey(path, pixelSize);
     if (const auto it = m_cache->index.constFind(key); it != m_cache->index.constEnd()) {
+        Cache::Entry& entry = **it;
         m_cache->entries.splice(m_cache->entries.begin(), m_cache->entries, *it);
-        return (*it)->image;
+        if (m_cache->clock.elapsed() - entry.checkedAt >= m_recheckMilliseconds && !m_cache->waiting.contains(key)) {
+            enqueue(key, path, pixelSize, entry.file);
+        }
+        return entry.thumbnail;
     }
+    if (m_cache->waiting.contains(key)) {
+        // Asked again: a request still queued moves to the front.
+        const std::lock_guard lock(m_queue->mutex);
+        const auto queued = std::find_if(m_queue->pending.begin(), m_queue->pending.end(),
+                                         [&](const Request& r) { return r.key == key; });
+        if (queued != m_queue->pending.end()) {
+            std::rotate(queued, queued + 1, m_queue->pending.end());
+        }
+        return std::nullopt;
+    }
+    enqueue(key, path, pixelSize, std::nullopt);
+    return std::nullopt;
+}
+
+void AssetThumbnailLoader::enqueue(const QString& key, const QString& path, QSize size, std::optional<FileState> known)
+{
+    m_cache->waiting.insert(key);
     {
         const std::lock_guard lock(m_queue->mutex);
-        std::erase_if(m_queue->pending, [&](const Request& r) { return r.key == key; });
-        m_queue->pending.push_back({key, path, pixelSize}); // asked again: it moves to the front
+        m_queue->pending.push_back({key, path, size, known});
     }
     dispatch();
-    return std::nullopt;
 }
 
 void AssetThumbnailLoader::cancel(const QString& path, QSize pixelSize)
 {
     const QString key = cacheKey(path, pixelSize);
-    const std::lock_guard lock(m_queue->mutex);
-    std::erase_if(m_queue->pending, [&](const Request& r) { return r.key == key; });
+    std::size_t dropped = 0;
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        dropped = std::erase_if(m_queue->pending, [&](const Request& r) { return r.key == key; });
+    }
+    if (dropped > 0) {
+        m_cache->waiting.remove(key);
+    }
 }
 
 void AssetThumbnailLoader::setSuspended(bool suspended)
@@ -130,40 +173,69 @@ void AssetThumbnailLoader::dispatch()
         // Each worker serves the newest request until none is left.
         m_pool.start([this, queue = m_queue] {
             for (;;) {
-                Request next;
+                Outcome outcome;
                 {
                     const std::lock_guard lock(queue->mutex);
                     if (queue->stopping || queue->suspended || queue->pending.empty()) {
                         --queue->workers;
                         return;
                     }
-                    next = std::move(queue->pending.back());
+                    outcome.request = std::move(queue->pending.back());
                     queue->pending.pop_back();
                 }
-                const QImage image = decode(next.path, next.size);
+                const QFileInfo info(outcome.request.path);
+                outcome.file = info.exists() ? FileState{info.lastModified().toMSecsSinceEpoch(), info.size()}
+                                             : FileState{-1, -1};
+                if (outcome.request.known == outcome.file) {
+                    outcome.unchanged = true;
+                } else if (!info.exists()) {
+                    outcome.thumbnail.state = AssetThumbnail::State::missing;
+                } else {
+                    try {
+                        outcome.thumbnail.image = m_decoder(outcome.request.path, outcome.request.size);
+                    } catch (...) {
+                        // A decoder out of memory on one hostile file fails that file alone.
+                        outcome.thumbnail.image = QImage();
+                    }
+                    if (outcome.thumbnail.image.isNull()) {
+                        outcome.thumbnail.state = AssetThumbnail::State::unreadable;
+                    }
+                }
                 // The destructor waits for this pool, so the loader is still there.
-                QMetaObject::invokeMethod(this, [this, next, image] {
-                    store(next.key, image);
-                    Q_EMIT thumbnailReady(next.path, next.size, image);
-                });
+                QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)] { deliver(outcome); });
             }
         });
     }
 }
 
-void AssetThumbnailLoader::store(const QString& key, const QImage& image)
+void AssetThumbnailLoader::deliver(const Outcome& outcome)
 {
-    const qint64 bytes = image.sizeInBytes();
-    if (image.isNull() || bytes > m_capacity || m_cache->index.contains(key)) {
+    const QString& key = outcome.request.key;
+    m_cache->waiting.remove(key);
+    const auto existing = m_cache->index.find(key);
+    if (outcome.unchanged) {
+        if (existing != m_cache->index.end()) {
+            (*existing)->checkedAt = m_cache->clock.elapsed();
+        }
         return;
     }
-    m_cache->entries.push_front({key, image});
-    m_cache->index.insert(key, m_cache->entries.begin());
-    m_cachedBytes += bytes;
-    while (m_cachedBytes > m_capacity) {
-        const Cache::Entry& oldest = m_cache->entries.back();
-        m_cachedBytes -= oldest.image.sizeInBytes();
-        m_cache->index.remove(oldest.key);
-        m_cache->entries.pop_back();
+    if (existing != m_cache->index.end()) {
+        m_cachedBytes -= (*existing)->cost;
+        m_cache->entries.erase(*existing);
+        m_cache->index.erase(existing);
     }
+    const AssetThumbnail& thumbnail = outcome.thumbnail;
+    const qint64 cost = thumbnail.image.isNull() ? failureCost(key) : thumbnail.image.sizeInBytes();
+    if (cost <= m_capacity) {
+        m_cache->entries.push_front({key, thumbnail, outcome.file, m_cache->clock.elapsed(), cost});
+        m_cache->index.insert(key, m_cache->entries.begin());
+        m_cachedBytes += cost;
+        while (m_cachedBytes > m_capacity) {
+            const Cache::Entry& oldest = m_cache->entries.back();
+            m_cachedBytes -= oldest.cost;
+            m_cache->index.remove(oldest.key);
+            m_cache->entries.pop_back();
+        }
+    }
+    Q_EMIT thumbnailReady(outcome.request.path, outcome.request.size, thumbnail.image);
 }

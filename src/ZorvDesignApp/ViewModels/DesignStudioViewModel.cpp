@@ -33,7 +33,8 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
 
     // 3–5: language, configuration and the colour state derived from the newest swatch.
     m_language = ZorvLanguage::current();
-    m_config = m_settingsStore->load();
+    const DesignSettingsStore::Recovery settings = m_settingsStore->loadRecovering();
+    m_config = settings.config;
     const QString newest = m_config.recentSwatches.value(0);
     applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));
 
@@ -41,6 +42,9 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     // the first selection follow when it is in.
     followAssetCatalog();
     reloadAssetCatalog();
+    followCatalogLoadProgress();
+
+    reportDamagedSettings(settings.setAsidePath, settings.damagedInPlace);
 
     // 7
     configureOverlayCallbacks();
@@ -49,10 +53,45 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     scheduleMockupPreviewRender();
 }
 
+void DesignStudioViewModel::reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace)
+{
+    // The user's swatches, palettes and collections were in that file: say where it went.
+    QString message;
+    if (setAsidePath) {
+        message = t(QStringLiteral("The settings file could not be read; defaults are in use. The old file was kept as %1")
+                        .arg(*setAsidePath),
+                    QStringLiteral("Ayar dosyası okunamadı; varsayılanlar kullanılıyor. Eski dosya %1 olarak saklandı")
+                        .arg(*setAsidePath));
+    } else if (damagedInPlace) {
+        message = t(QStringLiteral("The settings file could not be read; defaults are in use. It will be set aside before "
+                                   "the next save: %1")
+                        .arg(m_settingsStore->fileURL()),
+                    QStringLiteral("Ayar dosyası okunamadı; varsayılanlar kullanılıyor. Bir sonraki kayıttan önce kenara "
+                                   "alınacak: %1")
+                        .arg(m_settingsStore->fileURL()));
+    } else {
+        return;
+    }
+    m_logger->warn(message, QStringLiteral("settings"));
+    showToast(message, true);
+}
+
 void DesignStudioViewModel::followAssetCatalog()
 {
     m_catalogWatcher = std::make_unique<AssetCatalogWatcher>(m_assetEngine->catalogFileURL());
     connect(m_catalogWatcher.get(), &AssetCatalogWatcher::changed, this, &DesignStudioViewModel::reloadAssetCatalog);
+}
+
+void DesignStudioViewModel::followCatalogLoadProgress()
+{
+    // Polled rather than posted per batch: a large catalog reads 1,024 items in a few
+    // milliseconds, and the count only needs to move as fast as a person reads it.
+    if (!m_isLoadingAssetCatalog) {
+        m_catalogProgressTick.reset();
+        return;
+    }
+    setAssetCatalogItemsRead(m_assetEngine->itemsRead());
+    m_catalogProgressTick = m_environment.timers->startSingleShot(200, [this] { followCatalogLoadProgress(); });
 }
 
 void DesignStudioViewModel::reloadAssetCatalog()
@@ -61,13 +100,16 @@ void DesignStudioViewModel::reloadAssetCatalog()
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
     m_background->run([guard, engine](const std::atomic<bool>&) {
         if (!engine->reloadIfChanged()) {
-            return; // our own save, or nothing that matters
+            // Our own save, or nothing that matters; the first time, no catalog yet.
+            applyOnMainThread(guard, [](DesignStudioViewModel& vm) { vm.setIsLoadingAssetCatalog(false); });
+            return;
         }
         AssetLibraryEngine::Items items = engine->snapshot();
         const AssetCatalogHealth health = engine->health();
         const QString message = health.message(engine->catalogFileURL());
         applyOnMainThread(guard, [items, message](DesignStudioViewModel& vm) {
             vm.applyReloadedAssets(items);
+            vm.setIsLoadingAssetCatalog(false);
             if (!message.isEmpty()) {
                 vm.m_logger->warn(message, QStringLiteral("assets"));
                 vm.showToast(message, true);
@@ -161,6 +203,8 @@ void DesignStudioViewModel::setColorFilterHex(const std::optional<QString>& valu
 void DesignStudioViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assign(m_similarMatches, value, &DesignStudioViewModel::similarMatchesChanged); }
 void DesignStudioViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assign(m_similarityAnchorID, value, &DesignStudioViewModel::similarityAnchorIDChanged); }
 void DesignStudioViewModel::setIsImportingAssets(bool value) { assign(m_isImportingAssets, value, &DesignStudioViewModel::isImportingAssetsChanged); }
+void DesignStudioViewModel::setIsLoadingAssetCatalog(bool value) { assign(m_isLoadingAssetCatalog, value, &DesignStudioViewModel::isLoadingAssetCatalogChanged); }
+void DesignStudioViewModel::setAssetCatalogItemsRead(int value) { assign(m_assetCatalogItemsRead, value, &DesignStudioViewModel::assetCatalogItemsReadChanged); }
 void DesignStudioViewModel::setIsComputingSimilarity(bool value) { assign(m_isComputingSimilarity, value, &DesignStudioViewModel::isComputingSimilarityChanged); }
 void DesignStudioViewModel::setNewAssetTagText(const QString& value) { assign(m_newAssetTagText, value, &DesignStudioViewModel::newAssetTagTextChanged); }
 void DesignStudioViewModel::setMockupConfig(const MockupRenderConfig& value) { assign(m_mockupConfig, value, &DesignStudioViewModel::mockupConfigChanged); }
@@ -387,7 +431,7 @@ void DesignStudioViewModel::waitForBackgroundWork()
 {
     while (m_background->running() > 0 || m_catalogQueue->activeThreadCount() > 0) {
         m_catalogQueue->waitForDone();
-        QThreadPool::globalInstance()->waitForDone(10);
+        m_background->waitForIdle(10);
     }
 }
 
@@ -395,6 +439,7 @@ void DesignStudioViewModel::prepareForTermination()
 {
     m_toastClearTask.reset();
     m_renderDelay.reset();
+    m_catalogProgressTick.reset();
     // Imports stop between files; a render or a catalog save under way is given a moment.
     m_background->stopAndWait(backgroundStopMilliseconds);
     m_catalogQueue->waitForDone(backgroundStopMilliseconds);

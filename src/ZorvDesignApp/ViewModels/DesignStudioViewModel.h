@@ -90,6 +90,9 @@ public:
     const std::vector<AssetSimilarityMatch>& similarMatches() const { return m_similarMatches; }
     const std::optional<QUuid>& similarityAnchorID() const { return m_similarityAnchorID; }
     bool isImportingAssets() const { return m_isImportingAssets; }
+    // True until the catalog has been read once: an empty list then means "not yet", not "none".
+    bool isLoadingAssetCatalog() const { return m_isLoadingAssetCatalog; }
+    int assetCatalogItemsRead() const { return m_assetCatalogItemsRead; }
     bool isComputingSimilarity() const { return m_isComputingSimilarity; }
     const QString& newAssetTagText() const { return m_newAssetTagText; }
     const MockupRenderConfig& mockupConfig() const { return m_mockupConfig; }
@@ -132,6 +135,8 @@ public:
     void setSimilarMatches(const std::vector<AssetSimilarityMatch>& value);
     void setSimilarityAnchorID(const std::optional<QUuid>& value);
     void setIsImportingAssets(bool value);
+    void setIsLoadingAssetCatalog(bool value);
+    void setAssetCatalogItemsRead(int value);
     void setIsComputingSimilarity(bool value);
     void setNewAssetTagText(const QString& value);
     void setMockupConfig(const MockupRenderConfig& value);
@@ -278,6 +283,8 @@ Q_SIGNALS:
     void similarMatchesChanged();
     void similarityAnchorIDChanged();
     void isImportingAssetsChanged();
+    void isLoadingAssetCatalogChanged();
+    void assetCatalogItemsReadChanged();
     void isComputingSimilarityChanged();
     void newAssetTagTextChanged();
     void mockupConfigChanged();
@@ -307,7 +314,9 @@ private:
     void configureOverlayCallbacks();
     // Another process's change to the catalog shows here: the file is watched and reloaded off
     // the UI thread.
+    void reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace);
     void followAssetCatalog();
+    void followCatalogLoadProgress();
     void reloadAssetCatalog();
     void applyReloadedAssets(const AssetList& items);
     // Once the library is first in: prints an older version made are made again, off the UI thread.
@@ -380,6 +389,9 @@ private:
     std::vector<AssetSimilarityMatch> m_similarMatches;
     std::optional<QUuid> m_similarityAnchorID;
     bool m_isImportingAssets = false;
+    bool m_isLoadingAssetCatalog = true;
+    int m_assetCatalogItemsRead = 0;
+    std::unique_ptr<DesignTimerHandle> m_catalogProgressTick;
     bool m_isComputingSimilarity = false;
     QString m_newAssetTagText;
     MockupRenderConfig m_mockupConfig;

@@ -163,7 +163,7 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
                                   QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
             }
         });
-    });
+    }, DesignBackgroundWork::Lane::bulk);
 }
 
 void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& shown)
@@ -226,7 +226,7 @@ void DesignStudioViewModel::reprintStaleFeaturePrints()
             // have landed in between.
             vm.applyReloadedAssets(vm.m_assetEngine->snapshot());
         });
-    });
+    }, DesignBackgroundWork::Lane::bulk);
 }
 
 void DesignStudioViewModel::clearSimilaritySearch()

@@ -394,7 +394,7 @@ std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool)
 
 // `consumed` hears now and then how far the parser has got: the input before that point is no
 // longer needed.
-Decoded decodePadded(simdjson::padded_string_view json, const std::function<void(const char*)>& consumed = {})
+Decoded decodePadded(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {})
 {
     Decoded result;
     try {
@@ -419,9 +419,9 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
                 ++result.skippedItems;
             }
             const char* at = nullptr;
-            if (consumed && (result.items.size() + std::size_t(result.skippedItems)) % 1024 == 0 &&
-                !document.current_location().get(at)) {
-                consumed(at);
+            const std::size_t read = result.items.size() + std::size_t(result.skippedItems);
+            if (consumed && read % 1024 == 0 && !document.current_location().get(at)) {
+                consumed(at, int(read));
             }
         }
         // Anything after the closing bracket makes the file invalid, as any JSON reader sees it.
@@ -429,9 +429,45 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
             throw Unparsable{};
         }
     } catch (const Unparsable&) {
-        return Decoded{{}, 0, true};
+        return Decoded{{}, 0, true, false};
     }
     return result;
+}
+
+// A file cut short (a disk that filled under an older version, a copy interrupted) keeps every
+// whole item before the cut: the longest prefix that ends at a closing brace and, closed with a
+// bracket, reads as an array. A brace inside a string leaves that string open, so such a prefix
+// fails and the search goes on to an earlier brace; it gives up after a few.
+Decoded salvage(simdjson::padded_string_view json)
+{
+    const std::string_view text(json.data(), json.length());
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text[first] != '[') {
+        return Decoded{{}, 0, true, false};
+    }
+    std::size_t end = text.size();
+    for (int attempt = 0; attempt < 64 && end > first + 1; ++attempt) {
+        const std::size_t brace = text.rfind('}', end - 1);
+        if (brace == std::string_view::npos || brace <= first) {
+            break;
+        }
+        std::string candidate(text.substr(0, brace + 1));
+        candidate += "\n]";
+        const simdjson::padded_string padded(candidate);
+        Decoded decoded = decodePadded(padded);
+        if (!decoded.undecodable) {
+            decoded.truncated = true;
+            return decoded;
+        }
+        end = brace;
+    }
+    return Decoded{{}, 0, true, false};
+}
+
+Decoded decodeOrSalvage(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {})
+{
+    Decoded decoded = decodePadded(json, consumed);
+    return decoded.undecodable ? salvage(json) : decoded;
 }
 
 } // namespace
@@ -439,7 +475,7 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
 Decoded decode(QByteArrayView json)
 {
     const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
-    return decodePadded(padded);
+    return decodeOrSalvage(padded);
 }
 
 namespace {
@@ -501,7 +537,7 @@ private:
 
 } // namespace
 
-FileRead readFile(const QString& path)
+FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead)
 {
     FileRead result;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -525,7 +561,12 @@ FileRead readFile(const QString& path)
     if (mapped.isMapped()) {
         ::close(fd);
         result.status = FileRead::loaded;
-        result.decoded = decodePadded(mapped.view(), [&mapped](const char* at) { mapped.release(at); });
+        result.decoded = decodeOrSalvage(mapped.view(), [&mapped, &itemsRead](const char* at, int read) {
+            mapped.release(at);
+            if (itemsRead) {
+                itemsRead(read);
+            }
+        });
         return result;
     }
     // A file system that cannot map files: read it instead.
@@ -549,7 +590,11 @@ FileRead readFile(const QString& path)
         return result;
     }
     result.status = FileRead::loaded;
-    result.decoded = decodePadded(buffer);
+    result.decoded = decodeOrSalvage(buffer, [&itemsRead](const char*, int read) {
+        if (itemsRead) {
+            itemsRead(read);
+        }
+    });
     return result;
 }
 

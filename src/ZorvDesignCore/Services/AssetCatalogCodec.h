@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace AssetCatalogCodec {
@@ -24,6 +25,8 @@ struct Decoded
     int skippedItems = 0;
     // The file is not a JSON array at all: no item could be trusted.
     bool undecodable = false;
+    // The array was cut short (or something follows it): `items` are the whole items before the cut.
+    bool truncated = false;
 };
 
 struct FileRead
@@ -35,7 +38,8 @@ struct FileRead
 };
 
 Decoded decode(QByteArrayView json);
-FileRead readFile(const QString& path);
+// `itemsRead`, when given, hears now and then how many items have been read so far.
+FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead = {});
 
 // Streams the file's bytes to `sink` a chunk at a time; false when the sink failed.
 bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink);

@@ -12,6 +12,8 @@
 #include "ZorvDesignCore/Engine/DominantPalette.h"
 #include "ZorvImageCore/ZorvImageCodecEngine.h"
 #include "ZorvKit/Utilities/ZorvFileSetAside.h"
+#include "ZorvKit/Utilities/ZorvHelpedMap.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
 
 #include <QCollator>
@@ -21,7 +23,6 @@
 #include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <iterator>
@@ -132,8 +133,30 @@ double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, cons
 
 QString AssetCatalogHealth::message(const QString& catalogPath) const
 {
+    if (keptInMemory) {
+        const QString shown = keptItems == 1 ? QStringLiteral("1 asset") : QStringLiteral("%1 assets").arg(keptItems);
+        switch (kind) {
+        case healthy:
+            return {};
+        case unreadable:
+            return QStringLiteral("The asset catalog cannot be read (%1): %2. The %3 shown are kept; nothing will be "
+                                  "saved over the file.")
+                .arg(reason, catalogPath, shown);
+        case vanished:
+            return QStringLiteral("The asset catalog was removed: %1. The %2 shown are kept and will be written back at "
+                                  "your next change.")
+                .arg(catalogPath, shown);
+        case undecodable:
+        case partlyDecoded:
+        case truncated:
+            return QStringLiteral("The asset catalog is damaged: %1. The %2 shown are kept and will be written back at "
+                                  "your next change; the damaged file is set aside first.")
+                .arg(catalogPath, shown);
+        }
+    }
     switch (kind) {
     case healthy:
+    case vanished:
         break;
     case unreadable:
         return QStringLiteral("The asset catalog cannot be read (%1): %2. Nothing will be saved over it.")
@@ -146,6 +169,10 @@ QString AssetCatalogHealth::message(const QString& catalogPath) const
                               "before the next change.")
             .arg(skippedItems == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(skippedItems),
                  skippedItems == 1 ? QStringLiteral("was") : QStringLiteral("were"), catalogPath);
+    case truncated:
+        return QStringLiteral("The asset catalog was cut short; the whole items before the cut were recovered: %1. The "
+                              "file will be set aside before the next change.")
+            .arg(catalogPath);
     }
     return {};
 }
@@ -164,20 +191,39 @@ void AssetLibraryEngine::load()
 {
     // Stamp first: a file replaced between the two steps is then merely read once more later.
     const auto stamp = ZorvFileStamp::of(m_catalogFile);
-    AssetCatalogCodec::FileRead read = AssetCatalogCodec::readFile(m_catalogFile);
+    m_itemsRead = 0;
+    AssetCatalogCodec::FileRead read =
+        AssetCatalogCodec::readFile(m_catalogFile, [this](int items) { m_itemsRead.store(items, std::memory_order_relaxed); });
+    m_itemsRead = int(read.decoded.items.size());
     AssetCatalogHealth health;
     if (read.status == AssetCatalogCodec::FileRead::unreadable) {
         health = {AssetCatalogHealth::unreadable, 0, read.reason};
     } else if (read.decoded.undecodable) {
         health = {AssetCatalogHealth::undecodable, 0, {}};
+    } else if (read.decoded.truncated) {
+        health = {AssetCatalogHealth::truncated, read.decoded.skippedItems, {}};
     } else if (read.decoded.skippedItems > 0) {
         health = {AssetCatalogHealth::partlyDecoded, read.decoded.skippedItems, {}};
+    } else if (read.status == AssetCatalogCodec::FileRead::missing) {
+        health.kind = AssetCatalogHealth::vanished; // healthy unless a list was held (below)
     }
     auto items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(read.decoded.items));
     const QMutexLocker lock(&m_lock);
+    m_stamp = stamp;
+    // A good list in hand outlives a file that went bad or away under it: the user's library is
+    // not dropped for a damaged copy, and the next change writes it back.
+    const bool holding = (m_health.kind == AssetCatalogHealth::healthy || m_health.keptInMemory) && !m_items->empty();
+    if (holding && health.kind != AssetCatalogHealth::healthy) {
+        health.keptInMemory = true;
+        health.keptItems = int(m_items->size());
+        m_health = std::move(health);
+        return;
+    }
+    if (health.kind == AssetCatalogHealth::vanished) {
+        health = {};
+    }
     m_items = std::move(items);
     m_health = std::move(health);
-    m_stamp = stamp;
 }
 
 void AssetLibraryEngine::reload()
@@ -217,7 +263,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& c
 {
     const QMutexLocker committing(&m_commitLock);
     const AssetLibraryError notSaved{AssetLibraryError::catalogNotSaved, m_catalogFile};
-    if (!QDir().mkpath(QFileInfo(m_catalogFile).absolutePath())) {
+    if (!ZorvPaths::makePrivatePath(QFileInfo(m_catalogFile).absolutePath())) {
         return notSaved;
     }
     const ZorvFileLock fileLock(m_catalogFile);
@@ -244,7 +290,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& c
     }
     if (!ZorvAtomicFile::write(m_catalogFile, [&items](const ZorvAtomicFile::Sink& sink) {
             return AssetCatalogCodec::encode(items, sink);
-        })) {
+        }, ZorvAtomicFile::Access::ownerOnly)) {
         return notSaved;
     }
     const auto stamp = ZorvFileStamp::of(m_catalogFile);
@@ -382,14 +428,31 @@ DesignAssetItem AssetLibraryEngine::store(std::vector<DesignAssetItem>& items, P
 std::vector<ZorvExpected<AssetLibraryEngine::Prepared, AssetLibraryError>>
 AssetLibraryEngine::prepareAll(const QStringList& paths, const QStringList& tags, bool computeVisionPrint) const
 {
-    // Probing is the slow part. It has its own pool: imports themselves run on the global pool,
-    // and waiting there for work queued behind them would deadlock once every thread waits.
+    // Probing is the slow part, spread over a bounded pool of its own. The calling thread probes
+    // too and never waits for a probe that has not started, so an import running on a pool
+    // (the studio's, or one full of other imports) cannot deadlock behind queued probes.
     static QThreadPool probePool;
-    const QList<ZorvExpected<Prepared, AssetLibraryError>> prepared =
-        QtConcurrent::blockingMapped(&probePool, paths, [this, &tags, computeVisionPrint](const QString& path) {
-            return prepare(path, tags, computeVisionPrint);
-        });
-    return {prepared.begin(), prepared.end()};
+    static const bool sized = [] {
+        probePool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        return true;
+    }();
+    Q_UNUSED(sized);
+    std::vector<std::optional<ZorvExpected<Prepared, AssetLibraryError>>> slots(std::size_t(paths.size()));
+    ZorvHelpedMap::forEachIndex(probePool, slots.size(), [&](std::size_t i) {
+        const QString& path = paths.at(qsizetype(i));
+        try {
+            slots[i] = prepare(path, tags, computeVisionPrint);
+        } catch (const std::exception& exception) {
+            slots[i] = AssetLibraryError{AssetLibraryError::fileUnreadable,
+                                         QStringLiteral("%1 (%2)").arg(path, QString::fromLocal8Bit(exception.what()))};
+        }
+    });
+    std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepared;
+    prepared.reserve(slots.size());
+    for (auto& slot : slots) {
+        prepared.push_back(std::move(*slot));
+    }
+    return prepared;
 }
 
 ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> AssetLibraryEngine::storeAll(std::vector<Prepared> prepared)
@@ -425,26 +488,50 @@ ZorvExpected<std::vector<AssetImportResult>, AssetLibraryError>
 AssetLibraryEngine::importFiles(const QStringList& paths, const QStringList& tags, bool computeVisionPrint,
                                 const std::function<bool()>& stopRequested)
 {
-    std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepared;
-    const qsizetype batch = std::max(2, QThread::idealThreadCount()) * 4;
+    // Saved in the same progress batches as a folder import, so a drop of hundreds of files
+    // killed half-way keeps what it had done.
+    std::vector<AssetImportResult> results;
+    std::vector<Prepared> pending;
+    std::vector<std::size_t> pendingAt; // where each pending item's result goes
+    const auto savePending = [&]() -> std::optional<AssetLibraryError> {
+        if (pending.empty()) {
+            return std::nullopt;
+        }
+        auto stored = storeAll(std::move(pending));
+        pending.clear();
+        if (!stored) {
+            return stored.error();
+        }
+        for (std::size_t i = 0; i < stored->size(); ++i) {
+            results[pendingAt[i]] = AssetImportResult((*stored)[i]);
+        }
+        pendingAt.clear();
+        return std::nullopt;
+    };
+    const qsizetype batch = std::max(2, QThread::idealThreadCount()) * 2;
+    QElapsedTimer sinceSave;
+    sinceSave.start();
     for (qsizetype from = 0; from < paths.size() && !(stopRequested && stopRequested()); from += batch) {
-        auto some = prepareAll(paths.mid(from, batch), tags, computeVisionPrint);
-        std::move(some.begin(), some.end(), std::back_inserter(prepared));
-    }
-    std::vector<Prepared> good;
-    for (auto& p : prepared) {
-        if (p) {
-            good.push_back(p.value());
+        const QStringList some = paths.mid(from, batch);
+        auto prepared = prepareAll(some, tags, computeVisionPrint);
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (prepared[i]) {
+                pendingAt.push_back(results.size());
+                results.push_back(AssetImportResult(AssetLibraryError{AssetLibraryError::catalogNotSaved, some.at(qsizetype(i))}));
+                pending.push_back(std::move(prepared[i]).value());
+            } else {
+                results.push_back(AssetImportResult(prepared[i].error()));
+            }
+        }
+        if (sinceSave.elapsed() >= m_folderProgressSaveMilliseconds) {
+            if (auto error = savePending()) {
+                return *error;
+            }
+            sinceSave.restart();
         }
     }
-    auto stored = storeAll(std::move(good));
-    if (!stored) {
-        return stored.error();
-    }
-    std::vector<AssetImportResult> results;
-    auto next = stored->begin();
-    for (const auto& p : prepared) {
-        results.push_back(p ? AssetImportResult(*next++) : AssetImportResult(p.error()));
+    if (auto error = savePending()) {
+        return *error;
     }
     return results;
 }

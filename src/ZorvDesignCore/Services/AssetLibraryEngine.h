@@ -28,10 +28,16 @@ struct AssetCatalogHealth
         unreadable,    // exists but cannot be read: never saved over
         undecodable,   // not a JSON array: set aside before the next save
         partlyDecoded, // some items malformed and skipped: set aside before the next save
+        truncated,     // cut short; the whole items before the cut were kept: set aside before the next save
+        vanished,      // gone while a list was held (only ever with keptInMemory)
     };
     Kind kind = healthy;
     int skippedItems = 0;
     QString reason; // the system's words for an unreadable file
+    // The file turned bad (or went away) after a good list was read from it: that list is kept
+    // and written back by the next change, after the bad file is set aside.
+    bool keptInMemory = false;
+    int keptItems = 0;
 
     // What to tell the user; empty when healthy.
     QString message(const QString& catalogPath) const;
@@ -62,6 +68,8 @@ public:
 
     const QString& catalogFileURL() const { return m_catalogFile; }
     AssetCatalogHealth health() const;
+    // Items read so far by a load under way (or by the last one), for a progress display.
+    int itemsRead() const { return m_itemsRead.load(std::memory_order_relaxed); }
     void setFolderProgressSaveInterval(int milliseconds) { m_folderProgressSaveMilliseconds = milliseconds; }
 
     std::vector<DesignAssetItem> allAssets() const;
@@ -70,10 +78,10 @@ public:
     std::optional<DesignAssetItem> asset(const QUuid& id) const;
     QStringList allTags() const;
 
-    // Each of these saves once. A save that fails is the result's error; nothing of the change
-    // is kept then.
+    // Saves once. A save that fails is the result's error; nothing of the change is kept then.
     AssetImportResult importFile(const QString& path, const QStringList& tags = {}, bool computeVisionPrint = true);
-    // One result per path, in order; the outer error when the catalog could not be saved. Once
+    // One result per path, in order; the outer error when the catalog could not be saved (what
+    // earlier saves held stays). Saves progress every two seconds, as importFolder does. Once
     // `stopRequested` says so, the files not yet probed are left out (and get no result).
     ZorvExpected<std::vector<AssetImportResult>, AssetLibraryError>
     importFiles(const QStringList& paths, const QStringList& tags = {}, bool computeVisionPrint = true,
@@ -157,6 +165,7 @@ private:
     std::optional<ZorvFileStamp> m_stamp; // the file version m_items came from
     QMutex m_commitLock;                  // one read-modify-write or reload at a time in this process
     std::atomic<int> m_folderProgressSaveMilliseconds = defaultFolderProgressSaveMilliseconds;
+    std::atomic<int> m_itemsRead = 0;
 };
 
 // Mean over the reference colours of the OKLab distance to the nearest candidate colour; 1 when

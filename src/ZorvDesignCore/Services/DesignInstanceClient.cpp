@@ -6,6 +6,22 @@
 
 namespace DesignInstanceClient {
 
+std::optional<QString> refusal(const QStringList& urls, const QString& activationToken)
+{
+    if (urls.size() > maxURLsPerCall) {
+        return QStringLiteral("At most %1 URLs per call, not %2").arg(maxURLsPerCall).arg(urls.size());
+    }
+    for (const QString& url : urls) {
+        if (url.size() > maxURLLength) {
+            return QStringLiteral("A URL is longer than %1 characters").arg(maxURLLength);
+        }
+    }
+    if (activationToken.size() > maxActivationTokenLength) {
+        return QStringLiteral("The activation token is longer than %1 characters").arg(maxActivationTokenLength);
+    }
+    return std::nullopt;
+}
+
 bool isRunning()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -27,17 +43,31 @@ bool handOff(const QStringList& urls, const QString& activationToken, QString* e
     if (!isRunning()) {
         return fail(QStringLiteral("ZorvDesign is not running"));
     }
-    QDBusMessage call = urls.isEmpty()
-                            ? QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Activate"))
-                            : QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("OpenURLs"));
-    if (urls.isEmpty()) {
-        call << activationToken;
-    } else {
-        call << urls << activationToken;
+    for (const QString& url : urls) {
+        if (url.size() > maxURLLength) {
+            return fail(QStringLiteral("URL longer than %1 characters: %2…").arg(maxURLLength).arg(url.left(60)));
+        }
     }
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        return fail(QStringLiteral("ZorvDesign did not answer: ") + reply.errorMessage());
+    const QString token = activationToken.size() <= maxActivationTokenLength ? activationToken : QString();
+    const auto send = [&](QDBusMessage call) {
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            return fail(QStringLiteral("ZorvDesign did not answer: ") + reply.errorMessage());
+        }
+        return true;
+    };
+    if (urls.isEmpty()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Activate"));
+        call << token;
+        return send(call);
+    }
+    for (qsizetype from = 0; from < urls.size(); from += maxURLsPerCall) {
+        QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("OpenURLs"));
+        // The token raises the window once; later batches need none.
+        call << urls.mid(from, maxURLsPerCall) << (from == 0 ? token : QString());
+        if (!send(call)) {
+            return false;
+        }
     }
     return true;
 }

@@ -6,16 +6,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace DesignInstanceClient {
 
 inline const QString serviceName = QStringLiteral("com.corvane.zorvdesign");
 inline const QString objectPath = QStringLiteral("/com/corvane/zorvdesign");
 inline const QString interfaceName = QStringLiteral("com.corvane.zorvdesign.Instance");
 
+// What one call may carry. Any process of the session can call; past these a call is refused
+// whole, so a flood of URLs cannot stall the studio and an outsized token cannot bloat the
+// environment every helper process inherits.
+inline constexpr qsizetype maxURLsPerCall = 64;
+inline constexpr qsizetype maxURLLength = 4096;
+inline constexpr qsizetype maxActivationTokenLength = 512;
+
+// Why a call with these arguments is refused; nothing when it is within bounds.
+std::optional<QString> refusal(const QStringList& urls, const QString& activationToken);
+
 // True when a process owns the name on the session bus.
 bool isRunning();
-// URLs in order, or with none an activate request carrying the startup token. On failure the
-// message says why (no session bus, no running instance, the call failed).
+// URLs in order (in calls of at most maxURLsPerCall), or with none an activate request carrying
+// the startup token; a token past its bound is left out. On failure the message says why (no
+// session bus, no running instance, a URL too long, the call failed).
 bool handOff(const QStringList& urls, const QString& activationToken, QString* error = nullptr);
 // The startup token the desktop gave this process (XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID).
 QString activationTokenFromEnvironment();

@@ -59,6 +59,23 @@ DesignAppConfig DesignSettingsStore::load() const
     return DesignAppConfig::defaults();
 }
 
+DesignSettingsStore::Recovery DesignSettingsStore::loadRecovering() const
+{
+    const ZorvFileLock lock(m_fileURL);
+    QFile file(m_fileURL);
+    if (!file.exists()) {
+        return {DesignAppConfig::defaults(), std::nullopt, false};
+    }
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const auto config = decode(file.readAll())) {
+            return {config->clamped(), std::nullopt, false};
+        }
+    }
+    file.close();
+    const std::optional<QString> aside = ZorvFileSetAside::setAside(m_fileURL, m_clock());
+    return {DesignAppConfig::defaults(), aside, !aside.has_value()};
+}
+
 bool DesignSettingsStore::setAsideUndecodableFile() const
 {
     QFile file(m_fileURL);
@@ -75,7 +92,7 @@ bool DesignSettingsStore::setAsideUndecodableFile() const
 bool DesignSettingsStore::save(const DesignAppConfig& config) const
 {
     const QFileInfo info(m_fileURL);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!ZorvPaths::makePrivatePath(info.absolutePath())) {
         return false;
     }
     const auto data = encode(config.clamped());
@@ -88,5 +105,5 @@ bool DesignSettingsStore::save(const DesignAppConfig& config) const
     if (!setAsideUndecodableFile()) {
         return false;
     }
-    return ZorvAtomicFile::write(m_fileURL, *data);
+    return ZorvAtomicFile::write(m_fileURL, *data, ZorvAtomicFile::Access::ownerOnly);
 }

@@ -28,6 +28,19 @@ public:
     // decodable file. Never fails.
     DesignAppConfig load() const;
 
+    struct Recovery
+    {
+        DesignAppConfig config;
+        // Where a file that no longer decoded was moved, so the user can be told; nothing when
+        // the file was fine or absent.
+        std::optional<QString> setAsidePath;
+        // It did not decode and could not be moved either (it is tried again at the next save).
+        bool damagedInPlace = false;
+    };
+    // As load, but a file that no longer decodes is set aside at once, as the next save would,
+    // and the caller learns where it went.
+    Recovery loadRecovering() const;
+
     // Writes the clamped configuration atomically; false when nothing was written.
     bool save(const DesignAppConfig& config) const;
 

@@ -53,6 +53,8 @@ constexpr SymbolEntry kSymbols[] = {
     {"eye", 0xF208},                                             // eye
     {"eye.fill", 0xF208},                                        // eye
     {"photo", 0xF2E9},                                           // image
+    {"photo.badge.exclamationmark", 0xF2ED},                     // image-broken
+    {"doc.questionmark", 0xF21E},                                // file-find
     {"photo.badge.plus", 0xF2EB},                                // image-area
     {"square.and.arrow.down.fill", 0xF1DA},                      // download
     {"xmark", 0xF156},                                           // close

@@ -11,15 +11,67 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <syslog.h>
+#include <unistd.h>
 
 namespace {
+
+// Appends one line or nothing: a line cut short by a full disk would run into the next entry and
+// break the one-object-per-line form every reader relies on, so the file is cut back to its last
+// whole line. The log names imported files, so it is the owner's alone.
+std::optional<QString> appendWholeLine(const QString& path, const QByteArray& line)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
+        ::fchmod(fd, 0600);
+    }
+    qint64 written = 0;
+    int error = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + written, std::size_t(line.size() - written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += n;
+    }
+    if (error != 0 && written > 0 && ::fstat(fd, &info) == 0) {
+        // Back to just after the last newline: our cut bytes go, and with them any cut line an
+        // earlier failure left behind.
+        const off_t end = info.st_size;
+        const off_t from = std::max<off_t>(0, end - off_t(written) - 65536);
+        QByteArray tail(qsizetype(end - from), '\0');
+        const ssize_t read = ::pread(fd, tail.data(), std::size_t(tail.size()), from);
+        const qsizetype newline = read > 0 ? QByteArrayView(tail.constData(), read).lastIndexOf('\n') : -1;
+        const off_t keep = newline >= 0 ? from + off_t(newline) + 1 : from == 0 ? 0 : end - off_t(written);
+        if (::ftruncate(fd, keep) != 0) {
+            error = errno;
+        }
+    }
+    ::close(fd);
+    if (error != 0) {
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    return std::nullopt;
+}
 
 struct Redaction
 {
@@ -146,23 +198,13 @@ bool ZorvAppLogger::log(ZorvLogLevel level, const QString& category, const QStri
 
     const QByteArray line = QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact) + '\n';
     const QMutexLocker lock(&m_lock);
-    if (!QDir().mkpath(m_logDirectory)) {
+    if (!ZorvPaths::makePrivatePath(m_logDirectory)) {
         reportWriteFailure(m_appName, QStringLiteral("could not create %1").arg(m_logDirectory));
         return false;
     }
     rotateIfNeeded();
-    if (QFileInfo::exists(m_currentLogFile)) {
-        QFile file(m_currentLogFile);
-        // Flushed before it counts as written: a full disk shows at the flush, not the write.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
-            reportWriteFailure(m_appName, file.errorString());
-            return false;
-        }
-        return true;
-    }
-    QSaveFile file(m_currentLogFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit()) {
-        reportWriteFailure(m_appName, file.errorString());
+    if (const std::optional<QString> failure = appendWholeLine(m_currentLogFile, line)) {
+        reportWriteFailure(m_appName, *failure);
         return false;
     }
     return true;

@@ -4,12 +4,13 @@
 #include "ZorvAppLogger.h"
 
 #include "ZorvKit/System/ZorvFileReveal.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 void ZorvAppLogger::revealInFinder() const
 {
-    QDir().mkpath(m_logDirectory);
+    ZorvPaths::makePrivatePath(m_logDirectory);
     ZorvFileReveal::reveal(QFileInfo::exists(m_currentLogFile) ? m_currentLogFile : m_logDirectory);
 }

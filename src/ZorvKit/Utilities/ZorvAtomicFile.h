@@ -14,10 +14,14 @@ namespace ZorvAtomicFile {
 // Receives the new contents piece by piece; returns false once a write has failed.
 using Sink = std::function<bool(QByteArrayView)>;
 
+// Who may read the new file. Private files (the catalog, the settings) are the owner's alone
+// whatever mode an older version left them in; others keep the mode of the file they replace.
+enum class Access { shared, ownerOnly };
+
 // False (and the old file untouched) when any part of the write fails.
-bool write(const QString& path, const QByteArray& data);
+bool write(const QString& path, const QByteArray& data, Access access = Access::shared);
 // The same for contents too large to build in memory first: `produce` writes them to the sink
 // and returns false to abandon the file.
-bool write(const QString& path, const std::function<bool(const Sink&)>& produce);
+bool write(const QString& path, const std::function<bool(const Sink&)>& produce, Access access = Access::shared);
 
 } // namespace ZorvAtomicFile

@@ -14,4 +14,8 @@ QString cacheHome();  // normally ~/.cache
 // A path below the data home, e.g. dataPath("Corvane/ZorvDesign").
 QString dataPath(const QString& relative);
 
+// Creates `path` and any missing parents with mode 0700 (the app's folders hold every imported
+// path and name); folders that exist keep their mode. True when the folder exists afterwards.
+bool makePrivatePath(const QString& path);
+
 } // namespace ZorvPaths

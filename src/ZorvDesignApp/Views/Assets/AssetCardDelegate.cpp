@@ -26,7 +26,7 @@ void drawBadge(QPainter& painter, const QRectF& plate, const QString& text, cons
 } // namespace
 
 AssetCardDelegate::AssetCardDelegate(DesignStudioViewModel& viewModel, const AssetGridModel& model,
-                                     std::function<QPixmap(const QString&, QSize)> thumbnail, QObject* parent)
+                                     std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent)
     : QStyledItemDelegate(parent),
       m_viewModel(viewModel),
       m_model(model),
@@ -34,6 +34,7 @@ AssetCardDelegate::AssetCardDelegate(DesignStudioViewModel& viewModel, const Ass
       m_badgeFont(zorvMonoFont(10, QFont::Bold)),
       m_nameFont(zorvUIFont(12, QFont::DemiBold)),
       m_sizeFont(zorvMonoFont(11)),
+      m_placeholderFont(zorvUIFont(11, QFont::Medium)),
       m_badgeMetrics(m_badgeFont),
       m_nameMetrics(m_nameFont)
 {
@@ -103,13 +104,26 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->drawPixmap(card.topLeft(), chrome(selected ? 2 : hovered ? 1 : 0, ratio));
     const QRectF well = wellRect(card);
-    const QPixmap image = m_thumbnail(asset.filePath, well.size().toSize());
-    if (!image.isNull()) {
-        painter->drawPixmap(well.topLeft(), image);
-    } else {
+    const Thumbnail thumbnail = m_thumbnail(asset.filePath, well.size().toSize());
+    if (thumbnail.state == Thumbnail::State::ready) {
+        painter->drawPixmap(well.topLeft(), thumbnail.pixmap);
+    } else if (thumbnail.state == Thumbnail::State::loading) {
         const QString symbol = asset.format == DesignAssetFormat::svg ? QStringLiteral("chevron.left.forwardslash.chevron.right")
                                                                       : QStringLiteral("photo");
         ZorvSymbols::paint(*painter, QRectF(well.center() - QPointF(16, 16), QSizeF(32, 32)), symbol, ZorvGlassTokens::textMuted());
+    } else {
+        // Told apart, because the mends differ: find the file again, or replace it.
+        const bool missing = thumbnail.state == Thumbnail::State::missing;
+        const QPointF centre = well.center() - QPointF(0, 8);
+        ZorvSymbols::paint(*painter, QRectF(centre - QPointF(14, 14), QSizeF(28, 28)),
+                           missing ? QStringLiteral("doc.questionmark") : QStringLiteral("photo.badge.exclamationmark"),
+                           ZorvGlassTokens::textMuted());
+        painter->setFont(m_placeholderFont);
+        painter->setPen(ZorvGlassTokens::textMuted());
+        const QString caption = missing ? m_viewModel.t(QStringLiteral("File missing"), QStringLiteral("Dosya bulunamadı"))
+                                        : m_viewModel.t(QStringLiteral("Cannot be read"), QStringLiteral("Okunamıyor"));
+        painter->drawText(QRectF(well.left() + 6, centre.y() + 18, well.width() - 12, 16), Qt::AlignHCenter | Qt::AlignTop,
+                          QFontMetrics(m_placeholderFont).elidedText(caption, Qt::ElideRight, int(well.width() - 12)));
     }
     painter->setRenderHint(QPainter::Antialiasing);
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Draws one asset card: the thumbnail (or a placeholder symbol while it loads), the format badge,
-// the similarity badge in ranked results, the name, the dimensions and up to five palette dots.
+// Draws one asset card: the thumbnail (a placeholder symbol while it loads, or one that says the
+// file is missing or unreadable), the format badge, the similarity badge in ranked results, the
+// name, the dimensions and up to five palette dots.
 
 #include <QFont>
 #include <QFontMetrics>
@@ -25,10 +26,16 @@ public:
     // Thumbnails are asked for at the widest card's size, so resizing the window decodes nothing.
     static constexpr QSize thumbnailRequestSize{220 - 16, thumbnailHeight};
 
-    // `thumbnail` answers a card's image for a path, fitted to the thumbnail well (null while it
-    // loads).
+    struct Thumbnail
+    {
+        enum class State { loading, ready, missing, unreadable };
+        State state = State::loading;
+        QPixmap pixmap; // fitted to the well; null unless ready
+    };
+
+    // `thumbnail` answers a card's image for a path, fitted to the thumbnail well.
     AssetCardDelegate(DesignStudioViewModel& viewModel, const AssetGridModel& model,
-                      std::function<QPixmap(const QString&, QSize)> thumbnail, QObject* parent = nullptr);
+                      std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent = nullptr);
 
     void setCardWidth(int width) { m_cardWidth = width; }
     int cardWidth() const { return m_cardWidth; }
@@ -46,11 +53,12 @@ private:
 
     DesignStudioViewModel& m_viewModel;
     const AssetGridModel& m_model;
-    std::function<QPixmap(const QString&, QSize)> m_thumbnail;
+    std::function<Thumbnail(const QString&, QSize)> m_thumbnail;
     int m_cardWidth = 180;
     QFont m_badgeFont;
     QFont m_nameFont;
     QFont m_sizeFont;
+    QFont m_placeholderFont;
     QFontMetricsF m_badgeMetrics;
     QFontMetrics m_nameMetrics;
     mutable QPixmap m_chrome[3];

@@ -88,8 +88,9 @@ void AssetGridView::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
 }
 
-QPixmap AssetGridView::thumbnail(const QString& path, QSize wellSize)
+AssetCardDelegate::Thumbnail AssetGridView::thumbnail(const QString& path, QSize wellSize)
 {
+    using Thumbnail = AssetCardDelegate::Thumbnail;
     m_painting.insert(path);
     const qreal ratio = devicePixelRatioF();
     if (wellSize != m_fittedSize) {
@@ -97,14 +98,17 @@ QPixmap AssetGridView::thumbnail(const QString& path, QSize wellSize)
         m_fittedSize = wellSize;
     }
     if (const QPixmap* fitted = m_fitted.object(path)) {
-        return *fitted;
+        return {Thumbnail::State::ready, *fitted};
     }
-    const std::optional<QImage> image = m_thumbnails.request(path, AssetCardDelegate::thumbnailRequestSize * ratio);
-    if (!image || image->isNull()) {
+    const std::optional<AssetThumbnail> thumbnail = m_thumbnails.request(path, AssetCardDelegate::thumbnailRequestSize * ratio);
+    if (!thumbnail) {
         return {};
     }
+    if (thumbnail->state != AssetThumbnail::State::ready) {
+        return {thumbnail->state == AssetThumbnail::State::missing ? Thumbnail::State::missing : Thumbnail::State::unreadable, {}};
+    }
     // Scaled and rounded to the well once; a frame then only copies pixels.
-    QImage scaled = image->scaled(wellSize * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = thumbnail->image.scaled(wellSize * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     QPixmap fitted((QSizeF(wellSize) * ratio).toSize());
     fitted.setDevicePixelRatio(ratio);
@@ -120,7 +124,7 @@ QPixmap AssetGridView::thumbnail(const QString& path, QSize wellSize)
                           scaled);
     }
     m_fitted.insert(path, new QPixmap(fitted), static_cast<int>(qint64(fitted.width()) * fitted.height() * 4 / 1024) + 1);
-    return fitted;
+    return {Thumbnail::State::ready, fitted};
 }
 
 void AssetGridView::paintEvent(QPaintEvent* event)

@@ -4,12 +4,13 @@
 // cards. Cards are drawn only as they scroll into view; their thumbnails come from the shared
 // loader, and a card that scrolls away before its decode starts withdraws it.
 
+#include "AssetCardDelegate.h"
+
 #include <QCache>
 #include <QListView>
 #include <QPixmap>
 #include <QSet>
 
-class AssetCardDelegate;
 class AssetGridModel;
 class AssetThumbnailLoader;
 class DesignStudioViewModel;
@@ -34,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap thumbnail(const QString& path, QSize wellSize);
+    AssetCardDelegate::Thumbnail thumbnail(const QString& path, QSize wellSize);
     void relayout();
 
     DesignStudioViewModel& m_viewModel;

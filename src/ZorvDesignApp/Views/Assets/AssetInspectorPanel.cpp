@@ -227,15 +227,25 @@ void AssetInspectorPanel::refresh()
 
 void AssetInspectorPanel::refreshPreview()
 {
-    const std::optional<QImage> image = m_thumbnails.request(m_previewPath, previewPixelSize());
-    if (!image || image->isNull()) {
-        m_preview->setPixmap(ZorvSymbols::pixmap(m_previewPath.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)
-                                                     ? QStringLiteral("chevron.left.forwardslash.chevron.right")
-                                                     : QStringLiteral("photo"),
-                                                 ZorvGlassTokens::textMuted(), 40, devicePixelRatioF()));
+    const std::optional<AssetThumbnail> thumbnail = m_thumbnails.request(m_previewPath, previewPixelSize());
+    if (!thumbnail || thumbnail->state != AssetThumbnail::State::ready) {
+        QString symbol = m_previewPath.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)
+                             ? QStringLiteral("chevron.left.forwardslash.chevron.right")
+                             : QStringLiteral("photo");
+        QString tip;
+        if (thumbnail && thumbnail->state == AssetThumbnail::State::missing) {
+            symbol = QStringLiteral("doc.questionmark");
+            tip = m_viewModel.t(QStringLiteral("File missing"), QStringLiteral("Dosya bulunamadı"));
+        } else if (thumbnail) {
+            symbol = QStringLiteral("photo.badge.exclamationmark");
+            tip = m_viewModel.t(QStringLiteral("Cannot be read"), QStringLiteral("Okunamıyor"));
+        }
+        m_preview->setPixmap(ZorvSymbols::pixmap(symbol, ZorvGlassTokens::textMuted(), 40, devicePixelRatioF()));
+        m_preview->setToolTip(tip);
         return;
     }
-    QPixmap pixmap = QPixmap::fromImage(*image);
+    m_preview->setToolTip(QString());
+    QPixmap pixmap = QPixmap::fromImage(thumbnail->image);
     pixmap.setDevicePixelRatio(devicePixelRatioF());
     m_preview->setPixmap(pixmap);
 }

@@ -16,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -161,7 +162,8 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
         m_dropHighlight->setVisible(m_dropState->isDropTargeted());
     });
 
-    for (auto signal : {&DesignStudioViewModel::isImportingAssetsChanged, &DesignStudioViewModel::similarityAnchorIDChanged,
+    for (auto signal : {&DesignStudioViewModel::isImportingAssetsChanged, &DesignStudioViewModel::isLoadingAssetCatalogChanged,
+                        &DesignStudioViewModel::assetCatalogItemsReadChanged, &DesignStudioViewModel::similarityAnchorIDChanged,
                         &DesignStudioViewModel::similarMatchesChanged, &DesignStudioViewModel::allAssetsChanged,
                         &DesignStudioViewModel::assetSearchQueryChanged, &DesignStudioViewModel::selectedAssetTagChanged,
                         &DesignStudioViewModel::selectedAssetFormatChanged, &DesignStudioViewModel::colorFilterHexChanged}) {
@@ -176,7 +178,7 @@ AssetLibraryTabView::~AssetLibraryTabView() = default;
 QString AssetLibraryTabView::gridAreaState() const
 {
     if (m_area->currentWidget() == m_importing) {
-        return QStringLiteral("importing");
+        return m_viewModel.isImportingAssets() ? QStringLiteral("importing") : QStringLiteral("loading");
     }
     return m_area->currentWidget() == m_empty ? QStringLiteral("empty") : QStringLiteral("grid");
 }
@@ -185,8 +187,6 @@ void AssetLibraryTabView::retranslate()
 {
     const DesignStudioViewModel& vm = m_viewModel;
     m_exitSimilarity->setText(vm.t(QStringLiteral("Exit Similarity View"), QStringLiteral("Benzerlik Görünümünden Çık")));
-    m_importingText->setText(vm.t(QStringLiteral("Extracting dominant palettes & Vision AI feature prints..."),
-                                  QStringLiteral("Baskın renk paletleri ve Vision AI öznitelikleri çıkarılıyor...")));
     m_emptyTitle->setText(vm.t(QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here"),
                                QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin")));
     m_emptyLine->setText(
@@ -200,10 +200,22 @@ void AssetLibraryTabView::retranslate()
 void AssetLibraryTabView::refreshArea()
 {
     QWidget* page = nullptr;
-    if (m_viewModel.isImportingAssets()) {
+    const DesignStudioViewModel& vm = m_viewModel;
+    if (vm.isImportingAssets()) {
         page = m_importing;
-    } else if (m_viewModel.similarityAnchorID() || m_grid->gridModel()->rowCount() > 0) {
+        m_importingText->setText(vm.t(QStringLiteral("Extracting dominant palettes & Vision AI feature prints..."),
+                                      QStringLiteral("Baskın renk paletleri ve Vision AI öznitelikleri çıkarılıyor...")));
+    } else if (vm.similarityAnchorID() || m_grid->gridModel()->rowCount() > 0) {
         page = m_grid->parentWidget();
+    } else if (vm.isLoadingAssetCatalog()) {
+        // A large library takes seconds to read: the empty-library page would say it is gone.
+        page = m_importing;
+        const QString count = QLocale(vm.language() == ZorvLanguage::tr ? QLocale::Turkish : QLocale::English)
+                                  .toString(vm.assetCatalogItemsRead());
+        m_importingText->setText(vm.assetCatalogItemsRead() > 0
+                                     ? vm.t(QStringLiteral("Loading library… %1 assets").arg(count),
+                                            QStringLiteral("Kitaplık yükleniyor… %1 varlık").arg(count))
+                                     : vm.t(QStringLiteral("Loading library…"), QStringLiteral("Kitaplık yükleniyor…")));
     } else {
         page = m_empty;
     }
