@@ -13,7 +13,7 @@ packages=(
   # fonts and text (the font packages also feed the font-catalog test fixture)
   # the asset catalog parser
   libsimdjson-dev
-  libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
+  libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-mono
   fonts-firacode fonts-jetbrains-mono fonts-inter-variable
   # the icon font the views draw their symbols from (compiled into the binary)
   fonts-materialdesignicons-webfont

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -94,6 +95,25 @@ TEST(DesignStatusIcon, StateTable)
         }
     }
     EXPECT_EQ(pink, QColor::fromRgbF(1.0f, 0.42f, 0.62f));
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        // The three states at 1× and 2×, on a dark and a light panel, enlarged to be looked at.
+        QImage strip(QSize(6 * 48, 2 * 48), QImage::Format_ARGB32);
+        strip.fill(QColor(0x1E, 0x1E, 0x24));
+        QPainter painter(&strip);
+        painter.fillRect(QRect(0, 48, strip.width(), 48), QColor(0xF2, 0xF2, 0xF2));
+        int x = 0;
+        for (const DesignStatusIconState state : {DesignStatusIconState::idle, DesignStatusIconState::ruler, DesignStatusIconState::grid}) {
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QImage icon = DesignStatusIcon::render(state, 22, ratio);
+                for (const int y : {0, 48}) {
+                    painter.drawImage(QRect(x + 2, y + 2, 44, 44), icon);
+                }
+                x += 48;
+            }
+        }
+        painter.end();
+        strip.save(QDir(dir).filePath(QStringLiteral("tray-icon-states.png")));
+    }
 }
 
 TEST(TrayClickRouting, Table)

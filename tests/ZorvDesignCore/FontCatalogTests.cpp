@@ -243,6 +243,25 @@ TEST(FontCatalog, MonospaceNameTestAndStylisticClass)
     }
     EXPECT_EQ(classifyStylisticClass(cls(1), QStringLiteral("Anything"), true), FontClassification::mono);
     EXPECT_EQ(classifyStylisticClass(cls(11), QStringLiteral("Party LET"), false), FontClassification::display);
+
+    // The configuration's generic family comes after the OS/2 class and before the name.
+    const struct
+    {
+        std::uint32_t symbolic;
+        const char* name;
+        std::optional<QString> generic;
+        FontClassification expected;
+    } configured[] = {
+        {0, "C059", QStringLiteral("serif"), FontClassification::serif},
+        {0, "URW Bookman", std::nullopt, FontClassification::sans}, // nothing known: the name rule
+        {0, "Some Serif Display", QStringLiteral("sans-serif"), FontClassification::sans},
+        {0, "Chancery", QStringLiteral("cursive"), FontClassification::display},
+        {cls(8), "Times Lookalike", QStringLiteral("serif"), FontClassification::sans}, // the face's class first
+        {cls(1), "Anything", QStringLiteral("serif"), FontClassification::serif},
+    };
+    for (const auto& c : configured) {
+        EXPECT_EQ(classifyStylisticClass(c.symbolic, QString::fromUtf8(c.name), false, c.generic), c.expected) << c.name;
+    }
 }
 
 namespace {

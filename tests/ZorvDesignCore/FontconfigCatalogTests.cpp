@@ -113,6 +113,9 @@ protected:
                                      "</match>\n")
                           .arg(QString::fromLatin1(from), QString::fromLatin1(to));
         }
+        // Nimbus Roman's OS/2 class is 0 and its name says nothing: only the configuration's
+        // aliases know it is a serif, as the system's metric aliases say of Times.
+        config += QStringLiteral("<alias><family>serif</family><prefer><family>Nimbus Roman</family></prefer></alias>\n");
         config += QStringLiteral("</fontconfig>\n");
         QFile file(root.filePath(QStringLiteral("fonts.conf")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -161,14 +164,14 @@ TEST_F(FontconfigCatalog, ListsTheFixtureFamiliesSortedWithoutHiddenOnes)
                                   "Patched Face", "Renamed Serif"}));
 }
 
-TEST_F(FontconfigCatalog, ClassifiesByTraitClassAndName)
+TEST_F(FontconfigCatalog, ClassifiesByTraitClassConfigurationAndName)
 {
     const std::pair<const char*, FontClassification> expected[] = {
         {"DejaVu Sans", FontClassification::sans},       {"DejaVu Serif", FontClassification::serif},
         {"Liberation Book", FontClassification::serif},  {"Liberation Fixed", FontClassification::mono},
         {"Fira Code", FontClassification::mono},         {"JetBrains Mono", FontClassification::mono},
         {"Chancery Hand", FontClassification::display},  {"Inter", FontClassification::sans},
-        {"Nimbus Roman", FontClassification::sans},
+        {"Nimbus Roman", FontClassification::serif}, // by the configuration's serif alias
         // The face's own OS/2 family class, read for every face, outranks its name.
         {"Patched Face", FontClassification::display},   {"Renamed Serif", FontClassification::sans},
     };

@@ -1,5 +1,6 @@
 #include "DesignStatusIcon.h"
 
+#include "ZorvKit/Design/ZorvBadgeLetter.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QPainter>
@@ -60,13 +61,7 @@ QImage render(DesignStatusIconState state, int logicalSize, qreal devicePixelRat
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(20, 8, 16, 235));
         painter.drawEllipse(disc);
-        QFont font = painter.font();
-        font.setFamily(QStringLiteral("monospace"));
-        font.setBold(true);
-        font.setPixelSize(std::max(6, int(std::lround(d * 0.78))));
-        painter.setFont(font);
-        painter.setPen(tint(state));
-        painter.drawText(disc, Qt::AlignCenter, badge);
+        ZorvBadgeLetter::paint(painter, disc, badge.front(), tint(state));
     }
     return image;
 }

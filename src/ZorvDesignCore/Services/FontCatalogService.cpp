@@ -89,6 +89,7 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
     QSet<QString> axisNames;
     std::optional<QString> fallbackPath;
     const bool monoByName = isMonospaceHeuristic(familyName);
+    const std::optional<QString> configuredGeneric = platform.configuredGenericFamily(familyName);
 
     for (std::size_t position = 0; position < descriptors.size(); ++position) {
         const FontDescriptor& descriptor = descriptors[position];
@@ -111,7 +112,7 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
                         loweredStyle.contains(u"oblique");
         face.isMonospace = (symbolic & FontSymbolicTraits::monospace) != 0 || monoByName;
 
-        switch (classifyStylisticClass(symbolic, familyName, face.isMonospace)) {
+        switch (classifyStylisticClass(symbolic, familyName, face.isMonospace, configuredGeneric)) {
         case FontClassification::sans:
             seen.sans = true;
             break;
@@ -139,7 +140,8 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
             if ((real.symbolicTraits & FontSymbolicTraits::monospace) != 0) {
                 seen.mono = true;
             }
-            const FontClassification again = classifyStylisticClass(real.symbolicTraits, familyName, seen.mono);
+            const FontClassification again =
+                classifyStylisticClass(real.symbolicTraits, familyName, seen.mono, configuredGeneric);
             seen.serif = seen.serif || again == FontClassification::serif;
             seen.display = seen.display || again == FontClassification::display;
         }
@@ -186,7 +188,8 @@ bool isMonospaceHeuristic(const QString& familyName)
                                               "sf mono"});
 }
 
-FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString& familyName, bool isMono)
+FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString& familyName, bool isMono,
+                                          const std::optional<QString>& configuredGeneric)
 {
     if (isMono || (symbolic & FontSymbolicTraits::monospace) != 0) {
         return FontClassification::mono;
@@ -206,6 +209,20 @@ FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString&
         return FontClassification::sans;
     default:
         break;
+    }
+    if (configuredGeneric) {
+        if (*configuredGeneric == u"serif") {
+            return FontClassification::serif;
+        }
+        if (*configuredGeneric == u"monospace") {
+            return FontClassification::mono;
+        }
+        if (*configuredGeneric == u"sans-serif") {
+            return FontClassification::sans;
+        }
+        if (*configuredGeneric == u"cursive" || *configuredGeneric == u"fantasy") {
+            return FontClassification::display;
+        }
     }
     const QString name = familyName.toLower();
     if (containsAny(name, {"serif", "times", "georgia", "baskerville", "palatino", "didot", "garamond", "bodoni",

@@ -30,7 +30,10 @@ QString cssFontFaceSnippet(const FontFamilyRecord& family, const std::optional<F
 QString swiftUIFontSnippet(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face, double size);
 
 bool isMonospaceHeuristic(const QString& familyName);
-FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString& familyName, bool isMono);
+// Monospace, then the face's OS/2 class, then the generic family the system's font configuration
+// assigns the family (fontconfig knows C059 and Nimbus Roman are serif), then the family's name.
+FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString& familyName, bool isMono,
+                                          const std::optional<QString>& configuredGeneric = std::nullopt);
 double extractWeight(const FontDescriptor& descriptor);
 
 } // namespace FontCatalogService

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr quint32 magic = 0x5A464C31; // "ZFL1"
+constexpr quint32 magic = 0x5A464C32; // "ZFL2": with generic families
 
 // What the listing depends on besides files: where fontconfig and the user's folders are.
 QStringList environmentKey()
@@ -134,7 +134,7 @@ std::optional<FontListingCache::Listing> FontListingCache::load() const
         in >> descriptor;
         listing.descriptors.push_back(std::move(descriptor));
     }
-    in >> listing.familyNames;
+    in >> listing.familyNames >> listing.genericFamilies;
     if (in.status() != QDataStream::Ok) {
         return std::nullopt;
     }
@@ -157,7 +157,7 @@ void FontListingCache::save(const Listing& listing, const QStringList& dependenc
         for (const FontDescriptor& descriptor : listing.descriptors) {
             out << descriptor;
         }
-        out << listing.familyNames;
+        out << listing.familyNames << listing.genericFamilies;
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     ZorvAtomicFile::write(m_filePath, data);

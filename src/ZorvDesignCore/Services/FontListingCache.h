@@ -8,6 +8,7 @@
 
 #include "FontPlatform.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -20,6 +21,9 @@ public:
     {
         std::vector<FontDescriptor> descriptors; // as fontconfig gave them, no stylistic class
         QStringList familyNames;
+        // The generic family ("serif", "sans-serif", "monospace", "cursive", "fantasy") the
+        // configuration gives each family; families it gives none are absent.
+        QHash<QString, QString> genericFamilies;
     };
 
     explicit FontListingCache(QString filePath);

@@ -54,4 +54,11 @@ public:
     virtual std::optional<std::vector<FontDescriptor>> matchingDescriptors(const QString& familyName) = 0;
     // Opens the font a descriptor names (the expensive step).
     virtual RealFontInfo realFont(const FontDescriptor& descriptor) = 0;
+    // The generic family the system's configuration assigns a family ("serif", "sans-serif",
+    // "monospace", "cursive", "fantasy"), when it assigns one.
+    virtual std::optional<QString> configuredGenericFamily(const QString& familyName)
+    {
+        Q_UNUSED(familyName);
+        return std::nullopt;
+    }
 };

@@ -190,6 +190,7 @@ const FontListingCache::Listing& FontconfigFontPlatform::listing()
             }
         }
     }
+    fresh.genericFamilies = genericFamiliesFromConfiguration(fresh.familyNames);
     m_listingCache.save(fresh, listingDependencies());
     m_listing = std::move(fresh);
     return *m_listing;
@@ -242,6 +243,44 @@ FontDescriptor FontconfigFontPlatform::withStylisticClass(FontDescriptor descrip
     const std::uint32_t classBits = realFont(descriptor).symbolicTraits >> FontSymbolicTraits::classShift;
     descriptor.symbolicTraits = FontSymbolicTraits::withClass(descriptor.symbolicTraits, classBits);
     return descriptor;
+}
+
+QHash<QString, QString> FontconfigFontPlatform::genericFamiliesFromConfiguration(const QStringList& familyNames)
+{
+    // What the configuration's aliases put behind each generic name: a family in the list that
+    // "serif" expands to is one the configuration calls serif. (Substituting the family itself
+    // does not tell: the last-resort rule adds "sans-serif" before later files add the real one.)
+    // A family behind two generic names (script fallbacks often are) gets no answer, and
+    // monospace is left to the faces' own spacing: its list carries proportional fallbacks.
+    static const char* const generics[] = {"serif", "sans-serif", "cursive", "fantasy"};
+    QHash<QString, QString> byFamily; // lower-cased family -> generic, or empty when ambiguous
+    for (const char* generic : generics) {
+        const PatternPtr pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+        if (!FcConfigSubstitute(config(), pattern.get(), FcMatchPattern)) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(generic);
+        FcChar8* value = nullptr;
+        for (int i = 0; FcPatternGetString(pattern.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+            const QString family = QString::fromUtf8(reinterpret_cast<const char*>(value)).toLower();
+            const auto it = byFamily.constFind(family);
+            byFamily.insert(family, it == byFamily.constEnd() || *it == name ? name : QString());
+        }
+    }
+    QHash<QString, QString> result;
+    for (const QString& family : familyNames) {
+        if (const QString generic = byFamily.value(family.toLower()); !generic.isEmpty()) {
+            result.insert(family, generic);
+        }
+    }
+    return result;
+}
+
+std::optional<QString> FontconfigFontPlatform::configuredGenericFamily(const QString& familyName)
+{
+    const auto it = listing().genericFamilies.constFind(familyName);
+    return it != listing().genericFamilies.constEnd() ? std::optional(*it) : std::nullopt;
 }
 
 QStringList FontconfigFontPlatform::availableFamilyNames()

@@ -24,12 +24,15 @@ public:
     QStringList availableFamilyNames() override;
     std::optional<std::vector<FontDescriptor>> matchingDescriptors(const QString& familyName) override;
     RealFontInfo realFont(const FontDescriptor& descriptor) override;
+    std::optional<QString> configuredGenericFamily(const QString& familyName) override;
 
     // fontconfig's weight scale to the normalised weight trait: each OpenType weight class lands in
     // the middle of its CSS weight band (400 -> 0, 700 -> 0.45, 900 -> 0.8), linear in between.
     static double normalisedWeight(double fontconfigWeight);
 
 private:
+    // The generic family ("serif", …) fontconfig's configuration puts each of these families behind.
+    QHash<QString, QString> genericFamiliesFromConfiguration(const QStringList& familyNames);
     // The descriptor with the face's OS/2 stylistic class added to its traits.
     FontDescriptor withStylisticClass(FontDescriptor descriptor);
     _FcConfig* config();
