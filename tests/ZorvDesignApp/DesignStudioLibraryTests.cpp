@@ -329,6 +329,11 @@ TEST_F(LibraryTest, TagsSvgMarkupAndReveal)
 
     vm.revealAssetInFinder(logo);
     EXPECT_EQ(harness.revealed, QStringList{logo.filePath});
+    // A desktop with nothing to show a folder says so instead of failing silently.
+    harness.revealFails = true;
+    vm.revealAssetInFinder(logo);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not open a file manager for ") + logo.filePath);
+    EXPECT_TRUE(vm.toastIsError());
 }
 
 // Edits within the 45 ms wait render once, with the last configuration; a render overtaken by

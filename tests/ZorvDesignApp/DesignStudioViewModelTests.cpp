@@ -169,8 +169,8 @@ TEST_F(ViewModelTest, RefusedHotkeyLeavesTheOthersRegistered)
     DesignStudioViewModel& vm = harness.start();
     EXPECT_EQ(harness.hotkeys->grabbedKeyCodes, (QSet<std::uint32_t>{15, 8}));
     EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))),
-              (QStringList{QStringLiteral("Registered global hotkey ⌃⌥R (Laser Ruler)"),
-                           QStringLiteral("Registered global hotkey ⌃⌥C (Screen Eyedropper)")}));
+              (QStringList{QStringLiteral("Registered global hotkey Ctrl+Alt+R (Laser Ruler)"),
+                           QStringLiteral("Registered global hotkey Ctrl+Alt+C (Screen Eyedropper)")}));
     // A press runs its action on the main thread.
     const std::uint32_t rulerID = harness.hotkeys->keyCodeByID.key(15);
     ASSERT_TRUE(vm.hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, rulerID));
@@ -506,7 +506,7 @@ TEST_F(ViewModelTest, GridToggleLogsAndToastsEveryTime)
     vm.toggleGuideGrid(false);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid OFF"));
     vm.toggleGuideGrid(std::nullopt);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (⌃⌥G)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
     EXPECT_EQ(messages(harness.logEntries(QStringLiteral("overlay"))),
               (QStringList{QStringLiteral("Screen Guide Grid hidden"),
                            QStringLiteral("Screen Guide Grid activated (12 cols, baseline=true)")}));

@@ -39,6 +39,8 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTest>
+
+#include <cmath>
 #include <QToolButton>
 #include <QUrl>
 
@@ -292,7 +294,7 @@ TEST_F(LibraryTabsTest, CategoryChipsAndCollectionsFilterTheList)
 
     tab.categoryChip(3)->click(); // Mono
     EXPECT_EQ(tab.familyList()->fontModel()->item(0).family.familyName, QStringLiteral("Cell Mono"));
-    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 families"));
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 family"));
     tab.categoryChip(0)->click();
 
     ASSERT_EQ(tab.collectionChips().size(), 2u);
@@ -321,11 +323,82 @@ TEST_F(LibraryTabsTest, TheStarTogglesAFavouriteWithoutChoosingTheRow)
     vm.setSelectedFontFamilyName(std::nullopt);
     FontFamilyListView* list = tab.familyList();
     const QRect row = list->visualRect(list->model()->index(2, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FontFamilyListView::starRect(row).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FontFamilyListView::starRect(list->rowRect(row)).center());
     EXPECT_TRUE(vm.isFavoriteFont(QStringLiteral("Cell Mono")));
     EXPECT_FALSE(vm.selectedFontFamilyName().has_value());
     tab.categoryChip(5)->click();
-    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 families"));
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 family"));
+}
+
+// The star takes the clicks it is drawn under, from the first layout on: found in the pixels
+// the list paints, then clicked through the real mouse path. (The shell_tests_2x entry runs this
+// at a device pixel ratio of 2.)
+TEST_F(LibraryTabsTest, TheStarTakesClicksWhereItIsDrawn)
+{
+    // Enough families that the list needs a scrollbar once they are in: the rows' first size
+    // was taken before it appeared.
+    harness.fontCatalogLoader = [] {
+        std::vector<FontFamilyRecord> families = sampleFamilies();
+        for (int i = 0; i < 40; ++i) {
+            FontFamilyRecord more = families.front();
+            more.familyName = QStringLiteral("Zeta Sans %1").arg(i, 2, 10, QLatin1Char('0'));
+            families.push_back(more);
+        }
+        return families;
+    };
+    DesignStudioViewModel& vm = harness.start();
+    FontManagerTabView tab(vm);
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    vm.setSelectedFontFamilyName(std::nullopt);
+    FontFamilyListView* list = tab.familyList();
+    const QModelIndex index = list->model()->index(2, 0);
+    const QString family = list->fontModel()->item(2).family.familyName;
+    ASSERT_FALSE(vm.isFavoriteFont(family));
+
+    // Drawn over the dark glass it normally sits on, where the muted star reads.
+    const qreal dpr = list->viewport()->devicePixelRatioF();
+    QImage shot(list->viewport()->size() * dpr, QImage::Format_ARGB32);
+    shot.setDevicePixelRatio(dpr);
+    shot.fill(QColor(0x1E, 0x10, 0x18));
+    list->viewport()->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        shot.save(QDir(dir).filePath(QStringLiteral("font-list-%1x.png").arg(shot.devicePixelRatio())));
+    }
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect row = list->visualRect(index);
+    const int top = int(std::lround(row.top() * ratio));
+    const int bottom = int(std::lround(row.bottom() * ratio));
+    const QColor background = shot.pixelColor(shot.width() - 1, (top + bottom) / 2);
+    const auto differs = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                   std::abs(c.blue() - background.blue()) > 60;
+    };
+    // The rightmost drawn shape of the row is the star.
+    QRect star;
+    bool inShape = false;
+    for (int x = shot.width() - 1; x >= shot.width() - int(80 * ratio); --x) {
+        bool column = false;
+        for (int y = top; y <= bottom; ++y) {
+            if (differs(x, y)) {
+                column = true;
+                star |= QRect(x, y, 1, 1);
+            }
+        }
+        if (inShape && !column) {
+            break;
+        }
+        inShape = inShape || column;
+    }
+    ASSERT_TRUE(star.isValid()) << "no star drawn in the row";
+    const QPoint centre = (QPointF(star.center()) / ratio).toPoint();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(vm.isFavoriteFont(family)) << "clicked at " << centre.x() << "," << centre.y();
+    EXPECT_FALSE(vm.selectedFontFamilyName().has_value()) << "the star does not choose the row";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(vm.isFavoriteFont(family));
 }
 
 TEST_F(LibraryTabsTest, RevealAndFileNameOnlyForAFamilyWithAFile)
@@ -382,6 +455,13 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("loading"));
     harness.drain();
     EXPECT_FALSE(vm.isLoadingAssetCatalog());
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
+
+    // A search that matches nothing says so; it does not offer to import a library.
+    vm.setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("noMatch"));
+    EXPECT_FALSE(tab.findChild<QPushButton*>(QStringLiteral("emptyImportFiles"))->isVisibleTo(&tab));
+    vm.setAssetSearchQuery(QString());
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
 
     // With no catalog at all, loading ends on the empty page.

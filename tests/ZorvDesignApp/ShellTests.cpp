@@ -7,6 +7,7 @@
 #include "ZorvDesignApp/Controllers/DesignStatusIcon.h"
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
 #include "ZorvDesignApp/Controllers/TrayClickRouting.h"
+#include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
 #include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
@@ -15,18 +16,22 @@
 #include "ZorvKit/Design/ZorvAppMenuController.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QPainter>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -129,6 +134,7 @@ TEST(TrayClickRouting, Table)
         {QSystemTrayIcon::Trigger, Qt::ShiftModifier, TrayClickAction::togglePopover},
         {QSystemTrayIcon::Context, Qt::NoModifier, TrayClickAction::toggleRuler},
         {QSystemTrayIcon::Context, Qt::AltModifier, TrayClickAction::showContextMenu},
+        {QSystemTrayIcon::Context, Qt::ControlModifier, TrayClickAction::showContextMenu},
         {QSystemTrayIcon::Trigger, Qt::ControlModifier, TrayClickAction::toggleRuler},
         {QSystemTrayIcon::Trigger, Qt::ControlModifier | Qt::AltModifier, TrayClickAction::showContextMenu},
         {QSystemTrayIcon::MiddleClick, Qt::NoModifier, TrayClickAction::showContextMenu},
@@ -393,9 +399,15 @@ TEST(MainDesignStudioView, HeaderFollowsTheModel)
     MainDesignStudioView view(vm);
     view.resize(1240, 790);
     StudioHeaderBar* header = view.header();
+    view.show();
+    QApplication::processEvents();
     EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Laser Ruler"));
+    const QPoint fontsTab = header->tabButton(DesignStudioTab::fontManager)->mapTo(&view, QPoint(0, 0));
     vm.toggleLaserRuler(true);
     EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Stop Ruler"));
+    QApplication::processEvents();
+    EXPECT_EQ(header->tabButton(DesignStudioTab::fontManager)->mapTo(&view, QPoint(0, 0)), fontsTab)
+        << "the tab row stays where it was when the ruler's label flips";
     harness.ruler->hide(true); // Esc on the ruler
     EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Laser Ruler"));
 
@@ -441,6 +453,105 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     EXPECT_EQ(vm.config().recentSwatches, config.recentSwatches);
     popover.swatchChips()[1]->click(); // does not parse: the crimson it is drawn in
     EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
+}
+
+// A colour value in the popover is shown whole, in either language, however wide the copy
+// button's label is.
+TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
+{
+    for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
+        for (const char* hex : {"#3B82F6", "#FF6B9D", "#0F172A"}) {
+            DesignStudioHarness harness;
+            ZorvLanguage::setCurrent(language);
+            DesignStudioViewModel& vm = harness.start();
+            vm.selectSwatch(QString::fromLatin1(hex), false, false);
+            DesignPopoverWindow popover(vm, [] {});
+            popover.present(std::nullopt);
+            QApplication::processEvents();
+            const auto* oklch = popover.view()->findChild<QLabel*>(QStringLiteral("activeOKLCH"));
+            ASSERT_NE(oklch, nullptr);
+            const QString text = oklch->text();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("oklch(")) && text.endsWith(QLatin1Char(')'))) << text.toStdString();
+            const QRect needed = oklch->fontMetrics().boundingRect(QRect(0, 0, oklch->contentsRect().width(), 1000),
+                                                                    Qt::TextWordWrap, text);
+            EXPECT_LE(needed.width(), oklch->contentsRect().width()) << hex << " " << language.rawValue().toStdString();
+            EXPECT_LE(needed.height(), oklch->contentsRect().height()) << hex << " " << language.rawValue().toStdString();
+            popover.dismiss();
+        }
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// The popover opens with no button focused, so a Space does nothing until Tab moves to a control,
+// and the focused control shows a ring.
+TEST(DesignPopoverWindow, OpensWithNoButtonFocusedAndTabShowsAFocusRing)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    DesignPopoverWindow popover(vm, [] {});
+    for (int opening = 0; opening < 2; ++opening) {
+        popover.present(std::nullopt);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), &popover) << "opening " << opening;
+        QTest::keyClick(&popover, Qt::Key_Space);
+        EXPECT_FALSE(vm.isGuideGridActive()) << "a Space with nothing focused changes nothing";
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, before);
+        ASSERT_NE(focused, nullptr);
+        auto* button = qobject_cast<QAbstractButton*>(focused);
+        ASSERT_NE(button, nullptr) << focused->metaObject()->className();
+        // The ring: the focused button's pixels differ from the same button unfocused.
+        const QImage ringed = button->grab().toImage();
+        button->clearFocus();
+        const QImage plain = button->grab().toImage();
+        EXPECT_NE(ringed, plain);
+        popover.dismiss();
+    }
+}
+
+// The open popover takes the click that lands on the tray icon; a right click there still closes
+// it and is handed on (to toggle the ruler), a click elsewhere only closes it, and the popover's
+// hint names a gesture the window manager lets through.
+TEST(DesignPopoverWindow, ARightClickOnTheIconClosesThePopoverAndIsHandedOn)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    DesignPopoverWindow popover(vm, [] {});
+    QList<std::pair<Qt::MouseButton, Qt::KeyboardModifiers>> handed;
+    QObject::connect(&popover, &DesignPopoverWindow::trayIconPressed,
+                     [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) { handed.append({button, modifiers}); });
+    const QRect icon(1200, 0, 24, 24);
+    const struct
+    {
+        QPoint global;
+        Qt::MouseButton button;
+        bool handedOn;
+    } cases[] = {
+        {icon.center(), Qt::RightButton, true},
+        {icon.center() + QPoint(0, 400), Qt::RightButton, false}, // elsewhere on the screen
+        {icon.center(), Qt::MiddleButton, true},
+    };
+    for (const auto& c : cases) {
+        handed.clear();
+        popover.present(icon);
+        ASSERT_TRUE(popover.isVisible());
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(popover.mapFromGlobal(c.global)), QPointF(c.global), c.button,
+                          c.button, Qt::NoModifier);
+        QApplication::sendEvent(&popover, &press);
+        EXPECT_FALSE(popover.isVisible());
+        EXPECT_EQ(handed.size(), c.handedOn ? 1 : 0);
+        if (c.handedOn && !handed.isEmpty()) {
+            EXPECT_EQ(handed.front().first, c.button);
+        }
+    }
+    const auto* hint = popover.view()->findChild<QLabel*>(QStringLiteral("popoverHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("Right-click icon: Laser Ruler · Middle-click: Menu"));
+    const auto* rulerKey = popover.view()->rulerButton()->findChild<QLabel*>(QStringLiteral("hotkey"));
+    ASSERT_NE(rulerKey, nullptr);
+    EXPECT_EQ(rulerKey->text(), QStringLiteral("Ctrl+Alt+R"));
 }
 
 // At the window's minimum width the header keeps every tab and tool at full size, in the longer

@@ -1,3 +1,4 @@
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 
 #include <QCoreApplication>
@@ -85,4 +86,20 @@ TEST(ZorvGlobalHotkeyManager, WithoutAnXServerNothingRegisters)
     ZorvGlobalHotkeyManager manager(std::make_unique<NullHotkeyBackend>());
     EXPECT_FALSE(manager.registerHotkey(ruler, [] {}).has_value());
     EXPECT_EQ(manager.nextID(), 2u);
+}
+
+// Shortcuts named in the system's texts read as this desktop writes them.
+TEST(ZorvKeyNames, MacGlyphsBecomeTheDesktopsKeyNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"⌃⌥R", "Ctrl+Alt+R"},
+        {"Hide Laser Ruler (⌃⌥R)", "Hide Laser Ruler (Ctrl+Alt+R)"},
+        {"press ⌃⌥R and drag, or ⌃⌥G", "press Ctrl+Alt+R and drag, or Ctrl+Alt+G"},
+        {"⌃⌥c", "Ctrl+Alt+C"},
+        {"→ ← ⌘ ⌥ ⇧ ⌃", "→ ← ⌘ ⌥ ⇧ ⌃"}, // glyphs alone are only glyphs
+        {"no shortcut here", "no shortcut here"},
+    };
+    for (const auto& [mac, expected] : cases) {
+        EXPECT_EQ(ZorvKeyNames::nativeText(QString::fromUtf8(mac)), QString::fromUtf8(expected)) << mac;
+    }
 }

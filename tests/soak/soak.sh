@@ -31,7 +31,7 @@ cli=$build/bin/zorvdesign-cli
 
 echo "== preparing $items items of real photographs"
 n=0
-for f in $(find /usr/share/backgrounds /usr/share/wallpapers -type f \( -name '*.jpg' -o -name '*.png' \) | sort | head -60); do
+for f in $(find /usr/share/backgrounds /usr/share/wallpapers -type f \( -name '*.jpg' -o -name '*.png' \) 2>/dev/null | sort | head -60); do
     vipsthumbnail "$f" --size 1200 -o "$work/photos/p$n.jpg[Q=88]" 2>/dev/null && n=$((n + 1))
 done
 [ "$n" -ge 20 ] || { echo "SKIPPED: too few wallpapers installed"; exit 77; }

@@ -209,7 +209,12 @@ DesignStudioHarness::DesignStudioHarness(const std::optional<QString>& directory
     auto dialogsFake = std::make_unique<FakeFileDialogs>();
     dialogs = dialogsFake.get();
     m_environment.fileDialogs = std::move(dialogsFake);
-    m_environment.revealFile = [this](const QString& path) { revealed.append(path); };
+    m_environment.revealFile = [this](const QString& path, const std::function<void()>& failed) {
+        revealed.append(path);
+        if (revealFails && failed) {
+            failed();
+        }
+    };
     clipboard = clipboardFake.get();
     ruler = rulerFake.get();
     guides = guidesFake.get();

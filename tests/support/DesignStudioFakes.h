@@ -181,6 +181,7 @@ struct DesignStudioHarness
     FakeHotkeyBackend* hotkeys = nullptr;
     FakeFileDialogs* dialogs = nullptr;
     QStringList revealed;
+    bool revealFails = false; // the desktop has no file manager and no handler for folders
     std::function<std::vector<FontFamilyRecord>()> fontCatalogLoader;
     std::unique_ptr<DesignStudioViewModel> viewModel;
 

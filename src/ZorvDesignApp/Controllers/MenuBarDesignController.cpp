@@ -15,6 +15,15 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
     : QObject(parent), m_viewModel(viewModel), m_onOpenStudio(std::move(onOpenStudio))
 {
     m_popover = std::make_unique<DesignPopoverWindow>(viewModel, [this] { m_onOpenStudio(); });
+    // The open popover takes the click on the icon; a right (or middle) one still does its job.
+    connect(m_popover.get(), &DesignPopoverWindow::trayIconPressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                if (button == Qt::RightButton) {
+                    handleActivation(QSystemTrayIcon::Context, modifiers);
+                } else if (button == Qt::MiddleButton) {
+                    handleActivation(QSystemTrayIcon::MiddleClick, modifiers);
+                }
+            });
     ensureStatusItem();
     for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
                         &DesignStudioViewModel::languageChanged}) {
@@ -47,8 +56,8 @@ void MenuBarDesignController::renderStatusItem()
         DesignStatusIcon::state(m_viewModel.isRulerActive(), m_viewModel.isGuideGridActive());
     m_statusItem->setIcon(DesignStatusIcon::icon(state));
     m_statusItem->setToolTip(m_viewModel.t(
-        QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (⌃⌥R) · ⌥+Right-click: Menu"),
-        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (⌃⌥R) · ⌥+Sağ tık: Menü")));
+        QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (⌃⌥R) · Middle-click: Menu"),
+        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (⌃⌥R) · Orta tık: Menü")));
 }
 
 void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason reason,

@@ -10,7 +10,10 @@ TrayClickAction routeTrayClick(QSystemTrayIcon::ActivationReason reason, Qt::Key
         }
         return TrayClickAction::togglePopover;
     case QSystemTrayIcon::Context:
-        return (modifiers & Qt::AltModifier) ? TrayClickAction::showContextMenu : TrayClickAction::toggleRuler;
+        // Alt + right click is taken by most window managers before it reaches us; Ctrl + right
+        // click and a middle click open the menu everywhere.
+        return (modifiers & (Qt::AltModifier | Qt::ControlModifier)) ? TrayClickAction::showContextMenu
+                                                                    : TrayClickAction::toggleRuler;
     case QSystemTrayIcon::MiddleClick:
         return TrayClickAction::showContextMenu;
     case QSystemTrayIcon::DoubleClick:

@@ -1,7 +1,8 @@
 #pragma once
 
 // What a click on the tray icon does: a left click toggles the popover; a right click closes the
-// popover and toggles the ruler; Alt + right click or a middle click shows the context menu.
+// popover and toggles the ruler; a middle click, Ctrl + right click or Alt + right click (where the
+// window manager lets it through) shows the context menu.
 
 #include <QSystemTrayIcon>
 

@@ -34,7 +34,8 @@ struct DesignStudioEnvironment
     std::unique_ptr<DesignTimerSource> timers;
     std::unique_ptr<DesignFileDialogs> fileDialogs;
     // Shows a file selected in the file manager, without waiting for it.
-    std::function<void(const QString&)> revealFile;
+    // Shows a file in the file manager; `failed` runs when nothing on the desktop could.
+    std::function<void(const QString& path, std::function<void()> failed)> revealFile;
     // Folder of settings.json and asset-library.json; none: Corvane/ZorvDesign under XDG data.
     std::optional<QString> dataDirectory;
     // None: the shared "ZorvDesign" logger.

@@ -8,6 +8,7 @@
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
 #include <QCoreApplication>
@@ -216,7 +217,8 @@ void DesignStudioViewModel::setIsRenderingMockup(bool value) { assign(m_isRender
 
 QString DesignStudioViewModel::t(const QString& en, const QString& tr) const
 {
-    return zorvText(en, tr, std::nullopt, m_language);
+    // Texts name shortcuts with the Mac's glyphs; they are shown as this desktop names them.
+    return ZorvKeyNames::nativeText(zorvText(en, tr, std::nullopt, m_language));
 }
 
 void DesignStudioViewModel::setLanguage(ZorvLanguage language)
@@ -377,7 +379,7 @@ void DesignStudioViewModel::registerGlobalHotkeys()
             }
         });
         if (id) {
-            m_logger->info(QString::fromUtf8(row.logLine), QStringLiteral("hotkey"));
+            m_logger->info(ZorvKeyNames::nativeText(QString::fromUtf8(row.logLine)), QStringLiteral("hotkey"));
         }
     }
 }

@@ -318,6 +318,13 @@ void DesignStudioViewModel::revealAssetInFinder(const DesignAssetItem& asset)
 void DesignStudioViewModel::revealFile(const QString& path)
 {
     if (m_environment.revealFile) {
-        m_environment.revealFile(path);
+        QPointer<DesignStudioViewModel> guard(this);
+        m_environment.revealFile(path, [guard, path] {
+            if (guard) {
+                guard->showToast(guard->t(QStringLiteral("Could not open a file manager for %1").arg(path),
+                                          QStringLiteral("%1 için dosya yöneticisi açılamadı").arg(path)),
+                                 true);
+            }
+        });
     }
 }

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kLookProperty = "zorvButtonLook";
@@ -202,6 +204,15 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         painter->drawText(QRectF(x, shape.top(), textWidth + 1, shape.height()),
                           Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
     }
+    // Keyboard focus reads on the glass as a ring in the accent colour; a click that focuses a
+    // button shows none (the keyboard did not move).
+    if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
+        painter->setOpacity(1.0);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), std::max<qreal>(0, metrics.radius - 1),
+                                 std::max<qreal>(0, metrics.radius - 1));
+    }
     painter->restore();
 }
 
@@ -354,6 +365,12 @@ void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette)
 {
     root->setPalette(zorvGlassPalette(palette));
     GlassLookPropagator::adopt(root);
+}
+
+void zorvNameIconButton(QAbstractButton* button, const QString& name)
+{
+    button->setToolTip(name);
+    button->setAccessibleName(name);
 }
 
 void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look)

@@ -55,5 +55,7 @@ void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette = ZorvProductP
 
 // Dresses a button in one of the suite's looks (font, padding, pressed animation).
 void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look);
+// What an icon-only button does, for the pointer (tooltip) and for screen readers (accessible name).
+void zorvNameIconButton(QAbstractButton* button, const QString& name);
 // The glass look's highlighted state.
 void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive);

@@ -25,11 +25,14 @@ void reveal(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
 }
 
-void revealAsync(const QString& path)
+void revealAsync(const QString& path, std::function<void()> failed)
 {
     const QFileInfo info(path);
-    auto openFolder = [info] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+    auto openFolder = [info, failed = std::move(failed)] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath())) &&
+            failed) {
+            failed();
+        }
     };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!info.isFile() || !bus.isConnected()) {

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace ZorvFileReveal {
 
 void reveal(const QString& path);
 // The same without waiting for the file manager: the D-Bus call is asynchronous and the folder
-// is opened instead when it fails. Call on the main thread.
-void revealAsync(const QString& path);
+// is opened instead when it fails; `failed` runs when nothing could show it (no file manager and
+// no handler for folders). Call on the main thread.
+void revealAsync(const QString& path, std::function<void()> failed = {});
 // Only http and https addresses are opened; anything else is refused (false).
 bool openInBrowser(const QUrl& url);
 

@@ -60,6 +60,8 @@ AssetInspectorPanel::AssetInspectorPanel(DesignStudioViewModel& viewModel, Asset
 
     auto* scroll = new QScrollArea(m_stack);
     zorvMakeClearScrollArea(scroll);
+    // Always there, so a scrollbar coming and going never moves the buttons under the pointer.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_detailsPage = new QWidget();
     m_detailsPage->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(m_detailsPage);
@@ -288,6 +290,8 @@ void AssetInspectorPanel::rebuildTags()
         remove->setIcon(ZorvSymbols::icon(QStringLiteral("xmark"), ZorvGlassTokens::textMuted(), 10));
         remove->setAutoRaise(true);
         remove->setFixedSize(18, 18);
+        zorvNameIconButton(remove, m_viewModel.t(QStringLiteral("Remove Tag #%1").arg(tag),
+                                                 QStringLiteral("#%1 Etiketini Kaldır").arg(tag)));
         connect(remove, &QToolButton::clicked, this, [this, tag] {
             if (const std::optional<DesignAssetItem> asset = m_viewModel.selectedAsset()) {
                 m_viewModel.removeTag(tag, asset->id);

@@ -180,18 +180,16 @@ QString AssetLibraryTabView::gridAreaState() const
     if (m_area->currentWidget() == m_importing) {
         return m_viewModel.isImportingAssets() ? QStringLiteral("importing") : QStringLiteral("loading");
     }
-    return m_area->currentWidget() == m_empty ? QStringLiteral("empty") : QStringLiteral("grid");
+    if (m_area->currentWidget() == m_empty) {
+        return m_viewModel.allAssets().empty() ? QStringLiteral("empty") : QStringLiteral("noMatch");
+    }
+    return QStringLiteral("grid");
 }
 
 void AssetLibraryTabView::retranslate()
 {
     const DesignStudioViewModel& vm = m_viewModel;
     m_exitSimilarity->setText(vm.t(QStringLiteral("Exit Similarity View"), QStringLiteral("Benzerlik Görünümünden Çık")));
-    m_emptyTitle->setText(vm.t(QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here"),
-                               QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin")));
-    m_emptyLine->setText(
-        vm.t(QStringLiteral("ZorvDesign extracts dominant palettes and offline visual fingerprints automatically."),
-             QStringLiteral("ZorvDesign baskın renk paletlerini ve çevrimdışı görsel parmak izlerini otomatik çıkarır.")));
     m_emptyImportFiles->setText(vm.t(QStringLiteral("Import Files"), QStringLiteral("Dosya Seç")));
     m_emptyImportFolder->setText(vm.t(QStringLiteral("Import Folder"), QStringLiteral("Klasör Seç")));
     refreshArea();
@@ -218,6 +216,21 @@ void AssetLibraryTabView::refreshArea()
                                      : vm.t(QStringLiteral("Loading library…"), QStringLiteral("Kitaplık yükleniyor…")));
     } else {
         page = m_empty;
+    }
+    // An empty result of a search is no empty library: it says so instead of offering imports.
+    const bool noMatch = page == m_empty && !vm.allAssets().empty();
+    m_emptyImportFiles->setVisible(!noMatch);
+    m_emptyImportFolder->setVisible(!noMatch);
+    if (noMatch) {
+        m_emptyTitle->setText(vm.t(QStringLiteral("No assets match"), QStringLiteral("Eşleşen varlık yok")));
+        m_emptyLine->setText(vm.t(QStringLiteral("Try another search, tag, format or color."),
+                                  QStringLiteral("Başka bir arama, etiket, biçim veya renk deneyin.")));
+    } else {
+        m_emptyTitle->setText(vm.t(QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here"),
+                                   QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin")));
+        m_emptyLine->setText(
+            vm.t(QStringLiteral("ZorvDesign extracts dominant palettes and offline visual fingerprints automatically."),
+                 QStringLiteral("ZorvDesign baskın renk paletlerini ve çevrimdışı görsel parmak izlerini otomatik çıkarır.")));
     }
     m_area->setCurrentWidget(page);
     refreshBanner();

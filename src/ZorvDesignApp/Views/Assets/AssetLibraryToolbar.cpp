@@ -82,7 +82,9 @@ AssetLibraryToolbar::AssetLibraryToolbar(DesignStudioViewModel& viewModel, QWidg
 
     m_tag = new QComboBox(this);
     m_tag->setObjectName(QStringLiteral("tagPicker"));
-    m_tag->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A fixed width (long tags elide), so the toolbar keeps its layout whatever tags exist.
+    m_tag->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_tag->setMinimumContentsLength(14);
     connect(m_tag, &QComboBox::activated, this, [this](int index) {
         m_viewModel.setSelectedAssetTag(index <= 0 ? std::nullopt : std::optional<QString>(m_tag->itemData(index).toString()));
     });
@@ -107,6 +109,11 @@ AssetLibraryToolbar::AssetLibraryToolbar(DesignStudioViewModel& viewModel, QWidg
     m_clearColor->setIcon(ZorvSymbols::icon(QStringLiteral("xmark.circle.fill"), ZorvGlassTokens::textMuted(), 14));
     m_clearColor->setAutoRaise(true);
     m_clearColor->setFixedSize(22, 22);
+    // Its place is kept while hidden, so the search field does not shrink when it appears.
+    QSizePolicy keep = m_clearColor->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_clearColor->setSizePolicy(keep);
+    zorvNameIconButton(m_clearColor, m_viewModel.t(QStringLiteral("Clear Color Filter"), QStringLiteral("Renk Filtresini Temizle")));
     connect(m_clearColor, &QToolButton::clicked, this, [this] { m_viewModel.setColorFilterHex(std::nullopt); });
     dots->addWidget(m_clearColor);
     row->addLayout(dots);

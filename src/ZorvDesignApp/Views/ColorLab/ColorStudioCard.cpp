@@ -90,7 +90,8 @@ ColorStudioCard::ColorStudioCard(DesignStudioViewModel& viewModel, QWidget* pare
         copy->setObjectName(QStringLiteral("copy_") + QString::fromLatin1(kFormatNames[i]));
         copy->setIcon(ZorvSymbols::icon(QStringLiteral("doc.on.doc"), ZorvGlassTokens::textSecondary(), 12));
         copy->setFixedSize(28, 24);
-        copy->setToolTip(QString::fromLatin1(kFormatNames[i]));
+        zorvNameIconButton(copy, m_viewModel.t(QStringLiteral("Copy %1").arg(QString::fromLatin1(kFormatNames[i])),
+                                               QStringLiteral("%1 Kopyala").arg(QString::fromLatin1(kFormatNames[i]))));
         zorvSetButtonLook(copy, ZorvButtonLook::glass);
         connect(copy, &QPushButton::clicked, this, [this, i] { m_viewModel.copyToClipboard(m_formatValues[i]->text()); });
         formats->addWidget(name, i, 0);

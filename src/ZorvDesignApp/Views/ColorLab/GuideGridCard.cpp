@@ -189,6 +189,7 @@ void GuideGridCard::rebuildGuides()
         remove->setIcon(ZorvSymbols::icon(QStringLiteral("xmark"), ZorvGlassTokens::textSecondary(), 12));
         remove->setFixedSize(26, 22);
         zorvSetButtonLook(remove, ZorvButtonLook::glass);
+        zorvNameIconButton(remove, m_viewModel.t(QStringLiteral("Remove Guide"), QStringLiteral("Kılavuzu Kaldır")));
         const QUuid id = guide.id;
         connect(remove, &QPushButton::clicked, this, [this, id] { m_viewModel.removeCustomGuide(id); });
         cells->addWidget(remove);

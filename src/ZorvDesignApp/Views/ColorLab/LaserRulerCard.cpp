@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -23,7 +24,7 @@ LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent
     setObjectName(QStringLiteral("LaserRulerCard"));
     QVBoxLayout* column = contentLayout();
     m_header = new ZorvCardHeader(QStringLiteral("ruler.fill"), this);
-    m_header->setKeyBadge(QStringLiteral("⌃⌥R"));
+    m_header->setKeyBadge(ZorvKeyNames::nativeText(QStringLiteral("⌃⌥R")));
     column->addWidget(m_header);
     m_description = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
     m_description->setWordWrap(true);

@@ -169,6 +169,7 @@ void SwatchPalettePanel::rebuildPalettes()
         remove->setObjectName(QStringLiteral("deletePalette"));
         remove->setIcon(ZorvSymbols::icon(QStringLiteral("trash"), ZorvGlassTokens::danger(), 13));
         zorvSetButtonLook(remove, ZorvButtonLook::glass);
+        zorvNameIconButton(remove, m_viewModel.t(QStringLiteral("Delete Palette"), QStringLiteral("Paleti Sil")));
         const QUuid id = palette.id;
         connect(remove, &QPushButton::clicked, this, [this, id] { m_viewModel.deletePalette(id); });
         cells->addWidget(remove);

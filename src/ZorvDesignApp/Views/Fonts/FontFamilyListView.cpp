@@ -13,6 +13,8 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 class FamilyRowDelegate : public QStyledItemDelegate
@@ -32,7 +34,10 @@ public:
     {
         const FontListEntry& entry = m_model.item(index.row());
         const FontFamilyRecord& family = entry.family;
-        const QRect row = option.rect.adjusted(0, 2, -4, -2);
+        // One rectangle for paint and hit test, so the star takes the clicks it is drawn under.
+        const auto* list = qobject_cast<const FontFamilyListView*>(option.widget);
+        const QRect rowArea = list ? list->rowRect(option.rect) : option.rect;
+        const QRect row = rowArea.adjusted(0, 2, -4, -2);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const bool selected = m_viewModel.selectedFontFamilyName() == family.familyName;
@@ -48,7 +53,7 @@ public:
             }
         }
 
-        const QRect star = FontFamilyListView::starRect(option.rect);
+        const QRect star = FontFamilyListView::starRect(rowArea);
         const QRect text = row.adjusted(12, 7, -(row.right() - star.left() + 6), -7);
         painter->setPen(ZorvGlassTokens::textPrimary());
         const QFont nameFont = familyNameFont(family, 14);
@@ -63,7 +68,8 @@ public:
         const QFont detailFont = zorvUIFont(11);
         painter->setFont(detailFont);
         painter->setPen(ZorvGlassTokens::textMuted());
-        const QString styles = QStringLiteral("%1 %2").arg(family.faces.size()).arg(m_viewModel.t(QStringLiteral("styles"), QStringLiteral("stil")));
+        const QString styles = QStringLiteral("%1 %2").arg(family.faces.size()).arg(m_viewModel.t(
+            family.faces.size() == 1 ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")));
         const int stylesWidth = QFontMetrics(detailFont).horizontalAdvance(styles);
         painter->drawText(QRect(x, lineTop, stylesWidth + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, styles);
         x += stylesWidth + 6;
@@ -131,22 +137,33 @@ QRect FontFamilyListView::starRect(const QRect& row)
     return {row.right() - 4 - 30, row.top() + (row.height() - 28) / 2, 28, 28};
 }
 
+QRect FontFamilyListView::rowRect(const QRect& itemRect) const
+{
+    return {itemRect.left(), itemRect.top(), std::max(1, viewport()->width() - itemRect.left()), itemRect.height()};
+}
+
+QModelIndex FontFamilyListView::rowAt(const QPoint& position) const
+{
+    // By height alone: a row is drawn across the viewport even where the item's own rectangle ends.
+    return viewport()->rect().contains(position) ? indexAt(QPoint(0, position.y())) : QModelIndex();
+}
+
 QModelIndex FontFamilyListView::starAt(const QPoint& position) const
 {
-    const QModelIndex index = indexAt(position);
-    return index.isValid() && starRect(visualRect(index)).contains(position) ? index : QModelIndex();
+    const QModelIndex index = rowAt(position);
+    return index.isValid() && starRect(rowRect(visualRect(index))).contains(position) ? index : QModelIndex();
 }
 
 void FontFamilyListView::mousePressEvent(QMouseEvent* event)
 {
-    m_pressedRow = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()) : QModelIndex();
+    m_pressedRow = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : QModelIndex();
     QListView::mousePressEvent(event);
 }
 
 void FontFamilyListView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
-    const QModelIndex index = indexAt(position);
+    const QModelIndex index = rowAt(position);
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !index.isValid() || index != m_pressedRow) {
         return;

@@ -19,6 +19,9 @@ public:
     FontListModel* fontModel() const { return m_model; }
     // The star's rectangle in a row's rectangle.
     static QRect starRect(const QRect& row);
+    // A row as it is drawn and hit-tested: the item's place, as wide as the viewport. (The item's
+    // own width comes from the first size hint, which can be taken before the first layout.)
+    QRect rowRect(const QRect& itemRect) const;
 
 Q_SIGNALS:
     void familyChosen(const QString& familyName);
@@ -28,6 +31,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QModelIndex rowAt(const QPoint& position) const;
     QModelIndex starAt(const QPoint& position) const;
 
     DesignStudioViewModel& m_viewModel;

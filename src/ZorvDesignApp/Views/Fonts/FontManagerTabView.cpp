@@ -181,7 +181,9 @@ void FontManagerTabView::retranslate()
 
 void FontManagerTabView::refreshCount()
 {
-    m_count->setText(QStringLiteral("%1 %2").arg(m_list->fontModel()->rowCount()).arg(m_viewModel.t(QStringLiteral("families"), QStringLiteral("aile"))));
+    const int count = m_list->fontModel()->rowCount();
+    m_count->setText(QStringLiteral("%1 %2").arg(count).arg(
+        m_viewModel.t(count == 1 ? QStringLiteral("family") : QStringLiteral("families"), QStringLiteral("aile"))));
 }
 
 void FontManagerTabView::refreshChips()

@@ -231,7 +231,9 @@ QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
     header->addStretch(1);
     column->addLayout(header);
 
-    QStringList facts{QStringLiteral("%1 %2").arg(family.faces.size()).arg(vm.t(QStringLiteral("styles"), QStringLiteral("stil")))};
+    // Turkish keeps the noun singular after a number; English counts one apart.
+    const bool one = family.faces.size() == 1;
+    QStringList facts{QStringLiteral("%1 %2").arg(family.faces.size()).arg(vm.t(one ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")))};
     if (family.glyphCount >= 1) {
         facts << QStringLiteral("· %1 %2").arg(family.glyphCount).arg(vm.t(QStringLiteral("glyphs"), QStringLiteral("glif")));
     }

@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -21,6 +22,9 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
     setObjectName(QStringLiteral("DesignPopoverWindow"));
+    // A press outside only closes the popup; one on the tray icon is handed on (trayIconPressed).
+    setAttribute(Qt::WA_NoMouseReplay);
+    setFocusPolicy(Qt::StrongFocus);
     if (zorvHasCompositor()) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
@@ -39,6 +43,7 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
 
 void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
 {
+    m_trayIconGeometry = trayIconGeometry;
     adjustSize();
     const QPoint pointer = QCursor::pos();
     QScreen* screen = trayIconGeometry ? QGuiApplication::screenAt(trayIconGeometry->center()) : nullptr;
@@ -54,6 +59,9 @@ void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
     show();
     raise();
     activateWindow();
+    // Each opening starts with no button focused: a Space meant for something else must not
+    // toggle a tool that kept the focus from last time. Tab then starts at the first control.
+    setFocus(Qt::PopupFocusReason);
 }
 
 void DesignPopoverWindow::dismiss()
@@ -72,6 +80,17 @@ void DesignPopoverWindow::runAfterDismiss(std::function<void()> work)
         return;
     }
     QTimer::singleShot(kUnmapSettleMilliseconds, this, [work = std::move(work)] { work(); });
+}
+
+void DesignPopoverWindow::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    const bool outside = !rect().contains(event->position().toPoint());
+    const bool onTrayIcon = outside && m_trayIconGeometry && m_trayIconGeometry->contains(global);
+    QWidget::mousePressEvent(event); // a press outside closes the popup
+    if (onTrayIcon) {
+        Q_EMIT trayIconPressed(event->button(), event->modifiers());
+    }
 }
 
 void DesignPopoverWindow::hideEvent(QHideEvent* event)

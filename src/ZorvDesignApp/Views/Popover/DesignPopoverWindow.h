@@ -26,10 +26,15 @@ public:
 
 Q_SIGNALS:
     void closed();
+    // A click on the tray icon that closed the popover: the popup takes it, so the tray never
+    // hears of it, and what it asks for (a right click toggles the ruler) is handed on here.
+    void trayIconPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     MenuBarDesignPopoverView* m_view = nullptr;
+    std::optional<QRect> m_trayIconGeometry;
 };

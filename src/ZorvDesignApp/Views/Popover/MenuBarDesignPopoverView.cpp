@@ -1,6 +1,7 @@
 #include "MenuBarDesignPopoverView.h"
 
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -86,7 +87,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     const std::pair<QPushButton*, const char*> keys[] = {
         {m_rulerButton, "⌃⌥R"}, {m_gridButton, "⌃⌥G"}, {m_pickButton, "⌃⌥C"}};
     for (const auto& [button, key] : keys) {
-        button->findChild<QLabel*>(QStringLiteral("hotkey"))->setText(QString::fromUtf8(key));
+        button->findChild<QLabel*>(QStringLiteral("hotkey"))->setText(ZorvKeyNames::nativeText(QString::fromUtf8(key)));
         column->addWidget(button);
     }
     connect(m_rulerButton, &QPushButton::clicked, this,
@@ -105,6 +106,10 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_hex = label(zorvMonoFont(14, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
     m_hex->setObjectName(QStringLiteral("activeHex"));
     m_oklch = label(zorvMonoFont(10), ZorvGlassTokens::textSecondary(), this);
+    m_oklch->setObjectName(QStringLiteral("activeOKLCH"));
+    // A colour value is never clipped: when the copy button's label leaves too little room (the
+    // Turkish one is wider), it breaks between its numbers instead.
+    m_oklch->setWordWrap(true);
     texts->addWidget(m_hex);
     texts->addWidget(m_oklch);
     colorRow->addLayout(texts, 1);
@@ -128,6 +133,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
 
     // 5. Hint.
     m_hint = label(zorvUIFont(11), ZorvGlassTokens::textMuted(), this);
+    m_hint->setObjectName(QStringLiteral("popoverHint"));
     m_hint->setWordWrap(true);
     column->addWidget(m_hint);
 
@@ -203,8 +209,9 @@ void MenuBarDesignPopoverView::refresh()
     m_copyHex->setText(vm.t(QStringLiteral("Copy HEX"), QStringLiteral("HEX Kopyala")));
     m_swatchCaption->setText(
         vm.t(QStringLiteral("Recent Swatches (click to copy)"), QStringLiteral("Son Renkler (kopyalamak için tıkla)")));
-    m_hint->setText(vm.t(QStringLiteral("Right-click icon: Laser Ruler · ⌥+Right-click: Menu"),
-                         QStringLiteral("Sağ tık: Lazer Cetvel · ⌥+Sağ tık: Menü")));
+    // Alt + right click belongs to the window manager on most desktops: name a gesture that works.
+    m_hint->setText(vm.t(QStringLiteral("Right-click icon: Laser Ruler · Middle-click: Menu"),
+                         QStringLiteral("Sağ tık: Lazer Cetvel · Orta tık: Menü")));
     m_openStudio->setText(vm.t(QStringLiteral("Open Studio"), QStringLiteral("Stüdyoyu Aç")));
     m_quit->setText(vm.t(QStringLiteral("Quit"), QStringLiteral("Çıkış")));
     rebuildSwatches();

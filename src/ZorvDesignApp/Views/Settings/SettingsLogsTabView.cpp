@@ -2,6 +2,7 @@
 
 #include "DesignReleaseRecords.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -153,7 +154,7 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_shortcutRows[i] = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textPrimary(), card);
         rows->addWidget(m_shortcutRows[i], i, 0);
-        rows->addWidget(zorvKeyCap(QString::fromUtf8(kShortcuts[i].keys), ZorvGlassTokens::textPrimary(), card), i, 1,
+        rows->addWidget(zorvKeyCap(ZorvKeyNames::nativeText(QString::fromUtf8(kShortcuts[i].keys)), ZorvGlassTokens::textPrimary(), card), i, 1,
                         Qt::AlignRight);
     }
     card->contentLayout()->addLayout(rows);

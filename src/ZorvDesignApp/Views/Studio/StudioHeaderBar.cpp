@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A label that gives up width first and elides instead of pushing the tabs out of the window.
@@ -172,7 +174,15 @@ void StudioHeaderBar::updateTabs()
 void StudioHeaderBar::updateTools()
 {
     const DesignStudioViewModel& vm = m_viewModel;
-    m_rulerButton->setText(vm.isRulerActive() ? vm.t(QStringLiteral("Stop Ruler"), QStringLiteral("Cetveli Kapat"))
-                                              : vm.t(QStringLiteral("Laser Ruler"), QStringLiteral("Lazer Cetvel")));
+    // As wide as the wider of its two labels, so the tabs beside it never move when it flips.
+    const QString stop = vm.t(QStringLiteral("Stop Ruler"), QStringLiteral("Cetveli Kapat"));
+    const QString start = vm.t(QStringLiteral("Laser Ruler"), QStringLiteral("Lazer Cetvel"));
+    int widest = 0;
+    for (const QString& label : {stop, start}) {
+        m_rulerButton->setText(label);
+        widest = std::max(widest, m_rulerButton->sizeHint().width());
+    }
+    m_rulerButton->setMinimumWidth(widest);
+    m_rulerButton->setText(vm.isRulerActive() ? stop : start);
     zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
 }
