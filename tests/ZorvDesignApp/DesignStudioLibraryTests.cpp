@@ -547,3 +547,31 @@ TEST_F(LibraryTest, ImportsAndAReprintTogetherNeverStarveQtsGlobalPool)
     harness.drain();
     EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).allAssets().size(), 15u);
 }
+
+// "Remove from Library" is instant; Undo brings the item back as it was, with its id, tags and
+// feature print, in its place, in the list and in the catalog.
+TEST_F(LibraryTest, UndoBringsARemovedAssetBackWhole)
+{
+    DesignStudioViewModel& vm = harness.start();
+    import(vm, {png(QStringLiteral("a.png"), QSize(40, 30), Qt::red), png(QStringLiteral("b.png"), QSize(40, 30), Qt::blue),
+                png(QStringLiteral("c.png"), QSize(40, 30), Qt::green)});
+    ASSERT_EQ(vm.allAssets().size(), 3u);
+    vm.setNewAssetTagText(QStringLiteral("Hero"));
+    vm.setSelectedAssetID(vm.allAssets()[1].id);
+    vm.addTagToSelectedAsset();
+    harness.drain();
+    const std::vector<DesignAssetItem> before = vm.allAssets();
+    ASSERT_TRUE(before[1].featurePrintData.has_value());
+    ASSERT_TRUE(before[1].tags.contains(QStringLiteral("Hero")));
+
+    vm.deleteAsset(before[1]);
+    harness.drain();
+    ASSERT_EQ(vm.allAssets().size(), 2u);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Removed ") + before[1].name + QStringLiteral(" from the library"));
+    ASSERT_EQ(vm.toastActionTitle(), QStringLiteral("Undo"));
+    vm.performToastAction();
+    harness.drain();
+    EXPECT_EQ(vm.allAssets(), before);
+    EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).allAssets(), before);
+    EXPECT_EQ(vm.selectedAssetID(), before[1].id);
+}

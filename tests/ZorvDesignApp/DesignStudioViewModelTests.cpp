@@ -588,3 +588,42 @@ TEST_F(ViewModelTest, ADamagedSettingsFileIsSetAsideAndTheUserToldWhere)
     EXPECT_EQ(vm.config().grid, DesignAppConfig::defaults().grid);
     EXPECT_EQ(vm.config().recentSwatches, DesignAppConfig::defaults().recentSwatches);
 }
+
+// Deleting a palette and clearing the guides stay instant; the toast's Undo puts back exactly
+// what went, the palette in its place, and the settings file follows.
+TEST_F(ViewModelTest, UndoPutsBackADeletedPaletteAndClearedGuides)
+{
+    DesignAppConfig config = DesignAppConfig::defaults();
+    const QDateTime created = QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC);
+    config.savedPalettes = {{QUuid::createUuid(), QStringLiteral("Brand"), {QStringLiteral("#FF6B9D")}, created},
+                            {QUuid::createUuid(), QStringLiteral("Ocean"), {QStringLiteral("#0EA5E9"), QStringLiteral("#0F172A")}, created},
+                            {QUuid::createUuid(), QStringLiteral("Forest"), {QStringLiteral("#16A34A")}, created}};
+    config.grid.customGuides = {{QUuid::createUuid(), DesignGuideAxis::vertical, 120, QStringLiteral("#FF6B9D")},
+                                {QUuid::createUuid(), DesignGuideAxis::horizontal, 64, QStringLiteral("#0EA5E9")}};
+    writeSettings(harness.dataDirectory, config);
+    DesignStudioViewModel& vm = harness.start();
+    const std::vector<DesignPalette> palettes = vm.config().savedPalettes;
+    const std::vector<DesignGuideLine> guides = vm.config().grid.customGuides;
+    ASSERT_EQ(palettes.size(), 3u);
+
+    vm.deletePalette(palettes[1].id);
+    EXPECT_EQ(vm.config().savedPalettes.size(), 2u) << "deleted at once";
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Deleted palette Ocean"));
+    EXPECT_EQ(vm.toastActionTitle(), QStringLiteral("Undo"));
+    vm.performToastAction();
+    EXPECT_EQ(vm.config().savedPalettes, palettes);
+    EXPECT_FALSE(vm.toastActionTitle().has_value());
+
+    vm.clearCustomGuides();
+    EXPECT_TRUE(vm.config().grid.customGuides.empty());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Cleared 2 guide(s)"));
+    vm.performToastAction();
+    EXPECT_EQ(vm.config().grid.customGuides, guides);
+
+    vm.performToastAction(); // nothing left to undo
+    EXPECT_EQ(vm.config().savedPalettes, palettes);
+    harness.settle();
+    const DesignAppConfig stored = DesignSettingsStore(harness.dataDirectory).load();
+    EXPECT_EQ(stored.savedPalettes, palettes);
+    EXPECT_EQ(stored.grid.customGuides, guides);
+}

@@ -482,6 +482,35 @@ TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
     ZorvLanguage::setCurrent(ZorvLanguage::en);
 }
 
+// The studio's toast carries the Undo of a destructive action as a real button.
+TEST(MainDesignStudioView, TheToastsUndoButtonUndoes)
+{
+    for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        MainDesignStudioView view(vm);
+        view.resize(1240, 790);
+        view.show();
+        view.toast()->setAnimated(false);
+        int undone = 0;
+        vm.showUndoToast(vm.t(QStringLiteral("Removed logo from the library"), QStringLiteral("logo kitaplıktan kaldırıldı")),
+                         [&undone] { ++undone; });
+        QPushButton* undo = view.toast()->actionButton();
+        ASSERT_TRUE(undo->isVisible());
+        EXPECT_EQ(undo->text(), language == ZorvLanguage::tr ? QStringLiteral("Geri Al") : QStringLiteral("Undo"));
+        EXPECT_TRUE(view.toast()->rect().contains(undo->geometry())) << "inside the capsule";
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            view.grab().save(QDir(dir).filePath(QStringLiteral("undo-toast-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
+        }
+        undo->click();
+        EXPECT_EQ(undone, 1);
+        EXPECT_FALSE(vm.toastMessage().has_value());
+        EXPECT_FALSE(undo->isVisible());
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
 // The popover opens with no button focused, so a Space does nothing until Tab moves to a control,
 // and the focused control shows a ring.
 TEST(DesignPopoverWindow, OpensWithNoButtonFocusedAndTabShowsAFocusRing)

@@ -204,6 +204,7 @@ void DesignStudioViewModel::setColorFilterHex(const std::optional<QString>& valu
 void DesignStudioViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assign(m_similarMatches, value, &DesignStudioViewModel::similarMatchesChanged); }
 void DesignStudioViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assign(m_similarityAnchorID, value, &DesignStudioViewModel::similarityAnchorIDChanged); }
 void DesignStudioViewModel::setIsImportingAssets(bool value) { assign(m_isImportingAssets, value, &DesignStudioViewModel::isImportingAssetsChanged); }
+void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value) { assign(m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged); }
 void DesignStudioViewModel::setIsLoadingAssetCatalog(bool value) { assign(m_isLoadingAssetCatalog, value, &DesignStudioViewModel::isLoadingAssetCatalogChanged); }
 void DesignStudioViewModel::setAssetCatalogItemsRead(int value) { assign(m_assetCatalogItemsRead, value, &DesignStudioViewModel::assetCatalogItemsReadChanged); }
 void DesignStudioViewModel::setIsComputingSimilarity(bool value) { assign(m_isComputingSimilarity, value, &DesignStudioViewModel::isComputingSimilarityChanged); }
@@ -272,15 +273,47 @@ void DesignStudioViewModel::reportSaveFailure()
 
 void DesignStudioViewModel::showToast(const QString& message, bool isError)
 {
+    m_toastAction = nullptr;
+    setToastActionTitle(std::nullopt);
     setToastMessage(message);
     setToastIsError(isError);
     m_toastClearTask.reset();
     QPointer<DesignStudioViewModel> guard(this);
     m_toastClearTask = m_environment.timers->startSingleShot(toastSeconds * 1000, [guard] {
         if (guard) {
+            guard->m_toastAction = nullptr;
+            guard->setToastActionTitle(std::nullopt);
             guard->setToastMessage(std::nullopt);
         }
     });
+}
+
+void DesignStudioViewModel::showUndoToast(const QString& message, std::function<void()> undo)
+{
+    showToast(message);
+    m_toastAction = std::move(undo);
+    setToastActionTitle(t(QStringLiteral("Undo"), QStringLiteral("Geri Al")));
+    // Long enough to reach the button.
+    QPointer<DesignStudioViewModel> guard(this);
+    m_toastClearTask = m_environment.timers->startSingleShot(undoToastSeconds * 1000, [guard] {
+        if (guard) {
+            guard->m_toastAction = nullptr;
+            guard->setToastActionTitle(std::nullopt);
+            guard->setToastMessage(std::nullopt);
+        }
+    });
+}
+
+void DesignStudioViewModel::performToastAction()
+{
+    std::function<void()> action = std::move(m_toastAction);
+    m_toastAction = nullptr;
+    setToastActionTitle(std::nullopt);
+    setToastMessage(std::nullopt);
+    m_toastClearTask.reset();
+    if (action) {
+        action();
+    }
 }
 
 void DesignStudioViewModel::copyToClipboard(const QString& text, const std::optional<QString>& label)

@@ -46,6 +46,7 @@ class DesignStudioViewModel : public QObject
     Q_OBJECT
 public:
     static constexpr int toastSeconds = 3;
+    static constexpr int undoToastSeconds = 6;
 
     explicit DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent = nullptr);
     ~DesignStudioViewModel() override;
@@ -57,6 +58,8 @@ public:
     bool launchAtLogin() const { return m_launchAtLogin; }
     const std::optional<QString>& toastMessage() const { return m_toastMessage; }
     bool toastIsError() const { return m_toastIsError; }
+    // The button the toast offers ("Undo"), when it offers one.
+    const std::optional<QString>& toastActionTitle() const { return m_toastActionTitle; }
     bool isRulerActive() const { return m_isRulerActive; }
     bool isGuideGridActive() const { return m_isGuideGridActive; }
     const std::optional<PixelMeasurement>& lastMeasurement() const { return m_lastMeasurement; }
@@ -104,6 +107,7 @@ public:
     void setConfig(const DesignAppConfig& value);
     void setToastMessage(const std::optional<QString>& value);
     void setToastIsError(bool value);
+    void setToastActionTitle(const std::optional<QString>& value);
     void setIsRulerActive(bool value);
     void setIsGuideGridActive(bool value);
     void setLastMeasurement(const std::optional<PixelMeasurement>& value);
@@ -162,6 +166,10 @@ public:
     void setLanguage(ZorvLanguage language);
     void updateConfig(const std::function<void(DesignAppConfig&)>& edit,
                       DesignConfigCommit commit = DesignConfigCommit::immediate);
+    // A destructive action stays instant; its toast offers "Undo" for a few seconds.
+    void showUndoToast(const QString& message, std::function<void()> undo);
+    // What the toast's button does (nothing once the toast is gone).
+    void performToastAction();
     void showToast(const QString& message, bool isError = false);
     void copyToClipboard(const QString& text, const std::optional<QString>& label = std::nullopt);
     void setHideDockIcon(bool hidden);
@@ -252,6 +260,7 @@ Q_SIGNALS:
     void configChanged();
     void launchAtLoginChanged();
     void toastMessageChanged();
+    void toastActionTitleChanged();
     void toastIsErrorChanged();
     void isRulerActiveChanged();
     void isGuideGridActiveChanged();
@@ -349,6 +358,8 @@ private:
     // Declared after the environment, so it goes first: its debounce timer comes from there.
     std::unique_ptr<DesignConfigSaver> m_saver;
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;
+    std::optional<QString> m_toastActionTitle;
+    std::function<void()> m_toastAction;
     bool m_hasLoadedFonts = false;
     bool m_isPickingColor = false;
     bool m_terminated = false;

@@ -273,13 +273,32 @@ void DesignStudioViewModel::removeTag(const QString& tag, const QUuid& assetID)
 void DesignStudioViewModel::deleteAsset(const DesignAssetItem& asset)
 {
     const QUuid id = asset.id;
+    // The whole item (id, tags, print) and its place, for Undo.
+    const auto at = std::find_if(m_allAssets->begin(), m_allAssets->end(), [&](const DesignAssetItem& i) { return i.id == id; });
+    const std::optional<DesignAssetItem> removed = at != m_allAssets->end() ? std::optional(*at) : std::nullopt;
+    const std::size_t position = std::size_t(at - m_allAssets->begin());
     QPointer<DesignStudioViewModel> guard(this);
     changeCatalog([id](AssetLibraryEngine& engine) { return engine.removeAsset(id); },
-                  [guard, id] {
+                  [guard, id, removed, position] {
                       if (!guard) {
                           return;
                       }
                       DesignStudioViewModel& vm = *guard;
+                      if (removed) {
+                          vm.showUndoToast(vm.t(QStringLiteral("Removed %1 from the library").arg(removed->name),
+                                                QStringLiteral("%1 kitaplıktan kaldırıldı").arg(removed->name)),
+                                           [guard, item = *removed, position] {
+                                               if (guard) {
+                                                   guard->changeCatalog([item, position](AssetLibraryEngine& engine) {
+                                                       return engine.restoreAsset(item, position);
+                                                   }, [guard, id = item.id] {
+                                                       if (guard) {
+                                                           guard->setSelectedAssetID(id);
+                                                       }
+                                                   });
+                                               }
+                                           });
+                      }
                       if (vm.m_selectedAssetID == id) {
                           vm.setSelectedAssetID(vm.m_allAssets->empty() ? std::nullopt
                                                                         : std::optional(vm.m_allAssets->front().id));

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -148,8 +149,30 @@ void DesignStudioViewModel::removeCustomGuide(const QUuid& id)
 void DesignStudioViewModel::clearCustomGuides()
 {
     DesignGridConfig grid = m_config.grid;
+    const std::vector<DesignGuideLine> cleared = grid.customGuides;
+    if (cleared.empty()) {
+        return;
+    }
     grid.customGuides.clear();
     commitGrid(std::move(grid), DesignConfigCommit::immediate);
+    QPointer<DesignStudioViewModel> guard(this);
+    showUndoToast(t(QStringLiteral("Cleared %1 guide(s)").arg(cleared.size()),
+                    QStringLiteral("%1 kılavuz temizlendi").arg(cleared.size())),
+                  [guard, cleared] {
+                      if (!guard) {
+                          return;
+                      }
+                      // Back before any guide added since, each once.
+                      DesignGridConfig restored = guard->m_config.grid;
+                      std::vector<DesignGuideLine> guides = cleared;
+                      for (const DesignGuideLine& guide : restored.customGuides) {
+                          if (std::none_of(cleared.begin(), cleared.end(), [&](const DesignGuideLine& g) { return g.id == guide.id; })) {
+                              guides.push_back(guide);
+                          }
+                      }
+                      restored.customGuides = std::move(guides);
+                      guard->commitGrid(std::move(restored), DesignConfigCommit::immediate);
+                  });
 }
 
 void DesignStudioViewModel::pickScreenColor()
@@ -276,7 +299,32 @@ void DesignStudioViewModel::saveRecentSwatchesAsPalette()
 void DesignStudioViewModel::deletePalette(const QUuid& id)
 {
     DesignAppConfig next = m_config;
-    std::erase_if(next.savedPalettes, [&id](const DesignPalette& palette) { return palette.id == id; });
+    const auto at = std::find_if(next.savedPalettes.begin(), next.savedPalettes.end(),
+                                 [&id](const DesignPalette& palette) { return palette.id == id; });
+    if (at == next.savedPalettes.end()) {
+        return;
+    }
+    const DesignPalette removed = *at;
+    const std::size_t position = std::size_t(at - next.savedPalettes.begin());
+    next.savedPalettes.erase(at);
     assignConfig(next);
     saveConfig(DesignConfigCommit::immediate);
+    QPointer<DesignStudioViewModel> guard(this);
+    showUndoToast(t(QStringLiteral("Deleted palette %1").arg(removed.name), QStringLiteral("%1 paleti silindi").arg(removed.name)),
+                  [guard, removed, position] {
+                      if (!guard) {
+                          return;
+                      }
+                      DesignAppConfig restored = guard->m_config;
+                      if (std::any_of(restored.savedPalettes.begin(), restored.savedPalettes.end(),
+                                      [&](const DesignPalette& p) { return p.id == removed.id; })) {
+                          return;
+                      }
+                      // In its place again.
+                      restored.savedPalettes.insert(
+                          restored.savedPalettes.begin() + std::ptrdiff_t(std::min(position, restored.savedPalettes.size())),
+                          removed);
+                      guard->assignConfig(restored);
+                      guard->saveConfig(DesignConfigCommit::immediate);
+                  });
 }

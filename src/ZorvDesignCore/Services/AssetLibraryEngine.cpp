@@ -843,6 +843,18 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeTag(const QStrin
     });
 }
 
+ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::restoreAsset(const DesignAssetItem& item, std::size_t position)
+{
+    return commit([&](std::vector<DesignAssetItem>& items) {
+        if (std::any_of(items.begin(), items.end(),
+                        [&](const DesignAssetItem& i) { return i.id == item.id || i.filePath == item.filePath; })) {
+            return false;
+        }
+        items.insert(items.begin() + std::ptrdiff_t(std::min(position, items.size())), item);
+        return true;
+    });
+}
+
 ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeAsset(const QUuid& id)
 {
     return commit([&](std::vector<DesignAssetItem>& items) {

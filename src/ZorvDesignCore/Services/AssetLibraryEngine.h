@@ -128,6 +128,9 @@ public:
     ZorvExpected<bool, AssetLibraryError> addTag(const QString& tag, const QUuid& id);
     ZorvExpected<bool, AssetLibraryError> removeTag(const QString& tag, const QUuid& id);
     ZorvExpected<bool, AssetLibraryError> removeAsset(const QUuid& id);
+    // Puts a removed item back as it was (its id, tags and print) at `position`; nothing when an
+    // item of that id or file is there again.
+    ZorvExpected<bool, AssetLibraryError> restoreAsset(const DesignAssetItem& item, std::size_t position);
     ZorvExpected<bool, AssetLibraryError> clearAll();
     std::optional<QString> readSVGMarkup(const DesignAssetItem& item) const;
 

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 10;
 constexpr int kSymbolSize = 16;
 constexpr int kSymbolGap = 8;
+constexpr int kActionGap = 12;
 
 QFont calloutFont() { return zorvUIFont(12, QFont::Medium); }
 
@@ -32,6 +34,11 @@ ZorvToastBanner::ZorvToastBanner(QWidget* parent) : QWidget(parent)
     if (parent) {
         parent->installEventFilter(this);
     }
+    m_action = new QPushButton(this);
+    m_action->setObjectName(QStringLiteral("toastAction"));
+    zorvSetButtonLook(m_action, ZorvButtonLook::glass);
+    m_action->hide();
+    connect(m_action, &QPushButton::clicked, this, &ZorvToastBanner::actionTriggered);
 }
 
 void ZorvToastBanner::setBottomPadding(int padding)
@@ -44,8 +51,13 @@ QSize ZorvToastBanner::capsuleSize() const
 {
     const QFontMetrics fm(font());
     const int height = std::max(fm.height(), kSymbolSize) + 2 * kPaddingY;
-    const int width = kPaddingX + kSymbolSize + kSymbolGap + fm.horizontalAdvance(m_message) + kPaddingX;
-    return QSize(width, height);
+    int width = kPaddingX + kSymbolSize + kSymbolGap + fm.horizontalAdvance(m_message) + kPaddingX;
+    int actionHeight = 0;
+    if (m_action && !m_action->text().isEmpty()) {
+        width += kActionGap + m_action->sizeHint().width() - kPaddingX / 2;
+        actionHeight = m_action->sizeHint().height() + 8;
+    }
+    return QSize(width, std::max(height, actionHeight));
 }
 
 QSize ZorvToastBanner::sizeHint() const
@@ -53,10 +65,14 @@ QSize ZorvToastBanner::sizeHint() const
     return capsuleSize() + QSize(2 * shadowMargin, 2 * shadowMargin);
 }
 
-void ZorvToastBanner::present(const QString& message, bool isError)
+void ZorvToastBanner::present(const QString& message, bool isError, const QString& actionTitle)
 {
     m_message = message;
     m_isError = isError;
+    m_action->setText(actionTitle);
+    m_action->setVisible(!actionTitle.isEmpty());
+    // Clicks pass through to what is under the capsule, unless it holds a button.
+    setAttribute(Qt::WA_TransparentForMouseEvents, actionTitle.isEmpty());
     reposition();
     update();
     if (m_presence < 1.0 || !isVisible()) {
@@ -105,6 +121,12 @@ void ZorvToastBanner::reposition()
     const int travel = m_bottomPadding + capsuleSize().height() + shadowMargin;
     const int y = restingY + int(std::lround((1.0 - m_presence) * travel));
     setGeometry((host->width() - size.width()) / 2, y, size.width(), size.height());
+    if (m_action->isVisibleTo(this)) {
+        const QSize button = m_action->sizeHint();
+        const QSize capsule = capsuleSize();
+        m_action->setGeometry(shadowMargin + capsule.width() - kPaddingX / 2 - button.width(),
+                              shadowMargin + (capsule.height() - button.height()) / 2, button.width(), button.height());
+    }
 }
 
 bool ZorvToastBanner::eventFilter(QObject* watched, QEvent* event)
@@ -149,8 +171,8 @@ void ZorvToastBanner::paintEvent(QPaintEvent*)
                        m_isError ? ZorvGlassTokens::warning() : ZorvGlassTokens::success());
     painter.setPen(Qt::white);
     painter.setFont(font());
-    const QRectF textRect(symbolRect.right() + kSymbolGap, shape.top(), shape.right() - kPaddingX - symbolRect.right()
-                                                                            - kSymbolGap + 1,
+    const qreal textRight = m_action->isVisibleTo(this) ? m_action->geometry().left() - kActionGap : shape.right() - kPaddingX;
+    const QRectF textRect(symbolRect.right() + kSymbolGap, shape.top(), textRight - symbolRect.right() - kSymbolGap + 1,
                           shape.height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, m_message);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-// A transient status capsule at the bottom of its parent: a symbol and a message on black glass.
-// It slides up from the bottom edge and fades in when presented, and leaves the same way.
+// A transient status capsule at the bottom of its parent: a symbol and a message on black glass,
+// and optionally one button ("Undo") at its end. It slides up from the bottom edge and fades in
+// when presented, and leaves the same way. Without a button it lets every click through.
 
 #include <QVariantAnimation>
 #include <QWidget>
+
+class QPushButton;
 
 class ZorvToastBanner : public QWidget
 {
@@ -20,7 +23,8 @@ public:
     void setBottomPadding(int padding);
 
     // Shows the message (sliding in when hidden); a shown banner just changes its content.
-    void present(const QString& message, bool isError);
+    void present(const QString& message, bool isError, const QString& actionTitle = {});
+    QPushButton* actionButton() const { return m_action; }
     void dismiss();
     // Presents or dismisses without animating (tests, reduced motion).
     void setAnimated(bool animated) { m_animated = animated; }
@@ -30,6 +34,9 @@ public:
     static constexpr int shadowMargin = 16;
 
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void actionTriggered();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,4 +53,5 @@ private:
     int m_bottomPadding = 22;
     bool m_animated = true;
     QVariantAnimation m_animation;
+    QPushButton* m_action = nullptr;
 };

@@ -35,6 +35,8 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     connect(&viewModel, &DesignStudioViewModel::selectedTabChanged, this, &MainDesignStudioView::showSelectedTab);
     connect(&viewModel, &DesignStudioViewModel::toastMessageChanged, this, &MainDesignStudioView::updateToast);
     connect(&viewModel, &DesignStudioViewModel::toastIsErrorChanged, this, &MainDesignStudioView::updateToast);
+    connect(&viewModel, &DesignStudioViewModel::toastActionTitleChanged, this, &MainDesignStudioView::updateToast);
+    connect(m_toast, &ZorvToastBanner::actionTriggered, this, [this] { m_viewModel.performToastAction(); });
     showSelectedTab();
     updateToast();
 }
@@ -84,7 +86,7 @@ void MainDesignStudioView::showSelectedTab()
 void MainDesignStudioView::updateToast()
 {
     if (const std::optional<QString> message = m_viewModel.toastMessage()) {
-        m_toast->present(*message, m_viewModel.toastIsError());
+        m_toast->present(*message, m_viewModel.toastIsError(), m_viewModel.toastActionTitle().value_or(QString()));
     } else {
         m_toast->dismiss();
     }
