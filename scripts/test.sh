@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 cd build
-ctest --output-on-failure -j"$(nproc)"
+# The soak test runs for ten minutes and is run on its own (ctest -L soak).
+ctest --output-on-failure -j"$(nproc)" -LE soak

@@ -7,6 +7,7 @@
 #include "ZorvDesignApp/Controllers/DesignStatusIcon.h"
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
 #include "ZorvDesignApp/Controllers/TrayClickRouting.h"
+#include "ZorvDesignApp/Platform/QtFileDialogs.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
 #include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
@@ -24,6 +25,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +35,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -480,6 +486,43 @@ TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
         }
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// File panels open where the last accepted one was, else in Pictures or at home, never in the
+// process's working folder.
+TEST(QtFileDialogs, PanelsOpenInTheLastFolderUsed)
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("shot.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(file);
+    QtFileDialogs dialogs;
+    const auto openPanel = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    QStringList chosen;
+    dialogs.openFiles(QStringLiteral("Import"), {QStringLiteral("Images (*.png)")}, [&](const QStringList& files) { chosen = files; });
+    QFileDialog* first = openPanel();
+    ASSERT_NE(first, nullptr);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString expected = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    EXPECT_EQ(QDir(first->directory()).canonicalPath(), QDir(expected).canonicalPath());
+    first->setDirectory(folder.path());
+    first->selectFile(file);
+    static_cast<QDialog*>(first)->accept(); // (QFileDialog hides it)
+    QApplication::processEvents();
+    ASSERT_EQ(chosen.size(), 1);
+
+    dialogs.openFolder(QStringLiteral("Import Folder"), [](const QString&) {});
+    QFileDialog* second = openPanel();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(QDir(second->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    second->reject();
+    QApplication::processEvents();
 }
 
 // The studio's toast carries the Undo of a destructive action as a real button.

@@ -1,20 +1,36 @@
 #include "QtFileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 QFileDialog* QtFileDialogs::makeDialog(const QString& title)
 {
     auto* dialog = new QFileDialog(m_parent && m_parent->isVisible() ? m_parent.data() : nullptr, title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    QString start = *m_lastFolder;
+    if (start.isEmpty() || !QFileInfo(start).isDir()) {
+        start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    }
+    if (start.isEmpty() || !QFileInfo(start).isDir()) {
+        start = QDir::homePath();
+    }
+    dialog->setDirectory(start);
     return dialog;
 }
 
 void QtFileDialogs::show(QFileDialog* dialog, std::function<void(const QStringList&)> done)
 {
     // finished() comes once, for an accepted and a cancelled panel alike.
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        done(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, last = m_lastFolder, done = std::move(done)](int result) {
+        const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        if (!chosen.isEmpty()) {
+            // The folder that holds what was chosen (a chosen folder's parent, so its siblings show).
+            *last = QFileInfo(chosen.first()).absolutePath();
+        }
+        done(chosen);
     });
     dialog->open();
 }

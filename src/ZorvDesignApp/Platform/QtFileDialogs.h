@@ -1,12 +1,15 @@
 #pragma once
 
 // The panels as QFileDialog windows opened with open(): window-modal on the studio window, never
-// the static application-modal getters.
+// the static application-modal getters. Each opens where the last accepted one was, else in
+// Pictures, else at home (never the process's working folder).
 
 #include "DesignFileDialogs.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class QFileDialog;
 
@@ -26,4 +29,6 @@ private:
     void show(QFileDialog* dialog, std::function<void(const QStringList&)> done);
 
     QPointer<QWidget> m_parent;
+    // Shared with the open panels, which may outlive a call.
+    std::shared_ptr<QString> m_lastFolder = std::make_shared<QString>();
 };
