@@ -15,9 +15,11 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -363,8 +365,18 @@ QFont zorvMonoFont(int pixelSize, QFont::Weight weight)
 
 void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette)
 {
-    root->setPalette(zorvGlassPalette(palette));
+    const QPalette glass = zorvGlassPalette(palette);
+    root->setPalette(glass);
     GlassLookPropagator::adopt(root);
+    // Menus, combo lists and tooltips are windows of their own and take no palette from the
+    // window they open over: without this they show the desktop's light palette on the glass.
+    static std::once_flag popups;
+    std::call_once(popups, [&glass] {
+        for (const char* popup : {"QMenu", "QComboBoxPrivateContainer"}) {
+            QApplication::setPalette(glass, popup);
+        }
+        QToolTip::setPalette(glass);
+    });
 }
 
 void zorvNameIconButton(QAbstractButton* button, const QString& name)

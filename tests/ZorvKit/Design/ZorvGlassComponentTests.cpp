@@ -8,7 +8,9 @@
 #include "ZorvKit/Design/ZorvToastBanner.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +171,17 @@ TEST(ZorvButtonLook, AmpersandLabelsFit)
     zorvApplyGlassLook(&host);
     const int shown = button->fontMetrics().horizontalAdvance(QStringLiteral("Screen & Color"));
     EXPECT_GE(button->sizeHint().width(), shown + 2 * 11);
+}
+
+// Menus and tooltips open as windows of their own; over the glass they wear its palette too.
+TEST(ZorvGlassLook, MenusAndTooltipsWearTheGlassPalette)
+{
+    QWidget root;
+    zorvApplyGlassLook(&root);
+    const QPalette glass = zorvGlassPalette(ZorvProductPalette::deepCrimson);
+    QMenu menu;
+    menu.ensurePolished(); // as it is before it shows
+    EXPECT_EQ(menu.palette().color(QPalette::Window), glass.color(QPalette::Window));
+    EXPECT_EQ(menu.palette().color(QPalette::WindowText), glass.color(QPalette::WindowText));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), glass.color(QPalette::ToolTipBase));
 }

@@ -1,6 +1,7 @@
 #include "DesignPopoverWindow.h"
 
 #include "MenuBarDesignPopoverView.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "PopoverPlacement.h"
 #include "ZorvKit/Design/ZorvCompositor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -37,6 +38,15 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
                                           },
                                           this);
     m_view->runAfterDismiss = [this](std::function<void()> work) { runAfterDismiss(std::move(work)); };
+    // The grid, shown from here while the popover stays open, maps above it: the popover goes
+    // back on top once the overlay is up.
+    connect(&viewModel, &DesignStudioViewModel::isGuideGridActiveChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                raise();
+            }
+        });
+    });
     layout->addWidget(m_view);
     zorvApplyGlassLook(this);
 }
