@@ -54,12 +54,19 @@ void warnOverBudget(const QString& what)
 
 } // namespace
 
-std::optional<QImage> decodeImage(const QString& path)
+std::optional<QImage> decodeImage(const QString& path, int vectorLongSide)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (reader.size().isValid() && tooLarge(reader.size())) {
         return std::nullopt;
+    }
+    const QByteArray format = reader.format();
+    if (vectorLongSide > 0 && (format == "svg" || format == "svgz") && reader.size().isValid() && !reader.size().isEmpty()) {
+        QSize drawn = reader.size().scaled(vectorLongSide, vectorLongSide, Qt::KeepAspectRatio);
+        if (!tooLarge(drawn)) {
+            reader.setScaledSize(drawn.expandedTo(QSize(1, 1)));
+        }
     }
     QImage image = reader.read();
     if (image.isNull()) {

@@ -26,8 +26,10 @@ inline constexpr qint64 maxDecodedPixels = 100'000'000;
 inline constexpr qsizetype sandboxedSVGBytes = 1024 * 1024;
 inline constexpr qsizetype sandboxedSVGElements = 20000;
 
-// The full-size image with its orientation applied, or nothing.
-std::optional<QImage> decodeImage(const QString& path);
+// The full-size image with its orientation applied, or nothing. A vector image (SVG) is drawn
+// with its long side at `vectorLongSide` pixels when one is given, so a small drawing placed large
+// (a logo in a mockup) stays sharp instead of being scaled up from its nominal size.
+std::optional<QImage> decodeImage(const QString& path, int vectorLongSide = 0);
 
 // Header size and a preview at most 512 pixels on its long side, decoded scaled.
 ZorvImageProbe probeRaster(const QString& path);

@@ -575,3 +575,32 @@ TEST_F(LibraryTest, UndoBringsARemovedAssetBackWhole)
     EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).allAssets(), before);
     EXPECT_EQ(vm.selectedAssetID(), before[1].id);
 }
+
+// "To Mockup" with a small SVG draws it as large as any frame shows it: its edges stay one pixel
+// sharp instead of being scaled up from its nominal 240 × 160. A raster keeps its own size.
+TEST_F(LibraryTest, AVectorSourceIsDrawnLargeEnoughForAnyFrame)
+{
+    const QString path = file(QStringLiteral("logo.svg"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile svg(path);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='240' height='160'>"
+              "<rect width='240' height='160' fill='#FFFFFF'/><rect width='120' height='160' fill='#0F172A'/></svg>");
+    svg.close();
+    DesignStudioViewModel& vm = harness.start();
+    DesignAssetItem asset;
+    asset.filePath = path;
+    vm.useAssetInMockupStudio(asset);
+    harness.drain();
+    ASSERT_TRUE(vm.mockupSourceCGImage.has_value());
+    const QImage& source = *vm.mockupSourceCGImage;
+    EXPECT_EQ(source.size(), QSize(2880, 1920));
+    // The edge between the halves, across one row: dark, then white, with at most one pixel between.
+    const int y = source.height() / 2;
+    int blend = 0;
+    for (int x = source.width() / 2 - 20; x < source.width() / 2 + 20; ++x) {
+        const int lightness = QColor(source.pixel(x, y)).lightness();
+        blend += lightness > 40 && lightness < 230 ? 1 : 0;
+    }
+    EXPECT_LE(blend, 1);
+}

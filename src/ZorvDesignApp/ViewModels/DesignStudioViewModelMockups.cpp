@@ -16,6 +16,8 @@ namespace {
 
 constexpr int previewDelayMilliseconds = 45;
 constexpr int previewMaxDimension = 1200;
+// The long side of the largest canvas: no frame's screen is larger.
+constexpr int vectorMockupLongSide = 2880;
 
 } // namespace
 
@@ -89,7 +91,9 @@ void DesignStudioViewModel::loadMockupImage(const QString& path)
     const quint64 generation = ++m_mockupLoadGeneration;
     QPointer<DesignStudioViewModel> guard(this);
     m_background->run([guard, generation, path](const std::atomic<bool>&) {
-        std::optional<QImage> image = ZorvImageDecoder::decodeImage(path);
+        // A drawing is rendered as large as the largest canvas, so it is scaled down into any
+        // frame's screen, never up.
+        std::optional<QImage> image = ZorvImageDecoder::decodeImage(path, vectorMockupLongSide);
         applyOnMainThread(guard, [generation, path, image = std::move(image)](DesignStudioViewModel& vm) {
             if (generation != vm.m_mockupLoadGeneration) {
                 return;
