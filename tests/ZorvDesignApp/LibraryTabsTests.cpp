@@ -364,7 +364,13 @@ TEST_F(LibraryTabsTest, TheStarTakesClicksWhereItIsDrawn)
     shot.fill(QColor(0x1E, 0x10, 0x18));
     list->viewport()->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
-        shot.save(QDir(dir).filePath(QStringLiteral("font-list-%1x.png").arg(shot.devicePixelRatio())));
+        tab.categoryChip(1)->click();
+        QImage whole(tab.size() * dpr, QImage::Format_ARGB32);
+        whole.setDevicePixelRatio(dpr);
+        whole.fill(QColor(0x1E, 0x10, 0x18));
+        tab.render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+        whole.save(QDir(dir).filePath(QStringLiteral("font-tab-%1x.png").arg(dpr)));
+        tab.categoryChip(0)->click();
     }
     const qreal ratio = shot.devicePixelRatio();
     const QRect row = list->visualRect(index);

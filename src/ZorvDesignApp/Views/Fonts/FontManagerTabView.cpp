@@ -85,6 +85,7 @@ FontManagerTabView::FontManagerTabView(DesignStudioViewModel& viewModel, QWidget
     connect(m_collectionName, &QLineEdit::returnPressed, this, [this] { m_viewModel.createFontCollection(); });
     create->addWidget(m_collectionName);
     m_newCollection = studioChip(QStringLiteral("newCollection"), sidebar);
+    m_collectionName->setFixedHeight(m_newCollection->sizeHint().height()); // one line with "+ New"
     connect(m_newCollection, &QPushButton::clicked, this, [this] { m_viewModel.createFontCollection(); });
     create->addWidget(m_newCollection);
     create->addStretch(1);
@@ -174,6 +175,7 @@ void FontManagerTabView::retranslate()
     }
     m_collectionsHeading->setText(vm.t(QStringLiteral("Collections"), QStringLiteral("Koleksiyonlar")));
     m_newCollection->setText(vm.t(QStringLiteral("+ New"), QStringLiteral("+ Yeni")));
+    m_collectionName->setPlaceholderText(vm.t(QStringLiteral("Collection name"), QStringLiteral("Koleksiyon adı")));
     m_loadingText->setText(vm.t(QStringLiteral("Scanning system font catalog..."), QStringLiteral("Sistem font kataloğu taranıyor...")));
     refreshCount();
     rebuildCollections();

@@ -2,6 +2,7 @@
 
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvProductPalette.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
@@ -49,6 +50,11 @@ void studioSetChipSelected(QPushButton* chip, bool selected)
 {
     chip->setProperty("selected", selected);
     zorvSetGlassButtonActive(chip, selected);
+    // Told apart at a glance: the selected chip's label wears the accent, as a selected tab does.
+    QPalette palette = chip->palette();
+    palette.setColor(QPalette::ButtonText, selected ? ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor()
+                                                    : ZorvGlassTokens::textPrimary());
+    chip->setPalette(palette);
 }
 
 QLabel* studioSectionHeading(QWidget* parent)
