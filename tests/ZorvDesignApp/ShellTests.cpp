@@ -222,7 +222,16 @@ TEST(ZorvAppMenuController, TitlesFollowTheLanguageWhenAMenuOpens)
     QMenu* app = menus->topLevelMenus().front();
     EXPECT_NE(actionTitled(app, QStringLiteral("Quit ZorvDesign")), nullptr);
     EXPECT_EQ(menus->topLevelMenus().size(), 4); // application, Edit, ZorvDesign, Window: no File
+    QStringList titles;
+    for (QMenu* menu : menus->topLevelMenus()) {
+        titles.append(menu->title());
+    }
+    EXPECT_EQ(titles.removeDuplicates(), 0) << "no two menus of one list share a title: " << titles.join(QStringLiteral(", ")).toStdString();
     fixture.language = ZorvLanguage::tr;
+    // Opening the list retitles the menus in it before any of them opens.
+    Q_EMIT menus->mainMenu()->aboutToShow();
+    EXPECT_EQ(menus->topLevelMenus()[0]->title(), QStringLiteral("Uygulama"));
+    EXPECT_EQ(menus->topLevelMenus()[1]->title(), QStringLiteral("Düzen"));
     for (QMenu* menu : menus->topLevelMenus()) {
         Q_EMIT menu->aboutToShow();
     }

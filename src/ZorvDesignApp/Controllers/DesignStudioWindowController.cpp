@@ -9,6 +9,7 @@
 #include "ZorvKit/Design/ZorvUnifiedTitlebar.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -63,6 +64,23 @@ void DesignStudioWindow::setSkipTaskbar(bool skip)
     if (isVisible()) {
         zorvSetSkipTaskbar(this, skip, true);
     }
+}
+
+void DesignStudioWindow::childEvent(QChildEvent* event)
+{
+    // Sheets and dialogs opened over the studio (Version & Logs) keep out of the taskbar with it.
+    if (event->added() && event->child()->isWidgetType() && static_cast<QWidget*>(event->child())->isWindow()) {
+        event->child()->installEventFilter(this);
+    }
+    QWidget::childEvent(event);
+}
+
+bool DesignStudioWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        zorvSetSkipTaskbar(static_cast<QWidget*>(watched), m_skipTaskbar, false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesignStudioWindow::showEvent(QShowEvent* event)

@@ -277,15 +277,7 @@ void DesignStudioViewModel::showToast(const QString& message, bool isError)
     setToastActionTitle(std::nullopt);
     setToastMessage(message);
     setToastIsError(isError);
-    m_toastClearTask.reset();
-    QPointer<DesignStudioViewModel> guard(this);
-    m_toastClearTask = m_environment.timers->startSingleShot(toastSeconds * 1000, [guard] {
-        if (guard) {
-            guard->m_toastAction = nullptr;
-            guard->setToastActionTitle(std::nullopt);
-            guard->setToastMessage(std::nullopt);
-        }
-    });
+    clearToastAfter(toastSeconds);
 }
 
 void DesignStudioViewModel::showUndoToast(const QString& message, std::function<void()> undo)
@@ -293,9 +285,14 @@ void DesignStudioViewModel::showUndoToast(const QString& message, std::function<
     showToast(message);
     m_toastAction = std::move(undo);
     setToastActionTitle(t(QStringLiteral("Undo"), QStringLiteral("Geri Al")));
-    // Long enough to reach the button.
+    clearToastAfter(undoToastSeconds); // long enough to reach the button
+}
+
+void DesignStudioViewModel::clearToastAfter(int seconds)
+{
+    m_toastClearTask.reset();
     QPointer<DesignStudioViewModel> guard(this);
-    m_toastClearTask = m_environment.timers->startSingleShot(undoToastSeconds * 1000, [guard] {
+    m_toastClearTask = m_environment.timers->startSingleShot(seconds * 1000, [guard] {
         if (guard) {
             guard->m_toastAction = nullptr;
             guard->setToastActionTitle(std::nullopt);

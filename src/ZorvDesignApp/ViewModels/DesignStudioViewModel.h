@@ -323,6 +323,7 @@ private:
     void configureOverlayCallbacks();
     // Another process's change to the catalog shows here: the file is watched and reloaded off
     // the UI thread.
+    void clearToastAfter(int seconds);
     void reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace);
     void followAssetCatalog();
     void followCatalogLoadProgress();

@@ -17,10 +17,20 @@ ZorvAppMenuController::ZorvAppMenuController(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options))
 {
     m_mainMenu = new QMenu();
+    // The menus listed in it are titled afresh each time it opens, so a language switch shows at
+    // once, not only once each menu has been opened.
+    connect(m_mainMenu, &QMenu::aboutToShow, this, [this] {
+        for (QMenu* menu : std::as_const(m_topLevel)) {
+            if (const auto title = m_menuTitleUpdaters.value(menu)) {
+                menu->setTitle(zorvEscapeMnemonic(title()));
+            }
+        }
+    });
     const QString appName = m_options.appName;
 
-    // 1. Application menu.
-    QMenu* app = addTopLevelMenu([appName] { return appName; });
+    // 1. Application menu. Its Mac title (the app's name) would stand twice in one list beside
+    // the app's own menu, so here it names what it holds.
+    QMenu* app = addTopLevelMenu([this] { return text("Application", "Uygulama"); });
     if (m_options.onOpenSettings) {
         auto title = m_options.settingsTitle ? m_options.settingsTitle : [this] { return text("Settings…", "Ayarlar…"); };
         addBoundItem(app, ItemBinding{title, {}, {}, false, m_options.onOpenSettings},
