@@ -8,6 +8,7 @@
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
 #include "ZorvDesignApp/Controllers/TrayClickRouting.h"
 #include "ZorvDesignApp/Platform/QtFileDialogs.h"
+#include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
 #include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
@@ -532,6 +533,31 @@ TEST(QtFileDialogs, PanelsOpenInTheLastFolderUsed)
     EXPECT_EQ(QDir(second->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
     second->reject();
     QApplication::processEvents();
+}
+
+// On the mockup tab a toast (about a copy or an export) sits above the export row, never over
+// the buttons that caused it.
+TEST(MainDesignStudioView, ToastsNeverCoverTheMockupExportButtons)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView view(vm);
+    view.resize(1240, 790);
+    view.show();
+    view.toast()->setAnimated(false);
+    vm.setSelectedTab(DesignStudioTab::mockupStudio);
+    QApplication::processEvents();
+    vm.showToast(QStringLiteral("Copied the mockup as PNG (2880 × 1800) to the clipboard, ready to paste anywhere"));
+    QApplication::processEvents();
+    auto* mockups = qobject_cast<MockupStudioTabView*>(view.currentPage());
+    ASSERT_NE(mockups, nullptr);
+    // The capsule (its soft shadow may spread further; clicks pass through it).
+    const int margin = ZorvToastBanner::shadowMargin;
+    const QRect toast = view.toast()->geometry().adjusted(margin, margin, -margin, -margin);
+    for (QPushButton* button : {mockups->copyButton(), mockups->exportButton()}) {
+        const QRect placed(button->mapTo(&view, QPoint(0, 0)), button->size());
+        EXPECT_FALSE(toast.intersects(placed)) << button->objectName().toStdString();
+    }
 }
 
 // The studio's toast carries the Undo of a destructive action as a real button.

@@ -11,8 +11,11 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
 
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWidget* parent)
     : ZorvGroundBackground(ZorvProductPalette::deepCrimson, parent), m_viewModel(viewModel)
@@ -30,7 +33,7 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     column->addWidget(m_stack, 1);
 
     m_toast = new ZorvToastBanner(this);
-    m_toast->setBottomPadding(22);
+    m_toast->setBottomPadding(defaultToastPadding);
 
     connect(&viewModel, &DesignStudioViewModel::selectedTabChanged, this, &MainDesignStudioView::showSelectedTab);
     connect(&viewModel, &DesignStudioViewModel::toastMessageChanged, this, &MainDesignStudioView::updateToast);
@@ -83,9 +86,21 @@ void MainDesignStudioView::showSelectedTab()
     }
 }
 
+void MainDesignStudioView::placeToast()
+{
+    int padding = defaultToastPadding;
+    if (auto* mockups = qobject_cast<MockupStudioTabView*>(m_stack->currentWidget())) {
+        // Above the export row: a toast about a copy or an export must not cover its buttons.
+        const int top = mockups->copyButton()->mapTo(this, QPoint(0, 0)).y();
+        padding = std::max(padding, height() - top + 10);
+    }
+    m_toast->setBottomPadding(padding);
+}
+
 void MainDesignStudioView::updateToast()
 {
     if (const std::optional<QString> message = m_viewModel.toastMessage()) {
+        placeToast();
         m_toast->present(*message, m_viewModel.toastIsError(), m_viewModel.toastActionTitle().value_or(QString()));
     } else {
         m_toast->dismiss();

@@ -28,8 +28,12 @@ public:
     void setPage(DesignStudioTab tab, QWidget* page);
 
 private:
+    static constexpr int defaultToastPadding = 22;
+
     void showSelectedTab();
     void updateToast();
+    // The toast's height above the bottom: higher where the page keeps controls there.
+    void placeToast();
 
     DesignStudioViewModel& m_viewModel;
     StudioHeaderBar* m_header = nullptr;
