@@ -70,6 +70,9 @@ void ZorvSegmentedControl::setSegments(const QStringList& labels)
         auto* button = new QPushButton(zorvEscapeMnemonic(labels.at(i)), this);
         button->setObjectName(QStringLiteral("segment_%1").arg(i));
         zorvSetButtonLook(button, ZorvButtonLook::glass);
+        // Never squeezed below its label and padding: a tight row scrolls or wraps, it does not
+        // push the text against the edges.
+        button->setMinimumWidth(button->sizeHint().width());
         m_group->addButton(button, i);
         m_row->addWidget(button);
     }

@@ -1,12 +1,15 @@
 // The glass components rendered offscreen at device pixel ratios 1 and 2, probed where the tokens
 // put their colours: card fill and 1-pixel border, the ground, toast colours, button states.
 
+#include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -184,4 +187,21 @@ TEST(ZorvGlassLook, MenusAndTooltipsWearTheGlassPalette)
     EXPECT_EQ(menu.palette().color(QPalette::Window), glass.color(QPalette::Window));
     EXPECT_EQ(menu.palette().color(QPalette::WindowText), glass.color(QPalette::WindowText));
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), glass.color(QPalette::ToolTipBase));
+}
+
+// A segment keeps its padding around its label however narrow the row it sits in.
+TEST(ZorvSegmentedControl, SegmentsAreNeverSqueezedAgainstTheirLabels)
+{
+    QWidget root;
+    zorvApplyGlassLook(&root);
+    auto* segments = new ZorvSegmentedControl(&root);
+    segments->setSegments({QStringLiteral("Waterfall (12–64pt)"), QStringLiteral("Unicode & Glyphs"), QStringLiteral("All Weights (3)")});
+    root.resize(200, 40); // far narrower than the three labels
+    root.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        QAbstractButton* segment = segments->segment(i);
+        const int label = segment->fontMetrics().size(Qt::TextShowMnemonic, segment->text()).width();
+        EXPECT_GE(segment->width(), label + 16) << segment->text().toStdString();
+    }
 }
