@@ -142,13 +142,19 @@ TEST(AssetThumbnailLoader, AFileThatGivesNoThumbnailIsTriedOnceUntilItChanges)
                                                  ++signals_;
                                                  loader.request(path, size); // as the grid does when it repaints
                                              });
+    // Asked again and again, as a shown card is, until both answers are in and for a second
+    // after (however slowly a loaded machine gives the first answers).
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 1000) {
-        loader.request(garbage, card);
-        loader.request(missing, card);
+    qint64 answeredAt = -1;
+    while (timer.elapsed() < 15000 && (answeredAt < 0 || timer.elapsed() - answeredAt < 1000)) {
+        const bool answered = loader.request(garbage, card).has_value() & loader.request(missing, card).has_value();
+        if (answered && answeredAt < 0) {
+            answeredAt = timer.elapsed();
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    ASSERT_GE(answeredAt, 0) << "no answer in 15 s";
     EXPECT_EQ(garbageDecodes.load(), 1);
     EXPECT_EQ(missingDecodes.load(), 0) << "a file that is not there is not opened";
     EXPECT_EQ(signals_, 2);
