@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -38,8 +39,13 @@ ZorvAppMenuController::ZorvAppMenuController(Options options, QObject* parent)
         app->addSeparator();
     }
     auto feedback = m_options.onSendFeedback ? m_options.onSendFeedback : [this, appName] {
-        ZorvFeedbackService::openInBrowser(appName, ZorvAppVersion::current(), ZorvFeedbackKind::feature,
-                                           m_options.language());
+        if (!ZorvFeedbackService::openInBrowser(appName, ZorvAppVersion::current(), ZorvFeedbackKind::feature,
+                                                m_options.language())) {
+            // An explicit request that nothing on this desktop can carry out: say which.
+            QMessageBox::warning(targetWindow(), text("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…"),
+                                 text("No web browser could be opened for the feedback form.",
+                                      "Geri bildirim formu için web tarayıcısı açılamadı."));
+        }
     };
     addBoundItem(app, ItemBinding{[this] { return text("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…"); },
                                   {}, {}, false, feedback},

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -189,7 +190,13 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
     connect(m_copyButton, &QPushButton::clicked, this, &ZorvVersionAndLogsView::copyEntries);
     QPushButton* folder = glassButton(t("Folder", "Klasör"), QStringLiteral("folder"), card);
     folder->setObjectName(QStringLiteral("folderButton"));
-    connect(folder, &QPushButton::clicked, this, [this] { m_logger.revealInFinder(); });
+    connect(folder, &QPushButton::clicked, this, [this, folder] {
+        // Nothing on this desktop opens folders: say so where the click was, naming the folder.
+        if (!m_logger.revealInFinder()) {
+            folder->setText(t("No file manager", "Dosya yöneticisi yok"));
+            folder->setToolTip(t("Could not open %1", "%1 açılamadı").arg(QFileInfo(m_logger.currentLogFileURL()).absolutePath()));
+        }
+    });
     QPushButton* clear = glassButton(t("Clear", "Temizle"), QStringLiteral("trash"), card);
     clear->setObjectName(QStringLiteral("clearButton"));
     connect(clear, &QPushButton::clicked, this, [this] {

@@ -8,7 +8,7 @@
 
 namespace ZorvFileReveal {
 
-void reveal(const QString& path)
+bool reveal(const QString& path)
 {
     const QFileInfo info(path);
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -19,10 +19,10 @@ void reveal(const QString& path)
         call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
         const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
         if (reply.type() == QDBusMessage::ReplyMessage) {
-            return;
+            return true;
         }
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
 }
 
 void revealAsync(const QString& path, std::function<void()> failed)

@@ -47,8 +47,8 @@ public:
     // Oldest first, one line per entry, no trailing line feed.
     QString exportPlainText(int limit, ZorvLogLevel minimumLevel) const;
     void clear();
-    // Shows the file (or the folder) in the desktop's file manager.
-    void revealInFinder() const;
+    // Shows the file (or the folder) in the desktop's file manager; false when nothing could.
+    bool revealInFinder() const;
 
 private:
     QString rotatedFile(int index) const;

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-void ZorvAppLogger::revealInFinder() const
+bool ZorvAppLogger::revealInFinder() const
 {
     ZorvPaths::makePrivatePath(m_logDirectory);
-    ZorvFileReveal::reveal(QFileInfo::exists(m_currentLogFile) ? m_currentLogFile : m_logDirectory);
+    return ZorvFileReveal::reveal(QFileInfo::exists(m_currentLogFile) ? m_currentLogFile : m_logDirectory);
 }

@@ -105,12 +105,11 @@ std::optional<QUrl> webFeedbackURL(const QString& appName, const ZorvAppVersion&
     return url;
 }
 
-void openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind,
+bool openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind,
                    ZorvLanguage language, const std::optional<QString>& baseURL)
 {
-    if (const auto url = webFeedbackURL(appName, version, kind, language, baseURL)) {
-        ZorvFileReveal::openInBrowser(*url);
-    }
+    const auto url = webFeedbackURL(appName, version, kind, language, baseURL);
+    return !url || ZorvFileReveal::openInBrowser(*url);
 }
 
 } // namespace ZorvFeedbackService

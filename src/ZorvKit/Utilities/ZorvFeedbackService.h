@@ -38,7 +38,8 @@ std::optional<QUrl> webFeedbackURL(const QString& appName, const ZorvAppVersion&
                                    ZorvLanguage language, const std::optional<QString>& baseURL = std::nullopt);
 
 // Opens the form in the default browser (http and https only); does nothing without an address.
-void openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind,
+// False when no browser could be started for it.
+bool openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind,
                    ZorvLanguage language, const std::optional<QString>& baseURL = std::nullopt);
 
 } // namespace ZorvFeedbackService
