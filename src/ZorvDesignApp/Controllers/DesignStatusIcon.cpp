@@ -47,8 +47,10 @@ QImage render(DesignStatusIconState state, int logicalSize, qreal devicePixelRat
     const qreal s = logicalSize;
     const QRectF glyph(0, 0, s, s);
     // A dark halo first, so a light glyph still reads on a light panel.
-    const QColor halo(0, 0, 0, 150);
-    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)}) {
+    // All round, diagonals too, so the outline closes at the ruler's corners on a light panel.
+    const QColor halo(0, 0, 0, 190);
+    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-0.7, -0.7),
+                                 QPointF(0.7, -0.7), QPointF(-0.7, 0.7), QPointF(0.7, 0.7)}) {
         ZorvSymbols::paint(painter, glyph.translated(offset * (s / 22.0)), QStringLiteral("ruler.fill"), halo);
     }
     ZorvSymbols::paint(painter, glyph, QStringLiteral("ruler.fill"), tint(state));
