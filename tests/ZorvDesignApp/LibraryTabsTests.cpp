@@ -466,6 +466,9 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
     // A search that matches nothing says so; it does not offer to import a library.
     vm.setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("noMatch"));
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        tab.grab().save(QDir(dir).filePath(QStringLiteral("assets-no-match-%1x.png").arg(tab.devicePixelRatioF())));
+    }
     EXPECT_FALSE(tab.findChild<QPushButton*>(QStringLiteral("emptyImportFiles"))->isVisibleTo(&tab));
     vm.setAssetSearchQuery(QString());
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));

@@ -492,6 +492,9 @@ TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
                                                                     Qt::TextWordWrap, text);
             EXPECT_LE(needed.width(), oklch->contentsRect().width()) << hex << " " << language.rawValue().toStdString();
             EXPECT_LE(needed.height(), oklch->contentsRect().height()) << hex << " " << language.rawValue().toStdString();
+            if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && hex[1] == 'F') {
+                popover.grab().save(QDir(dir).filePath(QStringLiteral("popover-%1-%2x.png").arg(language.rawValue()).arg(popover.devicePixelRatioF())));
+            }
             popover.dismiss();
         }
     }
@@ -611,6 +614,9 @@ TEST(DesignPopoverWindow, OpensWithNoButtonFocusedAndTabShowsAFocusRing)
         ASSERT_NE(button, nullptr) << focused->metaObject()->className();
         // The ring: the focused button's pixels differ from the same button unfocused.
         const QImage ringed = button->grab().toImage();
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && opening == 0) {
+            popover.grab().save(QDir(dir).filePath(QStringLiteral("popover-focus-%1x.png").arg(popover.devicePixelRatioF())));
+        }
         button->clearFocus();
         const QImage plain = button->grab().toImage();
         EXPECT_NE(ringed, plain);

@@ -3,6 +3,7 @@
 #include "DesignStatusIcon.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 
 #include <QApplication>
@@ -55,9 +56,10 @@ void MenuBarDesignController::renderStatusItem()
     const DesignStatusIconState state =
         DesignStatusIcon::state(m_viewModel.isRulerActive(), m_viewModel.isGuideGridActive());
     m_statusItem->setIcon(DesignStatusIcon::icon(state));
+    const QString ruler = ZorvKeyNames::controlOption(QLatin1Char('R'));
     m_statusItem->setToolTip(m_viewModel.t(
-        QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (⌃⌥R) · Middle-click: Menu"),
-        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (⌃⌥R) · Orta tık: Menü")));
+        QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (%1) · Middle-click: Menu").arg(ruler),
+        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (%1) · Orta tık: Menü").arg(ruler)));
 }
 
 void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason reason,

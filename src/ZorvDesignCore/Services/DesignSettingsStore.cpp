@@ -48,45 +48,37 @@ std::optional<DesignAppConfig> DesignSettingsStore::decode(const QByteArray& dat
     return DesignConfigCoding::decodeAppConfig(document.object());
 }
 
-DesignAppConfig DesignSettingsStore::load() const
+DesignSettingsStore::Stored DesignSettingsStore::readStored() const
 {
     QFile file(m_fileURL);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (const auto config = decode(file.readAll())) {
-            return config->clamped();
-        }
+    if (!file.exists()) {
+        return {};
     }
-    return DesignAppConfig::defaults();
+    // A file that cannot be opened counts as undecodable, as it always has: it is set aside too.
+    return {true, file.open(QIODevice::ReadOnly) ? decode(file.readAll()) : std::nullopt};
+}
+
+DesignAppConfig DesignSettingsStore::load() const
+{
+    const Stored stored = readStored();
+    return stored.config ? stored.config->clamped() : DesignAppConfig::defaults();
 }
 
 DesignSettingsStore::Recovery DesignSettingsStore::loadRecovering() const
 {
     const ZorvFileLock lock(m_fileURL);
-    QFile file(m_fileURL);
-    if (!file.exists()) {
-        return {DesignAppConfig::defaults(), std::nullopt, false};
+    const Stored stored = readStored();
+    if (!stored.exists || stored.config) {
+        return {stored.config ? stored.config->clamped() : DesignAppConfig::defaults(), std::nullopt, false};
     }
-    if (file.open(QIODevice::ReadOnly)) {
-        if (const auto config = decode(file.readAll())) {
-            return {config->clamped(), std::nullopt, false};
-        }
-    }
-    file.close();
     const std::optional<QString> aside = ZorvFileSetAside::setAside(m_fileURL, m_clock());
     return {DesignAppConfig::defaults(), aside, !aside.has_value()};
 }
 
 bool DesignSettingsStore::setAsideUndecodableFile() const
 {
-    QFile file(m_fileURL);
-    if (!file.exists()) {
-        return true;
-    }
-    if (file.open(QIODevice::ReadOnly) && decode(file.readAll())) {
-        return true;
-    }
-    file.close();
-    return ZorvFileSetAside::setAside(m_fileURL, m_clock()).has_value();
+    const Stored stored = readStored();
+    return !stored.exists || stored.config || ZorvFileSetAside::setAside(m_fileURL, m_clock()).has_value();
 }
 
 bool DesignSettingsStore::save(const DesignAppConfig& config) const

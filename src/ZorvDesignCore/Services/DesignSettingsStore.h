@@ -52,6 +52,12 @@ public:
     static QString defaultDirectory();
 
 private:
+    struct Stored
+    {
+        bool exists = false;
+        std::optional<DesignAppConfig> config; // nothing when the file does not decode
+    };
+    Stored readStored() const;
     bool setAsideUndecodableFile() const;
 
     QString m_fileURL;

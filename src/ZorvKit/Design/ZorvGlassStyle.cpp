@@ -203,8 +203,19 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         if (widget) {
             painter->setFont(widget->font());
         }
-        painter->drawText(QRectF(x, shape.top(), textWidth + 1, shape.height()),
-                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
+        // A leading label stops short of whatever the button keeps at its trailing end (a key
+        // cap) and elides there rather than running under it.
+        const int reserve = widget ? widget->property("zorvTrailingReserve").toInt() : 0;
+        const qreal room = shape.right() - metrics.paddingX - reserve - x;
+        QString shown = text;
+        qreal width = textWidth;
+        if (leading && reserve > 0 && textWidth > room) {
+            width = std::max<qreal>(room, 0);
+            shown = fm.elidedText(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), Qt::ElideRight, int(width));
+            shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        }
+        painter->drawText(QRectF(x, shape.top(), width + 1, shape.height()),
+                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, shown);
     }
     // Keyboard focus reads on the glass as a ring in the accent colour; a click that focuses a
     // button shows none (the keyboard did not move).

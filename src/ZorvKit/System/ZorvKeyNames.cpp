@@ -26,6 +26,11 @@ int modifierOf(QChar c)
 
 } // namespace
 
+QString controlOption(QChar key)
+{
+    return QKeySequence(int(Qt::CTRL | Qt::ALT) | int(key.toUpper().unicode())).toString(QKeySequence::NativeText);
+}
+
 QString nativeText(const QString& text)
 {
     if (std::none_of(text.begin(), text.end(), [](QChar c) { return modifierOf(c) != 0; })) {

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -187,6 +188,14 @@ TEST(ZorvGlassLook, MenusAndTooltipsWearTheGlassPalette)
     EXPECT_EQ(menu.palette().color(QPalette::Window), glass.color(QPalette::Window));
     EXPECT_EQ(menu.palette().color(QPalette::WindowText), glass.color(QPalette::WindowText));
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), glass.color(QPalette::ToolTipBase));
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        menu.addAction(QStringLiteral("Launch Laser Ruler (Ctrl+Alt+R)"));
+        menu.addAction(QStringLiteral("Show Screen Grid (Ctrl+Alt+G)"));
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Quit ZorvDesign"));
+        menu.adjustSize();
+        menu.grab().save(QDir(dir).filePath(QStringLiteral("glass-menu-%1x.png").arg(menu.devicePixelRatioF())));
+    }
 }
 
 // A segment keeps its padding around its label however narrow the row it sits in.

@@ -24,7 +24,7 @@ LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent
     setObjectName(QStringLiteral("LaserRulerCard"));
     QVBoxLayout* column = contentLayout();
     m_header = new ZorvCardHeader(QStringLiteral("ruler.fill"), this);
-    m_header->setKeyBadge(ZorvKeyNames::nativeText(QStringLiteral("⌃⌥R")));
+    m_header->setKeyBadge(ZorvKeyNames::controlOption(QLatin1Char('R')));
     column->addWidget(m_header);
     m_description = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
     m_description->setWordWrap(true);

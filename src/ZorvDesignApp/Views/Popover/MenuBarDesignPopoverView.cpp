@@ -84,10 +84,13 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_rulerButton = toolButton(QStringLiteral("ruler.fill"), this);
     m_gridButton = toolButton(QStringLiteral("grid"), this);
     m_pickButton = toolButton(QStringLiteral("eyedropper.halffull"), this);
-    const std::pair<QPushButton*, const char*> keys[] = {
-        {m_rulerButton, "⌃⌥R"}, {m_gridButton, "⌃⌥G"}, {m_pickButton, "⌃⌥C"}};
+    const std::pair<QPushButton*, char> keys[] = {{m_rulerButton, 'R'}, {m_gridButton, 'G'}, {m_pickButton, 'C'}};
     for (const auto& [button, key] : keys) {
-        button->findChild<QLabel*>(QStringLiteral("hotkey"))->setText(ZorvKeyNames::nativeText(QString::fromUtf8(key)));
+        auto* cap = button->findChild<QLabel*>(QStringLiteral("hotkey"));
+        cap->setText(ZorvKeyNames::controlOption(QLatin1Char(key)));
+        // The title elides before the key cap instead of running under it ("Ctrl+Alt+C" is wider
+        // than the Mac's "⌃⌥C").
+        button->setProperty("zorvTrailingReserve", cap->sizeHint().width() + 8);
         column->addWidget(button);
     }
     connect(m_rulerButton, &QPushButton::clicked, this,
@@ -110,6 +113,9 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     // A colour value is never clipped: when the copy button's label leaves too little room (the
     // Turkish one is wider), it breaks between its numbers instead.
     m_oklch->setWordWrap(true);
+    // Room for the second line is kept: the popover's height does not follow a label's wrapping.
+    m_oklch->setMinimumHeight(2 * m_oklch->fontMetrics().lineSpacing());
+    m_oklch->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(m_hex);
     texts->addWidget(m_oklch);
     colorRow->addLayout(texts, 1);
@@ -200,6 +206,9 @@ void MenuBarDesignPopoverView::refresh()
                               : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar"))));
     m_pickButton->setText(
         vm.t(QStringLiteral("Pick Screen Color (OKLCH/HEX)"), QStringLiteral("Ekrandan Renk Seç (OKLCH/HEX)")));
+    for (QPushButton* tool : {m_rulerButton, m_gridButton, m_pickButton}) {
+        tool->setToolTip(QString(tool->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))); // whole, when elided
+    }
     zorvSetGlassButtonActive(m_rulerButton, vm.isRulerActive());
     zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
 

@@ -152,6 +152,14 @@ void StudioHeaderBar::retranslate()
     m_rulerButton->setToolTip(
         vm.t(QStringLiteral("Toggle Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç/Kapat (⌃⌥R)")));
     m_menuButton->setToolTip(vm.t(QStringLiteral("Menu"), QStringLiteral("Menü")));
+    // As wide as the wider of its two labels in this language, so the tabs beside it never move
+    // when it flips.
+    int widest = 0;
+    for (const QString& label : {rulerStopLabel(), rulerStartLabel()}) {
+        m_rulerButton->setText(label);
+        widest = std::max(widest, m_rulerButton->sizeHint().width());
+    }
+    m_rulerButton->setMinimumWidth(widest);
     updateTabs();
     updateTools();
 }
@@ -171,18 +179,19 @@ void StudioHeaderBar::updateTabs()
     }
 }
 
+QString StudioHeaderBar::rulerStopLabel() const
+{
+    return m_viewModel.t(QStringLiteral("Stop Ruler"), QStringLiteral("Cetveli Kapat"));
+}
+
+QString StudioHeaderBar::rulerStartLabel() const
+{
+    return m_viewModel.t(QStringLiteral("Laser Ruler"), QStringLiteral("Lazer Cetvel"));
+}
+
 void StudioHeaderBar::updateTools()
 {
     const DesignStudioViewModel& vm = m_viewModel;
-    // As wide as the wider of its two labels, so the tabs beside it never move when it flips.
-    const QString stop = vm.t(QStringLiteral("Stop Ruler"), QStringLiteral("Cetveli Kapat"));
-    const QString start = vm.t(QStringLiteral("Laser Ruler"), QStringLiteral("Lazer Cetvel"));
-    int widest = 0;
-    for (const QString& label : {stop, start}) {
-        m_rulerButton->setText(label);
-        widest = std::max(widest, m_rulerButton->sizeHint().width());
-    }
-    m_rulerButton->setMinimumWidth(widest);
-    m_rulerButton->setText(vm.isRulerActive() ? stop : start);
+    m_rulerButton->setText(vm.isRulerActive() ? rulerStopLabel() : rulerStartLabel());
     zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
 }

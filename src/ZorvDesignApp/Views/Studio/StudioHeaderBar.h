@@ -35,6 +35,8 @@ private:
     void retranslate();
     void updateTabs();
     void updateTools();
+    QString rulerStopLabel() const;
+    QString rulerStartLabel() const;
 
     DesignStudioViewModel& m_viewModel;
     QLabel* m_subtitle = nullptr;
