@@ -454,6 +454,34 @@ TEST_F(ViewModelTest, SecondPickWhileOneRunsIsIgnored)
     EXPECT_EQ(vm.config().recentSwatches.front(), QStringLiteral("#123456"));
 }
 
+// A desktop that cannot pick says so, in the interface's language, and the next pick can start.
+TEST_F(ViewModelTest, APickThatCannotBeMadeSaysWhy)
+{
+    using Failure = ScreenColorSampler::Failure;
+    const struct
+    {
+        Failure failure;
+        ZorvLanguage language;
+        QString toast;
+    } cases[] = {
+        {Failure::unavailable, ZorvLanguage::en, QStringLiteral("No screen color picker is available on this desktop")},
+        {Failure::unavailable, ZorvLanguage::tr, QStringLiteral("Bu masaüstünde ekrandan renk seçici yok")},
+        {Failure::failed, ZorvLanguage::en, QStringLiteral("The desktop's color picker failed")},
+    };
+    DesignStudioViewModel& vm = harness.start();
+    const QString before = vm.activeColor().hexString();
+    for (const auto& c : cases) {
+        vm.setLanguage(c.language);
+        vm.pickScreenColor();
+        harness.sampler->fail(c.failure);
+        EXPECT_EQ(vm.toastMessage(), c.toast);
+        EXPECT_TRUE(vm.toastIsError());
+        EXPECT_EQ(vm.activeColor().hexString(), before);
+    }
+    vm.pickScreenColor();
+    EXPECT_EQ(harness.sampler->picksStarted, 4);
+}
+
 // A pick that answers after the model is gone must not touch it.
 TEST(ViewModelLifetime, LatePickResultAfterDestructionIsDropped)
 {
@@ -462,7 +490,7 @@ TEST(ViewModelLifetime, LatePickResultAfterDestructionIsDropped)
     ScreenColorSampler::Handler handler = harness.sampler->takeHandler();
     ASSERT_TRUE(handler);
     harness.viewModel.reset();
-    handler(DesignRGBColor::zorvCrimson); // the model is gone: nothing happens, nothing crashes
+    handler(ScreenColorSampler::Outcome::picked(DesignRGBColor::zorvCrimson)); // the model is gone: nothing happens, nothing crashes
     SUCCEED();
 }
 

@@ -25,11 +25,13 @@ struct Picks
 {
     int calls = 0;
     std::optional<DesignRGBColor> last;
+    ScreenColorSampler::Failure failure = ScreenColorSampler::Failure::none;
     ScreenColorSampler::Handler handler()
     {
-        return [this](std::optional<DesignRGBColor> color) {
+        return [this](const ScreenColorSampler::Outcome& outcome) {
             ++calls;
-            last = color;
+            last = outcome.color;
+            failure = outcome.failure;
         };
     }
 };
@@ -88,7 +90,7 @@ TEST(FrozenScreenColorSampler, ClickPicksAndEscapeOrRightClickCancels)
     EXPECT_FALSE(picks.last.has_value());
 }
 
-TEST(FrozenScreenColorSampler, ANewPickCancelsTheRunningOneAndNoScreenMeansNothing)
+TEST(FrozenScreenColorSampler, ANewPickCancelsTheRunningOneAndNoScreenIsAFailure)
 {
     FrozenScreenColorSampler sampler([] { return QList{gradientScreen()}; });
     Picks first;
@@ -97,6 +99,7 @@ TEST(FrozenScreenColorSampler, ANewPickCancelsTheRunningOneAndNoScreenMeansNothi
     sampler.pick(second.handler());
     EXPECT_EQ(first.calls, 1);
     EXPECT_FALSE(first.last.has_value());
+    EXPECT_EQ(first.failure, ScreenColorSampler::Failure::none) << "cancelled, not failed";
     EXPECT_EQ(second.calls, 0);
 
     FrozenScreenColorSampler blind([] { return QList<FrozenScreenColorSampler::ScreenCapture>{}; });
@@ -104,4 +107,5 @@ TEST(FrozenScreenColorSampler, ANewPickCancelsTheRunningOneAndNoScreenMeansNothi
     blind.pick(none.handler());
     EXPECT_EQ(none.calls, 1);
     EXPECT_FALSE(none.last.has_value());
+    EXPECT_EQ(none.failure, ScreenColorSampler::Failure::unavailable) << "said, not swallowed";
 }

@@ -106,7 +106,15 @@ void FakeColorSampler::finish(std::optional<DesignRGBColor> color)
 {
     Handler handler = std::exchange(m_handler, {});
     if (handler) {
-        handler(color);
+        handler(color ? Outcome::picked(*color) : Outcome::cancelled());
+    }
+}
+
+void FakeColorSampler::fail(Failure failure)
+{
+    Handler handler = std::exchange(m_handler, {});
+    if (handler) {
+        handler(Outcome::failedWith(failure));
     }
 }
 

@@ -87,6 +87,8 @@ public:
     void pick(Handler handler) override;
     // Ends the running pick with a colour, or with nothing (cancelled).
     void finish(std::optional<DesignRGBColor> color);
+    // Ends the running pick with no way to pick at all.
+    void fail(Failure failure);
     // Hands out the running pick's handler, as a desktop picker that answers late would hold it.
     Handler takeHandler() { return std::exchange(m_handler, {}); }
     int picksStarted = 0;

@@ -61,7 +61,7 @@ void FrozenScreenColorSampler::pick(Handler handler)
     const QList<ScreenCapture> captures = m_capture();
     if (captures.isEmpty()) {
         if (handler) {
-            handler(std::nullopt);
+            handler(Outcome::failedWith(Failure::unavailable));
         }
         return;
     }
@@ -95,7 +95,7 @@ void FrozenScreenColorSampler::finish(std::optional<DesignRGBColor> color)
         }
     }
     if (handler) {
-        handler(color);
+        handler(color ? Outcome::picked(*color) : Outcome::cancelled());
     }
 }
 

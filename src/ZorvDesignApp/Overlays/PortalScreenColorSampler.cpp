@@ -3,51 +3,117 @@
 #include "FrozenScreenColorSampler.h"
 
 #include <QDBusArgument>
-#include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QUuid>
 
 namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// Long enough for a portal that holds its reply while another pick is on screen; the pick itself
+// answers on the Request, which has no time limit.
+constexpr int callTimeoutMs = 120'000;
+
+// The portal names its Request object after our unique bus name and the token we pass.
+QString expectedRequestPath(const QDBusConnection& bus, const QString& token)
+{
+    QString sender = bus.baseService();
+    if (sender.startsWith(QLatin1Char(':'))) {
+        sender.remove(0, 1);
+    }
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+}
+
+ScreenColorSampler::Failure failureFor(const QDBusError& error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+        return ScreenColorSampler::Failure::unavailable;
+    default:
+        return ScreenColorSampler::Failure::failed;
+    }
+}
 
 } // namespace
 
+PortalScreenColorSampler::PortalScreenColorSampler(QDBusConnection bus, QObject* parent)
+    : ScreenColorSampler(parent), m_bus(std::move(bus))
+{
+}
+
+PortalScreenColorSampler::~PortalScreenColorSampler()
+{
+    if (isPicking()) {
+        closeRequest();
+        unsubscribe();
+    }
+    delete m_call;
+}
+
 void PortalScreenColorSampler::pick(Handler handler)
 {
-    if (m_handler) {
-        finish(std::nullopt);
+    if (isPicking()) {
+        closeRequest();
+        finish(Outcome::cancelled());
+    }
+    if (!m_bus.isConnected()) {
+        if (handler) {
+            handler(Outcome::failedWith(Failure::unavailable));
+        }
+        return;
     }
     m_handler = std::move(handler);
-    QDBusConnection bus = QDBusConnection::sessionBus();
     const QString token = QStringLiteral("zorv") + QUuid::createUuid().toString(QUuid::Id128);
+    subscribe(expectedRequestPath(m_bus, token));
+
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
                                                        QStringLiteral("org.freedesktop.portal.Screenshot"),
                                                        QStringLiteral("PickColor"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
-    const QDBusReply<QDBusObjectPath> reply = bus.call(call);
-    if (!reply.isValid()) {
-        finish(std::nullopt);
+    m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
+    connect(m_call, &QDBusPendingCallWatcher::finished, this, &PortalScreenColorSampler::onCallFinished);
+}
+
+void PortalScreenColorSampler::onCallFinished(QDBusPendingCallWatcher* call)
+{
+    if (call != m_call) {
         return;
     }
-    m_requestPath = reply.value().path();
-    // The portal answers on its Request object; QDBusConnection takes a slot signature here.
-    if (!bus.connect(portalService, m_requestPath, QStringLiteral("org.freedesktop.portal.Request"),
-                     QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)))) {
-        finish(std::nullopt);
+    m_call = nullptr;
+    call->deleteLater();
+    const QDBusPendingReply<QDBusObjectPath> reply = *call;
+    if (reply.isError()) {
+        finish(Outcome::failedWith(failureFor(reply.error())));
+        return;
+    }
+    // Portals older than version 0.9 chose the path themselves.
+    const QString path = reply.value().path();
+    if (path != m_requestPath) {
+        subscribe(path);
     }
 }
 
 void PortalScreenColorSampler::onResponse(uint response, const QVariantMap& results)
 {
-    QDBusConnection::sessionBus().disconnect(portalService, m_requestPath,
-                                             QStringLiteral("org.freedesktop.portal.Request"),
-                                             QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    if (!isPicking()) {
+        return;
+    }
+    if (response == 1) {
+        finish(Outcome::cancelled());
+        return;
+    }
     if (response != 0 || !results.contains(QStringLiteral("color"))) {
-        finish(std::nullopt);
+        finish(Outcome::failedWith(Failure::failed));
         return;
     }
     // "color" is a (ddd) structure of sRGB channels in 0…1.
@@ -58,15 +124,42 @@ void PortalScreenColorSampler::onResponse(uint response, const QVariantMap& resu
     argument.beginStructure();
     argument >> r >> g >> b;
     argument.endStructure();
-    finish(DesignRGBColor(r, g, b));
+    finish(Outcome::picked(DesignRGBColor(r, g, b)));
 }
 
-void PortalScreenColorSampler::finish(std::optional<DesignRGBColor> color)
+void PortalScreenColorSampler::subscribe(const QString& requestPath)
 {
-    Handler handler = std::move(m_handler);
-    m_handler = nullptr;
+    unsubscribe();
+    m_requestPath = requestPath;
+    // Filtered by the portal's bus name, so only the portal can answer; QtDBus takes a slot signature.
+    m_bus.connect(portalService, m_requestPath, requestInterface, QStringLiteral("Response"), this,
+                  SLOT(onResponse(uint, QVariantMap)));
+}
+
+void PortalScreenColorSampler::unsubscribe()
+{
+    if (!m_requestPath.isEmpty()) {
+        m_bus.disconnect(portalService, m_requestPath, requestInterface, QStringLiteral("Response"), this,
+                         SLOT(onResponse(uint, QVariantMap)));
+        m_requestPath.clear();
+    }
+}
+
+void PortalScreenColorSampler::closeRequest()
+{
+    if (!m_requestPath.isEmpty()) {
+        m_bus.send(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, QStringLiteral("Close")));
+    }
+}
+
+void PortalScreenColorSampler::finish(const Outcome& outcome)
+{
+    unsubscribe();
+    // A reply still on its way belongs to a pick that is over.
+    delete std::exchange(m_call, nullptr);
+    Handler handler = std::exchange(m_handler, {});
     if (handler) {
-        handler(color);
+        handler(outcome);
     }
 }
 

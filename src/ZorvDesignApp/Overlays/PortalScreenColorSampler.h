@@ -1,25 +1,40 @@
 #pragma once
 
-// The eyedropper under Wayland: the desktop portal's Screenshot.PickColor, answered through a
-// portal Request object's Response signal.
+// The eyedropper under Wayland: the desktop portal's Screenshot.PickColor. The call is asynchronous
+// (the portal may hold its reply while another pick is on screen), and the Request's Response is
+// subscribed on the path the portal will use before the call goes out, so an early answer is not
+// lost. A second pick and the sampler's end close the pending Request.
 
 #include "ScreenColorSampler.h"
+
+#include <QDBusConnection>
+
+class QDBusPendingCallWatcher;
 
 class PortalScreenColorSampler : public ScreenColorSampler
 {
     Q_OBJECT
 
 public:
-    using ScreenColorSampler::ScreenColorSampler;
+    explicit PortalScreenColorSampler(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    ~PortalScreenColorSampler() override;
 
     void pick(Handler handler) override;
+    bool isPicking() const { return bool(m_handler); }
 
 private Q_SLOTS:
     void onResponse(uint response, const QVariantMap& results);
 
 private:
-    void finish(std::optional<DesignRGBColor> color);
+    void onCallFinished(QDBusPendingCallWatcher* call);
+    void subscribe(const QString& requestPath);
+    void unsubscribe();
+    // Asks the portal to take its dialog down; the answer is not awaited.
+    void closeRequest();
+    void finish(const Outcome& outcome);
 
+    QDBusConnection m_bus;
     Handler m_handler;
     QString m_requestPath;
+    QDBusPendingCallWatcher* m_call = nullptr;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 // The screen eyedropper: lets the user pick one colour anywhere on screen and calls the handler
-// exactly once, with the colour or with nothing when the user cancels.
+// exactly once (unless the sampler is destroyed first), with the colour, with nothing when the
+// user cancels, or with the reason no pick could be made.
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 
@@ -16,11 +17,29 @@ class ScreenColorSampler : public QObject
     Q_OBJECT
 
 public:
-    using Handler = std::function<void(std::optional<DesignRGBColor>)>;
+    enum class Failure
+    {
+        none,
+        unavailable, // nothing on this desktop can pick a colour (no portal, no screen to capture)
+        failed,      // the desktop's picker answered with an error
+    };
+
+    struct Outcome
+    {
+        std::optional<DesignRGBColor> color;
+        Failure failure = Failure::none;
+
+        static Outcome picked(const DesignRGBColor& color) { return {color, Failure::none}; }
+        static Outcome cancelled() { return {}; }
+        static Outcome failedWith(Failure failure) { return {std::nullopt, failure}; }
+    };
+
+    using Handler = std::function<void(const Outcome&)>;
 
     using QObject::QObject;
 
-    // A pick already running is cancelled (its handler gets nothing) before a new one starts.
+    // Returns at once. A pick already running is cancelled (its handler gets nothing) before a new
+    // one starts.
     virtual void pick(Handler handler) = 0;
 
     // The desktop's colour picker portal on Wayland, our frozen-screen loupe everywhere else.

@@ -184,13 +184,30 @@ void DesignStudioViewModel::pickScreenColor()
     m_isPickingColor = true;
     m_logger->info(QStringLiteral("Launching native screen eyedropper"), QStringLiteral("color"));
     QPointer<DesignStudioViewModel> guard(this);
-    m_environment.colorSampler->pick([guard](std::optional<DesignRGBColor> color) {
+    m_environment.colorSampler->pick([guard](const ScreenColorSampler::Outcome& outcome) {
         if (!guard) {
             return;
         }
         guard->m_isPickingColor = false;
-        if (color) {
-            guard->selectColor(*color, true, true);
+        if (outcome.color) {
+            guard->selectColor(*outcome.color, true, true);
+            return;
+        }
+        switch (outcome.failure) {
+        case ScreenColorSampler::Failure::none:
+            break;
+        case ScreenColorSampler::Failure::unavailable:
+            guard->m_logger->warn(QStringLiteral("No screen color picker is available"), QStringLiteral("color"));
+            guard->showToast(guard->t(QStringLiteral("No screen color picker is available on this desktop"),
+                                      QStringLiteral("Bu masaüstünde ekrandan renk seçici yok")),
+                             true);
+            break;
+        case ScreenColorSampler::Failure::failed:
+            guard->m_logger->warn(QStringLiteral("The desktop's color picker failed"), QStringLiteral("color"));
+            guard->showToast(guard->t(QStringLiteral("The desktop's color picker failed"),
+                                      QStringLiteral("Masaüstünün renk seçicisi başarısız oldu")),
+                             true);
+            break;
         }
     });
 }
