@@ -23,8 +23,10 @@ packages=(
   libspng-dev libdeflate-dev libpng-dev imagemagick
   # real photos and wallpapers, and vipsthumbnail, for the asset-library benchmarks
   gnome-backgrounds mate-backgrounds ukui-wallpapers lomiri-wallpapers libvips-tools
-  # X11 global hotkeys
-  libxcb1-dev libxcb-keysyms1-dev
+  # X11 global hotkeys; KDE's shortcut service, and GNOME's keybinding schema, for the Wayland routes
+  libxcb1-dev libxcb-keysyms1-dev libkf5globalaccel-bin gnome-settings-daemon-common libglib2.0-dev
+  # the Wayland platform plugin a Wayland session may pick
+  qt6-wayland
   # headless X, key presses and a private session bus for the desktop-integration tests
   xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
   # a window manager and a tray host for the whole-application desktop test

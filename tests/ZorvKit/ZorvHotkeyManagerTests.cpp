@@ -14,7 +14,7 @@ class RecordingBackend : public ZorvHotkeyBackend
 public:
     QSet<std::uint32_t> grabbed;
     QSet<std::uint32_t> takenKeys;
-    bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor) override
+    bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString&) override
     {
         if (takenKeys.contains(descriptor.keyCode)) {
             return false;

@@ -190,7 +190,7 @@ int FakeTimerSource::pendingCount() const
     return int(std::count_if(m_timers.begin(), m_timers.end(), [](const auto& timer) { return !timer->cancelled; }));
 }
 
-bool FakeHotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor)
+bool FakeHotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString&)
 {
     if (refused.contains(descriptor.keyCode)) {
         return false;

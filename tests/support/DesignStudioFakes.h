@@ -146,7 +146,7 @@ private:
 class FakeHotkeyBackend : public ZorvHotkeyBackend
 {
 public:
-    bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor) override;
+    bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString& title) override;
     void ungrab(std::uint32_t id) override;
     QSet<std::uint32_t> refused;
     QSet<std::uint32_t> grabbedKeyCodes;

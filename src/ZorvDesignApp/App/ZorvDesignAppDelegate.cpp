@@ -53,6 +53,9 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
     vm.logger().info(QStringLiteral("ZorvDesign ") + ZorvAppVersion::current().detailedDisplay()
                          + QStringLiteral(" launched (") + QSysInfo::prettyProductName() + QLatin1Char(')'),
                      QStringLiteral("lifecycle"));
+    if (const QString display = ZorvAppKitLauncher::displayChoiceLogLine(); !display.isEmpty()) {
+        vm.logger().info(display, QStringLiteral("lifecycle"));
+    }
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
     createTrayIfAvailable();
 

@@ -1,6 +1,7 @@
 #include "ZorvAppKitLauncher.h"
 
 #include "ZorvStartupProbe.h"
+#include "ZorvKit/System/ZorvDesktopSession.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -15,6 +16,7 @@ namespace {
 std::unique_ptr<ZorvAppDelegate> gDelegate;
 std::unique_ptr<ZorvAppMenuController> gMenus;
 int gSignalPipe[2] = {-1, -1};
+QString gDisplayChoice;
 
 void onTerminationSignal(int)
 {
@@ -65,9 +67,16 @@ QList<QUrl> urlsFromArguments(const QStringList& arguments)
 
 ZorvAppDelegate* delegate() { return gDelegate.get(); }
 ZorvAppMenuController* menuController() { return gMenus.get(); }
+QString displayChoiceLogLine() { return gDisplayChoice; }
 
 int run(int& argc, char** argv, const ZorvLaunchDescription& description)
 {
+    // Before the application exists: Qt reads the platform once, when it starts.
+    const ZorvDisplayChoice display = zorvChooseDisplay(ZorvDesktopSession::detect());
+    if (!display.platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", display.platform);
+    }
+    gDisplayChoice = display.logLine;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(description.organizationName);
     QApplication::setApplicationName(description.appName);

@@ -45,11 +45,13 @@ namespace ZorvAppKitLauncher {
 // The arguments that are URLs with a scheme, in order; options and plain words are skipped.
 QList<QUrl> urlsFromArguments(const QStringList& arguments);
 
-// Returns the process's exit status.
+// Returns the process's exit status. The display back end is chosen for the desktop first.
 int run(int& argc, char** argv, const ZorvLaunchDescription& description);
 
 // The delegate and menus of the running application (none before run).
 ZorvAppDelegate* delegate();
 ZorvAppMenuController* menuController();
+// What run() chose for the display back end, for the application's log.
+QString displayChoiceLogLine();
 
 } // namespace ZorvAppKitLauncher

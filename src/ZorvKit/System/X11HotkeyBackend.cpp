@@ -57,15 +57,8 @@ X11HotkeyBackend::~X11HotkeyBackend()
 
 std::uint32_t X11HotkeyBackend::keysymForKeyCode(std::uint32_t keyCode)
 {
-    // ANSI virtual key codes -> X keysyms (lower-case letters, digits, space).
-    static const QHash<std::uint32_t, std::uint32_t> table{
-        {0x00, 'a'}, {0x01, 's'}, {0x02, 'd'}, {0x03, 'f'}, {0x04, 'h'}, {0x05, 'g'}, {0x06, 'z'}, {0x07, 'x'},
-        {0x08, 'c'}, {0x09, 'v'}, {0x0B, 'b'}, {0x0C, 'q'}, {0x0D, 'w'}, {0x0E, 'e'}, {0x0F, 'r'}, {0x10, 'y'},
-        {0x11, 't'}, {0x12, '1'}, {0x13, '2'}, {0x14, '3'}, {0x15, '4'}, {0x16, '6'}, {0x17, '5'}, {0x19, '9'},
-        {0x1A, '7'}, {0x1C, '8'}, {0x1D, '0'}, {0x1F, 'o'}, {0x20, 'u'}, {0x22, 'i'}, {0x23, 'p'}, {0x25, 'l'},
-        {0x26, 'j'}, {0x28, 'k'}, {0x2D, 'n'}, {0x2E, 'm'}, {0x31, ' '},
-    };
-    return table.value(keyCode, 0);
+    // Latin-1 keysyms are the characters themselves, lower-case for letters.
+    return std::uint32_t(QChar::toLower(ZorvHotkeyDescriptor::characterForKeyCode(keyCode)));
 }
 
 std::uint16_t X11HotkeyBackend::x11Modifiers(std::uint32_t carbonModifiers)
@@ -93,7 +86,7 @@ void X11HotkeyBackend::ungrabVariants(const Grab& grab, int count)
     }
 }
 
-bool X11HotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor)
+bool X11HotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString&)
 {
     const std::uint32_t keysym = keysymForKeyCode(descriptor.keyCode);
     if (keysym == 0 || m_grabs.contains(id)) {

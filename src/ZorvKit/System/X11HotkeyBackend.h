@@ -22,8 +22,9 @@ public:
     static std::unique_ptr<X11HotkeyBackend> create();
     ~X11HotkeyBackend() override;
 
-    bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor) override;
+    bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString& title) override;
     void ungrab(std::uint32_t id) override;
+    Route route() const override { return Route::x11Grab; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -15,10 +15,10 @@ ZorvGlobalHotkeyManager::~ZorvGlobalHotkeyManager()
 }
 
 std::optional<std::uint32_t> ZorvGlobalHotkeyManager::registerHotkey(const ZorvHotkeyDescriptor& descriptor,
-                                                                      Action action)
+                                                                      Action action, const QString& title)
 {
     const std::uint32_t id = m_nextID++;
-    if (!m_backend->grab(id, descriptor)) {
+    if (!m_backend->grab(id, descriptor, title)) {
         return std::nullopt;
     }
     m_handlers.insert(id, std::move(action));

@@ -24,7 +24,8 @@ public:
     ~ZorvGlobalHotkeyManager() override;
 
     // The new identifier, or nothing when the platform refused; an identifier is used up either way.
-    std::optional<std::uint32_t> registerHotkey(const ZorvHotkeyDescriptor& descriptor, Action action);
+    std::optional<std::uint32_t> registerHotkey(const ZorvHotkeyDescriptor& descriptor, Action action,
+                                                const QString& title = {});
     void unregister(std::uint32_t id);
     void unregisterAll();
 

@@ -3,6 +3,7 @@
 // The platform side of global shortcuts: grab a combination for an identifier, let it go, and
 // report presses. One back end per platform; the loader picks one at run time.
 
+#include "ZorvDesktopSession.h"
 #include "ZorvHotkeyDescriptor.h"
 
 #include <QObject>
@@ -17,15 +18,28 @@ public:
     // The four-character signature ZORV that marks the manager's own shortcuts.
     static constexpr std::uint32_t signature = 0x5A4F5256;
 
+    // How the desktop is asked for the keys.
+    enum class Route
+    {
+        none,
+        x11Grab,
+        kglobalaccel,
+    };
+
     using QObject::QObject;
 
-    // False when the platform refuses (for example another client holds the combination).
-    virtual bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor) = 0;
+    virtual Route route() const { return Route::none; }
+
+    // False when the platform refuses (for example another client holds the combination). The
+    // title names the action where the desktop lists shortcuts (KDE's System Settings).
+    virtual bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString& title) = 0;
     virtual void ungrab(std::uint32_t id) = 0;
 
-    // X11 when the application runs on xcb, otherwise a back end that registers nothing.
-    // ZORV_HOTKEY_BACKEND=null forces the latter.
-    static std::unique_ptr<ZorvHotkeyBackend> create();
+    // KDE's shortcut service on a Plasma Wayland session, X11 key grabs on an X11 session, otherwise
+    // a back end that registers nothing (on Wayland, grabs through Xwayland would only see keys
+    // while our own window has focus; a desktop keybinding runs the command line instead).
+    // ZORV_HOTKEY_BACKEND=null forces the last.
+    static std::unique_ptr<ZorvHotkeyBackend> create(const ZorvDesktopSession& session = ZorvDesktopSession::detect());
 
 Q_SIGNALS:
     // A registered shortcut was pressed, reported from inside the platform's event handling.
@@ -38,6 +52,6 @@ class NullHotkeyBackend : public ZorvHotkeyBackend
 
 public:
     using ZorvHotkeyBackend::ZorvHotkeyBackend;
-    bool grab(std::uint32_t, const ZorvHotkeyDescriptor&) override { return false; }
+    bool grab(std::uint32_t, const ZorvHotkeyDescriptor&, const QString&) override { return false; }
     void ungrab(std::uint32_t) override {}
 };

@@ -4,6 +4,7 @@
 // G = 5, C = 8) and a Carbon modifier mask. Back ends translate both to their own platform.
 
 #include <QJsonObject>
+#include <QKeyCombination>
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,11 @@ struct ZorvHotkeyDescriptor
     QJsonObject toJson() const;
     // Both keys required, each a whole number in 0…2^32-1.
     static std::optional<ZorvHotkeyDescriptor> fromJson(const QJsonObject& object);
+
+    // The character on an ANSI key (upper-case letters, digits, space), 0 when not supported.
+    static char32_t characterForKeyCode(std::uint32_t keyCode);
+    // Qt's key and modifiers for this shortcut; nothing when the key is not supported.
+    std::optional<QKeyCombination> keyCombination() const;
 
     bool operator==(const ZorvHotkeyDescriptor&) const = default;
 };
