@@ -170,12 +170,112 @@ TEST_F(ViewModelTest, RefusedHotkeyLeavesTheOthersRegistered)
     EXPECT_EQ(harness.hotkeys->grabbedKeyCodes, (QSet<std::uint32_t>{15, 8}));
     EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))),
               (QStringList{QStringLiteral("Registered global hotkey Ctrl+Alt+R (Laser Ruler)"),
-                           QStringLiteral("Registered global hotkey Ctrl+Alt+C (Screen Eyedropper)")}));
+                           QStringLiteral("Registered global hotkey Ctrl+Alt+C (Screen Eyedropper)"),
+                           QStringLiteral("Global shortcuts: X11 key grabs")}));
+    EXPECT_EQ(vm.shortcutRoute(), DesignStudioViewModel::ShortcutRoute::x11Grab);
     // A press runs its action on the main thread.
     const std::uint32_t rulerID = harness.hotkeys->keyCodeByID.key(15);
     ASSERT_TRUE(vm.hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, rulerID));
     QCoreApplication::processEvents();
     EXPECT_TRUE(vm.isRulerActive());
+}
+
+// Where the compositor gives a plain client no keys (sway, GNOME on Wayland), the route says so and
+// names the commands to bind; on GNOME the button adds the missing ones to its shortcut list, and a
+// key another shortcut holds is left to it and named.
+TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
+{
+    using Route = DesignStudioViewModel::ShortcutRoute;
+    const auto wayland = [](ZorvDesktopSession::Desktop desktop) {
+        ZorvDesktopSession session;
+        session.wayland = true;
+        session.desktop = desktop;
+        session.currentDesktop = desktop == ZorvDesktopSession::Desktop::gnome ? QStringLiteral("GNOME") : QStringLiteral("sway");
+        return session;
+    };
+    {
+        DesignStudioHarness harness;
+        harness.hotkeys->fakeRoute = ZorvHotkeyBackend::Route::none;
+        harness.environment().session = wayland(ZorvDesktopSession::Desktop::wlroots);
+        DesignStudioViewModel& vm = harness.start();
+        EXPECT_EQ(vm.shortcutRoute(), Route::none);
+        EXPECT_FALSE(vm.canAddDesktopKeybindings());
+        EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))).constLast(),
+                  QStringLiteral("Global shortcuts: none on sway; bind in the desktop or compositor: "
+                                 "Ctrl+Alt+R: zorvdesign-cli open zorvdesign://ruler/toggle; "
+                                 "Ctrl+Alt+G: zorvdesign-cli open zorvdesign://guides/toggle; "
+                                 "Ctrl+Alt+C: zorvdesign-cli open zorvdesign://color/pick"));
+    }
+    const struct
+    {
+        const char* what;
+        QSet<QString> present;
+        QSet<QString> taken;
+        bool fails;
+        Route routeAfter;
+        QString toast;
+    } cases[] = {
+        {"none there yet", {}, {}, false, Route::desktopKeybindings, QStringLiteral("Added to GNOME Keyboard Shortcuts")},
+        {"one there from before", {QStringLiteral("zorvdesign-grid")}, {}, false, Route::desktopKeybindings,
+         QStringLiteral("Added to GNOME Keyboard Shortcuts")},
+        {"Ctrl+Alt+G held by another shortcut", {}, {QStringLiteral("zorvdesign-grid")}, false, Route::none,
+         QStringLiteral("Ctrl+Alt+G already belongs to another GNOME shortcut and was left as it is")},
+        {"settings not writable", {}, {}, true, Route::none, QStringLiteral("Could not add the shortcuts to GNOME's settings")},
+    };
+    for (const auto& c : cases) {
+        DesignStudioHarness harness;
+        harness.hotkeys->fakeRoute = ZorvHotkeyBackend::Route::none;
+        harness.environment().session = wayland(ZorvDesktopSession::Desktop::gnome);
+        auto keybindings = std::make_shared<FakeDesktopKeybindings>();
+        keybindings->present = c.present;
+        keybindings->takenIds = c.taken;
+        keybindings->fails = c.fails;
+        harness.environment().desktopKeybindings = keybindings;
+        DesignStudioViewModel& vm = harness.start();
+        harness.drain();
+        EXPECT_EQ(vm.shortcutRoute(), Route::none) << c.what;
+        EXPECT_TRUE(vm.canAddDesktopKeybindings()) << c.what;
+        vm.addDesktopKeybindings();
+        harness.drain();
+        EXPECT_EQ(vm.shortcutRoute(), c.routeAfter) << c.what;
+        EXPECT_EQ(vm.canAddDesktopKeybindings(), c.routeAfter != Route::desktopKeybindings) << c.what;
+        EXPECT_EQ(vm.toastMessage(), c.toast) << c.what;
+        for (const auto& binding : std::as_const(keybindings->written)) {
+            EXPECT_FALSE(c.present.contains(binding.id)) << c.what << ": " << binding.id.toStdString() << " rewritten";
+        }
+    }
+    {
+        DesignStudioHarness harness;
+        harness.hotkeys->fakeRoute = ZorvHotkeyBackend::Route::none;
+        harness.environment().session = wayland(ZorvDesktopSession::Desktop::gnome);
+        auto keybindings = std::make_shared<FakeDesktopKeybindings>();
+        keybindings->present = {QStringLiteral("zorvdesign-ruler"), QStringLiteral("zorvdesign-grid"), QStringLiteral("zorvdesign-color")};
+        harness.environment().desktopKeybindings = keybindings;
+        DesignStudioViewModel& vm = harness.start();
+        harness.drain();
+        EXPECT_EQ(vm.shortcutRoute(), Route::desktopKeybindings);
+        EXPECT_FALSE(vm.canAddDesktopKeybindings());
+        EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))).constLast(),
+                  QStringLiteral("Global shortcuts: GNOME Keyboard Shortcuts run zorvdesign-cli"));
+    }
+}
+
+// On Wayland the grid cannot pass clicks to Wayland windows: the first show in a run says so.
+TEST(ViewModelShortcuts, TheGridSaysOnceThatWaylandWindowsGetNoClicksThroughIt)
+{
+    DesignStudioHarness harness;
+    harness.environment().session.wayland = true;
+    DesignStudioViewModel& vm = harness.start();
+    vm.toggleGuideGrid(true);
+    EXPECT_TRUE(vm.toastMessage()->endsWith(QStringLiteral("On Wayland, clicks on the grid do not reach the Wayland windows below it.")));
+    vm.toggleGuideGrid(false);
+    vm.toggleGuideGrid(true);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
+
+    DesignStudioHarness x11;
+    DesignStudioViewModel& plain = x11.start();
+    plain.toggleGuideGrid(true);
+    EXPECT_EQ(plain.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
 }
 
 // The tile follows the first matching state: ruler, grid, otherwise the colour lab.

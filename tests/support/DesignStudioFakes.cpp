@@ -202,6 +202,36 @@ bool FakeHotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescriptor& descr
 
 void FakeHotkeyBackend::ungrab(std::uint32_t id) { grabbedKeyCodes.remove(keyCodeByID.take(id)); }
 
+QSet<QString> FakeDesktopKeybindings::installed(const QList<Binding>& bindings)
+{
+    QSet<QString> result;
+    for (const Binding& binding : bindings) {
+        if (present.contains(binding.id)) {
+            result.insert(binding.id);
+        }
+    }
+    return result;
+}
+
+QHash<QString, DesignDesktopKeybindings::Outcome> FakeDesktopKeybindings::add(const QList<Binding>& bindings)
+{
+    QHash<QString, Outcome> outcomes;
+    for (const Binding& binding : bindings) {
+        if (present.contains(binding.id)) {
+            outcomes.insert(binding.id, Outcome::alreadyThere);
+        } else if (takenIds.contains(binding.id)) {
+            outcomes.insert(binding.id, Outcome::keyTaken);
+        } else if (fails) {
+            outcomes.insert(binding.id, Outcome::failed);
+        } else {
+            present.insert(binding.id);
+            written.append(binding);
+            outcomes.insert(binding.id, Outcome::added);
+        }
+    }
+    return outcomes;
+}
+
 DesignStudioHarness::DesignStudioHarness(const std::optional<QString>& directory)
     : dataDirectory(directory.value_or(QDir(folder.path()).filePath(QStringLiteral("data")))),
       logger(QStringLiteral("ZorvDesign"), QDir(folder.path()).filePath(QStringLiteral("logs")))

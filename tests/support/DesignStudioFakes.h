@@ -148,9 +148,24 @@ class FakeHotkeyBackend : public ZorvHotkeyBackend
 public:
     bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString& title) override;
     void ungrab(std::uint32_t id) override;
+    Route route() const override { return fakeRoute; }
+    Route fakeRoute = Route::x11Grab;
     QSet<std::uint32_t> refused;
     QSet<std::uint32_t> grabbedKeyCodes;
     QHash<std::uint32_t, std::uint32_t> keyCodeByID;
+};
+
+// The desktop's own shortcut list: `present` are ours already there, `takenIds` are keys another
+// entry holds.
+class FakeDesktopKeybindings : public DesignDesktopKeybindings
+{
+public:
+    QSet<QString> installed(const QList<Binding>& bindings) override;
+    QHash<QString, Outcome> add(const QList<Binding>& bindings) override;
+    QSet<QString> present;
+    QSet<QString> takenIds;
+    bool fails = false;
+    QList<Binding> written;
 };
 
 // A view model on fakes, with its files in a private folder.
@@ -168,6 +183,8 @@ struct DesignStudioHarness
     // Waits for the view model's background tasks and delivers their results.
     void drain();
     std::vector<ZorvLogEntry> logEntries(const QString& category) const;
+    // The environment the model will be built on, for tests that set the desktop first.
+    DesignStudioEnvironment& environment() { return m_environment; }
 
     QTemporaryDir folder;
     QString dataDirectory;

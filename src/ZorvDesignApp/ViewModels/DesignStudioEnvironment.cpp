@@ -1,5 +1,6 @@
 #include "DesignStudioEnvironment.h"
 
+#include "ZorvDesignApp/Platform/GnomeDesktopKeybindings.h"
 #include "ZorvDesignApp/Platform/QtDesignClipboard.h"
 #include "ZorvDesignApp/Platform/QtFileDialogs.h"
 #include "ZorvDesignApp/Platform/QtGuideOverlay.h"
@@ -10,6 +11,25 @@
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// The command line beside this executable when the one on PATH is not it (a build tree, /opt).
+QString installedCliCommand()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvdesign-cli");
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("zorvdesign-cli"));
+    if (!QFileInfo(beside).isExecutable() || (!onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == QFileInfo(beside).canonicalFilePath())) {
+        return QStringLiteral("zorvdesign-cli");
+    }
+    return beside;
+}
+
+} // namespace
+
 DesignStudioEnvironment DesignStudioEnvironment::desktop()
 {
     DesignStudioEnvironment environment;
@@ -19,7 +39,12 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     environment.colorSampler = ScreenColorSampler::create();
     environment.loginItem = std::make_unique<XdgLoginItem>();
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
-    environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>();
+    environment.session = ZorvDesktopSession::detect();
+    environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
+    if (environment.session.wayland && environment.session.desktop == ZorvDesktopSession::Desktop::gnome) {
+        environment.desktopKeybindings = GnomeDesktopKeybindings::create();
+    }
+    environment.cliCommand = installedCliCommand();
     environment.timers = std::make_unique<QtTimerSource>();
     environment.fileDialogs = std::make_unique<QtFileDialogs>();
     environment.revealFile = &ZorvFileReveal::revealAsync;

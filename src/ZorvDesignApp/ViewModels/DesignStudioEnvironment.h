@@ -5,6 +5,7 @@
 
 #include "ZorvDesignApp/Overlays/ScreenColorSampler.h"
 #include "ZorvDesignApp/Platform/DesignClipboard.h"
+#include "ZorvDesignApp/Platform/DesignDesktopKeybindings.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignApp/Platform/DesignGuideOverlay.h"
 #include "ZorvDesignApp/Platform/DesignLiveTilePublisher.h"
@@ -12,6 +13,7 @@
 #include "ZorvDesignApp/Platform/DesignRulerOverlay.h"
 #include "ZorvDesignApp/Platform/DesignTimerSource.h"
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
+#include "ZorvKit/System/ZorvDesktopSession.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 
 #include <QString>
@@ -33,6 +35,13 @@ struct DesignStudioEnvironment
     std::unique_ptr<ZorvGlobalHotkeyManager> hotkeyManager;
     std::unique_ptr<DesignTimerSource> timers;
     std::unique_ptr<DesignFileDialogs> fileDialogs;
+    // The desktop the application runs on.
+    ZorvDesktopSession session;
+    // The desktop's own keyboard shortcuts (GNOME on Wayland), where its shortcuts can run ours.
+    // Shared with the background tasks that call it.
+    std::shared_ptr<DesignDesktopKeybindings> desktopKeybindings;
+    // How a desktop or compositor binding starts the command line.
+    QString cliCommand = QStringLiteral("zorvdesign-cli");
     // Shows a file selected in the file manager, without waiting for it.
     // Shows a file in the file manager; `failed` runs when nothing on the desktop could.
     std::function<void(const QString& path, std::function<void()> failed)> revealFile;

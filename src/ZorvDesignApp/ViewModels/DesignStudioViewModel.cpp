@@ -383,37 +383,6 @@ void DesignStudioViewModel::handleSuiteCommand(const ZorvSuiteCommandEnvelope& e
     }
 }
 
-void DesignStudioViewModel::registerGlobalHotkeys()
-{
-    struct HotkeyRow
-    {
-        std::uint32_t keyCode;
-        void (*action)(DesignStudioViewModel&);
-        const char* logLine;
-    };
-    static const HotkeyRow rows[] = {
-        {15, [](DesignStudioViewModel& vm) { vm.toggleLaserRuler(std::nullopt); },
-         "Registered global hotkey ⌃⌥R (Laser Ruler)"},
-        {5, [](DesignStudioViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
-         "Registered global hotkey ⌃⌥G (Screen Guides/Grid)"},
-        {8, [](DesignStudioViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
-    };
-    QPointer<DesignStudioViewModel> guard(this);
-    for (const HotkeyRow& row : rows) {
-        const ZorvHotkeyDescriptor descriptor{row.keyCode,
-                                              ZorvHotkeyDescriptor::controlKey | ZorvHotkeyDescriptor::optionKey};
-        const auto action = row.action;
-        const std::optional<std::uint32_t> id = m_environment.hotkeyManager->registerHotkey(descriptor, [guard, action] {
-            if (guard) {
-                action(*guard);
-            }
-        });
-        if (id) {
-            m_logger->info(ZorvKeyNames::nativeText(QString::fromUtf8(row.logLine)), QStringLiteral("hotkey"));
-        }
-    }
-}
-
 ZorvLiveActivityTile DesignStudioViewModel::makeLiveActivityTile() const
 {
     QString titleEN;

@@ -192,6 +192,29 @@ public:
     void clearCustomGuides();
     void pickScreenColor();
     bool isPickingColor() const { return m_isPickingColor; }
+
+    // How the global shortcuts reach the application on this desktop.
+    enum class ShortcutRoute
+    {
+        none,
+        x11Grab,
+        kglobalaccel,
+        desktopKeybindings, // GNOME's own shortcuts run the command line
+    };
+    struct ShortcutCommand
+    {
+        QString keys;    // "Ctrl+Alt+R"
+        QString id;      // "zorvdesign-ruler"
+        QString title;   // in English, as the desktop lists it
+        QString command; // "zorvdesign-cli open zorvdesign://ruler/toggle"
+    };
+    ShortcutRoute shortcutRoute() const { return m_shortcutRoute; }
+    const ZorvDesktopSession& desktopSession() const { return m_environment.session; }
+    // GNOME on Wayland, with some of our keybindings not yet in its list.
+    bool canAddDesktopKeybindings() const { return m_canAddDesktopKeybindings; }
+    QList<ShortcutCommand> shortcutCommands() const;
+    // Writes the missing keybindings into the desktop's list, off the UI thread; a toast tells.
+    void addDesktopKeybindings();
     void selectColor(const DesignRGBColor& color, bool recordInHistory, bool copyHex);
     // A swatch or history chip: its colour, or the fallback it is drawn in when it does not parse.
     void selectSwatch(const QString& hex, bool recordInHistory, bool copyHex);
@@ -259,6 +282,7 @@ Q_SIGNALS:
     void languageChanged();
     void configChanged();
     void launchAtLoginChanged();
+    void shortcutRouteChanged();
     void toastMessageChanged();
     void toastActionTitleChanged();
     void toastIsErrorChanged();
@@ -336,6 +360,9 @@ private:
                        std::function<void()> applied = {});
     void startMockupRender();
     void registerGlobalHotkeys();
+    void logShortcutRoute();
+    void checkDesktopKeybindings();
+    void applyDesktopKeybindings(const QSet<QString>& installed);
     void applyActiveColor(const DesignRGBColor& color);
 
     DesignStudioEnvironment m_environment;
@@ -363,6 +390,10 @@ private:
     std::function<void()> m_toastAction;
     bool m_hasLoadedFonts = false;
     bool m_isPickingColor = false;
+    ShortcutRoute m_shortcutRoute = ShortcutRoute::none;
+    bool m_canAddDesktopKeybindings = false;
+    bool m_isAddingDesktopKeybindings = false;
+    bool m_toldGridIsNotClickThrough = false;
     bool m_terminated = false;
 
     DesignStudioTab m_selectedTab = DesignStudioTab::screenColorLab;

@@ -80,8 +80,20 @@ void DesignStudioViewModel::toggleGuideGrid(std::optional<bool> forceActive)
                            + (m_config.grid.showBaselineGrid ? QStringLiteral("true") : QStringLiteral("false"))
                            + QLatin1Char(')'),
                        QStringLiteral("overlay"));
-        showToast(t(QStringLiteral("Screen Guides & Grid ON (⌃⌥G)"),
-                    QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (⌃⌥G)")));
+        // Wayland gives a plain client no way to let clicks through to other Wayland windows: said
+        // once, so a grid that catches clicks is not taken for a fault.
+        if (m_environment.session.wayland && !m_toldGridIsNotClickThrough) {
+            m_toldGridIsNotClickThrough = true;
+            m_logger->info(QStringLiteral("The grid does not pass clicks to Wayland windows"), QStringLiteral("overlay"));
+            showToast(t(QStringLiteral("Screen Guides & Grid ON (⌃⌥G). On Wayland, clicks on the grid do not reach the "
+                                       "Wayland windows below it."),
+                        QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (⌃⌥G). Wayland'de ızgaraya yapılan tıklamalar "
+                                       "altındaki Wayland pencerelerine ulaşmaz.")));
+            clearToastAfter(undoToastSeconds); // long enough to read
+        } else {
+            showToast(t(QStringLiteral("Screen Guides & Grid ON (⌃⌥G)"),
+                        QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (⌃⌥G)")));
+        }
     } else {
         m_environment.guideOverlay->hide();
         setIsGuideGridActive(false);

@@ -30,6 +30,7 @@ public:
     void unregisterAll();
 
     std::uint32_t nextID() const { return m_nextID; }
+    ZorvHotkeyBackend::Route route() const { return m_backend->route(); }
     bool isRegistered(std::uint32_t id) const { return m_handlers.contains(id); }
 
     // A press reported by the platform: true when it is ours (the action is queued), false otherwise.

@@ -1,0 +1,194 @@
+// The three global shortcuts: registered with the desktop's back end, or, where the compositor
+// gives a plain client none, bound in the desktop's own shortcuts to the command line.
+
+#include "DesignBackgroundWork.h"
+#include "DesignMainThread.h"
+#include "DesignStudioViewModel.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+namespace {
+
+struct HotkeyRow
+{
+    std::uint32_t keyCode;
+    QChar key;
+    const char* id;
+    const char* title;
+    const char* url;
+    void (*action)(DesignStudioViewModel&);
+    const char* logLine;
+};
+
+const HotkeyRow hotkeyRows[] = {
+    {15, QLatin1Char('R'), "zorvdesign-ruler", "Toggle Laser Ruler", "zorvdesign://ruler/toggle",
+     [](DesignStudioViewModel& vm) { vm.toggleLaserRuler(std::nullopt); }, "Registered global hotkey ⌃⌥R (Laser Ruler)"},
+    {5, QLatin1Char('G'), "zorvdesign-grid", "Toggle Screen Grid", "zorvdesign://guides/toggle",
+     [](DesignStudioViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
+     "Registered global hotkey ⌃⌥G (Screen Guides/Grid)"},
+    {8, QLatin1Char('C'), "zorvdesign-color", "Pick Screen Color", "zorvdesign://color/pick",
+     [](DesignStudioViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
+};
+
+QList<DesignDesktopKeybindings::Binding> keybindings(const QList<DesignStudioViewModel::ShortcutCommand>& commands)
+{
+    QList<DesignDesktopKeybindings::Binding> result;
+    for (const auto& command : commands) {
+        // GTK's accelerator syntax, as GNOME stores it.
+        result.append({command.id, QStringLiteral("ZorvDesign: ") + command.title, command.command,
+                       QStringLiteral("<Control><Alt>") + command.keys.right(1).toLower()});
+    }
+    return result;
+}
+
+} // namespace
+
+QList<DesignStudioViewModel::ShortcutCommand> DesignStudioViewModel::shortcutCommands() const
+{
+    QList<ShortcutCommand> commands;
+    for (const HotkeyRow& row : hotkeyRows) {
+        commands.append({ZorvKeyNames::controlOption(row.key), QString::fromLatin1(row.id), QString::fromLatin1(row.title),
+                         m_environment.cliCommand + QStringLiteral(" open ") + QString::fromLatin1(row.url)});
+    }
+    return commands;
+}
+
+void DesignStudioViewModel::registerGlobalHotkeys()
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    int registered = 0;
+    for (const HotkeyRow& row : hotkeyRows) {
+        const ZorvHotkeyDescriptor descriptor{row.keyCode,
+                                              ZorvHotkeyDescriptor::controlKey | ZorvHotkeyDescriptor::optionKey};
+        const auto action = row.action;
+        const std::optional<std::uint32_t> id = m_environment.hotkeyManager->registerHotkey(
+            descriptor,
+            [guard, action] {
+                if (guard) {
+                    action(*guard);
+                }
+            },
+            QStringLiteral("ZorvDesign: ") + QString::fromLatin1(row.title));
+        if (id) {
+            ++registered;
+            m_logger->info(ZorvKeyNames::nativeText(QString::fromUtf8(row.logLine)), QStringLiteral("hotkey"));
+        }
+    }
+    if (registered > 0) {
+        switch (m_environment.hotkeyManager->route()) {
+        case ZorvHotkeyBackend::Route::x11Grab:
+            m_shortcutRoute = ShortcutRoute::x11Grab;
+            break;
+        case ZorvHotkeyBackend::Route::kglobalaccel:
+            m_shortcutRoute = ShortcutRoute::kglobalaccel;
+            break;
+        case ZorvHotkeyBackend::Route::none:
+            break;
+        }
+    }
+    if (m_shortcutRoute == ShortcutRoute::none && m_environment.desktopKeybindings) {
+        checkDesktopKeybindings(); // logs once it knows
+        return;
+    }
+    logShortcutRoute();
+}
+
+void DesignStudioViewModel::logShortcutRoute()
+{
+    QString line;
+    switch (m_shortcutRoute) {
+    case ShortcutRoute::x11Grab:
+        line = QStringLiteral("Global shortcuts: X11 key grabs");
+        break;
+    case ShortcutRoute::kglobalaccel:
+        line = QStringLiteral("Global shortcuts: KDE's shortcut service (kglobalaccel)");
+        break;
+    case ShortcutRoute::desktopKeybindings:
+        line = QStringLiteral("Global shortcuts: GNOME Keyboard Shortcuts run %1").arg(m_environment.cliCommand);
+        break;
+    case ShortcutRoute::none: {
+        QStringList commands;
+        for (const ShortcutCommand& command : shortcutCommands()) {
+            commands.append(command.keys + QStringLiteral(": ") + command.command);
+        }
+        line = QStringLiteral("Global shortcuts: none on %1; bind in the desktop or compositor: %2")
+                   .arg(m_environment.session.desktopName(), commands.join(QStringLiteral("; ")));
+        break;
+    }
+    }
+    m_logger->info(line, QStringLiteral("hotkey"));
+}
+
+void DesignStudioViewModel::checkDesktopKeybindings()
+{
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<DesignDesktopKeybindings> desktop = m_environment.desktopKeybindings;
+    const auto bindings = keybindings(shortcutCommands());
+    m_background->run(
+        [guard, desktop, bindings](const std::atomic<bool>&) {
+            const QSet<QString> installed = desktop->installed(bindings);
+            applyOnMainThread(guard, [installed](DesignStudioViewModel& vm) {
+                vm.applyDesktopKeybindings(installed);
+                vm.logShortcutRoute();
+            });
+        });
+}
+
+void DesignStudioViewModel::applyDesktopKeybindings(const QSet<QString>& installed)
+{
+    const int all = int(std::size(hotkeyRows));
+    const ShortcutRoute route = installed.size() == all ? ShortcutRoute::desktopKeybindings : ShortcutRoute::none;
+    const bool canAdd = installed.size() < all;
+    if (route != m_shortcutRoute || canAdd != m_canAddDesktopKeybindings) {
+        m_shortcutRoute = route;
+        m_canAddDesktopKeybindings = canAdd;
+        Q_EMIT shortcutRouteChanged();
+    }
+}
+
+void DesignStudioViewModel::addDesktopKeybindings()
+{
+    if (!m_environment.desktopKeybindings || m_isAddingDesktopKeybindings) {
+        return;
+    }
+    m_isAddingDesktopKeybindings = true;
+    QPointer<DesignStudioViewModel> guard(this);
+    std::shared_ptr<DesignDesktopKeybindings> desktop = m_environment.desktopKeybindings;
+    const auto bindings = keybindings(shortcutCommands());
+    m_background->run(
+        [guard, desktop, bindings](const std::atomic<bool>&) {
+            const QHash<QString, DesignDesktopKeybindings::Outcome> outcomes = desktop->add(bindings);
+            const QSet<QString> installed = desktop->installed(bindings);
+            applyOnMainThread(guard, [outcomes, installed](DesignStudioViewModel& vm) {
+                vm.m_isAddingDesktopKeybindings = false;
+                vm.applyDesktopKeybindings(installed);
+                QStringList taken;
+                bool failed = false;
+                for (const ShortcutCommand& command : vm.shortcutCommands()) {
+                    const auto outcome = outcomes.value(command.id, DesignDesktopKeybindings::Outcome::failed);
+                    if (outcome == DesignDesktopKeybindings::Outcome::keyTaken) {
+                        taken.append(command.keys);
+                    } else if (outcome == DesignDesktopKeybindings::Outcome::failed) {
+                        failed = true;
+                    }
+                }
+                if (failed) {
+                    vm.m_logger->warn(QStringLiteral("Could not write GNOME keyboard shortcuts"), QStringLiteral("hotkey"));
+                    vm.showToast(vm.t(QStringLiteral("Could not add the shortcuts to GNOME's settings"),
+                                      QStringLiteral("Kısayollar GNOME ayarlarına eklenemedi")),
+                                 true);
+                } else if (!taken.isEmpty()) {
+                    const QString keys = taken.join(QStringLiteral(", "));
+                    vm.m_logger->warn(QStringLiteral("GNOME keyboard shortcuts already use ") + keys, QStringLiteral("hotkey"));
+                    vm.showToast(vm.t(QStringLiteral("%1 already belongs to another GNOME shortcut and was left as it is").arg(keys),
+                                      QStringLiteral("%1 başka bir GNOME kısayoluna ait; olduğu gibi bırakıldı").arg(keys)),
+                                 true);
+                } else {
+                    vm.logShortcutRoute();
+                    vm.showToast(vm.t(QStringLiteral("Added to GNOME Keyboard Shortcuts"),
+                                      QStringLiteral("GNOME Klavye Kısayollarına eklendi")),
+                                 false);
+                }
+            });
+        });
+}
