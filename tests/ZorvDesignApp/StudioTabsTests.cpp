@@ -10,9 +10,12 @@
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/ColorLab/SwatchPalettePanel.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
+#include "ZorvDesignApp/Views/Settings/ShortcutRoutePanel.h"
+#include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 
 #include <QApplication>
@@ -227,5 +230,90 @@ TEST_F(StudioTabsTest, LanguageChangeRetitles)
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(lab.rulerCard()->toggleButton()->text(), QStringLiteral("Lazer Cetveli Başlat"));
     EXPECT_EQ(settings.hideFromTaskbarSwitch()->text(), QStringLiteral("Görev Çubuğunda Gizle (Yalnızca Tepsi)"));
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// The shortcut card says how the keys reach the application on this desktop. Where nothing binds
+// them, it shows the compositor's own lines with a Copy button each; on GNOME, a button adds them
+// to GNOME's shortcuts and the card then says they work. Set ZORV_VIEW_SNAPSHOTS to keep pictures.
+TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
+{
+    using Desktop = ZorvDesktopSession::Desktop;
+    const struct
+    {
+        const char* what;
+        bool wayland;
+        Desktop desktop;
+        const char* currentDesktop;
+        ZorvHotkeyBackend::Route backend;
+        bool gnomeKeybindings;
+        QString route;
+        QStringList commands;
+    } cases[] = {
+        {"x11", false, Desktop::other, "XFCE", ZorvHotkeyBackend::Route::x11Grab, false,
+         QStringLiteral("Work in every window, through X11 key grabs."), {}},
+        {"kde", true, Desktop::kde, "KDE", ZorvHotkeyBackend::Route::kglobalaccel, false,
+         QStringLiteral("Work in every window, through KDE's global shortcuts. Change them in System Settings → Shortcuts."), {}},
+        {"sway", true, Desktop::wlroots, "sway", ZorvHotkeyBackend::Route::none, false,
+         QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"),
+         {QStringLiteral("bindsym Ctrl+Alt+r exec zorvdesign-cli open zorvdesign://ruler/toggle"),
+          QStringLiteral("bindsym Ctrl+Alt+g exec zorvdesign-cli open zorvdesign://guides/toggle"),
+          QStringLiteral("bindsym Ctrl+Alt+c exec zorvdesign-cli open zorvdesign://color/pick")}},
+        {"gnome", true, Desktop::gnome, "GNOME", ZorvHotkeyBackend::Route::none, true,
+         QStringLiteral("Not bound yet. GNOME can run these commands for you:"),
+         {QStringLiteral("zorvdesign-cli open zorvdesign://ruler/toggle"),
+          QStringLiteral("zorvdesign-cli open zorvdesign://guides/toggle"),
+          QStringLiteral("zorvdesign-cli open zorvdesign://color/pick")}},
+    };
+    for (const auto& c : cases) {
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+            DesignStudioHarness local;
+            local.hotkeys->fakeRoute = c.backend;
+            local.environment().session.wayland = c.wayland;
+            local.environment().session.desktop = c.desktop;
+            local.environment().session.currentDesktop = QString::fromUtf8(c.currentDesktop);
+            std::shared_ptr<FakeDesktopKeybindings> keybindings;
+            if (c.gnomeKeybindings) {
+                keybindings = std::make_shared<FakeDesktopKeybindings>();
+                local.environment().desktopKeybindings = keybindings;
+            }
+            ZorvLanguage::setCurrent(language);
+            DesignStudioViewModel& vm = local.start();
+            local.drain();
+            MainDesignStudioView view(vm);
+            zorvApplyGlassLook(&view);
+            view.resize(1240, 900);
+            vm.setSelectedTab(DesignStudioTab::settingsLogs);
+            view.show();
+            auto* panel = view.findChild<ShortcutRoutePanel*>();
+            ASSERT_TRUE(panel) << c.what;
+            if (language == ZorvLanguage::en) {
+                EXPECT_EQ(panel->routeLabel()->text(), c.route) << c.what;
+                EXPECT_EQ(panel->shownCommands(), c.commands) << c.what;
+                EXPECT_EQ(panel->addToDesktopButton()->isVisibleTo(panel), c.gnomeKeybindings) << c.what;
+            }
+            if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+                view.grab().save(QDir(dir).filePath(QStringLiteral("settings-shortcuts-%1-%2-%3x.png")
+                                                        .arg(QString::fromUtf8(c.what), language.rawValue())
+                                                        .arg(view.devicePixelRatioF())));
+            }
+            if (!c.commands.isEmpty() && language == ZorvLanguage::en) {
+                auto* copy = panel->findChild<QPushButton*>(QStringLiteral("copyShortcutCommand1"));
+                ASSERT_TRUE(copy);
+                EXPECT_EQ(copy->accessibleName(), QStringLiteral("Copy Command"));
+                copy->click();
+                EXPECT_EQ(local.clipboard->texts.constLast(), c.commands.at(1)) << c.what;
+            }
+            if (c.gnomeKeybindings && language == ZorvLanguage::en) {
+                panel->addToDesktopButton()->click();
+                local.drain();
+                EXPECT_EQ(keybindings->written.size(), 3);
+                EXPECT_EQ(panel->routeLabel()->text(),
+                          QStringLiteral("Work in every window: GNOME Keyboard Shortcuts run these commands."));
+                EXPECT_FALSE(panel->addToDesktopButton()->isVisibleTo(panel));
+                EXPECT_EQ(panel->shownCommands(), c.commands);
+            }
+        }
+    }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
 }

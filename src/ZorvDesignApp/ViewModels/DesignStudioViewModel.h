@@ -207,6 +207,7 @@ public:
         QString id;      // "zorvdesign-ruler"
         QString title;   // in English, as the desktop lists it
         QString command; // "zorvdesign-cli open zorvdesign://ruler/toggle"
+        QString compositorLine; // the line for the compositor's configuration, where it has one
     };
     ShortcutRoute shortcutRoute() const { return m_shortcutRoute; }
     const ZorvDesktopSession& desktopSession() const { return m_environment.session; }

@@ -45,10 +45,20 @@ QList<DesignDesktopKeybindings::Binding> keybindings(const QList<DesignStudioVie
 
 QList<DesignStudioViewModel::ShortcutCommand> DesignStudioViewModel::shortcutCommands() const
 {
+    const QString desktop = m_environment.session.currentDesktop.toLower();
     QList<ShortcutCommand> commands;
     for (const HotkeyRow& row : hotkeyRows) {
-        commands.append({ZorvKeyNames::controlOption(row.key), QString::fromLatin1(row.id), QString::fromLatin1(row.title),
-                         m_environment.cliCommand + QStringLiteral(" open ") + QString::fromLatin1(row.url)});
+        ShortcutCommand command{ZorvKeyNames::controlOption(row.key), QString::fromLatin1(row.id),
+                                QString::fromLatin1(row.title),
+                                m_environment.cliCommand + QStringLiteral(" open ") + QString::fromLatin1(row.url), {}};
+        if (desktop.contains(QLatin1String("sway"))) {
+            command.compositorLine = QStringLiteral("bindsym Ctrl+Alt+%1 exec %2").arg(row.key.toLower(), command.command);
+        } else if (desktop.contains(QLatin1String("hyprland"))) {
+            command.compositorLine = QStringLiteral("bind = CTRL ALT, %1, exec, %2").arg(row.key, command.command);
+        } else {
+            command.compositorLine = command.command;
+        }
+        commands.append(command);
     }
     return commands;
 }

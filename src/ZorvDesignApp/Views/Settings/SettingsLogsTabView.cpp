@@ -1,6 +1,7 @@
 #include "SettingsLogsTabView.h"
 
 #include "DesignReleaseRecords.h"
+#include "ShortcutRoutePanel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
@@ -158,6 +159,8 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
                         Qt::AlignRight);
     }
     card->contentLayout()->addLayout(rows);
+    m_shortcutRoute = new ShortcutRoutePanel(m_viewModel, card);
+    card->contentLayout()->addWidget(m_shortcutRoute);
     m_urlCaption = zorvLabel(QString(), zorvUIFont(11, QFont::DemiBold), ZorvGlassTokens::textMuted(), card);
     card->contentLayout()->addWidget(m_urlCaption);
     QLabel* urls = zorvLabel(QStringLiteral("zorvdesign://ruler/toggle · guides/toggle · color/pick · fonts · assets · mockups"),

@@ -7,6 +7,7 @@
 
 class DesignStudioViewModel;
 class QLabel;
+class ShortcutRoutePanel;
 class ZorvCardHeader;
 class ZorvLanguagePicker;
 class ZorvSegmentedControl;
@@ -27,6 +28,7 @@ public:
     QLabel* marginLabel() const { return m_marginLabel; }
     ZorvSegmentedControl* baselinePicker() const { return m_baseline; }
     QLabel* baselineLabel() const { return m_baselineLabel; }
+    ShortcutRoutePanel* shortcutRoutePanel() const { return m_shortcutRoute; }
 
 private:
     QWidget* buildPreferences(QWidget* parent);
@@ -47,5 +49,6 @@ private:
     ZorvSegmentedControl* m_baseline = nullptr;
     ZorvCardHeader* m_shortcutsHeader = nullptr;
     QLabel* m_shortcutRows[3] = {};
+    ShortcutRoutePanel* m_shortcutRoute = nullptr;
     QLabel* m_urlCaption = nullptr;
 };
