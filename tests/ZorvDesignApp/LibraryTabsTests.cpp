@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -743,6 +745,54 @@ TEST_F(LibraryTabsTest, GridColumnsStayBetweenTheirLimits)
         EXPECT_EQ(cardWidth, row.cardWidth) << row.width;
         EXPECT_LE(columns * (cardWidth + 12), row.width + 12) << row.width;
     }
+}
+
+// The scroll bar appears when the library outgrows the grid: the cards keep their columns, and
+// what is left beside the last column is less than one card.
+TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
+{
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain();
+    AssetLibraryTabView tab(vm);
+    tab.resize(1100, 700);
+    tab.show();
+    const auto assets = [](int count) {
+        std::vector<DesignAssetItem> items;
+        for (int i = 0; i < count; ++i) {
+            DesignAssetItem item;
+            item.id = QUuid::createUuid();
+            item.name = QStringLiteral("asset %1").arg(i);
+            item.filePath = QStringLiteral("/nonexistent/asset-%1.png").arg(i);
+            item.format = DesignAssetFormat::png;
+            items.push_back(item);
+        }
+        return items;
+    };
+    AssetGridView* grid = tab.grid();
+    const auto columns = [grid] {
+        QCoreApplication::processEvents();
+        const int top = grid->visualRect(grid->model()->index(0, 0)).top();
+        int count = 0;
+        while (count < grid->model()->rowCount() && grid->visualRect(grid->model()->index(count, 0)).top() == top) {
+            ++count;
+        }
+        return count;
+    };
+    vm.setAllAssets(assets(3));
+    ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
+    QCoreApplication::processEvents();
+    const int cell = grid->gridSize().width();
+    const int fitting = grid->viewport()->width() / cell;
+    vm.setAllAssets(assets(120));
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(); // the batched layout
+    }
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << tab.gridAreaState().toStdString();
+    EXPECT_EQ(columns(), fitting);
+    EXPECT_LT(grid->viewport()->width() - columns() * grid->gridSize().width(), grid->gridSize().width());
+    vm.setAllAssets(assets(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->gridSize().width(), cell) << "the same cards with or without the bar";
 }
 
 // ---- Mockup studio ----

@@ -126,7 +126,7 @@ bool rulerHotkeyIsFree()
         return false;
     }
     const bool grabbed = backend->grab(
-        99, ZorvHotkeyDescriptor{15, ZorvHotkeyDescriptor::controlKey | ZorvHotkeyDescriptor::optionKey});
+        99, ZorvHotkeyDescriptor{15, ZorvHotkeyDescriptor::controlKey | ZorvHotkeyDescriptor::optionKey}, {});
     if (grabbed) {
         backend->ungrab(99);
     }

@@ -74,7 +74,10 @@ std::pair<int, int> AssetGridView::cardLayout(int viewportWidth)
 
 void AssetGridView::relayout()
 {
-    const int width = cardLayout(viewport()->width()).first;
+    // Laid out for the width left beside the scroll bar whether it shows or not: the bar comes and
+    // goes with the item count, which must not change the column count (nor leave a wide gap).
+    const int available = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    const int width = cardLayout(available).first;
     if (width == m_delegate->cardWidth() && gridSize().isValid()) {
         return;
     }
