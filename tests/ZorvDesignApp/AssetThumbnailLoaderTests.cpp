@@ -70,6 +70,26 @@ TEST(AssetThumbnailLoader, DecodesNeverExceedTheRequestedSize)
     EXPECT_LE(vector.height(), 100);
 }
 
+// A small drawing shown large is drawn at that size: a 24 x 16 icon in a 480 x 480 well comes out
+// 480 x 320 with an edge one pixel wide, not a small bitmap scaled up with soft edges.
+TEST(AssetThumbnailLoader, DrawingsAreDrawnAtTheSizeTheyAreShown)
+{
+    QTemporaryDir dir;
+    QFile svg(QDir(dir.path()).filePath(QStringLiteral("icon.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 16' width='24' height='16'>"
+              "<rect width='24' height='16' fill='#FFFFFF'/><rect width='12' height='16' fill='#000000'/></svg>");
+    svg.close();
+    const QImage image = AssetThumbnailLoader::decode(svg.fileName(), QSize(480, 480));
+    ASSERT_EQ(image.size(), QSize(480, 320));
+    int soft = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const int grey = qGray(image.pixel(x, 160));
+        soft += grey > 16 && grey < 240;
+    }
+    EXPECT_LE(soft, 1) << "the edge at x = 240 is one pixel at most";
+}
+
 TEST(AssetThumbnailLoader, CachesUnderItsCapAndDropsWithdrawnRequests)
 {
     QTemporaryDir dir;

@@ -51,7 +51,7 @@ public:
           m_offersScreenshot(offersScreenshot)
     {
         m_bus.registerVirtualObject(portalPath, this, QDBusConnection::SubPath);
-        m_bus.registerService(portalService);
+        m_ownsName = m_bus.registerService(portalService);
     }
     ~FakePortal() override
     {
@@ -61,6 +61,8 @@ public:
     }
 
     QString introspect(const QString&) const override { return {}; }
+    // False when a real portal already holds the name on this bus.
+    bool ownsName() const { return m_ownsName; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
@@ -114,6 +116,7 @@ public:
 private:
     QDBusConnection m_bus;
     bool m_offersScreenshot;
+    bool m_ownsName = false;
 };
 
 struct Picks
@@ -156,6 +159,7 @@ TEST(PortalScreenColorSampler, AnswersArriveWhicheverWayTheyCome)
         {"the portal fails", false, 2, std::nullopt, Failure::failed},
     };
     FakePortal portal;
+    ASSERT_TRUE(portal.ownsName());
     PortalScreenColorSampler sampler;
     for (const auto& c : cases) {
         portal.calls.clear();
@@ -187,15 +191,10 @@ TEST(PortalScreenColorSampler, ADesktopWithoutAPickerSaysSo)
         GTEST_SKIP() << "no session bus";
     }
     using Failure = ScreenColorSampler::Failure;
-    {
-        PortalScreenColorSampler sampler; // no portal on the bus at all
-        Picks picks;
-        sampler.pick(picks.handler());
-        ASSERT_TRUE(pumpUntil([&] { return picks.calls > 0; }));
-        EXPECT_EQ(picks.last.failure, Failure::unavailable);
-    }
+    // (A bus with no portal at all is not tried: the bus would start the real one if installed.)
     {
         FakePortal portal(false); // a portal without the Screenshot interface
+        ASSERT_TRUE(portal.ownsName());
         PortalScreenColorSampler sampler;
         Picks picks;
         sampler.pick(picks.handler());
@@ -219,6 +218,7 @@ TEST(PortalScreenColorSampler, AHeldReplyNeverBlocksAndASecondPickClosesTheFirst
         GTEST_SKIP() << "no session bus";
     }
     FakePortal portal;
+    ASSERT_TRUE(portal.ownsName());
     PortalScreenColorSampler sampler;
     Picks first;
     Picks second;
@@ -251,6 +251,7 @@ TEST(PortalScreenColorSampler, EndingMidPickClosesTheRequestAndCallsNothing)
         GTEST_SKIP() << "no session bus";
     }
     FakePortal portal;
+    ASSERT_TRUE(portal.ownsName());
     Picks picks;
     {
         PortalScreenColorSampler sampler;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
@@ -158,4 +159,45 @@ TEST_F(X11Overlays, TheRulerStaysAboveTheGridInEitherOrder)
         grid.tearDown();
         pump(200);
     }
+}
+
+// A menu opened while the grid shows stays above it, also when a grid setting changes meanwhile
+// (the grid redraws; it is never raised again).
+TEST_F(X11Overlays, MenusOpenedOverTheGridStayAboveIt)
+{
+    const auto stackIndex = [](const QWidget* window) {
+        QProcess tree;
+        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        tree.waitForFinished(5000);
+        const QStringList lines = QString::fromUtf8(tree.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QString id = QStringLiteral("0x%1").arg(window->winId(), 0, 16);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed().startsWith(id + QLatin1Char(' '))) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    GuideGridOverlayController grid;
+    grid.show(DesignGridConfig{});
+    pump(300);
+    ASSERT_FALSE(grid.canvasViews().isEmpty());
+    QWidget* gridWindow = grid.canvasViews().front()->window();
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Toggle Screen Grid"));
+    menu.addAction(QStringLiteral("Settings…"));
+    menu.popup(QPoint(300, 300));
+    pump(400);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_LT(stackIndex(&menu), stackIndex(gridWindow));
+
+    DesignGridConfig changed;
+    changed.columns = 6;
+    grid.update(changed);
+    pump(300);
+    EXPECT_LT(stackIndex(&menu), stackIndex(gridWindow)) << "after a grid change";
+    menu.close();
+    grid.tearDown();
+    pump(200);
 }

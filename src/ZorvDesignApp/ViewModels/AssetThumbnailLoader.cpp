@@ -1,6 +1,7 @@
 #include "AssetThumbnailLoader.h"
 
 #include "ZorvDesignCore/Services/AssetProbe.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -94,9 +95,14 @@ QImage AssetThumbnailLoader::decode(const QString& path, QSize pixelSize)
     if (!info.isFile() || pixelSize.isEmpty()) {
         return {};
     }
+    const DesignAssetFormat format = DesignAssetFormatCases::fromFileExtension(info.suffix());
+    if (format == DesignAssetFormat::svg) {
+        // A drawing is drawn at the size it is shown, so a small SVG shown large stays sharp.
+        const auto svg = ZorvBoundedFile::read(path, AssetProbe::maxSVGBytes);
+        return svg ? AssetProbe::renderSVGFitting(*svg, pixelSize).value_or(QImage()) : QImage();
+    }
     // The probe decodes scaled (at most 512 pixels): a JPEG or WebP is never decoded full size.
-    const ExtractedVisualMetadata metadata =
-        AssetProbe::probe(path, DesignAssetFormatCases::fromFileExtension(info.suffix()));
+    const ExtractedVisualMetadata metadata = AssetProbe::probe(path, format);
     if (!metadata.preview || metadata.preview->isNull()) {
         return {};
     }

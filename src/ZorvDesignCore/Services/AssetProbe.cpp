@@ -12,7 +12,6 @@
 namespace AssetProbe {
 namespace {
 
-
 int roundedNumber(const QString& text)
 {
     bool ok = false;
@@ -28,6 +27,30 @@ int proposedSide(int side)
     return side < 1 ? 256 : std::clamp(side, 64, 512);
 }
 
+// The drawing's size as its root element declares it: the viewBox, else width and height.
+QSize declaredSVGSize(const QString& text)
+{
+    static const QRegularExpression viewBox(QStringLiteral(
+        "viewBox\\s*=\\s*[\"']\\s*[\\d.\\-]+\\s+[\\d.\\-]+\\s+([\\d.]+)\\s+([\\d.]+)\\s*[\"']"));
+    static const QRegularExpression width(QStringLiteral("\\bwidth\\s*=\\s*[\"']\\s*([\\d.]+)"));
+    static const QRegularExpression height(QStringLiteral("\\bheight\\s*=\\s*[\"']\\s*([\\d.]+)"));
+    QSize size(0, 0);
+    if (const auto match = viewBox.match(text); match.hasMatch()) {
+        size = QSize(roundedNumber(match.captured(1)), roundedNumber(match.captured(2)));
+    }
+    if (size.width() == 0) {
+        if (const auto match = width.match(text); match.hasMatch()) {
+            size.setWidth(roundedNumber(match.captured(1)));
+        }
+    }
+    if (size.height() == 0) {
+        if (const auto match = height.match(text); match.hasMatch()) {
+            size.setHeight(roundedNumber(match.captured(1)));
+        }
+    }
+    return size;
+}
+
 } // namespace
 
 ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
@@ -36,26 +59,11 @@ ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
     // Text that is not UTF-8 is not read leniently (replacement characters would make up sizes
     // and colours); such a file keeps only what its rendering shows.
     const QString text = ZorvBoundedFile::strictUtf8(svg).value_or(QString());
-    static const QRegularExpression viewBox(QStringLiteral(
-        "viewBox\\s*=\\s*[\"']\\s*[\\d.\\-]+\\s+[\\d.\\-]+\\s+([\\d.]+)\\s+([\\d.]+)\\s*[\"']"));
-    static const QRegularExpression width(QStringLiteral("\\bwidth\\s*=\\s*[\"']\\s*([\\d.]+)"));
-    static const QRegularExpression height(QStringLiteral("\\bheight\\s*=\\s*[\"']\\s*([\\d.]+)"));
     static const QRegularExpression hex(QStringLiteral("#[0-9A-Fa-f]{6}\\b|#[0-9A-Fa-f]{3}\\b"));
 
-    if (const auto match = viewBox.match(text); match.hasMatch()) {
-        metadata.pixelWidth = roundedNumber(match.captured(1));
-        metadata.pixelHeight = roundedNumber(match.captured(2));
-    }
-    if (metadata.pixelWidth == 0) {
-        if (const auto match = width.match(text); match.hasMatch()) {
-            metadata.pixelWidth = roundedNumber(match.captured(1));
-        }
-    }
-    if (metadata.pixelHeight == 0) {
-        if (const auto match = height.match(text); match.hasMatch()) {
-            metadata.pixelHeight = roundedNumber(match.captured(1));
-        }
-    }
+    const QSize declared = declaredSVGSize(text);
+    metadata.pixelWidth = declared.width();
+    metadata.pixelHeight = declared.height();
     metadata.preview = ZorvImageDecoder::renderSVG(
         svg, QSize(proposedSide(metadata.pixelWidth), proposedSide(metadata.pixelHeight)));
 
@@ -69,6 +77,19 @@ ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
         }
     }
     return metadata;
+}
+
+std::optional<QImage> renderSVGFitting(const QByteArray& svg, QSize fit)
+{
+    if (fit.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString text = ZorvBoundedFile::strictUtf8(svg).value_or(QString());
+    QSize declared = declaredSVGSize(text);
+    if (declared.width() < 1 || declared.height() < 1) {
+        declared = QSize(1, 1);
+    }
+    return ZorvImageDecoder::renderSVG(svg, declared.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 }
 
 ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format)

@@ -24,5 +24,8 @@ inline constexpr qint64 maxSVGBytes = 32 * 1024 * 1024;
 
 ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format);
 ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg);
+// The drawing rendered as large as fits in `fit` (pixels), keeping its proportions: a vector shown
+// large is drawn at that size, never scaled up from a small bitmap.
+std::optional<QImage> renderSVGFitting(const QByteArray& svg, QSize fit);
 
 } // namespace AssetProbe
