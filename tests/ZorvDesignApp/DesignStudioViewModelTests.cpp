@@ -260,11 +260,13 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
     }
 }
 
-// On Wayland the grid cannot pass clicks to Wayland windows: the first show in a run says so.
+// An X11 grid on a Wayland session cannot pass clicks to Wayland windows: the first show in a run
+// says so. A grid that passes clicks everywhere (X11, or a layer shell) says nothing of it.
 TEST(ViewModelShortcuts, TheGridSaysOnceThatWaylandWindowsGetNoClicksThroughIt)
 {
     DesignStudioHarness harness;
     harness.environment().session.wayland = true;
+    harness.guides->passesClicks = false;
     DesignStudioViewModel& vm = harness.start();
     vm.toggleGuideGrid(true);
     EXPECT_TRUE(vm.toastMessage()->endsWith(QStringLiteral("On Wayland, clicks on the grid do not reach the Wayland windows below it.")));
@@ -272,8 +274,9 @@ TEST(ViewModelShortcuts, TheGridSaysOnceThatWaylandWindowsGetNoClicksThroughIt)
     vm.toggleGuideGrid(true);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
 
-    DesignStudioHarness x11;
-    DesignStudioViewModel& plain = x11.start();
+    DesignStudioHarness layerShell;
+    layerShell.environment().session.wayland = true;
+    DesignStudioViewModel& plain = layerShell.start();
     plain.toggleGuideGrid(true);
     EXPECT_EQ(plain.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
 }

@@ -72,6 +72,8 @@ public:
     void update(const DesignGridConfig& config) override;
     void hide() override;
     void tearDown() override;
+    bool passesClicksToEveryWindow() const override { return passesClicks; }
+    bool passesClicks = true; // false: an X11 grid on a Wayland session
     bool isShown = false;
     int updates = 0;
     DesignGridConfig lastConfig;

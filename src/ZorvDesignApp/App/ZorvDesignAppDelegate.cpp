@@ -56,6 +56,12 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
     if (const QString display = ZorvAppKitLauncher::displayChoiceLogLine(); !display.isEmpty()) {
         vm.logger().info(display, QStringLiteral("lifecycle"));
     }
+    if (vm.desktopSession().wayland) {
+        vm.logger().info(vm.gridPassesClicksToEveryWindow()
+                             ? QStringLiteral("Screen grid: layer-shell surfaces; clicks pass through to every window")
+                             : QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"),
+                         QStringLiteral("overlay"));
+    }
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
     createTrayIfAvailable();
 

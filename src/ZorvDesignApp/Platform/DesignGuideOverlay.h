@@ -14,4 +14,6 @@ public:
     // Orders every panel out; they stay allocated.
     virtual void hide() = 0;
     virtual void tearDown() = 0;
+    // False where clicks on the grid stop at it for some windows (an X11 grid over Wayland ones).
+    virtual bool passesClicksToEveryWindow() const { return true; }
 };

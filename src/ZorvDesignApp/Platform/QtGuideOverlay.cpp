@@ -1,8 +1,12 @@
 #include "QtGuideOverlay.h"
 
 #include "ZorvDesignApp/Overlays/GuideGridOverlayController.h"
+#include "ZorvKit/System/ZorvDesktopSession.h"
 
-QtGuideOverlay::QtGuideOverlay() : m_controller(std::make_unique<GuideGridOverlayController>()) {}
+QtGuideOverlay::QtGuideOverlay()
+    : m_waylandSession(ZorvDesktopSession::detect().wayland), m_controller(std::make_unique<GuideGridOverlayController>())
+{
+}
 QtGuideOverlay::~QtGuideOverlay() = default;
 
 void QtGuideOverlay::show(const DesignGridConfig& config) { m_controller->show(config); }

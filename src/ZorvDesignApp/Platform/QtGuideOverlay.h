@@ -18,7 +18,10 @@ public:
     void update(const DesignGridConfig& config) override;
     void hide() override;
     void tearDown() override;
+    // An X11 input shape means nothing to the Wayland windows of a Wayland session.
+    bool passesClicksToEveryWindow() const override { return !m_waylandSession; }
 
 private:
+    bool m_waylandSession = false;
     std::unique_ptr<GuideGridOverlayController> m_controller;
 };

@@ -7,6 +7,7 @@
 #include "ZorvDesignApp/Platform/QtRulerOverlay.h"
 #include "ZorvDesignApp/Platform/QtTimerSource.h"
 #include "ZorvDesignApp/Platform/SuiteLiveTilePublisher.h"
+#include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
@@ -35,11 +36,18 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     DesignStudioEnvironment environment;
     environment.clipboard = std::make_unique<QtDesignClipboard>();
     environment.rulerOverlay = std::make_unique<QtRulerOverlay>();
-    environment.guideOverlay = std::make_unique<QtGuideOverlay>();
+    environment.session = ZorvDesktopSession::detect();
+    // Where the compositor offers a layer shell, the grid is drawn there, so clicks pass through
+    // to Wayland windows too; elsewhere (X11, GNOME) it is an X11 window.
+    if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_GRID") != u"off") {
+        environment.guideOverlay = WaylandLayerGridOverlay::create();
+    }
+    if (!environment.guideOverlay) {
+        environment.guideOverlay = std::make_unique<QtGuideOverlay>();
+    }
     environment.colorSampler = ScreenColorSampler::create();
     environment.loginItem = std::make_unique<XdgLoginItem>();
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
-    environment.session = ZorvDesktopSession::detect();
     environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
     if (environment.session.wayland && environment.session.desktop == ZorvDesktopSession::Desktop::gnome) {
         environment.desktopKeybindings = GnomeDesktopKeybindings::create();

@@ -211,6 +211,8 @@ public:
     };
     ShortcutRoute shortcutRoute() const { return m_shortcutRoute; }
     const ZorvDesktopSession& desktopSession() const { return m_environment.session; }
+    // False for an X11 grid on a Wayland session: clicks on it stop short of Wayland windows.
+    bool gridPassesClicksToEveryWindow() const { return m_environment.guideOverlay->passesClicksToEveryWindow(); }
     // GNOME on Wayland, with some of our keybindings not yet in its list.
     bool canAddDesktopKeybindings() const { return m_canAddDesktopKeybindings; }
     QList<ShortcutCommand> shortcutCommands() const;

@@ -80,9 +80,9 @@ void DesignStudioViewModel::toggleGuideGrid(std::optional<bool> forceActive)
                            + (m_config.grid.showBaselineGrid ? QStringLiteral("true") : QStringLiteral("false"))
                            + QLatin1Char(')'),
                        QStringLiteral("overlay"));
-        // Wayland gives a plain client no way to let clicks through to other Wayland windows: said
-        // once, so a grid that catches clicks is not taken for a fault.
-        if (m_environment.session.wayland && !m_toldGridIsNotClickThrough) {
+        // Without a layer shell a Wayland session gives a plain client no way to let clicks through
+        // to other Wayland windows: said once, so a grid that catches clicks is not taken for a fault.
+        if (!m_environment.guideOverlay->passesClicksToEveryWindow() && !m_toldGridIsNotClickThrough) {
             m_toldGridIsNotClickThrough = true;
             m_logger->info(QStringLiteral("The grid does not pass clicks to Wayland windows"), QStringLiteral("overlay"));
             showToast(t(QStringLiteral("Screen Guides & Grid ON (⌃⌥G). On Wayland, clicks on the grid do not reach the "

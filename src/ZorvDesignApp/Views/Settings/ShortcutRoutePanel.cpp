@@ -127,7 +127,13 @@ void ShortcutRoutePanel::refresh()
 
     const ZorvDesktopSession& session = vm.desktopSession();
     QString note;
-    if (session.wayland && QGuiApplication::platformName() == u"xcb") {
+    if (session.wayland && QGuiApplication::platformName() == u"xcb" && vm.gridPassesClicksToEveryWindow()) {
+        note = vm.t(QStringLiteral("Runs through Xwayland on %1: the ruler and the eyedropper work as on X11; the grid "
+                                   "is a layer of %1's own, so clicks pass through it to every window."),
+                    QStringLiteral("%1 üzerinde Xwayland ile çalışır: cetvel ve damlalık X11'deki gibi çalışır; ızgara "
+                                   "%1'in kendi katmanıdır, tıklamalar ondan her pencereye geçer."))
+                   .arg(session.desktopName());
+    } else if (session.wayland && QGuiApplication::platformName() == u"xcb") {
         note = vm.t(QStringLiteral("Runs through Xwayland on %1: the ruler and the eyedropper work as on X11; the grid "
                                    "does not pass clicks to Wayland windows."),
                     QStringLiteral("%1 üzerinde Xwayland ile çalışır: cetvel ve damlalık X11'deki gibi çalışır; ızgara "

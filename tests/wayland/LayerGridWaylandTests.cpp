@@ -1,0 +1,118 @@
+// The grid as a layer-shell surface in a real (headless) sway: it is drawn above everything over
+// the whole output, pixel for pixel as the X11 grid's painter draws it at the output's scale, and
+// it goes away when hidden. Screenshots are taken with grim.
+
+#include "ZorvDesignApp/Overlays/GuideGridPainter.h"
+#include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage screenshot(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".png"));
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {path});
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0) {
+        ADD_FAILURE() << "grim: " << grim.readAllStandardError().constData();
+        return {};
+    }
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Lets the compositor show what was committed before a screenshot is taken.
+void settle(WaylandLayerGridOverlay& grid)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300) {
+        grid.waitUntilDrawn(50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
+
+TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh)";
+    }
+    const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    QTemporaryDir dir;
+    auto grid = WaylandLayerGridOverlay::create();
+    ASSERT_TRUE(grid) << "sway offers the layer shell";
+    EXPECT_EQ(grid->outputCount(), 1);
+    EXPECT_TRUE(grid->passesClicksToEveryWindow());
+
+    const QImage before = screenshot(dir, QStringLiteral("before"));
+    ASSERT_EQ(before.size(), QSize(800, 600) * scale);
+
+    DesignGridConfig config;
+    config.showBaselineGrid = true;
+    grid->show(config);
+    ASSERT_TRUE(grid->waitUntilDrawn(5000));
+    settle(*grid);
+    const QImage shown = screenshot(dir, QStringLiteral("shown"));
+    ASSERT_EQ(shown.size(), before.size());
+    if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
+        shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-sway-%1x.png").arg(scale)));
+    }
+
+    // What the painter draws over the empty desktop, at the output's scale.
+    QImage expected = before;
+    {
+        QImage overlay(before.size(), QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(Qt::transparent);
+        overlay.setDevicePixelRatio(scale);
+        QPainter painter(&overlay);
+        GuideGridPainter::paint(painter, QSizeF(800, 600), config.clamped());
+        painter.end();
+        overlay.setDevicePixelRatio(1);
+        QPainter over(&expected);
+        over.drawImage(0, 0, overlay);
+    }
+    int differing = 0;
+    int changed = 0;
+    for (int y = 0; y < shown.height(); y += 7) {
+        for (int x = 0; x < shown.width(); x += 3) {
+            differing += channelDistance(shown.pixel(x, y), expected.pixel(x, y)) > 3;
+            changed += channelDistance(shown.pixel(x, y), before.pixel(x, y)) > 3;
+        }
+    }
+    EXPECT_GT(changed, 1000) << "the grid shows";
+    EXPECT_EQ(differing, 0) << "as the painter draws it";
+
+    const int committed = grid->framesCommitted();
+    DesignGridConfig fewer = config;
+    fewer.columns = 4;
+    grid->update(fewer);
+    EXPECT_GT(grid->framesCommitted(), committed) << "a setting redraws at once";
+
+    grid->hide();
+    settle(*grid);
+    const QImage hidden = screenshot(dir, QStringLiteral("hidden"));
+    int left = 0;
+    for (int y = 0; y < hidden.height(); y += 7) {
+        for (int x = 0; x < hidden.width(); x += 3) {
+            left += channelDistance(hidden.pixel(x, y), before.pixel(x, y)) > 3;
+        }
+    }
+    EXPECT_EQ(left, 0) << "hidden means gone";
+}
