@@ -28,7 +28,7 @@ packages=(
   # the Wayland platform plugin a Wayland session may pick; the grid's own layer-shell connection
   qt6-wayland libwayland-dev libwayland-bin wayland-protocols
   # a headless Wayland compositor and its screenshot tool for the wayland tests
-  sway grim
+  sway grim wtype xwayland
   # headless X, key presses and a private session bus for the desktop-integration tests
   xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
   # a window manager and a tray host for the whole-application desktop test

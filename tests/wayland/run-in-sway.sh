@@ -21,12 +21,21 @@ runtime=$(mktemp -d)
 printf 'output HEADLESS-1 resolution %dx%d scale %s\n' $((800 * scale)) $((600 * scale)) "$scale" >"$runtime/sway.conf"
 [ -n "$as" ] && chown -R nobody "$runtime"
 chmod 700 "$runtime"
+# One session bus for sway's children and the test (the application is single-instance on it).
+bus=""
+buspid=""
+if command -v dbus-daemon >/dev/null 2>&1; then
+    started=$($as dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null)
+    bus=$(echo "$started" | sed -n 1p)
+    buspid=$(echo "$started" | sed -n 2p)
+fi
 $as env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
-    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$runtime/sway.conf" >"$runtime/sway.log" 2>&1 &
 sway=$!
 cleanup() {
     kill "$sway" 2>/dev/null
+    [ -n "$buspid" ] && kill "$buspid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$runtime"
 }
@@ -42,8 +51,9 @@ if [ -z "$socket" ]; then
     cat "$runtime/sway.log"
     exit 1
 fi
+swaysock=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)
 $as env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$runtime/$socket" \
-    QT_QPA_PLATFORM=offscreen ZORV_SWAY_SCALE="$scale" ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
+    SWAYSOCK="$swaysock" ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} QT_QPA_PLATFORM=offscreen ZORV_SWAY_SCALE="$scale" ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
     ${WAYLAND_DEBUG:+WAYLAND_DEBUG=$WAYLAND_DEBUG} "$@"
 status=$?
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then

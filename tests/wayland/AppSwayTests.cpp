@@ -1,0 +1,176 @@
+// The real zorvdesign in a headless sway session, as a user of sway runs it: through Xwayland,
+// with the grid as a layer-shell surface, and the global shortcuts as sway key bindings that run
+// zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
+
+#include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (condition()) {
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+int run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int sway(const QString& command)
+{
+    return run(QStringLiteral("swaymsg"), {command});
+}
+
+QImage screenshot(const QTemporaryDir& dir)
+{
+    static int count = 0;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("shot-%1.png").arg(++count));
+    if (run(QStringLiteral("grim"), {path}) != 0) {
+        return {};
+    }
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Keeps a screenshot where ZORV_VIEW_SNAPSHOTS points, to be looked at.
+void keep(const QImage& image, const QString& name)
+{
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && !image.isNull()) {
+        image.save(QDir(dir).filePath(name));
+    }
+}
+
+int changedSamples(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); y += 7) {
+        for (int x = 0; x < std::min(a.width(), b.width()); x += 5) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            changed += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 3;
+        }
+    }
+    return changed;
+}
+
+QString liveTileTitle()
+{
+    const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
+    return tiles.empty() ? QString() : tiles.front().titleEN;
+}
+
+QStringList logMessages()
+{
+    QStringList messages;
+    for (const ZorvLogEntry& entry : ZorvAppLogger(QStringLiteral("ZorvDesign")).recentEntries(200, ZorvLogLevel::debug)) {
+        messages.append(entry.message);
+    }
+    return messages;
+}
+
+} // namespace
+
+TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
+{
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK")) {
+        GTEST_SKIP() << "needs sway (run through run-in-sway.sh)";
+    }
+    for (const char* tool : {"wtype", "grim", "Xwayland"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+        }
+    }
+    QTemporaryDir dir;
+    // sway's own children know its Xwayland display.
+    const QString displayFile = QDir(dir.path()).filePath(QStringLiteral("display"));
+    ASSERT_EQ(sway(QStringLiteral("exec 'echo $DISPLAY > %1'").arg(displayFile)), 0);
+    QString display;
+    ASSERT_TRUE(waitFor([&] {
+        QFile file(displayFile);
+        display = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+        return !display.isEmpty();
+    }));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the application chooses
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(ZORV_APP_PATH), {});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    const auto logged = [](const QString& start) {
+        return [start] {
+            const QStringList messages = logMessages();
+            return std::any_of(messages.begin(), messages.end(), [&](const QString& m) { return m.startsWith(start); });
+        };
+    };
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on a wlroots compositor"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on a wlroots compositor; bind in the desktop or compositor: "
+                                              "Ctrl+Alt+R: "))));
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+    // The desktop with the studio window, once it stops changing.
+    QImage before = screenshot(dir);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_TRUE(waitFor([&] {
+        const QImage now = screenshot(dir);
+        const bool still = changedSamples(before, now) == 0;
+        before = now;
+        return still;
+    }));
+
+    // The grid, asked for from the command line, is drawn by sway over everything.
+    const QString cli = QStringLiteral(ZORV_CLI_PATH);
+    ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/show")}), 0);
+    EXPECT_TRUE(waitFor([&] { return changedSamples(before, screenshot(dir)) > 1000; })) << "the grid shows";
+    QThread::msleep(300);
+    keep(screenshot(dir), QStringLiteral("sway-app-grid.png"));
+    ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")}), 0);
+    EXPECT_TRUE(waitFor([&] { return changedSamples(before, screenshot(dir)) == 0; })) << "the grid goes";
+
+    // The binding Settings shows for sway, typed on a keyboard: the ruler comes up through Xwayland.
+    ASSERT_EQ(sway(QStringLiteral("bindsym Ctrl+Alt+r exec %1 open zorvdesign://ruler/toggle").arg(cli)), 0);
+    ASSERT_EQ(run(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-M"), QStringLiteral("alt"),
+                                            QStringLiteral("r"), QStringLiteral("-m"), QStringLiteral("alt"), QStringLiteral("-m"),
+                                            QStringLiteral("ctrl")}),
+              0);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); })) << "the key binding fired";
+    EXPECT_TRUE(waitFor([&] { return changedSamples(before, screenshot(dir)) > 1000; })) << "the ruler dims the screen";
+    QThread::msleep(300);
+    keep(screenshot(dir), QStringLiteral("sway-app-ruler.png"));
+
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+}
