@@ -52,6 +52,15 @@ int sway(const QString& command)
     return run(QStringLiteral("swaymsg"), {command});
 }
 
+// sway's window tree, as JSON text.
+QString swayTree()
+{
+    QProcess process;
+    process.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QImage screenshot(const QTemporaryDir& dir)
 {
     static int count = 0;
@@ -141,7 +150,12 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on a wlroots compositor; bind in the desktop or compositor: "
                                               "Ctrl+Alt+R: "))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
-    // The desktop with the studio window, once it stops changing.
+    // The studio window is closed to the tray (its toasts would change the screen), and the empty
+    // desktop, once it stops changing, is what the overlays are measured against.
+    const QString title = QStringLiteral("ZorvDesign — by Corvane");
+    ASSERT_TRUE(waitFor([&] { return swayTree().contains(title); })) << "the studio window opens";
+    sway(QStringLiteral("[class=\".*\"] kill"));
+    ASSERT_TRUE(waitFor([&] { return !swayTree().contains(title); })) << "and closes to the tray";
     QImage before = screenshot(dir);
     ASSERT_FALSE(before.isNull());
     ASSERT_TRUE(waitFor([&] {
