@@ -10,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -90,6 +94,22 @@ int changedSamples(const QImage& a, const QImage& b)
         }
     }
     return changed;
+}
+
+// The node of sway's tree with this name, searched depth first.
+QJsonObject swayNode(const QJsonObject& node, const QString& name)
+{
+    if (node.value(QStringLiteral("name")).toString() == name) {
+        return node;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray()) {
+            if (const QJsonObject found = swayNode(child.toObject(), name); !found.isEmpty()) {
+                return found;
+            }
+        }
+    }
+    return {};
 }
 
 QString liveTileTitle()
@@ -184,6 +204,23 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     EXPECT_TRUE(waitFor([&] { return changedSamples(before, screenshot(dir)) > 1000; })) << "the ruler dims the screen";
     QThread::msleep(300);
     keep(screenshot(dir), QStringLiteral("sway-app-ruler.png"));
+
+    ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")}), 0);
+
+    // With a native window focused, `zorvdesign-cli open` brings the studio back. sway's default
+    // (focus_on_window_activation urgent) may leave the focus where it is and mark it urgent.
+    if (!QStandardPaths::findExecutable(QStringLiteral("foot")).isEmpty()) {
+        sway(QStringLiteral("exec foot sleep 120")); // a native window that stays
+        ASSERT_TRUE(waitFor([&] { return swayTree().contains(QStringLiteral("\"app_id\": \"foot\"")); }));
+        ASSERT_EQ(run(cli, {QStringLiteral("open")}), 0);
+        QJsonObject studio;
+        ASSERT_TRUE(waitFor([&] {
+            studio = swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title);
+            return !studio.isEmpty() && (studio.value(QStringLiteral("focused")).toBool() || studio.value(QStringLiteral("urgent")).toBool());
+        })) << "the studio comes back, focused or marked urgent";
+        std::cout << "sway: zorvdesign-cli open brought the studio back "
+                  << (studio.value(QStringLiteral("focused")).toBool() ? "focused" : "marked urgent") << std::endl;
+    }
 
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
