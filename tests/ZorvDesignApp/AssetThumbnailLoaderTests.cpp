@@ -2,11 +2,13 @@
 // that cannot give a thumbnail, and a loader destroyed while it decodes.
 
 #include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -227,4 +229,59 @@ TEST(AssetThumbnailLoader, DestroyedInTheMiddleOfADecode)
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(delivered, 0);
+}
+
+// With the desktop's shared cache: a thumbnail a file manager made is used without a decode, what
+// one run decodes the next run reads, and a file one run could not read the next does not try.
+TEST(AssetThumbnailLoader, TheSharedCacheSparesDecodesAcrossRuns)
+{
+    QTemporaryDir dir;
+    const auto cache = std::make_shared<const ZorvThumbnailCache>(QDir(dir.path()).filePath(QStringLiteral("thumbnails")));
+    const QString byFileManager = png(dir, QStringLiteral("wallpaper.png"), QSize(1600, 1000));
+    const QString fresh = png(dir, QStringLiteral("fresh.png"), QSize(1600, 1000));
+    const QString garbage = QDir(dir.path()).filePath(QStringLiteral("garbage.png"));
+    {
+        QFile out(garbage);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(2048, '\x5A'));
+    }
+    // Made the way the standard says, in a colour no decode would give.
+    {
+        QImage made(256, 160, QImage::Format_RGB32);
+        made.fill(Qt::yellow);
+        made.setText(QStringLiteral("Thumb::URI"), ZorvThumbnailCache::uriOf(byFileManager));
+        made.setText(QStringLiteral("Thumb::MTime"), QString::number(QFileInfo(byFileManager).lastModified().toSecsSinceEpoch()));
+        QDir().mkpath(QFileInfo(cache->thumbnailPath(byFileManager, ZorvThumbnailCache::Flavor::large)).absolutePath());
+        ASSERT_TRUE(made.save(cache->thumbnailPath(byFileManager, ZorvThumbnailCache::Flavor::large)));
+    }
+    const QSize card(204, 150);
+    std::atomic<int> decodes = 0;
+    const auto counting = [&](const QString& path, QSize size) {
+        ++decodes;
+        return AssetThumbnailLoader::decode(path, size);
+    };
+    const auto answer = [&](AssetThumbnailLoader& loader, const QString& path) {
+        std::optional<AssetThumbnail> result;
+        waitUntil([&] {
+            result = loader.request(path, card);
+            return result.has_value();
+        });
+        return result;
+    };
+    for (int run = 0; run < 2; ++run) {
+        AssetThumbnailLoader loader(AssetThumbnailLoader::defaultCacheBytes, nullptr, counting);
+        loader.setDiskCache(cache);
+        const auto made = answer(loader, byFileManager);
+        ASSERT_TRUE(made && made->state == AssetThumbnail::State::ready) << "run " << run;
+        EXPECT_EQ(made->image.pixelColor(made->image.width() / 2, made->image.height() / 2), QColor(Qt::yellow));
+        EXPECT_LE(made->image.width(), card.width());
+        const auto decoded = answer(loader, fresh);
+        ASSERT_TRUE(decoded && decoded->state == AssetThumbnail::State::ready) << "run " << run;
+        const auto broken = answer(loader, garbage);
+        ASSERT_TRUE(broken.has_value());
+        EXPECT_EQ(broken->state, AssetThumbnail::State::unreadable) << "run " << run;
+        EXPECT_EQ(decodes.load(), 2) << "run " << run << ": fresh and garbage, once each, in the first run only";
+    }
+    EXPECT_TRUE(QFileInfo::exists(cache->thumbnailPath(fresh, ZorvThumbnailCache::Flavor::large)));
+    EXPECT_TRUE(QFileInfo::exists(cache->failurePath(garbage)));
 }

@@ -1,5 +1,7 @@
 #include "AssetFixtures.h"
 
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
+
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/AssetProbe.h"
@@ -90,6 +92,40 @@ TEST_F(AssetLibrary, ImportStoresNameFormatTagsAndReimportKeepsPlaceAndTags)
     EXPECT_EQ(first.value("importedAt").toString().size(), 20);
     EXPECT_FALSE(QByteArray::fromBase64(first.value("featurePrintData").toString().toLatin1()).isEmpty());
     EXPECT_EQ(AssetLibraryEngine(QDir(dir.path()).filePath("lib")).allAssets(), library.allAssets());
+}
+
+// An import's own decode becomes the desktop's thumbnails of the file, in every standard size it
+// is sharp enough for, and none when no cache is given (the command line).
+TEST_F(AssetLibrary, ImportsFillTheSharedThumbnailCacheFromTheirOwnDecode)
+{
+    const auto cache = std::make_shared<const ZorvThumbnailCache>(QDir(dir.path()).filePath(QStringLiteral("thumbnails")));
+    AssetLibraryEngine library = engine();
+    library.setThumbnailCache(cache);
+    image(file("wallpaper.png"), bands(QSize(1600, 1000), Qt::darkGreen, Qt::white), "png");
+    image(file("icon.png"), bands(QSize(96, 96), Qt::red, Qt::white), "png");
+    ASSERT_TRUE(library.importFiles({file("wallpaper.png"), file("icon.png")}).hasValue());
+    using Flavor = ZorvThumbnailCache::Flavor;
+    const struct
+    {
+        const char* name;
+        QList<Flavor> written;
+    } cases[] = {
+        {"wallpaper.png", {Flavor::normal, Flavor::large, Flavor::xLarge}},
+        {"icon.png", {Flavor::normal}}, // whole, and smaller than every square
+    };
+    for (const auto& c : cases) {
+        for (const Flavor flavor : {Flavor::normal, Flavor::large, Flavor::xLarge, Flavor::xxLarge}) {
+            const QString path = cache->thumbnailPath(file(QString::fromLatin1(c.name)), flavor);
+            EXPECT_EQ(QFileInfo::exists(path), c.written.contains(flavor)) << c.name << " flavor " << int(flavor);
+        }
+        EXPECT_TRUE(cache->read(file(QString::fromLatin1(c.name)), QFileInfo(file(QString::fromLatin1(c.name))), Flavor::normal))
+            << c.name;
+    }
+
+    AssetLibraryEngine plain(QDir(dir.path()).filePath(QStringLiteral("other-lib")));
+    image(file("plain.png"), bands(QSize(600, 400), Qt::blue, Qt::white), "png");
+    ASSERT_TRUE(plain.importFile(file("plain.png")).hasValue());
+    EXPECT_FALSE(QFileInfo::exists(cache->thumbnailPath(file("plain.png"), Flavor::normal)));
 }
 
 TEST_F(AssetLibrary, ErrorsOtherFormatsAndDescriptions)

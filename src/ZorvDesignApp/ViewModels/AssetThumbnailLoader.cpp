@@ -2,6 +2,7 @@
 
 #include "ZorvDesignCore/Services/AssetProbe.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -113,6 +114,49 @@ QImage AssetThumbnailLoader::decode(const QString& path, QSize pixelSize)
     return preview.scaled(pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+AssetThumbnail AssetThumbnailLoader::load(const QString& path, const QFileInfo& info, QSize size) const
+{
+    const auto fitted = [size](QImage image) {
+        return image.width() > size.width() || image.height() > size.height()
+                   ? image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                   : image;
+    };
+    AssetThumbnail thumbnail;
+    const ZorvThumbnailCache::Flavor flavor = ZorvThumbnailCache::flavorFor(size);
+    if (m_disk) {
+        if (std::optional<QImage> cached = m_disk->read(path, info, flavor)) {
+            thumbnail.image = fitted(std::move(*cached));
+            return thumbnail;
+        }
+        if (m_disk->hasFailed(path, info)) {
+            thumbnail.state = AssetThumbnail::State::unreadable;
+            return thumbnail;
+        }
+    }
+    // Decoded at the standard size that covers the request, so the stored thumbnail serves it.
+    const int side = ZorvThumbnailCache::pixels(flavor);
+    const QSize decodeSize = m_disk ? QSize(side, side) : size;
+    QImage image;
+    try {
+        image = m_decoder(path, decodeSize);
+    } catch (...) {
+        // A decoder out of memory on one hostile file fails that file alone.
+        image = QImage();
+    }
+    if (image.isNull()) {
+        thumbnail.state = AssetThumbnail::State::unreadable;
+        if (m_disk) {
+            m_disk->recordFailure(path, info);
+        }
+        return thumbnail;
+    }
+    if (m_disk) {
+        m_disk->write(path, info, image, flavor);
+    }
+    thumbnail.image = fitted(std::move(image));
+    return thumbnail;
+}
+
 std::optional<AssetThumbnail> AssetThumbnailLoader::request(const QString& path, QSize pixelSize)
 {
     const QString key = cacheKey(path, pixelSize);
@@ -197,15 +241,7 @@ void AssetThumbnailLoader::dispatch()
                 } else if (!info.exists()) {
                     outcome.thumbnail.state = AssetThumbnail::State::missing;
                 } else {
-                    try {
-                        outcome.thumbnail.image = m_decoder(outcome.request.path, outcome.request.size);
-                    } catch (...) {
-                        // A decoder out of memory on one hostile file fails that file alone.
-                        outcome.thumbnail.image = QImage();
-                    }
-                    if (outcome.thumbnail.image.isNull()) {
-                        outcome.thumbnail.state = AssetThumbnail::State::unreadable;
-                    }
+                    outcome.thumbnail = load(outcome.request.path, info, outcome.request.size);
                 }
                 // The destructor waits for this pool, so the loader is still there.
                 QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)] { deliver(outcome); });

@@ -9,6 +9,10 @@
 // remembers the file's modification time and size; the files are stat'ed on the loader's
 // threads only, at most every few seconds per thumbnail, and a changed file is decoded again. A
 // file that is missing or cannot be decoded is therefore tried once, not at every repaint.
+//
+// With a disk cache (the desktop's shared thumbnails), a current thumbnail there is used instead
+// of a decode, a decode is stored there at the standard size that covers the request, and a file
+// that cannot be decoded is recorded, so no run decodes it again until it changes.
 
 #include <QImage>
 #include <QObject>
@@ -19,6 +23,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QFileInfo;
+class ZorvThumbnailCache;
 
 struct AssetThumbnail
 {
@@ -48,6 +55,8 @@ public:
     // While suspended (the grid is hidden), queued requests wait.
     void setSuspended(bool suspended);
     void setRecheckMilliseconds(int milliseconds) { m_recheckMilliseconds = milliseconds; }
+    // Set before the first request.
+    void setDiskCache(std::shared_ptr<const ZorvThumbnailCache> cache) { m_disk = std::move(cache); }
 
     qint64 cachedBytes() const { return m_cachedBytes; }
     qint64 cacheCapacity() const { return m_capacity; }
@@ -68,11 +77,14 @@ private:
     void dispatch();
     void enqueue(const QString& key, const QString& path, QSize size, std::optional<std::pair<qint64, qint64>> known);
     void deliver(const Outcome& outcome);
+    // On a loader thread: the disk cache, else a decode (stored in the disk cache).
+    AssetThumbnail load(const QString& path, const QFileInfo& info, QSize size) const;
 
     qint64 m_capacity;
     qint64 m_cachedBytes = 0;
     int m_recheckMilliseconds = defaultRecheckMilliseconds;
     Decoder m_decoder;
+    std::shared_ptr<const ZorvThumbnailCache> m_disk;
     std::shared_ptr<Queue> m_queue;
     std::unique_ptr<Cache> m_cache;
     QThreadPool m_pool;

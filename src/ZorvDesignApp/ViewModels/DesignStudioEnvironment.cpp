@@ -11,6 +11,7 @@
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -53,6 +54,7 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
         environment.desktopKeybindings = GnomeDesktopKeybindings::create();
     }
     environment.cliCommand = installedCliCommand();
+    environment.thumbnailCache = std::make_shared<const ZorvThumbnailCache>();
     environment.timers = std::make_unique<QtTimerSource>();
     environment.fileDialogs = std::make_unique<QtFileDialogs>();
     environment.revealFile = &ZorvFileReveal::revealAsync;

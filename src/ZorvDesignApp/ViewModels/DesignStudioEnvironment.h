@@ -23,6 +23,7 @@
 #include <optional>
 
 class ZorvAppLogger;
+class ZorvThumbnailCache;
 
 struct DesignStudioEnvironment
 {
@@ -40,6 +41,8 @@ struct DesignStudioEnvironment
     // The desktop's own keyboard shortcuts (GNOME on Wayland), where its shortcuts can run ours.
     // Shared with the background tasks that call it.
     std::shared_ptr<DesignDesktopKeybindings> desktopKeybindings;
+    // The desktop's shared thumbnail cache; none: thumbnails are made in memory only.
+    std::shared_ptr<const ZorvThumbnailCache> thumbnailCache;
     // How a desktop or compositor binding starts the command line.
     QString cliCommand = QStringLiteral("zorvdesign-cli");
     // Shows a file selected in the file manager, without waiting for it.

@@ -26,6 +26,7 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     m_logger = m_environment.logger ? m_environment.logger : &ZorvAppLogger::shared(QStringLiteral("ZorvDesign"));
     m_settingsStore = std::make_shared<DesignSettingsStore>(m_environment.dataDirectory);
     m_assetEngine = std::make_shared<AssetLibraryEngine>(m_environment.dataDirectory, AssetCatalogLoad::later);
+    m_assetEngine->setThumbnailCache(m_environment.thumbnailCache);
     m_saver = std::make_unique<DesignConfigSaver>(m_settingsStore, *m_environment.timers);
     m_background = std::make_unique<DesignBackgroundWork>();
     m_catalogQueue = std::make_unique<QThreadPool>();

@@ -211,6 +211,7 @@ public:
     };
     ShortcutRoute shortcutRoute() const { return m_shortcutRoute; }
     const ZorvDesktopSession& desktopSession() const { return m_environment.session; }
+    const std::shared_ptr<const ZorvThumbnailCache>& thumbnailCache() const { return m_environment.thumbnailCache; }
     // False for an X11 grid on a Wayland session: clicks on it stop short of Wayland windows.
     bool gridPassesClicksToEveryWindow() const { return m_environment.guideOverlay->passesClicksToEveryWindow(); }
     // GNOME on Wayland, with some of our keybindings not yet in its list.

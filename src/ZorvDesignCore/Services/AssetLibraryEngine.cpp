@@ -5,6 +5,7 @@
 #include "AssetCatalogCodec.h"
 
 #include "AssetProbe.h"
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 #include "DesignSettingsStore.h"
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
@@ -377,6 +378,14 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
         // One hostile file (a decoder running out of memory) fails alone, never its batch.
         return AssetLibraryError{AssetLibraryError::fileUnreadable,
                                  QStringLiteral("%1 (%2)").arg(standardised, QString::fromLocal8Bit(exception.what()))};
+    }
+
+    if (m_thumbnailCache && metadata.preview && !metadata.preview->isNull()) {
+        // The import's own decode becomes the desktop's thumbnails of the file: a raster preview
+        // as large as the image is the whole image.
+        const bool whole = format != DesignAssetFormat::svg && format != DesignAssetFormat::pdf
+                           && metadata.preview->size() == QSize(metadata.pixelWidth, metadata.pixelHeight);
+        m_thumbnailCache->writeAll(standardised, info, *metadata.preview, whole);
     }
 
     DesignAssetItem item;

@@ -50,6 +50,8 @@ using AssetImportResult = ZorvExpected<DesignAssetItem, AssetLibraryError>;
 // (or change), so a caller can read a large catalog off its UI thread.
 enum class AssetCatalogLoad { now, later };
 
+class ZorvThumbnailCache;
+
 class AssetLibraryEngine
 {
 public:
@@ -71,6 +73,8 @@ public:
     // Items read so far by a load under way (or by the last one), for a progress display.
     int itemsRead() const { return m_itemsRead.load(std::memory_order_relaxed); }
     void setFolderProgressSaveInterval(int milliseconds) { m_folderProgressSaveMilliseconds = milliseconds; }
+    // Imports store their preview in the desktop's shared thumbnail cache. Set before any import.
+    void setThumbnailCache(std::shared_ptr<const ZorvThumbnailCache> cache) { m_thumbnailCache = std::move(cache); }
 
     std::vector<DesignAssetItem> allAssets() const;
     // The same list without copying it: the snapshot never changes once taken.
@@ -162,6 +166,7 @@ private:
     bool loadIfChanged();
 
     QString m_catalogFile;
+    std::shared_ptr<const ZorvThumbnailCache> m_thumbnailCache;
     mutable QMutex m_lock; // guards the three fields below
     Items m_items;
     AssetCatalogHealth m_health;

@@ -60,6 +60,7 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
     setObjectName(QStringLiteral("AssetLibraryTabView"));
     setAcceptDrops(true);
     m_thumbnails = new AssetThumbnailLoader(AssetThumbnailLoader::defaultCacheBytes, this);
+    m_thumbnails->setDiskCache(viewModel.thumbnailCache());
     m_dropState = new AssetDropUIState(this);
 
     auto* column = new QVBoxLayout(this);
