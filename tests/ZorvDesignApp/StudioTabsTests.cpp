@@ -12,6 +12,7 @@
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
 #include "ZorvDesignApp/Views/Settings/ShortcutRoutePanel.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
+#include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -312,6 +314,52 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
                           QStringLiteral("Work in every window: GNOME Keyboard Shortcuts run these commands."));
                 EXPECT_FALSE(panel->addToDesktopButton()->isVisibleTo(panel));
                 EXPECT_EQ(panel->shownCommands(), c.commands);
+            }
+        }
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// In a tile narrower than the header's labels (sway, i3, Hyprland tile windows at any size) the
+// tabs show their icons alone, named in their tooltips, and nothing in the header overlaps; wide
+// again, the labels come back. In both languages.
+TEST_F(StudioTabsTest, ANarrowTileGivesIconTabsInsteadOfOverlaps)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        DesignStudioHarness local;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = local.start();
+        MainDesignStudioView view(vm);
+        zorvApplyGlassLook(&view);
+        // A tiling window manager sets the size whatever the window's minimum is.
+        view.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        view.setMinimumSize(0, 0);
+        view.show();
+        auto* header = view.findChild<StudioHeaderBar*>();
+        ASSERT_TRUE(header);
+        for (const int width : {1240, 800, 1240}) {
+            view.resize(width, 600);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(header->isCompact(), width < 1000) << width;
+            QPushButton* fonts = header->tabButton(DesignStudioTab::fontManager);
+            const QString title = language == ZorvLanguage::tr ? QStringLiteral("Fontlar") : QStringLiteral("Fonts");
+            EXPECT_EQ(fonts->accessibleName(), title);
+            EXPECT_EQ(fonts->text().isEmpty(), header->isCompact()) << width;
+            EXPECT_EQ(fonts->toolTip(), header->isCompact() ? title : QString()) << width;
+            QList<QRect> taken;
+            for (QWidget* child : header->findChildren<QAbstractButton*>()) {
+                if (!child->isVisible()) {
+                    continue;
+                }
+                const QRect at(child->mapTo(header, QPoint(0, 0)), child->size());
+                for (const QRect& other : std::as_const(taken)) {
+                    EXPECT_FALSE(at.intersects(other)) << width << " " << child->objectName().toStdString();
+                }
+                taken.append(at);
+            }
+            if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && width == 800) {
+                view.grab(QRect(0, 0, 800, 70)).save(QDir(dir).filePath(
+                    QStringLiteral("header-narrow-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
             }
         }
     }

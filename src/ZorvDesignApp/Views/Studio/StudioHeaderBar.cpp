@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -142,10 +143,6 @@ void StudioHeaderBar::retranslate()
                              QStringLiteral("Lazer Cetvel · OKLCH Renk · Sistem Font · Vision Varlık · Mockup")));
     m_subtitle->setToolTip(m_subtitle->text());
     m_badge->setLanguage(vm.language());
-    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
-        const StudioTabInfo info = studioTabInfo(tab);
-        m_tabButtons[tab]->setText(zorvEscapeMnemonic(vm.t(info.titleEN, info.titleTR)));
-    }
     m_eyedropperButton->setToolTip(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")));
     m_gridButton->setToolTip(
         vm.t(QStringLiteral("Toggle Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Aç/Kapat (⌃⌥G)")));
@@ -162,6 +159,47 @@ void StudioHeaderBar::retranslate()
     m_rulerButton->setMinimumWidth(widest);
     updateTabs();
     updateTools();
+    // Measured again with every label shown, in this language.
+    m_compact = false;
+    applyTabLabels();
+    updateCompactness();
+}
+
+void StudioHeaderBar::applyTabLabels()
+{
+    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+        const StudioTabInfo info = studioTabInfo(tab);
+        const QString title = m_viewModel.t(info.titleEN, info.titleTR);
+        QPushButton* button = m_tabButtons[tab];
+        button->setText(m_compact ? QString() : zorvEscapeMnemonic(title));
+        button->setToolTip(m_compact ? title : QString());
+        button->setAccessibleName(title);
+        if (m_compact) {
+            button->setFixedWidth(34);
+        } else {
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+}
+
+void StudioHeaderBar::updateCompactness()
+{
+    if (!m_compact) {
+        // The style may have changed the fonts and padding since the last look.
+        m_fullWidth = layout()->minimumSize().width();
+    }
+    const bool compact = width() < m_fullWidth;
+    if (compact != m_compact) {
+        m_compact = compact;
+        applyTabLabels();
+    }
+}
+
+void StudioHeaderBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateCompactness();
 }
 
 void StudioHeaderBar::updateTabs()

@@ -1,7 +1,9 @@
 #pragma once
 
 // The studio header: brand mark, name and subtitle, version badge with the feedback button, the
-// five tab buttons, the three quick tools and the menu button at the trailing end.
+// five tab buttons, the three quick tools and the menu button at the trailing end. Narrower than
+// its full labels need (a tiling window manager's tile), the tabs show their icons alone, each
+// named in its tooltip, rather than overlap.
 
 #include "ZorvDesignApp/ViewModels/DesignStudioTab.h"
 
@@ -30,10 +32,16 @@ public:
     QToolButton* eyedropperButton() const { return m_eyedropperButton; }
     QToolButton* gridButton() const { return m_gridButton; }
     QToolButton* menuButton() const { return m_menuButton; }
+    bool isCompact() const { return m_compact; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
     void updateTabs();
+    void applyTabLabels();
+    void updateCompactness();
     void updateTools();
     QString rulerStopLabel() const;
     QString rulerStartLabel() const;
@@ -46,4 +54,6 @@ private:
     QToolButton* m_gridButton = nullptr;
     QPushButton* m_rulerButton = nullptr;
     QToolButton* m_menuButton = nullptr;
+    bool m_compact = false;
+    int m_fullWidth = 0; // what the header needs with every label shown
 };
