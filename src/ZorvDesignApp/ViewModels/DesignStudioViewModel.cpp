@@ -228,7 +228,6 @@ void DesignStudioViewModel::setLanguage(ZorvLanguage language)
     assign(m_language, language, &DesignStudioViewModel::languageChanged);
     ZorvLanguage::setCurrent(language);
     publishLiveActivityTile();
-    Q_EMIT objectWillChange();
 }
 
 void DesignStudioViewModel::assignConfig(const DesignAppConfig& config)

@@ -155,8 +155,6 @@ public:
     bool hasLoadedFonts() const { return m_hasLoadedFonts; }
 
     ZorvAppLogger& logger() const { return *m_logger; }
-    const DesignSettingsStore& settingsStore() const { return *m_settingsStore; }
-    AssetLibraryEngine& assetEngine() const { return *m_assetEngine; }
     ZorvGlobalHotkeyManager& hotkeyManager() const { return *m_environment.hotkeyManager; }
     DesignConfigSaver& configSaver() const { return *m_saver; }
 
@@ -191,7 +189,6 @@ public:
     void removeCustomGuide(const QUuid& id);
     void clearCustomGuides();
     void pickScreenColor();
-    bool isPickingColor() const { return m_isPickingColor; }
 
     // How the global shortcuts reach the application on this desktop.
     enum class ShortcutRoute
@@ -328,8 +325,6 @@ Q_SIGNALS:
     void mockupSourceFileNameChanged();
     void mockupPreviewImageChanged();
     void isRenderingMockupChanged();
-    // Sent after a language change, for observers that redraw every text.
-    void objectWillChange();
 
 private:
     template <typename T, typename Signal>
