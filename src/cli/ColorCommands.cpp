@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 #include "EngineJson.h"
 
+#include "ZorvDesignCore/Engine/APCAContrast.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Engine/ColorMatching.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
@@ -66,8 +67,15 @@ int colorContrast(const Invocation& invocation)
         return failure;
     }
     const WCAGContrastReport report = wcagContrast(*foreground, *background);
+    // APCA reads the first colour as text and the second as its background.
+    const bool withAPCA = invocation.flag(QStringLiteral("apca"));
+    const APCAContrastReport apca = apcaContrast(*foreground, *background);
     if (invocation.json()) {
-        invocation.printJson(EngineJson::toJson(report));
+        QJsonObject object = EngineJson::toJson(report);
+        if (withAPCA) {
+            object.insert(QStringLiteral("apca"), EngineJson::toJson(apca));
+        }
+        invocation.printJson(object);
         return success;
     }
     auto mark = [](bool passes) { return passes ? "pass" : "fail"; };
@@ -76,6 +84,12 @@ int colorContrast(const Invocation& invocation)
                    << "AA large    " << mark(report.aaLarge) << '\n'
                    << "AAA normal  " << mark(report.aaaNormal) << '\n'
                    << "AAA large   " << mark(report.aaaLarge) << '\n';
+    if (withAPCA) {
+        invocation.out << "APCA        " << apca.formattedLc() << '\n'
+                       << "Body text   " << mark(apca.bodyText) << " (|Lc| 75)\n"
+                       << "Large text  " << mark(apca.largeText) << " (|Lc| 60)\n"
+                       << "Non-text    " << mark(apca.nonText) << " (|Lc| 45)\n";
+    }
     return success;
 }
 
@@ -123,8 +137,9 @@ std::vector<Command> colorCommands()
         {group, QStringLiteral("inspect"), QStringLiteral("TEXT [--json]"),
          QStringLiteral("Inspect a colour as HEX, RGB, HSL, HSB and OKLCH, with its Tailwind token and contrast."),
          json, {}, 1, 1, colorInspect},
-        {group, QStringLiteral("contrast"), QStringLiteral("FG BG [--json]"),
-         QStringLiteral("WCAG 2.1 contrast of two colours."), json, {}, 2, 2, colorContrast},
+        {group, QStringLiteral("contrast"), QStringLiteral("FG BG [--apca] [--json]"),
+         QStringLiteral("WCAG 2.1 contrast of two colours; --apca adds the APCA Lc of FG as text on BG."),
+         {QStringLiteral("json"), QStringLiteral("apca")}, {}, 2, 2, colorContrast},
         {group, QStringLiteral("token"), QStringLiteral("TEXT [--json]"),
          QStringLiteral("The nearest Tailwind colour token."), json, {}, 1, 1, colorToken},
         {group, QStringLiteral("from-oklch"), QStringLiteral("L C H [--json]"),

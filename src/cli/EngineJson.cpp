@@ -49,6 +49,15 @@ QJsonObject toJson(const WCAGContrastReport& report)
             {QStringLiteral("gradeLabel"), report.gradeLabel()}};
 }
 
+QJsonObject toJson(const APCAContrastReport& report)
+{
+    return {{QStringLiteral("lc"), report.lc},
+            {QStringLiteral("formattedLc"), report.formattedLc()},
+            {QStringLiteral("bodyText"), report.bodyText},
+            {QStringLiteral("largeText"), report.largeText},
+            {QStringLiteral("nonText"), report.nonText}};
+}
+
 QJsonObject toJson(const TailwindTokenMatch& match)
 {
     return {{QStringLiteral("token"), match.token},

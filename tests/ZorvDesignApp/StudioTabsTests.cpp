@@ -5,6 +5,7 @@
 
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorStudioCard.h"
+#include "ZorvDesignApp/Views/ColorLab/ContrastLabPanel.h"
 #include "ZorvDesignApp/Views/ColorLab/GuideGridCard.h"
 #include "ZorvDesignApp/Views/ColorLab/LaserRulerCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
@@ -362,6 +363,37 @@ TEST_F(StudioTabsTest, ANarrowTileGivesIconTabsInsteadOfOverlaps)
                     QStringLiteral("header-narrow-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
             }
         }
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// The contrast lab shows APCA beside the WCAG ratio, for the active colour as text on the chosen
+// background, and follows a swap (APCA, unlike the ratio, depends on which colour is the text).
+TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        DesignStudioHarness local;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = local.start();
+        ScreenColorLabTabView lab(vm);
+        zorvApplyGlassLook(&lab);
+        lab.resize(1200, 900);
+        lab.show();
+        auto* panel = lab.findChild<ContrastLabPanel*>();
+        ASSERT_TRUE(panel);
+        vm.setHexInputText(QStringLiteral("#888888"));
+        vm.applyHexInput();
+        vm.updateCompareBackground(QStringLiteral("#FFFFFF"));
+        EXPECT_EQ(panel->ratioLabel()->text(), QStringLiteral("3.54:1"));
+        EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc 63.1"));
+        EXPECT_EQ(panel->apcaUseLabel()->text(), language == ZorvLanguage::tr ? QStringLiteral("Gövde ✗ · Büyük ✓ · Metin dışı ✓")
+                                                                               : QStringLiteral("Body ✗ · Large ✓ · Non-text ✓"));
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            panel->grab().save(QDir(dir).filePath(QStringLiteral("contrast-apca-%1-%2x.png").arg(language.rawValue()).arg(panel->devicePixelRatioF())));
+        }
+        vm.swapContrastColors();
+        EXPECT_EQ(panel->ratioLabel()->text(), QStringLiteral("3.54:1"));
+        EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc -68.5"));
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
 }

@@ -68,6 +68,19 @@ TEST(CliColor, ContrastTokenAndOklch)
     EXPECT_EQ(at(jsonObject(contrast), "ratio").toDouble(), 21.0);
     EXPECT_EQ(at(jsonObject(contrast), "formattedRatio").toString(), QStringLiteral("21.00:1"));
     EXPECT_TRUE(runCli({"color", "contrast", "#FF6B9D", "white"}).exitCode == 1);
+    EXPECT_FALSE(jsonObject(contrast).contains(QStringLiteral("apca"))) << "only when asked";
+
+    // APCA's own reference pair: #888 text on white is Lc 63.06; the WCAG fields stay as they were.
+    const CliResult apca = runCli({"color", "contrast", "#888", "#FFF", "--apca", "--json"});
+    ASSERT_EQ(apca.exitCode, 0);
+    EXPECT_NEAR(at(jsonObject(apca), "apca.lc").toDouble(), 63.056469930209424, 1e-9);
+    EXPECT_EQ(at(jsonObject(apca), "apca.formattedLc").toString(), QStringLiteral("Lc 63.1"));
+    EXPECT_FALSE(at(jsonObject(apca), "apca.bodyText").toBool());
+    EXPECT_TRUE(at(jsonObject(apca), "apca.largeText").toBool());
+    EXPECT_TRUE(at(jsonObject(apca), "apca.nonText").toBool());
+    EXPECT_EQ(at(jsonObject(apca), "formattedRatio").toString(), QStringLiteral("3.54:1"));
+    const CliResult apcaText = runCli({"color", "contrast", "#FFF", "#888", "--apca"});
+    EXPECT_TRUE(apcaText.out.contains(QStringLiteral("APCA        Lc -68.5\n"))) << apcaText.out.toStdString();
 
     const CliResult token = runCli({"color", "token", "0x3b82f6"});
     EXPECT_EQ(token.exitCode, 0);

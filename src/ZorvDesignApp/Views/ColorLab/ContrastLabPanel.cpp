@@ -1,6 +1,7 @@
 #include "ContrastLabPanel.h"
 
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignCore/Engine/APCAContrast.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
@@ -78,6 +79,13 @@ ContrastLabPanel::ContrastLabPanel(DesignStudioViewModel& viewModel, QWidget* pa
     m_ratio = zorvLabel(QString(), zorvMonoFont(22, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
     m_ratio->setObjectName(QStringLiteral("contrastRatio"));
     verdict->addWidget(m_ratio);
+    // APCA beside the WCAG ratio: the signed Lc of the active colour as text on this background.
+    m_apca = zorvLabel(QString(), zorvMonoFont(13, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
+    m_apca->setObjectName(QStringLiteral("apcaLc"));
+    verdict->addWidget(m_apca);
+    m_apcaUse = zorvLabel(QString(), zorvUIFont(11), ZorvGlassTokens::textSecondary(), this);
+    m_apcaUse->setObjectName(QStringLiteral("apcaUse"));
+    verdict->addWidget(m_apcaUse);
     for (int i = 0; i < 4; ++i) {
         auto* row = new QHBoxLayout();
         row->setSpacing(5);
@@ -131,6 +139,17 @@ void ContrastLabPanel::refresh()
             passed[i] ? ZorvGlassTokens::success() : ZorvGlassTokens::danger(), 12, 2.0));
         m_badges[i]->setProperty("passed", passed[i]);
     }
+    const APCAContrastReport apca = ColorAndGeometryEngine::apcaContrast(
+        vm.activeColor(), DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black));
+    m_apca->setText(QStringLiteral("APCA ") + apca.formattedLc());
+    const auto mark = [](bool passes) { return passes ? QStringLiteral("✓") : QStringLiteral("✗"); };
+    m_apcaUse->setText(vm.t(QStringLiteral("Body %1 · Large %2 · Non-text %3"),
+                            QStringLiteral("Gövde %1 · Büyük %2 · Metin dışı %3"))
+                           .arg(mark(apca.bodyText), mark(apca.largeText), mark(apca.nonText)));
+    m_apcaUse->setToolTip(vm.t(QStringLiteral("APCA: body text needs |Lc| 75, large text (24 px, or 16 px bold) 60, "
+                                              "icons and other non-text 45"),
+                               QStringLiteral("APCA: gövde metni |Lc| 75, büyük metin (24 px ya da 16 px kalın) 60, "
+                                              "simgeler ve diğer metin dışı öğeler 45 ister")));
     const ColorInspectionResult& inspection = vm.colorInspection();
     m_versus->setText(QStringLiteral("vs White: ") + inspection.contrastOnWhite.formattedRatio() + QStringLiteral(" (")
                       + inspection.contrastOnWhite.gradeLabel() + QStringLiteral(") · vs Black: ")

@@ -18,6 +18,8 @@ public:
 
     QLineEdit* backgroundField() const { return m_background; }
     QLabel* ratioLabel() const { return m_ratio; }
+    QLabel* apcaLabel() const { return m_apca; }
+    QLabel* apcaUseLabel() const { return m_apcaUse; }
     QLabel* badge(int index) const { return m_badges[index]; }
 
 private:
@@ -32,6 +34,8 @@ private:
     QLabel* m_previewTitle = nullptr;
     QLabel* m_previewBody = nullptr;
     QLabel* m_ratio = nullptr;
+    QLabel* m_apca = nullptr;
+    QLabel* m_apcaUse = nullptr;
     QLabel* m_badgeIcons[4] = {};
     QLabel* m_badges[4] = {};
     QLabel* m_versus = nullptr;
