@@ -300,6 +300,42 @@ TEST_F(LibraryTest, SimilarityShowsOnlyTheNewestSearchForItsAnchor)
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Import at least 2 visual assets to rank similarity"));
 }
 
+// A new list's search texts are built off the UI thread; a search before they arrive reads the
+// items themselves and finds the same, and a list replaced meanwhile never gets the old texts.
+TEST_F(LibraryTest, SearchesFindTheSameBeforeAndAfterTheirIndexArrives)
+{
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain();
+    const auto items = [](std::initializer_list<const char*> names) {
+        std::vector<DesignAssetItem> list;
+        for (const char* name : names) {
+            DesignAssetItem item;
+            item.id = QUuid::createUuid();
+            item.name = QString::fromLatin1(name);
+            item.filePath = QStringLiteral("/work/") + item.name + QStringLiteral(".png");
+            item.tags = {QStringLiteral("png")};
+            item.dominantHexColors = {QStringLiteral("#FF6B9D")};
+            list.push_back(item);
+        }
+        return list;
+    };
+    const auto names = [&vm] {
+        QStringList found;
+        for (const DesignAssetItem& item : vm.filteredAssets()) {
+            found.append(item.name);
+        }
+        return found;
+    };
+    vm.setAssetSearchQuery(QStringLiteral("HERO"));
+    vm.setAllAssets(items({"hero-shot", "logo", "Hero banner"}));
+    EXPECT_EQ(names(), (QStringList{"hero-shot", "Hero banner"})) << "before the index";
+    vm.setAllAssets(items({"icon", "hero-icon"})); // replaced while the first index is built
+    harness.drain();
+    EXPECT_EQ(names(), (QStringList{"hero-icon"})) << "with the index of this list";
+    vm.setAssetSearchQuery(QStringLiteral("ff6b9d"));
+    EXPECT_EQ(names().size(), 2) << "colours are searched too";
+}
+
 TEST_F(LibraryTest, TagsSvgMarkupAndReveal)
 {
     DesignStudioViewModel& vm = harness.start();

@@ -194,7 +194,7 @@ void DesignStudioViewModel::setAllAssets(AssetList value)
         return;
     }
     m_allAssets = std::move(value);
-    m_assetSearchTexts.clear();
+    buildAssetSearchIndex();
     Q_EMIT allAssetsChanged();
 }
 void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assign(m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }

@@ -352,6 +352,7 @@ private:
     void followCatalogLoadProgress();
     void reloadAssetCatalog();
     void applyReloadedAssets(const AssetList& items);
+    void buildAssetSearchIndex();
     // Once the library is first in: prints an older version made are made again, off the UI thread.
     void reprintStaleFeaturePrints();
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
@@ -370,7 +371,10 @@ private:
     std::shared_ptr<AssetLibraryEngine> m_assetEngine;
     std::unique_ptr<AssetCatalogWatcher> m_catalogWatcher;
     std::unique_ptr<DesignBackgroundWork> m_background;
-    mutable std::vector<QString> m_assetSearchTexts; // of m_allAssets; emptied when it changes
+    // Lower-cased search texts of m_assetSearchIndexFor, built off the UI thread for each new list;
+    // until they arrive a search reads the items themselves.
+    std::shared_ptr<const std::vector<QString>> m_assetSearchIndex;
+    AssetList m_assetSearchIndexFor;
     // One catalog change at a time, in order; its destructor waits for the one running.
     std::unique_ptr<QThreadPool> m_catalogQueue;
     int m_importsInFlight = 0;

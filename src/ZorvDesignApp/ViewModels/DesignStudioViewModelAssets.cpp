@@ -33,16 +33,36 @@ std::optional<DesignAssetItem> DesignStudioViewModel::selectedAsset() const
 
 std::vector<std::size_t> DesignStudioViewModel::filteredAssetIndices() const
 {
-    // Built on the first search after the list changes.
-    if (m_assetSearchTexts.size() != m_allAssets->size()) {
-        m_assetSearchTexts.clear();
-        m_assetSearchTexts.reserve(m_allAssets->size());
-        for (const DesignAssetItem& item : *m_allAssets) {
-            m_assetSearchTexts.push_back(AssetLibraryEngine::searchText(item));
-        }
-    }
+    const std::vector<QString>* index = m_assetSearchIndexFor == m_allAssets ? m_assetSearchIndex.get() : nullptr;
     return AssetLibraryEngine::filterIndices(*m_allAssets, m_assetSearchQuery, m_selectedAssetTag, m_selectedAssetFormat,
-                                             m_colorFilterHex, 0.22, &m_assetSearchTexts);
+                                             m_colorFilterHex, 0.22, index);
+}
+
+void DesignStudioViewModel::buildAssetSearchIndex()
+{
+    m_assetSearchIndex.reset();
+    m_assetSearchIndexFor.reset();
+    if (m_allAssets->empty()) {
+        return;
+    }
+    // A whole library's texts take a few hundred milliseconds at 100,000 items: never on this thread.
+    QPointer<DesignStudioViewModel> guard(this);
+    m_background->run([guard, list = m_allAssets](const std::atomic<bool>& stopping) {
+        auto texts = std::make_shared<std::vector<QString>>();
+        texts->reserve(list->size());
+        for (const DesignAssetItem& item : *list) {
+            if (stopping) {
+                return;
+            }
+            texts->push_back(AssetLibraryEngine::searchText(item));
+        }
+        applyOnMainThread(guard, [list, texts = std::shared_ptr<const std::vector<QString>>(std::move(texts))](DesignStudioViewModel& vm) {
+            if (vm.m_allAssets == list) {
+                vm.m_assetSearchIndex = texts;
+                vm.m_assetSearchIndexFor = list;
+            }
+        });
+    });
 }
 
 std::vector<DesignAssetItem> DesignStudioViewModel::filteredAssets() const
