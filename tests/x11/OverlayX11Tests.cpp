@@ -46,6 +46,23 @@ QColor screenPixel(int x, int y)
     return QApplication::primaryScreen()->grabWindow(0, x, y, 1, 1).toImage().pixelColor(0, 0);
 }
 
+// A top-level window's place in the X stacking order, 0 on top (xwininfo lists the root's
+// children top first); -1 when it is not there.
+int stackIndex(const QWidget* window)
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    tree.waitForFinished(5000);
+    const QStringList lines = QString::fromUtf8(tree.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QString id = QStringLiteral("0x%1").arg(window->winId(), 0, 16);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().startsWith(id + QLatin1Char(' '))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 class X11Overlays : public ::testing::Test
 {
 protected:
@@ -114,20 +131,6 @@ TEST_F(X11Overlays, TheRulerDimsTheScreenAndEscapeClosesIt)
 // never sit under the column tint.
 TEST_F(X11Overlays, TheRulerStaysAboveTheGridInEitherOrder)
 {
-    const auto stackIndex = [](const QWidget* window) {
-        QProcess tree;
-        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
-        tree.waitForFinished(5000);
-        // xwininfo lists the root's children top first.
-        const QStringList lines = QString::fromUtf8(tree.readAllStandardOutput()).split(QLatin1Char('\n'));
-        const QString id = QStringLiteral("0x%1").arg(window->winId(), 0, 16);
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines[i].trimmed().startsWith(id + QLatin1Char(' '))) {
-                return i;
-            }
-        }
-        return -1;
-    };
     for (const bool gridFirst : {true, false}) {
         GuideGridOverlayController grid;
         ScreenRulerOverlayController ruler;
@@ -165,19 +168,6 @@ TEST_F(X11Overlays, TheRulerStaysAboveTheGridInEitherOrder)
 // (the grid redraws; it is never raised again).
 TEST_F(X11Overlays, MenusOpenedOverTheGridStayAboveIt)
 {
-    const auto stackIndex = [](const QWidget* window) {
-        QProcess tree;
-        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
-        tree.waitForFinished(5000);
-        const QStringList lines = QString::fromUtf8(tree.readAllStandardOutput()).split(QLatin1Char('\n'));
-        const QString id = QStringLiteral("0x%1").arg(window->winId(), 0, 16);
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines[i].trimmed().startsWith(id + QLatin1Char(' '))) {
-                return i;
-            }
-        }
-        return -1;
-    };
     GuideGridOverlayController grid;
     grid.show(DesignGridConfig{});
     pump(300);
