@@ -57,7 +57,8 @@ echo "== starting the application"
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 sleep 1
-export DISPLAY=$display
+unset WAYLAND_DISPLAY
+export DISPLAY=$display XDG_SESSION_TYPE=x11
 openbox >/dev/null 2>&1 &
 sleep 0.5
 export ZORV_EVENT_LOOP_WATCHDOG=$work/watchdog.txt ZORV_EVENT_LOOP_WATCHDOG_MS=$max_stall

@@ -23,7 +23,9 @@ for _ in $(seq 200); do
 done
 display=$(head -n 1 "$numberfile")
 [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+# An X11 session whatever the session running the tests is.
+unset WAYLAND_DISPLAY
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_SESSION_TYPE=x11
 # Translucent overlays need a compositing manager.
 if command -v xcompmgr >/dev/null 2>&1; then
     xcompmgr >/dev/null 2>&1 &

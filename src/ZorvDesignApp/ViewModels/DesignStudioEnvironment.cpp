@@ -24,10 +24,9 @@ QString installedCliCommand()
 {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvdesign-cli");
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("zorvdesign-cli"));
-    if (!QFileInfo(beside).isExecutable() || (!onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == QFileInfo(beside).canonicalFilePath())) {
-        return QStringLiteral("zorvdesign-cli");
-    }
-    return beside;
+    const bool besideIsOnPath =
+        !onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == QFileInfo(beside).canonicalFilePath();
+    return QFileInfo(beside).isExecutable() && !besideIsOnPath ? beside : QStringLiteral("zorvdesign-cli");
 }
 
 } // namespace
@@ -39,7 +38,8 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     environment.rulerOverlay = std::make_unique<QtRulerOverlay>();
     environment.session = ZorvDesktopSession::detect();
     // Where the compositor offers a layer shell, the grid is drawn there, so clicks pass through
-    // to Wayland windows too; elsewhere (X11, GNOME) it is an X11 window.
+    // to Wayland windows too; elsewhere (X11, GNOME) it is an X11 window. ZORV_WAYLAND_GRID=off
+    // keeps the X11 one.
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_GRID") != u"off") {
         environment.guideOverlay = WaylandLayerGridOverlay::create();
     }
