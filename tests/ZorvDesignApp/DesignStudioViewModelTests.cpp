@@ -3,11 +3,13 @@
 
 #include "support/DesignStudioFakes.h"
 
+
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
+#include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -583,6 +585,23 @@ TEST_F(ViewModelTest, APickThatCannotBeMadeSaysWhy)
     }
     vm.pickScreenColor();
     EXPECT_EQ(harness.sampler->picksStarted, 4);
+}
+
+// The averaging square the user last chose is the one the next pick starts with, across runs.
+TEST_F(ViewModelTest, TheSamplersSquareIsRemembered)
+{
+    ZorvUserDefaults::open()->remove(DesignStudioViewModel::samplerAreaKey);
+    DesignStudioViewModel& vm = harness.start();
+    vm.pickScreenColor();
+    EXPECT_EQ(harness.sampler->area(), 1);
+    harness.sampler->setArea(5); // changed with ] while the loupe showed
+    harness.sampler->finish(DesignRGBColor::zorvCrimson);
+    harness.drain();
+    EXPECT_EQ(ZorvUserDefaults::open()->value(DesignStudioViewModel::samplerAreaKey).toInt(), 5);
+    harness.sampler->setArea(1);
+    vm.pickScreenColor();
+    EXPECT_EQ(harness.sampler->area(), 5);
+    harness.sampler->finish(std::nullopt);
 }
 
 // A pick that answers after the model is gone must not touch it.

@@ -1,6 +1,7 @@
 #include "ZorvDesignApp/Overlays/FrozenScreenColorSampler.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -108,4 +109,97 @@ TEST(FrozenScreenColorSampler, ANewPickCancelsTheRunningOneAndNoScreenIsAFailure
     EXPECT_EQ(none.calls, 1);
     EXPECT_FALSE(none.last.has_value());
     EXPECT_EQ(none.failure, ScreenColorSampler::Failure::unavailable) << "said, not swallowed";
+}
+
+namespace {
+
+// A 40 x 30 checkerboard of black and white pixels, black at even x + y.
+FrozenScreenColorSampler::ScreenCapture checkerboard()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    return {QRect(0, 0, 40, 30), image};
+}
+
+void key(QWidget* window, Qt::Key code, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, code, modifiers);
+    QApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+// A pick averages the square the user chose: on a checkerboard a black pixel's 3 x 3 square holds
+// four whites of nine. [ and ] walk the sizes and stop at their ends; at the screen's edge only the
+// part on screen counts.
+TEST(FrozenScreenColorSampler, APickAveragesTheChosenSquare)
+{
+    FrozenScreenColorSampler sampler([] { return QList{checkerboard()}; });
+    const struct
+    {
+        int area;
+        QPointF at;
+        const char* hex;
+    } cases[] = {
+        {1, {10.5, 10.5}, "#000000"},
+        {3, {10.5, 10.5}, "#717171"}, // 4/9 white
+        {5, {10.5, 10.5}, "#7A7A7A"}, // 12/25
+        {11, {10.5, 10.5}, "#7E7E7E"}, // 60/121
+        {3, {0.5, 0.5}, "#808080"},    // the 2 x 2 on screen: 2/4
+    };
+    for (const auto& c : cases) {
+        sampler.setArea(c.area);
+        Picks picks;
+        sampler.pick(picks.handler());
+        auto* window = static_cast<SamplerScreenWindow*>(sampler.windows().first());
+        window->setPointer(c.at);
+        key(window, Qt::Key_Return);
+        ASSERT_EQ(picks.calls, 1);
+        EXPECT_EQ(picks.last->hexString(), QString::fromLatin1(c.hex)) << c.area << " at " << c.at.x();
+    }
+
+    sampler.setArea(1);
+    ScreenColorSampler::Outcome outcome;
+    sampler.pick([&outcome](const ScreenColorSampler::Outcome& result) { outcome = result; });
+    auto* window = static_cast<SamplerScreenWindow*>(sampler.windows().first());
+    const struct
+    {
+        Qt::Key key;
+        int area;
+    } steps[] = {{Qt::Key_BracketRight, 3}, {Qt::Key_BracketRight, 5}, {Qt::Key_BracketRight, 11},
+                 {Qt::Key_BracketRight, 11}, {Qt::Key_BracketLeft, 5}};
+    for (const auto& step : steps) {
+        key(window, step.key);
+        EXPECT_EQ(sampler.area(), step.area);
+    }
+    window->setPointer(QPointF(10, 10));
+    key(window, Qt::Key_Right, Qt::ShiftModifier);
+    key(window, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(window->pointer(), QPointF(20, 20)) << "Shift moves ten pixels";
+    key(window, Qt::Key_Escape);
+    EXPECT_EQ(outcome.area, 5) << "the size in use is reported, cancelled or not";
+    EXPECT_FALSE(outcome.color.has_value());
+
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        // The loupe over a colourful screen with the 5 x 5 square outlined, to be looked at.
+        FrozenScreenColorSampler shown([] {
+            QImage image(480, 320, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    image.setPixel(x, y, qRgb(x * 255 / 480, (x / 7 + y / 5) % 2 ? 200 : 40, y * 255 / 320));
+                }
+            }
+            return QList<FrozenScreenColorSampler::ScreenCapture>{{QRect(0, 0, 480, 320), image}};
+        });
+        shown.setArea(5);
+        shown.pick([](const ScreenColorSampler::Outcome&) {});
+        auto* loupe = static_cast<SamplerScreenWindow*>(shown.windows().first());
+        loupe->setPointer(QPointF(120.5, 60.5));
+        loupe->grab().save(QDir(dir).filePath(QStringLiteral("sampler-area-5-%1x.png").arg(loupe->devicePixelRatioF())));
+        shown.finish(std::nullopt);
+    }
 }

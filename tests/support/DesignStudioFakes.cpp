@@ -106,7 +106,9 @@ void FakeColorSampler::finish(std::optional<DesignRGBColor> color)
 {
     Handler handler = std::exchange(m_handler, {});
     if (handler) {
-        handler(color ? Outcome::picked(*color) : Outcome::cancelled());
+        Outcome outcome = color ? Outcome::picked(*color) : Outcome::cancelled();
+        outcome.area = m_area;
+        handler(outcome);
     }
 }
 

@@ -95,10 +95,13 @@ public:
     Handler takeHandler() { return std::exchange(m_handler, {}); }
     int picksStarted = 0;
     bool isRunning() const { return bool(m_handler); }
+    void setArea(int pixels) override { m_area = pixels; }
+    int area() const override { return m_area; }
 
 private:
     FakeEventLog& m_log;
     Handler m_handler;
+    int m_area = 1;
 };
 
 class FakeLoginItem : public DesignLoginItem

@@ -9,11 +9,12 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int loupePixels = 11;  // pixels across the loupe, odd so one sits in the centre
+constexpr int loupePixels = 15;  // pixels across the loupe, odd so one sits in the centre; the largest area and its surround
 constexpr int loupeZoom = 12;    // view points per enlarged pixel
 
 QList<FrozenScreenColorSampler::ScreenCapture> captureScreens()
@@ -82,6 +83,29 @@ void FrozenScreenColorSampler::pick(Handler handler)
     }
 }
 
+void FrozenScreenColorSampler::setArea(int pixels)
+{
+    m_area = areas[std::size(areas) - 1];
+    for (const int allowed : areas) {
+        if (allowed >= pixels) {
+            m_area = allowed;
+            break;
+        }
+    }
+    for (const auto& window : std::as_const(m_windows)) {
+        if (window) {
+            window->update();
+        }
+    }
+}
+
+void FrozenScreenColorSampler::stepArea(int direction)
+{
+    const auto* at = std::find(std::begin(areas), std::end(areas), m_area);
+    const auto index = std::clamp<std::ptrdiff_t>((at - std::begin(areas)) + direction, 0, std::ssize(areas) - 1);
+    setArea(areas[index]);
+}
+
 void FrozenScreenColorSampler::finish(std::optional<DesignRGBColor> color)
 {
     // Take the handler first: whatever the handler does, it is called only once.
@@ -95,7 +119,9 @@ void FrozenScreenColorSampler::finish(std::optional<DesignRGBColor> color)
         }
     }
     if (handler) {
-        handler(color ? Outcome::picked(*color) : Outcome::cancelled());
+        Outcome outcome = color ? Outcome::picked(*color) : Outcome::cancelled();
+        outcome.area = m_area;
+        handler(outcome);
     }
 }
 
@@ -121,7 +147,23 @@ std::optional<DesignRGBColor> SamplerScreenWindow::colorAt(QPointF position) con
     if (!m_capture.image.rect().contains(pixel)) {
         return std::nullopt;
     }
-    return DesignRGBColor::fromQColor(m_capture.image.pixelColor(pixel));
+    // The mean of the square around the pixel, in sRGB values as design tools average; the part of
+    // the square off the screen's edge is left out.
+    const int half = m_sampler.area() / 2;
+    const QRect square = QRect(pixel - QPoint(half, half), QSize(m_sampler.area(), m_sampler.area())) & m_capture.image.rect();
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x) {
+            const QRgb value = m_capture.image.pixel(x, y);
+            red += qRed(value);
+            green += qGreen(value);
+            blue += qBlue(value);
+        }
+    }
+    const double count = double(square.width()) * square.height() * 255.0;
+    return DesignRGBColor(red / count, green / count, blue / count);
 }
 
 void SamplerScreenWindow::setPointer(QPointF position)
@@ -166,8 +208,10 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
             painter.drawLine(QPointF(origin.x(), origin.y() + at), QPointF(origin.x() + side, origin.y() + at));
         }
     }
-    // The picked pixel in two tones, dark inside light, so it shows on white and on black.
-    const QRectF picked(origin + QPointF(half * loupeZoom, half * loupeZoom), QSizeF(loupeZoom, loupeZoom));
+    // The sampled square in two tones, dark inside light, so it shows on white and on black.
+    const int areaHalf = m_sampler.area() / 2;
+    const QRectF picked(origin + QPointF((half - areaHalf) * loupeZoom, (half - areaHalf) * loupeZoom),
+                        QSizeF(m_sampler.area() * loupeZoom, m_sampler.area() * loupeZoom));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(picked.adjusted(-1, -1, 0, 0));
@@ -191,7 +235,11 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(255, 255, 255, 150), 1));
     painter.drawRoundedRect(swatch, 3, 3);
     painter.setPen(Qt::white);
-    painter.drawText(label.adjusted(swatch.width() + 10, 0, 0, 0), Qt::AlignCenter, color.hexString());
+    // Says which average it is, so a designer knows what was measured.
+    const QString size = m_sampler.area() > 1
+                             ? QStringLiteral("  %1×%1").arg(m_sampler.area())
+                             : QString();
+    painter.drawText(label.adjusted(swatch.width() + 10, 0, 0, 0), Qt::AlignCenter, color.hexString() + size);
 }
 
 void SamplerScreenWindow::mouseMoveEvent(QMouseEvent* event)
@@ -210,8 +258,15 @@ void SamplerScreenWindow::mousePressEvent(QMouseEvent* event)
 
 void SamplerScreenWindow::keyPressEvent(QKeyEvent* event)
 {
-    const double step = 1.0 / (m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1);
+    const double pixels = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
+    const double step = pixels / (m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1);
     switch (event->key()) {
+    case Qt::Key_BracketLeft:
+        m_sampler.stepArea(-1);
+        return;
+    case Qt::Key_BracketRight:
+        m_sampler.stepArea(+1);
+        return;
     case Qt::Key_Escape:
         m_sampler.finish(std::nullopt);
         return;

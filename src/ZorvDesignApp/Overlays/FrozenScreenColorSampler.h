@@ -1,8 +1,10 @@
 #pragma once
 
 // Our own eyedropper for X11: every screen is captured once and shown frozen, full-screen, with a
-// magnifier loupe around the pointer (enlarged pixels, the centre pixel outlined, its hex beside
-// it). Arrow keys move by one pixel; click or Return picks; Esc or right click cancels.
+// magnifier loupe around the pointer (enlarged pixels, the sampled square outlined, its hex and
+// size beside it). A pick averages a square of 1, 3, 5 or 11 pixels a side; [ and ] change it.
+// Arrow keys move by one pixel, Shift+arrow by ten; click or Return picks; Esc or right click
+// cancels.
 
 #include "ScreenColorSampler.h"
 
@@ -28,6 +30,12 @@ public:
     ~FrozenScreenColorSampler() override;
 
     void pick(Handler handler) override;
+    static constexpr int areas[] = {1, 3, 5, 11};
+    // The nearest allowed size at or above `pixels` (the largest beyond it).
+    void setArea(int pixels) override;
+    int area() const override { return m_area; }
+    // One size up or down the list, within it.
+    void stepArea(int direction);
 
     bool isPicking() const { return !m_windows.isEmpty(); }
     QList<QWidget*> windows() const;
@@ -38,6 +46,7 @@ public:
 private:
     Capture m_capture;
     Handler m_handler;
+    int m_area = 1;
     QList<QPointer<QWidget>> m_windows;
 };
 

@@ -28,6 +28,7 @@ public:
     {
         std::optional<DesignRGBColor> color;
         Failure failure = Failure::none;
+        int area = 1; // the square averaged, in pixels a side, when the sampler had it changed
 
         static Outcome picked(const DesignRGBColor& color) { return {color, Failure::none}; }
         static Outcome cancelled() { return {}; }
@@ -41,6 +42,10 @@ public:
     // Returns at once. A pick already running is cancelled (its handler gets nothing) before a new
     // one starts.
     virtual void pick(Handler handler) = 0;
+
+    // The square of screen pixels a pick averages (1, 3, 5 or 11 a side), where the sampler can.
+    virtual void setArea(int) {}
+    virtual int area() const { return 1; }
 
     // The desktop's colour picker portal on Wayland, our frozen-screen loupe everywhere else.
     static std::unique_ptr<ScreenColorSampler> create();

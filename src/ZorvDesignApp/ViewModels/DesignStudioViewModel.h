@@ -47,6 +47,8 @@ class DesignStudioViewModel : public QObject
 public:
     static constexpr int toastSeconds = 3;
     static constexpr int undoToastSeconds = 6;
+    // The eyedropper's averaging square, as the user last set it.
+    static inline const QString samplerAreaKey = QStringLiteral("com.corvane.zorvdesign.samplerAreaPixels");
 
     explicit DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent = nullptr);
     ~DesignStudioViewModel() override;

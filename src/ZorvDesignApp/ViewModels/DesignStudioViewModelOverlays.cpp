@@ -1,10 +1,12 @@
 // The view model's overlay and colour actions: ruler and grid toggles, grid settings and guides,
 // the eyedropper, the active colour and its history, the contrast check and saved palettes.
 
+#include "DesignBackgroundWork.h"
 #include "DesignStudioViewModel.h"
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QPointer>
 
@@ -195,12 +197,20 @@ void DesignStudioViewModel::pickScreenColor()
     }
     m_isPickingColor = true;
     m_logger->info(QStringLiteral("Launching native screen eyedropper"), QStringLiteral("color"));
+    const int area = ZorvUserDefaults::open()->value(samplerAreaKey, 1).toInt();
+    m_environment.colorSampler->setArea(area);
     QPointer<DesignStudioViewModel> guard(this);
-    m_environment.colorSampler->pick([guard](const ScreenColorSampler::Outcome& outcome) {
+    m_environment.colorSampler->pick([guard, area](const ScreenColorSampler::Outcome& outcome) {
         if (!guard) {
             return;
         }
         guard->m_isPickingColor = false;
+        if (outcome.area != area) {
+            // Remembered for the next pick; written off the UI thread.
+            guard->m_background->run([size = outcome.area](const std::atomic<bool>&) {
+                ZorvUserDefaults::open()->setValue(samplerAreaKey, size);
+            });
+        }
         if (outcome.color) {
             guard->selectColor(*outcome.color, true, true);
             return;
