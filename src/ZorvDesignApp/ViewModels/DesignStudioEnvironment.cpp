@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -26,7 +27,17 @@ QString installedCliCommand()
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("zorvdesign-cli"));
     const bool besideIsOnPath =
         !onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == QFileInfo(beside).canonicalFilePath();
-    return QFileInfo(beside).isExecutable() && !besideIsOnPath ? beside : QStringLiteral("zorvdesign-cli");
+    if (!QFileInfo(beside).isExecutable() || besideIsOnPath) {
+        return QStringLiteral("zorvdesign-cli");
+    }
+    // Desktops split a binding's command as a shell would: a path with spaces is quoted.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9/._+-]+$"));
+    if (plain.match(beside).hasMatch()) {
+        return beside;
+    }
+    QString quoted = beside;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 } // namespace
