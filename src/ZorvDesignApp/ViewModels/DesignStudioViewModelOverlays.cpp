@@ -5,6 +5,7 @@
 #include "DesignStudioViewModel.h"
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
@@ -82,19 +83,21 @@ void DesignStudioViewModel::toggleGuideGrid(std::optional<bool> forceActive)
                            + (m_config.grid.showBaselineGrid ? QStringLiteral("true") : QStringLiteral("false"))
                            + QLatin1Char(')'),
                        QStringLiteral("overlay"));
+        const QString keys = ZorvKeyNames::controlOption(QLatin1Char('G'));
+        QString message = t(QStringLiteral("Screen Guides & Grid ON (%1)"), QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (%1)"))
+                              .arg(keys);
         // Without a layer shell a Wayland session gives a plain client no way to let clicks through
         // to other Wayland windows: said once, so a grid that catches clicks is not taken for a fault.
-        if (!m_environment.guideOverlay->passesClicksToEveryWindow() && !m_toldGridIsNotClickThrough) {
+        const bool tellNotClickThrough = !m_environment.guideOverlay->passesClicksToEveryWindow() && !m_toldGridIsNotClickThrough;
+        if (tellNotClickThrough) {
             m_toldGridIsNotClickThrough = true;
             m_logger->info(QStringLiteral("The grid does not pass clicks to Wayland windows"), QStringLiteral("overlay"));
-            showToast(t(QStringLiteral("Screen Guides & Grid ON (⌃⌥G). On Wayland, clicks on the grid do not reach the "
-                                       "Wayland windows below it."),
-                        QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (⌃⌥G). Wayland'de ızgaraya yapılan tıklamalar "
-                                       "altındaki Wayland pencerelerine ulaşmaz.")));
+            message += t(QStringLiteral(". On Wayland, clicks on the grid do not reach the Wayland windows below it."),
+                         QStringLiteral(". Wayland'de ızgaraya yapılan tıklamalar altındaki Wayland pencerelerine ulaşmaz."));
+        }
+        showToast(message);
+        if (tellNotClickThrough) {
             clearToastAfter(undoToastSeconds); // long enough to read
-        } else {
-            showToast(t(QStringLiteral("Screen Guides & Grid ON (⌃⌥G)"),
-                        QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (⌃⌥G)")));
         }
     } else {
         m_environment.guideOverlay->hide();
@@ -215,22 +218,18 @@ void DesignStudioViewModel::pickScreenColor()
             guard->selectColor(*outcome.color, true, true);
             return;
         }
-        switch (outcome.failure) {
-        case ScreenColorSampler::Failure::none:
-            break;
-        case ScreenColorSampler::Failure::unavailable:
-            guard->m_logger->warn(QStringLiteral("No screen color picker is available"), QStringLiteral("color"));
-            guard->showToast(guard->t(QStringLiteral("No screen color picker is available on this desktop"),
-                                      QStringLiteral("Bu masaüstünde ekrandan renk seçici yok")),
-                             true);
-            break;
-        case ScreenColorSampler::Failure::failed:
-            guard->m_logger->warn(QStringLiteral("The desktop's color picker failed"), QStringLiteral("color"));
-            guard->showToast(guard->t(QStringLiteral("The desktop's color picker failed"),
-                                      QStringLiteral("Masaüstünün renk seçicisi başarısız oldu")),
-                             true);
-            break;
+        if (outcome.failure == ScreenColorSampler::Failure::none) {
+            return;
         }
+        const bool unavailable = outcome.failure == ScreenColorSampler::Failure::unavailable;
+        guard->m_logger->warn(unavailable ? QStringLiteral("No screen color picker is available")
+                                          : QStringLiteral("The desktop's color picker failed"),
+                              QStringLiteral("color"));
+        guard->showToast(unavailable ? guard->t(QStringLiteral("No screen color picker is available on this desktop"),
+                                                QStringLiteral("Bu masaüstünde ekrandan renk seçici yok"))
+                                     : guard->t(QStringLiteral("The desktop's color picker failed"),
+                                                QStringLiteral("Masaüstünün renk seçicisi başarısız oldu")),
+                         true);
     });
 }
 
