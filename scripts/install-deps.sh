@@ -20,7 +20,7 @@ packages=(
   # image decoding for the asset library (HEIC, PDF, SVG, scaled WebP), heif-enc for test fixtures
   libheif-dev libheif-examples libpoppler-qt6-dev libpoppler-cpp-dev librsvg2-dev libwebp-dev
   # PNG encoding, and ImageMagick as the mockup benchmark's point of comparison
-  libspng-dev libdeflate-dev libpng-dev imagemagick
+  libspng-dev libdeflate-dev libpng-dev zlib1g-dev imagemagick
   # real photos and wallpapers, and vipsthumbnail, for the asset-library benchmarks
   gnome-backgrounds mate-backgrounds ukui-wallpapers lomiri-wallpapers libvips-tools
   # X11 global hotkeys; KDE's shortcut service, and GNOME's keybinding schema, for the Wayland routes

@@ -3,9 +3,11 @@
 #include "CliCommand.h"
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
 #include <QElapsedTimer>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -20,7 +22,10 @@ namespace {
 // catalog is never shown as an empty library. A catalog read only in part is used, with a warning.
 std::unique_ptr<AssetLibraryEngine> engine(const Invocation& invocation)
 {
-    auto library = std::make_unique<AssetLibraryEngine>(invocation.option(QStringLiteral("dir")));
+    // Through the catalog's index and journal: a call never reads a large library whole unless
+    // its command needs every item decoded.
+    auto library = std::make_unique<AssetLibraryEngine>(invocation.option(QStringLiteral("dir")),
+                                                        AssetCatalogLoad::indexed);
     const AssetCatalogHealth health = library->health();
     if (health.kind == AssetCatalogHealth::unreadable) {
         invocation.fail(health.message(library->catalogFileURL()));
@@ -147,14 +152,37 @@ int assetsImport(const Invocation& invocation)
     return failed ? failure : success;
 }
 
+// Streamed: each item is written as it is read, so a listing never holds the library.
 int assetsList(const Invocation& invocation)
 {
     const auto library = engine(invocation);
     if (!library) {
         return failure;
     }
-    printItems(invocation, *library->snapshot());
-    return success;
+    bool listed = true;
+    if (invocation.json()) {
+        invocation.out.flush();
+        QIODevice* device = invocation.out.device();
+        AssetCatalogCodec::ListingWriter writer([&](QByteArrayView bytes) {
+            if (device) {
+                return device->write(bytes.data(), bytes.size()) == bytes.size();
+            }
+            invocation.out << QString::fromUtf8(bytes);
+            return true;
+        });
+        listed = library->forEachAsset([&](const DesignAssetItem& item) { return writer.add(item); }) && writer.finish();
+        // The stream flushes its device only when it wrote something itself.
+        if (auto* file = qobject_cast<QFileDevice*>(device)) {
+            file->flush();
+        }
+    } else {
+        listed = library->forEachAsset([&](const DesignAssetItem& item) {
+            printItems(invocation, {item});
+            return invocation.out.status() == QTextStream::Ok;
+        });
+    }
+    invocation.out.flush();
+    return listed ? success : invocation.fail(QStringLiteral("the asset catalog's index was damaged and is set to be made again; list again"));
 }
 
 int assetsFilter(const Invocation& invocation)

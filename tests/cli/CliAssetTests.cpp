@@ -240,10 +240,9 @@ TEST_F(CliAssets, AStoppedReprintKeepsWhatItDidAndTheNextRunGoesOn)
     }
     ASSERT_EQ(run({"assets", "import", path("files/many")}).exitCode, 0);
     ASSERT_EQ(rewritePrintsAsFirstVersion(path("lib/asset-library.json")), count);
+    // As the library stands: the catalog with the journal's changes.
     const auto stalePrints = [&] {
-        QFile file(path("lib/asset-library.json"));
-        file.open(QIODevice::ReadOnly);
-        return static_cast<int>(file.readAll().count("\"WkZQAQ"));
+        return static_cast<int>(run({"assets", "list", "--json"}).out.count(QStringLiteral("\"WkZQAQ")));
     };
 
     QProcess reprint;

@@ -3,7 +3,10 @@
 // Catalogs as an older version left them: every stored feature print rewritten in the first
 // print format ("ZFP", 1, a little-endian count, float32 values).
 
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +14,10 @@
 // The number of prints rewritten; -1 when the catalog could not be read or written.
 inline int rewritePrintsAsFirstVersion(const QString& catalogFile)
 {
+    // An older version kept every change in the catalog itself.
+    if (!AssetLibraryEngine(QFileInfo(catalogFile).absolutePath(), AssetCatalogLoad::later).foldJournal()) {
+        return -1;
+    }
     QFile file(catalogFile);
     if (!file.open(QIODevice::ReadOnly)) {
         return -1;

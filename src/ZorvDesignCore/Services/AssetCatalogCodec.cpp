@@ -394,7 +394,8 @@ std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool)
 
 // `consumed` hears now and then how far the parser has got: the input before that point is no
 // longer needed.
-Decoded decodePadded(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {})
+Decoded decodePadded(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {},
+                     bool withRanges = false)
 {
     Decoded result;
     try {
@@ -411,10 +412,26 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
         for (auto element : array) {
             od::value value;
             take(std::move(element), value);
+            const char* start = value.raw_json_token().data();
             od::object object;
             auto item = take(value.get_object(), object) ? readItem(object, pool) : std::nullopt;
             if (item) {
                 result.items.push_back(std::move(*item));
+                if (withRanges) {
+                    // The parser now stands at (or just after) the object's closing brace.
+                    const char* end = nullptr;
+                    if (document.current_location().get(end)) {
+                        end = json.data() + json.length();
+                    }
+                    if (*end == '}') {
+                        ++end;
+                    }
+                    while (end > start && (std::isspace(static_cast<unsigned char>(end[-1])) || end[-1] == ',' ||
+                                           end[-1] == ']')) {
+                        --end;
+                    }
+                    result.ranges.push_back({static_cast<quint64>(start - json.data()), static_cast<quint32>(end - start)});
+                }
             } else {
                 ++result.skippedItems;
             }
@@ -429,7 +446,7 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
             throw Unparsable{};
         }
     } catch (const Unparsable&) {
-        return Decoded{{}, 0, true, false};
+        return Decoded{{}, {}, 0, true, false};
     }
     return result;
 }
@@ -443,7 +460,7 @@ Decoded salvage(simdjson::padded_string_view json)
     const std::string_view text(json.data(), json.length());
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos || text[first] != '[') {
-        return Decoded{{}, 0, true, false};
+        return Decoded{{}, {}, 0, true, false};
     }
     std::size_t end = text.size();
     for (int attempt = 0; attempt < 64 && end > first + 1; ++attempt) {
@@ -461,12 +478,13 @@ Decoded salvage(simdjson::padded_string_view json)
         }
         end = brace;
     }
-    return Decoded{{}, 0, true, false};
+    return Decoded{{}, {}, 0, true, false};
 }
 
-Decoded decodeOrSalvage(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {})
+Decoded decodeOrSalvage(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {},
+                        bool withRanges = false)
 {
-    Decoded decoded = decodePadded(json, consumed);
+    Decoded decoded = decodePadded(json, consumed, withRanges);
     return decoded.undecodable ? salvage(json) : decoded;
 }
 
@@ -476,6 +494,29 @@ Decoded decode(QByteArrayView json)
 {
     const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
     return decodeOrSalvage(padded);
+}
+
+std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
+{
+    const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
+    try {
+        od::parser parser;
+        od::document document;
+        take(parser.iterate(padded), document);
+        od::object object;
+        if (!take(document.get_object(), object)) {
+            return std::nullopt;
+        }
+        StringPool pool;
+        auto item = readItem(object, pool);
+        // Anything after the object means it was not one object.
+        if (!document.current_location().error()) {
+            return std::nullopt;
+        }
+        return item;
+    } catch (const Unparsable&) {
+        return std::nullopt;
+    }
 }
 
 namespace {
@@ -537,7 +578,7 @@ private:
 
 } // namespace
 
-FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead)
+FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead, bool withRanges)
 {
     FileRead result;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -566,7 +607,7 @@ FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead
             if (itemsRead) {
                 itemsRead(read);
             }
-        });
+        }, withRanges);
         return result;
     }
     // A file system that cannot map files: read it instead.
@@ -594,7 +635,7 @@ FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead
         if (itemsRead) {
             itemsRead(read);
         }
-    });
+    }, withRanges);
     return result;
 }
 

@@ -14,13 +14,24 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace AssetCatalogCodec {
 
+// Where one item's JSON object lies in the file, in bytes.
+struct ItemRange
+{
+    quint64 offset = 0;
+    quint32 length = 0;
+};
+
 struct Decoded
 {
     std::vector<DesignAssetItem> items;
+    // When asked for: where each item of `items` lies in the file.
+    std::vector<ItemRange> ranges;
     // Items that were JSON objects in a valid array but not valid assets; they are left out.
     int skippedItems = 0;
     // The file is not a JSON array at all: no item could be trusted.
@@ -38,11 +49,36 @@ struct FileRead
 };
 
 Decoded decode(QByteArrayView json);
-// `itemsRead`, when given, hears now and then how many items have been read so far.
-FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead = {});
+// One item's object, as a catalog holds it; nothing when it is not a valid asset.
+std::optional<DesignAssetItem> decodeItem(QByteArrayView json);
+// `itemsRead`, when given, hears now and then how many items have been read so far. With
+// `withRanges`, the ranges of the items are kept too.
+FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead = {}, bool withRanges = false);
 
-// Streams the file's bytes to `sink` a chunk at a time; false when the sink failed.
-bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink);
+// Streams the file's bytes to `sink` a chunk at a time; false when the sink failed. `ranges`,
+// when given, receives where each item was written.
+bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink,
+            std::vector<ItemRange>* ranges = nullptr);
 QByteArray encode(const std::vector<DesignAssetItem>& items);
+
+// The same layout for a listing: each item with the fields a reader of `assets list --json`
+// gets besides the stored ones (dimensionsText, formattedSize, hasVisionFeaturePrint), written
+// as items come, so a listing never holds the library.
+class ListingWriter
+{
+public:
+    explicit ListingWriter(const ZorvAtomicFile::Sink& sink);
+    ~ListingWriter();
+    ListingWriter(const ListingWriter&) = delete;
+    ListingWriter& operator=(const ListingWriter&) = delete;
+
+    bool add(const DesignAssetItem& item);
+    // Closes the array; false when any write failed.
+    bool finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace AssetCatalogCodec

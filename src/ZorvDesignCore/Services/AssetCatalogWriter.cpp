@@ -40,9 +40,13 @@ public:
     bool flush()
     {
         const bool ok = m_used == 0 || m_sink(QByteArrayView(m_buffer.constData(), m_used));
+        m_flushed += m_used;
         m_used = 0;
         return ok;
     }
+
+    // Bytes produced so far.
+    quint64 position() const { return static_cast<quint64>(m_flushed + m_used); }
 
     void raw(std::string_view text)
     {
@@ -142,9 +146,10 @@ public:
     }
 
 private:
-    const ZorvAtomicFile::Sink& m_sink;
+    ZorvAtomicFile::Sink m_sink;
     QByteArray m_buffer;
     qsizetype m_used = 0;
+    qsizetype m_flushed = 0;
 };
 
 // An upper bound of the bytes writeItem produces: escaping grows a UTF-16 unit to at most six
@@ -164,9 +169,16 @@ qsizetype worstCaseSize(const DesignAssetItem& item)
 }
 
 // Keys in the order QJsonObject sorts them (UTF-16 order: "filePath" before "fileSizeBytes").
-void writeItem(Writer& out, const DesignAssetItem& item)
+// A listing adds its three derived fields where they sort.
+void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false)
 {
-    out.raw("    {\n        \"dominantHexColors\": ");
+    out.raw("    {\n        ");
+    if (listing) {
+        out.raw("\"dimensionsText\": ");
+        out.string(item.dimensionsText());
+        out.raw(",\n        ");
+    }
+    out.raw("\"dominantHexColors\": ");
     out.strings(item.dominantHexColors);
     if (item.featurePrintData) {
         out.raw(",\n        \"featurePrintData\": \"");
@@ -179,6 +191,12 @@ void writeItem(Writer& out, const DesignAssetItem& item)
     out.integer(item.fileSizeBytes);
     out.raw(",\n        \"format\": ");
     out.string(DesignAssetFormatCases::rawValue(item.format));
+    if (listing) {
+        out.raw(",\n        \"formattedSize\": ");
+        out.string(item.formattedSize());
+        out.raw(item.hasVisionFeaturePrint() ? ",\n        \"hasVisionFeaturePrint\": true"
+                                             : ",\n        \"hasVisionFeaturePrint\": false");
+    }
     out.raw(",\n        \"id\": \"");
     out.bytes(item.id.toByteArray(QUuid::WithoutBraces).toUpper());
     out.raw('"');
@@ -197,9 +215,13 @@ void writeItem(Writer& out, const DesignAssetItem& item)
 
 } // namespace
 
-bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink)
+bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink, std::vector<ItemRange>* ranges)
 {
     Writer out(sink);
+    if (ranges) {
+        ranges->clear();
+        ranges->reserve(items.size());
+    }
     if (items.empty()) {
         out.reserve(4);
         out.raw("[\n]\n");
@@ -214,7 +236,11 @@ bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sin
         if (i > 0) {
             out.raw(",\n");
         }
+        const quint64 start = out.position() + 4; // after the indentation, at the brace
         writeItem(out, items[i]);
+        if (ranges) {
+            ranges->push_back({start, static_cast<quint32>(out.position() - start)});
+        }
     }
     out.reserve(3);
     out.raw("\n]\n");
@@ -229,6 +255,41 @@ QByteArray encode(const std::vector<DesignAssetItem>& items)
         return true;
     });
     return bytes;
+}
+
+struct ListingWriter::State
+{
+    explicit State(const ZorvAtomicFile::Sink& sink) : out(sink) {}
+    Writer out;
+    std::size_t count = 0;
+    bool ok = true;
+};
+
+ListingWriter::ListingWriter(const ZorvAtomicFile::Sink& sink) : m_state(std::make_unique<State>(sink)) {}
+
+ListingWriter::~ListingWriter() = default;
+
+bool ListingWriter::add(const DesignAssetItem& item)
+{
+    Writer& out = m_state->out;
+    // The derived texts are short: the item's own worst case with room for them.
+    if (!m_state->ok || !out.reserve(worstCaseSize(item) + 256)) {
+        return m_state->ok = false;
+    }
+    out.raw(m_state->count++ == 0 ? std::string_view("[\n") : std::string_view(",\n"));
+    writeItem(out, item, true);
+    return true;
+}
+
+bool ListingWriter::finish()
+{
+    Writer& out = m_state->out;
+    if (!m_state->ok || !out.reserve(4)) {
+        return false;
+    }
+    // An empty array is written as QJsonDocument writes one.
+    out.raw(m_state->count == 0 ? std::string_view("[\n]\n") : std::string_view("\n]\n"));
+    return out.flush();
 }
 
 } // namespace AssetCatalogCodec

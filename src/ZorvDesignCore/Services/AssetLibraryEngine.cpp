@@ -3,6 +3,10 @@
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "AssetCatalogCodec.h"
+#include "AssetCatalogIndex.h"
+#include "AssetCatalogJournal.h"
+#include "AssetCatalogReplay.h"
+#include "AssetCatalogView.h"
 
 #include "AssetProbe.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
@@ -34,17 +38,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::vector<DesignRGBColor> parseColors(const QStringList& hexes)
-{
-    std::vector<DesignRGBColor> colors;
-    for (const QString& hex : hexes) {
-        if (const auto color = DesignRGBColor::fromHex(hex)) {
-            colors.push_back(*color);
-        }
-    }
-    return colors;
-}
 
 // Files of a folder in walk order: names sorted, hidden entries skipped, links to folders not
 // followed (so a link loop cannot trap the walk). Names are read as bytes: one that is not valid
@@ -109,27 +102,147 @@ float orderable(float distance)
     return std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance;
 }
 
-} // namespace
+std::vector<OKLabColor> labColors(const std::vector<DesignRGBColor>& colors)
+{
+    std::vector<OKLabColor> lab;
+    lab.reserve(colors.size());
+    for (const DesignRGBColor& color : colors) {
+        lab.push_back(ColorAndGeometryEngine::toOKLab(color));
+    }
+    return lab;
+}
 
-double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, const std::vector<DesignRGBColor>& candidate)
+void labColors(const QStringList& hexes, std::vector<OKLabColor>& into)
+{
+    into.clear();
+    for (const QString& hex : hexes) {
+        if (const auto color = DesignRGBColor::fromHex(hex)) {
+            into.push_back(ColorAndGeometryEngine::toOKLab(*color));
+        }
+    }
+}
+
+// Mean over the reference colours of the distance to the nearest candidate colour; 1 when either
+// list is empty.
+double averageLabDistance(const std::vector<OKLabColor>& reference, const std::vector<OKLabColor>& candidate)
 {
     if (reference.empty() || candidate.empty()) {
         return 1.0;
     }
-    std::vector<OKLabColor> candidateLab;
-    for (const DesignRGBColor& c : candidate) {
-        candidateLab.push_back(ColorAndGeometryEngine::toOKLab(c));
-    }
     double total = 0;
-    for (const DesignRGBColor& r : reference) {
-        const OKLabColor lab = ColorAndGeometryEngine::toOKLab(r);
+    for (const OKLabColor& lab : reference) {
         double best = std::numeric_limits<double>::infinity();
-        for (const OKLabColor& c : candidateLab) {
+        for (const OKLabColor& c : candidate) {
             best = std::min(best, ColorAndGeometryEngine::labDistance(lab, c));
         }
         total += best;
     }
     return total / static_cast<double>(reference.size());
+}
+
+double nearestLabDistance(const OKLabColor& target, const std::vector<OKLabColor>& colors)
+{
+    double distance = std::numeric_limits<double>::infinity();
+    for (const OKLabColor& color : colors) {
+        distance = std::min(distance, ColorAndGeometryEngine::labDistance(target, color));
+    }
+    return distance;
+}
+
+bool hasTag(const DesignAssetItem& item, const std::optional<QString>& tag)
+{
+    return !tag || tag->isEmpty() || std::any_of(item.tags.begin(), item.tags.end(), [&](const QString& t) {
+        return t.compare(*tag, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// `needle` is lower-case already.
+bool containsText(const DesignAssetItem& item, const QString& needle)
+{
+    if (needle.isEmpty()) {
+        return true;
+    }
+    auto has = [&](const QString& text) { return text.toLower().contains(needle); };
+    return has(item.name) || has(item.filePath) || std::any_of(item.tags.begin(), item.tags.end(), has) ||
+           std::any_of(item.dominantHexColors.begin(), item.dominantHexColors.end(), has);
+}
+
+// The colours of an entry the index describes in full, else of its decoded item.
+void viewPalette(const AssetCatalogView& view, std::size_t i, std::vector<OKLabColor>& into)
+{
+    if (view.isIndexed(i) && !(view.entry(i).flags & AssetCatalogIndex::paletteIncomplete)) {
+        const AssetCatalogIndex::Entry& entry = view.entry(i);
+        into.clear();
+        for (int c = 0; c < entry.paletteCount; ++c) {
+            into.push_back(OKLabColor{entry.palette[c][0], entry.palette[c][1], entry.palette[c][2]});
+        }
+        return;
+    }
+    const auto item = view.item(i);
+    labColors(item ? item->dominantHexColors : QStringList(), into);
+}
+
+struct Ranked
+{
+    std::size_t index;
+    float distance;
+    bool usedVisionAI;
+};
+
+// Print distances where both have a print, else palette distances where both have colours.
+// `printAt(i)` gives an entry's archived print (or nothing), `paletteAt(i, lab)` its colours.
+template <typename PrintAt, typename PaletteAt, typename IsReference>
+std::vector<Ranked> rankSimilar(std::size_t count, const std::optional<ZorvFeaturePrint>& referencePrint,
+                                const std::vector<OKLabColor>& referenceColors, int limit, const IsReference& isReference,
+                                const PrintAt& printAt, const PaletteAt& paletteAt)
+{
+    std::vector<Ranked> ranked;
+    ranked.reserve(count);
+    std::vector<OKLabColor> colors;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isReference(i)) {
+            continue;
+        }
+        if (referencePrint) {
+            if (const std::optional<QByteArrayView> bytes = printAt(i)) {
+                const auto print = ZorvFeaturePrint::unarchive(
+                    QByteArray::fromRawData(bytes->data(), bytes->size()));
+                const auto distance = print ? referencePrint->distance(*print) : std::nullopt;
+                if (distance) {
+                    ranked.push_back({i, orderable(*distance), true});
+                    continue;
+                }
+            }
+        }
+        if (referenceColors.empty()) {
+            continue;
+        }
+        paletteAt(i, colors);
+        if (!colors.empty()) {
+            ranked.push_back({i, orderable(static_cast<float>(averageLabDistance(referenceColors, colors))), false});
+        }
+    }
+    // Print matches first, then by distance; equal ones keep catalog order.
+    const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(std::max(limit, 1)));
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
+                      [](const Ranked& a, const Ranked& b) {
+                          if (a.usedVisionAI != b.usedVisionAI) {
+                              return a.usedVisionAI;
+                          }
+                          if (a.distance != b.distance) {
+                              return a.distance < b.distance;
+                          }
+                          return a.index < b.index;
+                      });
+    ranked.resize(kept);
+    return ranked;
+}
+
+} // namespace
+
+double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, const std::vector<DesignRGBColor>& candidate)
+{
+    return averageLabDistance(labColors(reference), labColors(candidate));
 }
 
 QString AssetCatalogHealth::message(const QString& catalogPath) const
@@ -181,20 +294,38 @@ QString AssetCatalogHealth::message(const QString& catalogPath) const
 AssetLibraryEngine::AssetLibraryEngine(const std::optional<QString>& directory, AssetCatalogLoad when)
     : m_catalogFile(QDir(directory.value_or(DesignSettingsStore::defaultDirectory()))
                         .filePath(QStringLiteral("asset-library.json"))),
-      m_items(std::make_shared<const std::vector<DesignAssetItem>>())
+      m_journalFile(AssetCatalogJournal::pathFor(m_catalogFile)),
+      m_mode(when),
+      m_items(std::make_shared<const std::vector<DesignAssetItem>>()),
+      m_journal(std::make_unique<AssetCatalogJournal::Contents>())
 {
     if (when == AssetCatalogLoad::now) {
         load();
     }
 }
 
+AssetLibraryEngine::~AssetLibraryEngine() = default;
+
 void AssetLibraryEngine::load()
 {
-    // Stamp first: a file replaced between the two steps is then merely read once more later.
-    const auto stamp = ZorvFileStamp::of(m_catalogFile);
-    m_itemsRead = 0;
-    AssetCatalogCodec::FileRead read =
-        AssetCatalogCodec::readFile(m_catalogFile, [this](int items) { m_itemsRead.store(items, std::memory_order_relaxed); });
+    AssetCatalogCodec::FileRead read;
+    AssetCatalogJournal::Contents journal;
+    std::optional<ZorvFileStamp> stamp;
+    std::optional<ZorvFileStamp> journalStamp;
+    // A fold replaces the catalog and then removes the journal: a catalog that changed while the
+    // pair was read may have lost its journal to that fold, so the pair is read again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Stamps first: a file replaced between the steps is then merely read once more later.
+        stamp = ZorvFileStamp::of(m_catalogFile);
+        m_itemsRead = 0;
+        read = AssetCatalogCodec::readFile(m_catalogFile,
+                                           [this](int items) { m_itemsRead.store(items, std::memory_order_relaxed); });
+        journalStamp = ZorvFileStamp::of(m_journalFile);
+        journal = AssetCatalogJournal::read(m_journalFile);
+        if (ZorvFileStamp::of(m_catalogFile) == stamp) {
+            break;
+        }
+    }
     m_itemsRead = int(read.decoded.items.size());
     AssetCatalogHealth health;
     if (read.status == AssetCatalogCodec::FileRead::unreadable) {
@@ -208,9 +339,21 @@ void AssetLibraryEngine::load()
     } else if (read.status == AssetCatalogCodec::FileRead::missing) {
         health.kind = AssetCatalogHealth::vanished; // healthy unless a list was held (below)
     }
+    // The journal's changes follow one catalog version; a journal about another is left behind
+    // by a fold cut short (or an older version's save) and already in the catalog or lost to it.
+    std::size_t applied = 0;
+    if (stamp && journal.base && *journal.base == *stamp) {
+        AssetCatalogReplay::applyAll(read.decoded.items, journal.records);
+        applied = journal.records.size();
+    }
+    journal.records.clear();
     auto items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(read.decoded.items));
     const QMutexLocker lock(&m_lock);
+    m_loaded = true;
     m_stamp = stamp;
+    m_journalStamp = journalStamp;
+    *m_journal = std::move(journal);
+    m_journalApplied = applied;
     // A good list in hand outlives a file that went bad or away under it: the user's library is
     // not dropped for a damaged copy, and the next change writes it back.
     const bool holding = (m_health.kind == AssetCatalogHealth::healthy || m_health.keptInMemory) && !m_items->empty();
@@ -243,21 +386,132 @@ bool AssetLibraryEngine::reloadIfChanged()
 bool AssetLibraryEngine::loadIfChanged()
 {
     const auto stamp = ZorvFileStamp::of(m_catalogFile);
+    const auto journalStamp = ZorvFileStamp::of(m_journalFile);
+    bool onlyJournal = false;
     {
         const QMutexLocker lock(&m_lock);
         // An unreadable file is tried again each time: its mode may have been mended.
-        if (stamp == m_stamp && m_health.kind != AssetCatalogHealth::unreadable) {
+        if (m_loaded && stamp == m_stamp && journalStamp == m_journalStamp &&
+            m_health.kind != AssetCatalogHealth::unreadable) {
             return false;
+        }
+        onlyJournal = m_loaded && stamp && stamp == m_stamp && m_health.kind == AssetCatalogHealth::healthy;
+    }
+    if (onlyJournal) {
+        // Another process appended: only its records are new, and only they are applied.
+        AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile);
+        const QMutexLocker lock(&m_lock);
+        if (ZorvFileStamp::of(m_catalogFile) == stamp && journal.base && *journal.base == *stamp &&
+            m_journal->base == journal.base && journal.records.size() >= m_journalApplied) {
+            std::vector<DesignAssetItem> items = *m_items;
+            AssetCatalogReplay::applyAll(items, {journal.records.begin() + std::ptrdiff_t(m_journalApplied),
+                                                 journal.records.end()});
+            m_items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(items));
+            m_journalApplied = journal.records.size();
+            m_journalStamp = journalStamp;
+            journal.records.clear();
+            *m_journal = std::move(journal);
+            return true;
         }
     }
     load();
     return true;
 }
 
-AssetCatalogHealth AssetLibraryEngine::health() const
+void AssetLibraryEngine::ensureLoaded() const
+{
+    {
+        const QMutexLocker lock(&m_lock);
+        if (m_loaded || m_mode != AssetCatalogLoad::indexed) {
+            return;
+        }
+    }
+    // Reading is not a change of the library's state as callers see it.
+    const_cast<AssetLibraryEngine*>(this)->reload();
+}
+
+bool AssetLibraryEngine::usesIndex() const
 {
     const QMutexLocker lock(&m_lock);
+    return m_mode == AssetCatalogLoad::indexed && !m_loaded;
+}
+
+std::unique_ptr<AssetCatalogView> AssetLibraryEngine::indexedView() const
+{
+    if (!usesIndex()) {
+        return nullptr;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto index = AssetCatalogIndex::open(m_catalogFile);
+        if (!index) {
+            return nullptr;
+        }
+        AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile);
+        if (!(ZorvFileStamp::of(m_catalogFile) == index->catalogStamp())) {
+            continue; // folded meanwhile
+        }
+        if (journal.refused) {
+            return nullptr;
+        }
+        const bool follows = journal.base && *journal.base == index->catalogStamp();
+        auto view = std::make_unique<AssetCatalogView>(index, follows ? journal.records : Records{});
+        return view->damaged() ? nullptr : std::move(view);
+    }
+    return nullptr;
+}
+
+AssetCatalogHealth AssetLibraryEngine::health() const
+{
+    // An index exists only for a catalog that read in full; a missing catalog is an empty library.
+    if (usesIndex() && (!QFile::exists(m_catalogFile) || AssetCatalogIndex::open(m_catalogFile))) {
+        return {};
+    }
+    ensureLoaded();
+    const QMutexLocker lock(&m_lock);
     return m_health;
+}
+
+bool AssetLibraryEngine::hasJournal() const
+{
+    return QFile::exists(m_journalFile);
+}
+
+bool AssetLibraryEngine::foldDue(qint64 bytes, std::size_t records, const QDateTime& created)
+{
+    return bytes >= journalFoldBytes || records >= std::size_t(journalFoldRecords) ||
+           (created.isValid() && created.secsTo(QDateTime::currentDateTimeUtc()) >= journalFoldSeconds);
+}
+
+bool AssetLibraryEngine::writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health)
+{
+    // A catalog that did not read in full is kept beside the new one: the items it held that
+    // could not be read are still the user's.
+    if (health.kind != AssetCatalogHealth::healthy && QFile::exists(m_catalogFile) &&
+        !ZorvFileSetAside::setAside(m_catalogFile)) {
+        return false;
+    }
+    std::vector<AssetCatalogCodec::ItemRange> ranges;
+    if (!ZorvAtomicFile::write(m_catalogFile, [&](const ZorvAtomicFile::Sink& sink) {
+            return AssetCatalogCodec::encode(items, sink, &ranges);
+        }, ZorvAtomicFile::Access::ownerOnly)) {
+        return false;
+    }
+    const auto stamp = ZorvFileStamp::of(m_catalogFile);
+    // The catalog now holds the journal's changes; the journal follows the version just replaced,
+    // so a reader that still finds it applies nothing of it.
+    QFile::remove(m_journalFile);
+    if (stamp) {
+        AssetCatalogIndex::write(m_catalogFile, *stamp, items, ranges);
+    }
+    const QMutexLocker lock(&m_lock);
+    m_loaded = true;
+    m_items = std::make_shared<const std::vector<DesignAssetItem>>(items);
+    m_health = {};
+    m_stamp = stamp;
+    m_journalStamp.reset();
+    *m_journal = {};
+    m_journalApplied = 0;
+    return true;
 }
 
 ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& change)
@@ -283,23 +537,155 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& c
     if (!change(items)) {
         return false;
     }
-    // A catalog that did not read in full is kept beside the new one: the items it held that
-    // could not be read are still the user's.
-    if (health.kind != AssetCatalogHealth::healthy && QFile::exists(m_catalogFile) &&
-        !ZorvFileSetAside::setAside(m_catalogFile)) {
+    if (!writeCatalog(items, health)) {
         return notSaved;
     }
-    if (!ZorvAtomicFile::write(m_catalogFile, [&items](const ZorvAtomicFile::Sink& sink) {
-            return AssetCatalogCodec::encode(items, sink);
-        }, ZorvAtomicFile::Access::ownerOnly)) {
-        return notSaved;
-    }
-    const auto stamp = ZorvFileStamp::of(m_catalogFile);
-    const QMutexLocker lock(&m_lock);
-    m_items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(items));
-    m_health = {};
-    m_stamp = stamp;
     return true;
+}
+
+ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commitRecords(const Records& records, const Outcome& outcome)
+{
+    const QMutexLocker committing(&m_commitLock);
+    const AssetLibraryError notSaved{AssetLibraryError::catalogNotSaved, m_catalogFile};
+    if (!ZorvPaths::makePrivatePath(QFileInfo(m_catalogFile).absolutePath())) {
+        return notSaved;
+    }
+    const ZorvFileLock fileLock(m_catalogFile);
+    if (usesIndex()) {
+        if (auto result = commitIndexed(records, outcome)) {
+            return *result;
+        }
+    }
+    loadIfChanged();
+    std::vector<DesignAssetItem> items;
+    AssetCatalogHealth health;
+    std::optional<ZorvFileStamp> stamp;
+    AssetCatalogJournal::Contents journal;
+    {
+        const QMutexLocker lock(&m_lock);
+        items = *m_items;
+        health = m_health;
+        stamp = m_stamp;
+        journal = *m_journal;
+    }
+    if (health.kind == AssetCatalogHealth::unreadable) {
+        return AssetLibraryError{AssetLibraryError::catalogUnreadable,
+                                 QStringLiteral("%1 (%2)").arg(m_catalogFile, health.reason)};
+    }
+    const bool changed = AssetCatalogReplay::applyAll(items, records);
+    if (outcome) {
+        outcome(items);
+    }
+    if (!changed) {
+        return false;
+    }
+    // The journal follows a catalog that read in full; anything else is written whole (a first
+    // change creates the catalog, a damaged one is set aside first).
+    const bool journalled = health.kind == AssetCatalogHealth::healthy && stamp && !journal.refused &&
+                            AssetCatalogJournal::append(m_journalFile, *stamp, journal, records);
+    if (!journalled) {
+        return writeCatalog(items, health) ? ZorvExpected<bool, AssetLibraryError>(true) : notSaved;
+    }
+    const auto journalStamp = ZorvFileStamp::of(m_journalFile);
+    bool due = false;
+    {
+        const QMutexLocker lock(&m_lock);
+        if (!(m_journal->base == stamp)) {
+            *m_journal = {};
+            m_journal->base = stamp;
+            m_journal->created = QDateTime::currentDateTimeUtc();
+            m_journalApplied = 0;
+        }
+        m_journal->validBytes = journalStamp ? journalStamp->size : 0;
+        m_journal->refused = false;
+        m_journalApplied += records.size();
+        m_journalStamp = journalStamp;
+        m_items = std::make_shared<const std::vector<DesignAssetItem>>(items);
+        due = foldDue(m_journal->validBytes, m_journalApplied, m_journal->created);
+    }
+    if (due) {
+        writeCatalog(items, {}); // the change is safe in the journal whether or not this works
+    }
+    return true;
+}
+
+std::optional<ZorvExpected<bool, AssetLibraryError>> AssetLibraryEngine::commitIndexed(const Records& records,
+                                                                                       const Outcome& outcome)
+{
+    auto index = AssetCatalogIndex::open(m_catalogFile);
+    if (!index) {
+        return std::nullopt;
+    }
+    AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile);
+    // Under the lock only a writer that knows nothing of it can have replaced the catalog.
+    if (journal.refused || !(ZorvFileStamp::of(m_catalogFile) == index->catalogStamp())) {
+        return std::nullopt;
+    }
+    if (!(journal.base && *journal.base == index->catalogStamp())) {
+        journal.records.clear();
+    }
+    AssetCatalogView view(index, journal.records, records);
+    bool changed = false;
+    for (const auto& record : records) {
+        changed = view.apply(record) || changed;
+    }
+    if (view.damaged()) {
+        return std::nullopt;
+    }
+    if (outcome) {
+        std::vector<DesignAssetItem> touched;
+        for (std::size_t i = 0; i < view.size(); ++i) {
+            if (!view.isIndexed(i)) {
+                touched.push_back(*view.item(i));
+            }
+        }
+        outcome(touched);
+    }
+    if (!changed) {
+        return ZorvExpected<bool, AssetLibraryError>(false);
+    }
+    if (!AssetCatalogJournal::append(m_journalFile, index->catalogStamp(), journal, records)) {
+        return ZorvExpected<bool, AssetLibraryError>(AssetLibraryError{AssetLibraryError::catalogNotSaved, m_catalogFile});
+    }
+    journal.records.insert(journal.records.end(), records.begin(), records.end());
+    if (const auto size = ZorvFileStamp::of(m_journalFile)) {
+        journal.validBytes = size->size;
+    }
+    if (foldDue(journal.validBytes, journal.records.size(), journal.created.isValid() ? journal.created : QDateTime::currentDateTimeUtc())) {
+        // Folding needs the whole list; the change is safe in the journal whether or not this works.
+        load();
+        const Items items = snapshot();
+        if (health().kind == AssetCatalogHealth::healthy) {
+            writeCatalog(*items, {});
+        }
+    }
+    return ZorvExpected<bool, AssetLibraryError>(true);
+}
+
+bool AssetLibraryEngine::foldJournal()
+{
+    const QMutexLocker committing(&m_commitLock);
+    if (!QFile::exists(m_journalFile)) {
+        return true;
+    }
+    const ZorvFileLock fileLock(m_catalogFile);
+    if (!m_loaded) {
+        load();
+    } else {
+        loadIfChanged();
+    }
+    std::vector<DesignAssetItem> items;
+    AssetCatalogHealth health;
+    {
+        const QMutexLocker lock(&m_lock);
+        items = *m_items;
+        health = m_health;
+    }
+    // A damaged catalog is written back only with a change, as before journals.
+    if (health.kind != AssetCatalogHealth::healthy) {
+        return false;
+    }
+    return writeCatalog(items, health);
 }
 
 bool AssetLibraryEngine::save()
@@ -309,15 +695,44 @@ bool AssetLibraryEngine::save()
 
 AssetLibraryEngine::Items AssetLibraryEngine::snapshot() const
 {
+    ensureLoaded();
     const QMutexLocker lock(&m_lock);
     return m_items;
 }
 
 std::optional<DesignAssetItem> AssetLibraryEngine::asset(const QUuid& id) const
 {
+    if (const auto view = indexedView()) {
+        const auto at = view->find(id);
+        return at ? view->item(*at) : std::nullopt;
+    }
     const Items items = snapshot();
     const auto it = std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
     return it != items->end() ? std::optional(*it) : std::nullopt;
+}
+
+bool AssetLibraryEngine::forEachAsset(const std::function<bool(const DesignAssetItem&)>& visit) const
+{
+    if (const auto view = indexedView()) {
+        for (std::size_t i = 0; i < view->size(); ++i) {
+            const auto item = view->item(i);
+            if (!item) {
+                // The index points at bytes that are no item: made again at the next read.
+                QFile::remove(AssetCatalogIndex::pathFor(m_catalogFile));
+                return false;
+            }
+            if (!visit(*item)) {
+                break;
+            }
+        }
+        return true;
+    }
+    for (const DesignAssetItem& item : *snapshot()) {
+        if (!visit(item)) {
+            break;
+        }
+    }
+    return true;
 }
 
 std::vector<DesignAssetItem> AssetLibraryEngine::allAssets() const
@@ -419,21 +834,6 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
     return Prepared{item, newTags};
 }
 
-DesignAssetItem AssetLibraryEngine::store(std::vector<DesignAssetItem>& items, Prepared prepared)
-{
-    DesignAssetItem& item = prepared.item;
-    const auto existing =
-        std::find_if(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.filePath == item.filePath; });
-    if (existing != items.end()) {
-        // A re-import keeps its place and its earlier tags.
-        item.tags = normalizeTags(existing->tags + prepared.tags);
-        *existing = item;
-    } else {
-        items.insert(items.begin(), item);
-    }
-    return item;
-}
-
 std::vector<ZorvExpected<AssetLibraryEngine::Prepared, AssetLibraryError>>
 AssetLibraryEngine::prepareAll(const QStringList& paths, const QStringList& tags, bool computeVisionPrint) const
 {
@@ -466,13 +866,28 @@ AssetLibraryEngine::prepareAll(const QStringList& paths, const QStringList& tags
 
 ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> AssetLibraryEngine::storeAll(std::vector<Prepared> prepared)
 {
+    if (prepared.empty()) {
+        return std::vector<DesignAssetItem>();
+    }
+    Records records;
+    records.reserve(prepared.size());
+    for (Prepared& p : prepared) {
+        AssetCatalogJournal::Record record;
+        record.kind = AssetCatalogJournal::Record::store;
+        record.item = std::move(p.item);
+        records.push_back(std::move(record));
+    }
     std::vector<DesignAssetItem> stored;
-    const auto committed = commit([&](std::vector<DesignAssetItem>& items) {
+    // What each import stored is the item of its path once all are applied; a batch holding one
+    // path twice reports the later import (with both imports' tags) for both.
+    const auto committed = commitRecords(records, [&](const std::vector<DesignAssetItem>& items) {
         stored.clear();
-        for (Prepared& p : prepared) {
-            stored.push_back(store(items, p));
+        for (const auto& record : records) {
+            const auto it = std::find_if(items.begin(), items.end(), [&](const DesignAssetItem& i) {
+                return i.filePath == record.item.filePath;
+            });
+            stored.push_back(it != items.end() ? *it : record.item);
         }
-        return !prepared.empty();
     });
     if (!committed) {
         return committed.error();
@@ -623,17 +1038,24 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
         if (pending.empty()) {
             return std::nullopt;
         }
+        Records records;
+        for (const auto& [id, print] : pending) {
+            AssetCatalogJournal::Record record;
+            record.kind = AssetCatalogJournal::Record::reprint;
+            record.id = id;
+            record.print = print;
+            records.push_back(std::move(record));
+        }
+        // Counted after the change: an item whose stale print another process replaced meanwhile
+        // is not reprinted again.
         int changed = 0;
-        const auto committed = commit([&](std::vector<DesignAssetItem>& items) {
+        const auto committed = commitRecords(records, [&](const std::vector<DesignAssetItem>& items) {
             changed = 0;
             for (const auto& [id, print] : pending) {
-                const auto item = std::find_if(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.id == id; });
-                if (item != items.end() && hasStalePrint(*item)) {
-                    item->featurePrintData = print;
-                    ++changed;
-                }
+                changed += int(std::count_if(items.begin(), items.end(), [&](const DesignAssetItem& i) {
+                    return i.id == id && i.featurePrintData == print;
+                }) > 0);
             }
-            return changed > 0;
         });
         if (!committed) {
             return committed.error();
@@ -682,6 +1104,9 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
                                                         const std::optional<QString>& nearColorHex,
                                                         double maxColorDistance) const
 {
+    if (const auto view = indexedView()) {
+        return filterView(*view, query, tag, format, nearColorHex, maxColorDistance);
+    }
     const Items items = snapshot();
     std::vector<DesignAssetItem> result;
     for (const std::size_t index : filterIndices(*items, query, tag, format, nearColorHex, maxColorDistance)) {
@@ -703,34 +1128,27 @@ std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<Des
     const OKLabColor targetLab = colorFilter ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
 
     std::vector<std::pair<double, std::size_t>> kept;
+    std::vector<OKLabColor> colors;
     const bool indexed = searchTexts && searchTexts->size() == items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DesignAssetItem& item = items[i];
         if (format && item.format != *format) {
             continue;
         }
-        if (tag && !tag->isEmpty() &&
-            std::none_of(item.tags.begin(), item.tags.end(),
-                         [&](const QString& t) { return t.compare(*tag, Qt::CaseInsensitive) == 0; })) {
+        if (!hasTag(item, tag)) {
             continue;
         }
         if (!needle.isEmpty() && indexed) {
             if (!(*searchTexts)[i].contains(needle)) {
                 continue;
             }
-        } else if (!needle.isEmpty()) {
-            auto has = [&](const QString& text) { return text.toLower().contains(needle); };
-            if (!has(item.name) && !has(item.filePath) && std::none_of(item.tags.begin(), item.tags.end(), has) &&
-                std::none_of(item.dominantHexColors.begin(), item.dominantHexColors.end(), has)) {
-                continue;
-            }
+        } else if (!containsText(item, needle)) {
+            continue;
         }
         double distance = 0;
         if (colorFilter) {
-            distance = std::numeric_limits<double>::infinity();
-            for (const DesignRGBColor& color : parseColors(item.dominantHexColors)) {
-                distance = std::min(distance, ColorAndGeometryEngine::labDistance(targetLab, ColorAndGeometryEngine::toOKLab(color)));
-            }
+            labColors(item.dominantHexColors, colors);
+            distance = nearestLabDistance(targetLab, colors);
             if (!(distance <= maxColorDistance)) {
                 continue;
             }
@@ -744,6 +1162,56 @@ std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<Des
     result.reserve(kept.size());
     for (const auto& entry : kept) {
         result.push_back(entry.second);
+    }
+    return result;
+}
+
+std::vector<DesignAssetItem> AssetLibraryEngine::filterView(const AssetCatalogView& view, const QString& query,
+                                                            const std::optional<QString>& tag,
+                                                            std::optional<DesignAssetFormat> format,
+                                                            const std::optional<QString>& nearColorHex,
+                                                            double maxColorDistance)
+{
+    // The same tests as filterIndices, in an order that decodes an entry only when the index
+    // cannot answer: format and colour come from the index, text and tag need the item.
+    const QString needle = query.trimmed().toLower();
+    const auto target = nearColorHex ? DesignRGBColor::fromHex(*nearColorHex) : std::nullopt;
+    const OKLabColor targetLab = target ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
+    const bool needsItem = !needle.isEmpty() || (tag && !tag->isEmpty());
+    std::vector<std::pair<double, DesignAssetItem>> kept;
+    std::vector<OKLabColor> colors;
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        std::optional<DesignAssetItem> item;
+        if (!view.isIndexed(i)) {
+            item = view.item(i);
+        }
+        const DesignAssetFormat itemFormat = item ? item->format : static_cast<DesignAssetFormat>(view.entry(i).format);
+        if (format && itemFormat != *format) {
+            continue;
+        }
+        double distance = 0;
+        if (target) {
+            viewPalette(view, i, colors);
+            distance = nearestLabDistance(targetLab, colors);
+            if (!(distance <= maxColorDistance)) {
+                continue;
+            }
+        }
+        if (!item) {
+            item = view.item(i);
+        }
+        if (!item || (needsItem && (!hasTag(*item, tag) || !containsText(*item, needle)))) {
+            continue;
+        }
+        kept.emplace_back(distance, std::move(*item));
+    }
+    if (target) {
+        std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<DesignAssetItem> result;
+    result.reserve(kept.size());
+    for (auto& entry : kept) {
+        result.push_back(std::move(entry.second));
     }
     return result;
 }
@@ -763,6 +1231,36 @@ QString AssetLibraryEngine::searchText(const DesignAssetItem& item)
 
 std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const QUuid& id, int limit) const
 {
+    std::vector<AssetSimilarityMatch> matches;
+    if (const auto view = indexedView()) {
+        // Ranked from the index; only the matches kept are decoded.
+        const auto at = view->find(id);
+        const auto reference = at ? view->item(*at) : std::nullopt;
+        if (!reference) {
+            return {};
+        }
+        const auto referencePrint =
+            reference->featurePrintData ? ZorvFeaturePrint::unarchive(*reference->featurePrintData) : std::nullopt;
+        std::vector<OKLabColor> referenceColors;
+        labColors(reference->dominantHexColors, referenceColors);
+        const AssetCatalogIndex::IdBytes idBytes = AssetCatalogIndex::idBytes(id);
+        const auto ranked = rankSimilar(
+            view->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return view->isItem(i, id, idBytes); },
+            [&](std::size_t i) -> std::optional<QByteArrayView> {
+                if (view->isIndexed(i)) {
+                    return view->entry(i).flags & AssetCatalogIndex::hasPrint ? std::optional(view->print(i)) : std::nullopt;
+                }
+                const auto item = view->item(i);
+                return item && item->featurePrintData ? std::optional(QByteArrayView(*item->featurePrintData)) : std::nullopt;
+            },
+            [&](std::size_t i, std::vector<OKLabColor>& lab) { viewPalette(*view, i, lab); });
+        for (const Ranked& r : ranked) {
+            if (auto item = view->item(r.index)) {
+                matches.push_back({std::move(*item), r.distance, r.usedVisionAI});
+            }
+        }
+        return matches;
+    }
     const Items items = snapshot();
     const auto reference = std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
     if (reference == items->end()) {
@@ -770,51 +1268,19 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
     }
     const auto referencePrint =
         reference->featurePrintData ? ZorvFeaturePrint::unarchive(*reference->featurePrintData) : std::nullopt;
-    const std::vector<DesignRGBColor> referenceColors = parseColors(reference->dominantHexColors);
-
+    std::vector<OKLabColor> referenceColors;
+    labColors(reference->dominantHexColors, referenceColors);
     // Ranked by index first and copied only for the few kept: a large library is not copied.
-    struct Ranked
-    {
-        std::size_t index;
-        float distance;
-        bool usedVisionAI;
-    };
-    std::vector<Ranked> ranked;
-    ranked.reserve(items->size());
-    for (std::size_t i = 0; i < items->size(); ++i) {
-        const DesignAssetItem& item = (*items)[i];
-        if (item.id == id) {
-            continue;
-        }
-        if (referencePrint && item.featurePrintData) {
-            const auto print = ZorvFeaturePrint::unarchive(*item.featurePrintData);
-            const auto distance = print ? referencePrint->distance(*print) : std::nullopt;
-            if (distance) {
-                ranked.push_back({i, orderable(*distance), true});
-                continue;
-            }
-        }
-        const std::vector<DesignRGBColor> colors = parseColors(item.dominantHexColors);
-        if (!referenceColors.empty() && !colors.empty()) {
-            ranked.push_back({i, orderable(static_cast<float>(averagePaletteDistance(referenceColors, colors))), false});
-        }
-    }
-    // Print matches first, then by distance; equal ones keep catalog order.
-    const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(std::max(limit, 1)));
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
-                      [](const Ranked& a, const Ranked& b) {
-                          if (a.usedVisionAI != b.usedVisionAI) {
-                              return a.usedVisionAI;
-                          }
-                          if (a.distance != b.distance) {
-                              return a.distance < b.distance;
-                          }
-                          return a.index < b.index;
-                      });
-    std::vector<AssetSimilarityMatch> matches;
-    matches.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) {
-        matches.push_back({(*items)[ranked[i].index], ranked[i].distance, ranked[i].usedVisionAI});
+    const auto ranked = rankSimilar(
+        items->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return (*items)[i].id == id; },
+        [&](std::size_t i) -> std::optional<QByteArrayView> {
+            const auto& print = (*items)[i].featurePrintData;
+            return print ? std::optional(QByteArrayView(*print)) : std::nullopt;
+        },
+        [&](std::size_t i, std::vector<OKLabColor>& lab) { labColors((*items)[i].dominantHexColors, lab); });
+    matches.reserve(ranked.size());
+    for (const Ranked& r : ranked) {
+        matches.push_back({(*items)[r.index], r.distance, r.usedVisionAI});
     }
     return matches;
 }
@@ -825,50 +1291,37 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::addTag(const QString& 
     if (trimmed.isEmpty()) {
         return false;
     }
-    return commit([&](std::vector<DesignAssetItem>& items) {
-        bool changed = false;
-        for (DesignAssetItem& item : items) {
-            if (item.id == id) {
-                const QStringList tags = normalizeTags(item.tags + QStringList{trimmed});
-                changed = changed || tags != item.tags;
-                item.tags = tags;
-            }
-        }
-        return changed;
-    });
+    AssetCatalogJournal::Record record;
+    record.kind = AssetCatalogJournal::Record::addTag;
+    record.id = id;
+    record.tag = trimmed;
+    return commitRecords({record});
 }
 
 ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeTag(const QString& tag, const QUuid& id)
 {
-    return commit([&](std::vector<DesignAssetItem>& items) {
-        bool changed = false;
-        for (DesignAssetItem& item : items) {
-            if (item.id == id) {
-                changed = item.tags.removeIf([&](const QString& t) { return t.compare(tag, Qt::CaseInsensitive) == 0; }) > 0 ||
-                          changed;
-            }
-        }
-        return changed;
-    });
+    AssetCatalogJournal::Record record;
+    record.kind = AssetCatalogJournal::Record::removeTag;
+    record.id = id;
+    record.tag = tag;
+    return commitRecords({record});
 }
 
 ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::restoreAsset(const DesignAssetItem& item, std::size_t position)
 {
-    return commit([&](std::vector<DesignAssetItem>& items) {
-        if (std::any_of(items.begin(), items.end(),
-                        [&](const DesignAssetItem& i) { return i.id == item.id || i.filePath == item.filePath; })) {
-            return false;
-        }
-        items.insert(items.begin() + std::ptrdiff_t(std::min(position, items.size())), item);
-        return true;
-    });
+    AssetCatalogJournal::Record record;
+    record.kind = AssetCatalogJournal::Record::restore;
+    record.item = item;
+    record.position = qint64(std::min<std::size_t>(position, std::size_t(std::numeric_limits<qint64>::max())));
+    return commitRecords({record});
 }
 
 ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeAsset(const QUuid& id)
 {
-    return commit([&](std::vector<DesignAssetItem>& items) {
-        return std::erase_if(items, [&](const DesignAssetItem& item) { return item.id == id; }) > 0;
-    });
+    AssetCatalogJournal::Record record;
+    record.kind = AssetCatalogJournal::Record::remove;
+    record.id = id;
+    return commitRecords({record});
 }
 
 ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::clearAll()

@@ -47,8 +47,16 @@ struct AssetCatalogHealth
 using AssetImportResult = ZorvExpected<DesignAssetItem, AssetLibraryError>;
 
 // When the engine first reads its catalog: at construction, or at the first reloadIfChanged()
-// (or change), so a caller can read a large catalog off its UI thread.
-enum class AssetCatalogLoad { now, later };
+// (or change), so a caller can read a large catalog off its UI thread. `indexed` never reads it
+// whole unless asked for the whole list: changes, lookups, searches and listings go through the
+// catalog's index and journal (what a command-line call wants at 100,000 items).
+enum class AssetCatalogLoad { now, later, indexed };
+
+class AssetCatalogView;
+namespace AssetCatalogJournal {
+struct Record;
+struct Contents;
+} // namespace AssetCatalogJournal
 
 class ZorvThumbnailCache;
 
@@ -56,6 +64,10 @@ class AssetLibraryEngine
 {
 public:
     static constexpr int defaultMaxFolderFiles = 250;
+    // Changes go to the journal until it holds this much; then the catalog is written in full.
+    static constexpr qint64 journalFoldBytes = qint64(4) << 20;
+    static constexpr int journalFoldRecords = 1000;
+    static constexpr int journalFoldSeconds = 3600;
     // A folder import saves what it has at least this often, so a crash keeps the work done.
     static constexpr int defaultFolderProgressSaveMilliseconds = 2000;
 
@@ -76,7 +88,12 @@ public:
     // Imports store their preview in the desktop's shared thumbnail cache. Set before any import.
     void setThumbnailCache(std::shared_ptr<const ZorvThumbnailCache> cache) { m_thumbnailCache = std::move(cache); }
 
+    ~AssetLibraryEngine();
+
     std::vector<DesignAssetItem> allAssets() const;
+    // Every asset in list order, one at a time (decoded as it comes when indexed); `visit`
+    // returns false to stop. False when the catalog could not be read.
+    bool forEachAsset(const std::function<bool(const DesignAssetItem&)>& visit) const;
     // The same list without copying it: the snapshot never changes once taken.
     Items snapshot() const;
     std::optional<DesignAssetItem> asset(const QUuid& id) const;
@@ -110,6 +127,11 @@ public:
                                                   std::optional<DesignAssetFormat> format,
                                                   const std::optional<QString>& nearColorHex, double maxColorDistance,
                                                   const std::vector<QString>* searchTexts = nullptr);
+    // The same rules over the library as the index and journal describe it.
+    static std::vector<DesignAssetItem> filterView(const AssetCatalogView& view, const QString& query,
+                                                   const std::optional<QString>& tag,
+                                                   std::optional<DesignAssetFormat> format,
+                                                   const std::optional<QString>& nearColorHex, double maxColorDistance);
     // The text a query is looked for in: name, path, tags and colours, lower-cased.
     static QString searchText(const DesignAssetItem& item);
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;
@@ -139,10 +161,14 @@ public:
     std::optional<QString> readSVGMarkup(const DesignAssetItem& item) const;
 
     void reload();
-    // Reloads only when another process replaced the file since it was last read; true then.
+    // Reloads only when another process changed the catalog since it was last read; true then.
     bool reloadIfChanged();
     // Writes the list as it stands (after taking in other processes' changes); true when written.
     bool save();
+    // Writes the catalog in full when the journal holds changes it lacks (the app does this when
+    // idle and at quit); true when the catalog holds every change.
+    bool foldJournal();
+    bool hasJournal() const;
 
     static QStringList normalizeTags(const QStringList& tags);
 
@@ -153,25 +179,44 @@ private:
         QStringList tags; // normalised caller tags plus the format
     };
     using Change = std::function<bool(std::vector<DesignAssetItem>&)>;
+    using Records = std::vector<AssetCatalogJournal::Record>;
+    // Hears the items after the records were applied: the whole list, or (indexed) at least every
+    // item the records touched.
+    using Outcome = std::function<void(const std::vector<DesignAssetItem>&)>;
 
     ZorvExpected<Prepared, AssetLibraryError> prepare(const QString& path, const QStringList& tags,
                                                       bool computeVisionPrint) const;
-    static DesignAssetItem store(std::vector<DesignAssetItem>& items, Prepared prepared);
     std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepareAll(const QStringList& paths, const QStringList& tags,
                                                                      bool computeVisionPrint) const;
     ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> storeAll(std::vector<Prepared> prepared);
-    // The read-modify-write every change goes through; the change returns whether it changed anything.
+    // The read-modify-write that writes the whole catalog; the change returns whether it changed anything.
     ZorvExpected<bool, AssetLibraryError> commit(const Change& change);
+    // The read-modify-write that appends the records to the journal; true when they changed the library.
+    ZorvExpected<bool, AssetLibraryError> commitRecords(const Records& records, const Outcome& outcome = {});
+    // Nothing when the index cannot serve the change (the catalog is missing or damaged).
+    std::optional<ZorvExpected<bool, AssetLibraryError>> commitIndexed(const Records& records, const Outcome& outcome);
+    bool writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
+    static bool foldDue(qint64 bytes, std::size_t records, const QDateTime& created);
     void load();
     bool loadIfChanged();
+    void ensureLoaded() const;
+    bool usesIndex() const;
+    // The library through the index and journal; nothing when not indexed or not possible.
+    std::unique_ptr<AssetCatalogView> indexedView() const;
 
     QString m_catalogFile;
+    QString m_journalFile;
+    AssetCatalogLoad m_mode;
     std::shared_ptr<const ZorvThumbnailCache> m_thumbnailCache;
-    mutable QMutex m_lock; // guards the three fields below
+    mutable QMutex m_lock; // guards the fields below up to m_commitLock
     Items m_items;
     AssetCatalogHealth m_health;
-    std::optional<ZorvFileStamp> m_stamp; // the file version m_items came from
-    QMutex m_commitLock;                  // one read-modify-write or reload at a time in this process
+    std::optional<ZorvFileStamp> m_stamp;        // the catalog version m_items came from
+    std::optional<ZorvFileStamp> m_journalStamp; // the journal version applied over it
+    std::unique_ptr<AssetCatalogJournal::Contents> m_journal; // what that journal held (its records dropped)
+    std::size_t m_journalApplied = 0;
+    bool m_loaded = false;
+    QMutex m_commitLock; // one read-modify-write or reload at a time in this process
     std::atomic<int> m_folderProgressSaveMilliseconds = defaultFolderProgressSaveMilliseconds;
     std::atomic<int> m_itemsRead = 0;
 };

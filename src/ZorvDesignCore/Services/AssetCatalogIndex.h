@@ -1,0 +1,90 @@
+#pragma once
+
+// A binary index of asset-library.json, memory-mapped: per item, in catalog order, its id, a hash
+// of its path, its format, its colours in OKLab, its feature print, and where its JSON object lies
+// in the catalog. Searches rank from the index and decode only the items they return. The index
+// names the catalog version it describes and is rebuilt from the catalog whenever that version
+// is gone; it is never trusted over the catalog, only ever describes one that read in full.
+
+#include "AssetCatalogCodec.h"
+#include "DesignAssetItem.h"
+
+#include "ZorvDesignCore/Engine/ColorConversions.h"
+#include "ZorvKit/Utilities/ZorvFileLock.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AssetCatalogIndex
+{
+public:
+    static constexpr int paletteSlots = 6;
+
+    struct Entry
+    {
+        std::uint8_t id[16]; // RFC 4122 bytes
+        std::uint64_t pathHash;
+        std::uint64_t jsonOffset;
+        std::uint32_t jsonLength;
+        std::uint8_t format;
+        std::uint8_t paletteCount;
+        std::uint8_t flags;
+        std::uint8_t reserved;
+        std::uint32_t printOffset;
+        std::uint32_t printLength;
+        double palette[paletteSlots][3]; // OKLab L, a, b of the parsable colours, in order
+    };
+    enum Flags : std::uint8_t {
+        hasPrint = 1,
+        // More parsable colours than the slots hold: the item itself must be read for them.
+        paletteIncomplete = 2,
+    };
+
+    ~AssetCatalogIndex();
+    AssetCatalogIndex(const AssetCatalogIndex&) = delete;
+    AssetCatalogIndex& operator=(const AssetCatalogIndex&) = delete;
+
+    static QString pathFor(const QString& catalogPath);
+    static std::uint64_t hashPath(const QString& path);
+
+    // The index of the catalog as it stands, rebuilt (and written) when missing or stale. Nothing
+    // when the catalog does not exist or did not read in full: callers read it whole then.
+    static std::shared_ptr<const AssetCatalogIndex> open(const QString& catalogPath);
+    // Writes the index of a catalog just written as `stamp`; `ranges` are where its items lie.
+    static bool write(const QString& catalogPath, const ZorvFileStamp& stamp, const std::vector<DesignAssetItem>& items,
+                      const std::vector<AssetCatalogCodec::ItemRange>& ranges);
+
+    const ZorvFileStamp& catalogStamp() const { return m_stamp; }
+    std::size_t size() const { return m_count; }
+    const Entry& entry(std::size_t i) const { return m_entries[i]; }
+    using IdBytes = std::array<std::uint8_t, 16>;
+    static IdBytes idBytes(const QUuid& id);
+    bool hasId(std::size_t i, const IdBytes& id) const;
+    // The archived print bytes, valid while the index lives.
+    QByteArrayView print(std::size_t i) const;
+    // Decoded from the catalog; nothing when the catalog's bytes there are no longer an item.
+    std::optional<DesignAssetItem> item(std::size_t i) const;
+
+    static void fillPalette(Entry& entry, const QStringList& hexColors);
+
+private:
+    AssetCatalogIndex() = default;
+    static std::shared_ptr<const AssetCatalogIndex> map(const QString& indexPath, const QString& catalogPath,
+                                                        const ZorvFileStamp& stamp);
+
+    ZorvFileStamp m_stamp;
+    const char* m_indexData = nullptr;
+    std::size_t m_indexLength = 0;
+    const char* m_catalogData = nullptr;
+    std::size_t m_catalogLength = 0;
+    const Entry* m_entries = nullptr;
+    std::size_t m_count = 0;
+    const char* m_prints = nullptr;
+    std::size_t m_printsLength = 0;
+};

@@ -1,0 +1,287 @@
+#include "AssetCatalogJournal.h"
+
+#include "ZorvKit/Utilities/ZorvStrictJson.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace AssetCatalogJournal {
+namespace {
+
+constexpr int version = 1;
+
+QByteArray checksummed(const QJsonObject& object)
+{
+    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const auto crc = ::crc32(0L, reinterpret_cast<const Bytef*>(json.constData()), static_cast<uInt>(json.size()));
+    return QByteArray::number(static_cast<qulonglong>(crc), 16).rightJustified(8, '0') + ' ' + json + '\n';
+}
+
+// The object of one whole line, or nothing when its checksum or its JSON is wrong.
+std::optional<QJsonObject> verified(QByteArrayView line)
+{
+    if (line.size() < 10 || line[8] != ' ') {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong expected = line.first(8).toByteArray().toULongLong(&ok, 16);
+    const QByteArrayView json = line.sliced(9);
+    if (!ok || ::crc32(0L, reinterpret_cast<const Bytef*>(json.data()), static_cast<uInt>(json.size())) != expected) {
+        return std::nullopt;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+// 64-bit numbers as text: a JSON number is a double.
+QJsonObject stampJson(const ZorvFileStamp& stamp)
+{
+    return {{QStringLiteral("device"), QString::number(stamp.device)},
+            {QStringLiteral("inode"), QString::number(stamp.inode)},
+            {QStringLiteral("size"), QString::number(stamp.size)},
+            {QStringLiteral("modified"), QString::number(stamp.modifiedNanoseconds)}};
+}
+
+std::optional<ZorvFileStamp> stampFrom(const QJsonObject& object)
+{
+    bool ok[4] = {};
+    ZorvFileStamp stamp{object.value(QStringLiteral("device")).toString().toULongLong(&ok[0]),
+                        object.value(QStringLiteral("inode")).toString().toULongLong(&ok[1]),
+                        object.value(QStringLiteral("size")).toString().toLongLong(&ok[2]),
+                        object.value(QStringLiteral("modified")).toString().toLongLong(&ok[3])};
+    if (!(ok[0] && ok[1] && ok[2] && ok[3])) {
+        return std::nullopt;
+    }
+    return stamp;
+}
+
+QByteArray headerLine(const ZorvFileStamp& base)
+{
+    return checksummed({{QStringLiteral("journal"), version},
+                        {QStringLiteral("catalog"), stampJson(base)},
+                        {QStringLiteral("created"), ZorvStrictJson::isoDateText(QDateTime::currentDateTimeUtc())}});
+}
+
+const char* kindName(Record::Kind kind)
+{
+    switch (kind) {
+    case Record::store: return "store";
+    case Record::addTag: return "addTag";
+    case Record::removeTag: return "removeTag";
+    case Record::remove: return "remove";
+    case Record::restore: return "restore";
+    case Record::reprint: return "reprint";
+    }
+    return "";
+}
+
+std::optional<Record::Kind> kindFrom(const QString& name)
+{
+    for (const Record::Kind kind : {Record::store, Record::addTag, Record::removeTag, Record::remove, Record::restore,
+                                    Record::reprint}) {
+        if (name == QLatin1String(kindName(kind))) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// A new journal's name must survive a crash as well as its contents.
+void syncFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString pathFor(const QString& catalogPath)
+{
+    return QFileInfo(catalogPath).dir().filePath(QStringLiteral("asset-library.journal"));
+}
+
+QByteArray encodeLine(const Record& record)
+{
+    QJsonObject object{{QStringLiteral("op"), QLatin1String(kindName(record.kind))}};
+    switch (record.kind) {
+    case Record::store:
+        object.insert(QStringLiteral("item"), record.item.toJson());
+        break;
+    case Record::restore:
+        object.insert(QStringLiteral("item"), record.item.toJson());
+        object.insert(QStringLiteral("position"), QString::number(record.position));
+        break;
+    case Record::addTag:
+    case Record::removeTag:
+        object.insert(QStringLiteral("tag"), record.tag);
+        [[fallthrough]];
+    case Record::remove:
+        object.insert(QStringLiteral("id"), ZorvStrictJson::uuidText(record.id));
+        break;
+    case Record::reprint:
+        object.insert(QStringLiteral("id"), ZorvStrictJson::uuidText(record.id));
+        object.insert(QStringLiteral("print"), QString::fromLatin1(record.print.toBase64()));
+        break;
+    }
+    return checksummed(object);
+}
+
+std::optional<Record> decodeLine(QByteArrayView line)
+{
+    const auto object = verified(line);
+    if (!object) {
+        return std::nullopt;
+    }
+    const auto kind = kindFrom(object->value(QStringLiteral("op")).toString());
+    if (!kind) {
+        return std::nullopt;
+    }
+    Record record;
+    record.kind = *kind;
+    switch (*kind) {
+    case Record::store:
+    case Record::restore: {
+        auto item = DesignAssetItem::fromJson(object->value(QStringLiteral("item")).toObject());
+        if (!item) {
+            return std::nullopt;
+        }
+        record.item = std::move(*item);
+        if (*kind == Record::restore) {
+            bool ok = false;
+            record.position = object->value(QStringLiteral("position")).toString().toLongLong(&ok);
+            if (!ok || record.position < 0) {
+                return std::nullopt;
+            }
+        }
+        return record;
+    }
+    case Record::addTag:
+    case Record::removeTag:
+    case Record::remove:
+    case Record::reprint:
+        record.id = QUuid::fromString(object->value(QStringLiteral("id")).toString());
+        if (record.id.isNull()) {
+            return std::nullopt;
+        }
+        record.tag = object->value(QStringLiteral("tag")).toString();
+        if (*kind == Record::reprint) {
+            const auto decoded = QByteArray::fromBase64Encoding(object->value(QStringLiteral("print")).toString().toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded) {
+                return std::nullopt;
+            }
+            record.print = *decoded;
+        }
+        return record;
+    }
+    return std::nullopt;
+}
+
+Contents read(const QString& path)
+{
+    Contents contents;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return contents;
+    }
+    if (file.size() > maxBytes) {
+        contents.refused = true;
+        return contents;
+    }
+    const QByteArray bytes = file.readAll();
+    qsizetype at = 0;
+    const auto nextLine = [&]() -> std::optional<QByteArrayView> {
+        const qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0) {
+            return std::nullopt; // a torn append: no newline yet
+        }
+        const QByteArrayView line(bytes.constData() + at, end - at);
+        at = end + 1;
+        return line;
+    };
+    const auto first = nextLine();
+    const auto header = first ? verified(*first) : std::nullopt;
+    const auto base = header && header->value(QStringLiteral("journal")).toInt() == version
+                          ? stampFrom(header->value(QStringLiteral("catalog")).toObject())
+                          : std::nullopt;
+    if (!base) {
+        // A first append cut short leaves no whole line and nothing to keep; a whole line that is
+        // no header of this version is not ours to append to.
+        contents.refused = first.has_value();
+        return contents;
+    }
+    contents.base = base;
+    contents.created = ZorvStrictJson::parseIsoDate(header->value(QStringLiteral("created")).toString()).value_or(QDateTime());
+    contents.validBytes = at;
+    while (const auto line = nextLine()) {
+        auto record = decodeLine(*line);
+        if (!record) {
+            break;
+        }
+        contents.records.push_back(std::move(*record));
+        contents.validBytes = at;
+    }
+    return contents;
+}
+
+bool append(const QString& path, const ZorvFileStamp& base, const Contents& current, const std::vector<Record>& records)
+{
+    const bool fresh = current.refused || !current.base || !(*current.base == base);
+    const QByteArray encoded = QFile::encodeName(path);
+    const bool existed = ::access(encoded.constData(), F_OK) == 0;
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const off_t keep = fresh ? 0 : static_cast<off_t>(current.validBytes);
+    QByteArray bytes = fresh ? headerLine(base) : QByteArray();
+    for (const Record& record : records) {
+        bytes += encodeLine(record);
+    }
+    bool ok = ::ftruncate(fd, keep) == 0 && ::lseek(fd, keep, SEEK_SET) == keep && writeAll(fd, bytes) &&
+              ::fdatasync(fd) == 0;
+    if (!ok) {
+        // What was there stays readable; the half-written records are cut off again.
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, keep);
+    }
+    ::fchmod(fd, 0600);
+    ok = ::close(fd) == 0 && ok;
+    if (ok && !existed) {
+        syncFolder(path);
+    }
+    return ok;
+}
+
+} // namespace AssetCatalogJournal
