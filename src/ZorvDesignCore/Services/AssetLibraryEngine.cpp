@@ -476,9 +476,9 @@ bool AssetLibraryEngine::hasJournal() const
     return QFile::exists(m_journalFile);
 }
 
-bool AssetLibraryEngine::foldDue(qint64 bytes, std::size_t records, const QDateTime& created)
+bool AssetLibraryEngine::foldDue(qint64 bytes, std::size_t records, const QDateTime& created) const
 {
-    return bytes >= journalFoldBytes || records >= std::size_t(journalFoldRecords) ||
+    return bytes >= journalFoldBytes || records >= std::size_t(m_journalFoldRecords.load()) ||
            (created.isValid() && created.secsTo(QDateTime::currentDateTimeUtc()) >= journalFoldSeconds);
 }
 

@@ -85,6 +85,8 @@ public:
     // Items read so far by a load under way (or by the last one), for a progress display.
     int itemsRead() const { return m_itemsRead.load(std::memory_order_relaxed); }
     void setFolderProgressSaveInterval(int milliseconds) { m_folderProgressSaveMilliseconds = milliseconds; }
+    // How many records the journal takes before a change folds it (tests fold often).
+    void setJournalFoldRecords(int records) { m_journalFoldRecords = records; }
     // Imports store their preview in the desktop's shared thumbnail cache. Set before any import.
     void setThumbnailCache(std::shared_ptr<const ZorvThumbnailCache> cache) { m_thumbnailCache = std::move(cache); }
 
@@ -196,7 +198,7 @@ private:
     // Nothing when the index cannot serve the change (the catalog is missing or damaged).
     std::optional<ZorvExpected<bool, AssetLibraryError>> commitIndexed(const Records& records, const Outcome& outcome);
     bool writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
-    static bool foldDue(qint64 bytes, std::size_t records, const QDateTime& created);
+    bool foldDue(qint64 bytes, std::size_t records, const QDateTime& created) const;
     void load();
     bool loadIfChanged();
     void ensureLoaded() const;
@@ -219,6 +221,7 @@ private:
     QMutex m_commitLock; // one read-modify-write or reload at a time in this process
     std::atomic<int> m_folderProgressSaveMilliseconds = defaultFolderProgressSaveMilliseconds;
     std::atomic<int> m_itemsRead = 0;
+    std::atomic<int> m_journalFoldRecords = journalFoldRecords;
 };
 
 // Mean over the reference colours of the OKLab distance to the nearest candidate colour; 1 when
