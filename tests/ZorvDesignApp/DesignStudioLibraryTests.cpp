@@ -5,6 +5,7 @@
 #include "support/StalePrints.h"
 #include "support/TinyFilesystem.h"
 
+#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 
@@ -639,4 +640,88 @@ TEST_F(LibraryTest, AVectorSourceIsDrawnLargeEnoughForAnyFrame)
         blend += lightness > 40 && lightness < 230 ? 1 : 0;
     }
     EXPECT_LE(blend, 1);
+}
+
+// Changes append to the catalog's journal; the catalog file itself takes them in once the library
+// has been quiet for a while, and at quit, so tools that read only the catalog see them.
+TEST_F(LibraryTest, TheCatalogTakesInItsJournalWhenQuietAndAtQuit)
+{
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain();
+    import(vm, {svg(QStringLiteral("a.svg"))});
+    import(vm, {svg(QStringLiteral("b.svg"), "#0EA5E9")});
+    const QString journal = QDir(harness.dataDirectory).filePath(QStringLiteral("asset-library.journal"));
+    const auto catalogNames = [&] {
+        QStringList names;
+        QFile file(QDir(harness.dataDirectory).filePath(QStringLiteral("asset-library.json")));
+        file.open(QIODevice::ReadOnly);
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")}) {
+            if (file.peek(1 << 20).contains(QStringLiteral("\"name\": \"%1\"").arg(name).toUtf8())) {
+                names.append(name);
+            }
+        }
+        return names;
+    };
+    ASSERT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(catalogNames(), QStringList{"a"});
+
+    harness.timers->advance(DesignStudioViewModel::journalFoldIdleMilliseconds - 1);
+    harness.drain();
+    EXPECT_TRUE(QFile::exists(journal)) << "not quiet long enough";
+    harness.timers->advance(1);
+    harness.drain();
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(catalogNames(), (QStringList{"a", "b"}));
+
+    vm.setNewAssetTagText(QStringLiteral("Hero"));
+    vm.setSelectedAssetID(vm.allAssets()[0].id);
+    vm.addTagToSelectedAsset();
+    harness.drain();
+    ASSERT_TRUE(QFile::exists(journal));
+    vm.prepareForTermination();
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(AssetCatalogCodec::decode([&] {
+                  QFile file(QDir(harness.dataDirectory).filePath(QStringLiteral("asset-library.json")));
+                  file.open(QIODevice::ReadOnly);
+                  return file.readAll();
+              }()).items,
+              vm.allAssets());
+}
+
+// A search index made again after a change reuses the texts of items the change did not touch,
+// and never those of an item it did.
+TEST_F(LibraryTest, ASearchIndexMadeAgainSeesTheChangedItems)
+{
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain();
+    std::vector<DesignAssetItem> list;
+    for (const char* name : {"logo", "banner", "icon"}) {
+        DesignAssetItem item;
+        item.id = QUuid::createUuid();
+        item.name = QString::fromLatin1(name);
+        item.filePath = QStringLiteral("/work/") + item.name;
+        item.tags = {QStringLiteral("png")};
+        list.push_back(item);
+    }
+    vm.setAllAssets(list);
+    harness.drain();
+    list[1].tags.append(QStringLiteral("Hero"));
+    list[2].tags = {QStringLiteral("svg")};
+    DesignAssetItem added = list[0];
+    added.id = QUuid::createUuid();
+    added.name = QStringLiteral("hero-shot");
+    list.insert(list.begin(), added);
+    vm.setAllAssets(list);
+    harness.drain();
+    const auto names = [&vm](const QString& query) {
+        vm.setAssetSearchQuery(query);
+        QStringList found;
+        for (const DesignAssetItem& item : vm.filteredAssets()) {
+            found.append(item.name);
+        }
+        return found;
+    };
+    EXPECT_EQ(names(QStringLiteral("hero")), (QStringList{"hero-shot", "banner"}));
+    EXPECT_EQ(names(QStringLiteral("png")), (QStringList{"hero-shot", "logo", "banner"}));
+    EXPECT_EQ(names(QStringLiteral("svg")), QStringList{"icon"});
 }

@@ -195,6 +195,7 @@ void DesignStudioViewModel::setAllAssets(AssetList value)
     }
     m_allAssets = std::move(value);
     buildAssetSearchIndex();
+    scheduleJournalFold();
     Q_EMIT allAssetsChanged();
 }
 void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assign(m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }
@@ -444,8 +445,11 @@ void DesignStudioViewModel::prepareForTermination()
     // Imports stop between files; a render or a catalog save under way is given a moment.
     m_background->stopAndWait(backgroundStopMilliseconds);
     m_catalogQueue->waitForDone(backgroundStopMilliseconds);
-    // A burst of edits still waiting for its quiet period is written now.
+    // A burst of edits still waiting for its quiet period is written now, and the catalog takes
+    // in its journal, so tools that read only the catalog see the library as it was left.
     m_saver->flush();
+    m_journalFold.reset();
+    m_assetEngine->foldJournal();
     m_environment.hotkeyManager->unregisterAll();
     m_environment.rulerOverlay->tearDown();
     m_environment.guideOverlay->tearDown();

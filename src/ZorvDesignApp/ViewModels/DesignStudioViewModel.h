@@ -273,6 +273,8 @@ public:
 
     // Waits at most this long at quit for imports and renders, which are asked to stop.
     static constexpr int backgroundStopMilliseconds = 2000;
+    // How long the asset library stays quiet before the catalog takes in its journal.
+    static constexpr int journalFoldIdleMilliseconds = 30000;
     // Larger SVG files are not copied as markup.
     static constexpr qint64 maxSVGMarkupBytes = 8 * 1024 * 1024;
     DesignFileDialogs& fileDialogs() const { return *m_environment.fileDialogs; }
@@ -355,6 +357,7 @@ private:
     void reloadAssetCatalog();
     void applyReloadedAssets(const AssetList& items);
     void buildAssetSearchIndex();
+    void scheduleJournalFold();
     // Once the library is first in: prints an older version made are made again, off the UI thread.
     void reprintStaleFeaturePrints();
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
@@ -440,6 +443,7 @@ private:
     bool m_isLoadingAssetCatalog = true;
     int m_assetCatalogItemsRead = 0;
     std::unique_ptr<DesignTimerHandle> m_catalogProgressTick;
+    std::unique_ptr<DesignTimerHandle> m_journalFold;
     bool m_isComputingSimilarity = false;
     QString m_newAssetTagText;
     MockupRenderConfig m_mockupConfig;

@@ -10,6 +10,7 @@
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -40,21 +41,37 @@ std::vector<std::size_t> DesignStudioViewModel::filteredAssetIndices() const
 
 void DesignStudioViewModel::buildAssetSearchIndex()
 {
-    m_assetSearchIndex.reset();
-    m_assetSearchIndexFor.reset();
+    // The last texts made (for an earlier list) are reused: a change touches a few items, and
+    // lower-casing a whole library takes a few hundred milliseconds at 100,000 items. They stay
+    // in place meanwhile; filtering uses them only for the list they were made for.
+    auto previous = m_assetSearchIndex;
+    auto previousList = m_assetSearchIndexFor;
     if (m_allAssets->empty()) {
         return;
     }
-    // A whole library's texts take a few hundred milliseconds at 100,000 items: never on this thread.
     QPointer<DesignStudioViewModel> guard(this);
-    m_background->run([guard, list = m_allAssets](const std::atomic<bool>& stopping) {
+    m_background->run([guard, list = m_allAssets, previous, previousList](const std::atomic<bool>& stopping) {
+        QHash<QUuid, std::size_t> before;
+        if (previous && previousList && previous->size() == previousList->size()) {
+            before.reserve(qsizetype(previousList->size()));
+            for (std::size_t i = 0; i < previousList->size(); ++i) {
+                before.insert((*previousList)[i].id, i);
+            }
+        }
         auto texts = std::make_shared<std::vector<QString>>();
         texts->reserve(list->size());
         for (const DesignAssetItem& item : *list) {
             if (stopping) {
                 return;
             }
-            texts->push_back(AssetLibraryEngine::searchText(item));
+            // An id is one import of one file: only its tags can change.
+            const auto at = before.constFind(item.id);
+            if (at != before.constEnd() && (*previousList)[*at].tags == item.tags &&
+                (*previousList)[*at].name == item.name) {
+                texts->push_back((*previous)[*at]);
+            } else {
+                texts->push_back(AssetLibraryEngine::searchText(item));
+            }
         }
         applyOnMainThread(guard, [list, texts = std::shared_ptr<const std::vector<QString>>(std::move(texts))](DesignStudioViewModel& vm) {
             if (vm.m_allAssets == list) {
@@ -247,6 +264,16 @@ void DesignStudioViewModel::reprintStaleFeaturePrints()
             vm.applyReloadedAssets(vm.m_assetEngine->snapshot());
         });
     }, DesignBackgroundWork::Lane::bulk);
+}
+
+void DesignStudioViewModel::scheduleJournalFold()
+{
+    // Changes append to the catalog's journal; once the library has been quiet a while it is
+    // written whole, on the catalog lane, after whatever change is queued there.
+    m_journalFold = m_environment.timers->startSingleShot(journalFoldIdleMilliseconds, [this] {
+        std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+        m_catalogQueue->start([engine] { engine->foldJournal(); });
+    });
 }
 
 void DesignStudioViewModel::clearSimilaritySearch()

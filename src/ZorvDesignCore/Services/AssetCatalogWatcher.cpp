@@ -1,5 +1,7 @@
 #include "AssetCatalogWatcher.h"
 
+#include "AssetCatalogJournal.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,7 +28,9 @@ void AssetCatalogWatcher::rewatch()
     while (!folder.exists() && !folder.isRoot()) {
         folder.setPath(QFileInfo(folder.absolutePath()).absolutePath());
     }
-    const QStringList wanted{QFileInfo(m_catalogFile).absolutePath(), folder.absolutePath(), m_catalogFile};
+    // Another process's change usually only appends to the journal, which the folder does not see.
+    const QStringList wanted{QFileInfo(m_catalogFile).absolutePath(), folder.absolutePath(), m_catalogFile,
+                             AssetCatalogJournal::pathFor(m_catalogFile)};
     for (const QString& path : wanted) {
         if (QFileInfo::exists(path) && !m_watcher.files().contains(path) && !m_watcher.directories().contains(path)) {
             m_watcher.addPath(path);

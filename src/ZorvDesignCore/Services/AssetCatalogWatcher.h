@@ -1,7 +1,7 @@
 #pragma once
 
-// Tells when the asset catalog file may have been replaced by another process (a command-line
-// import while the app runs). Saves replace the file by rename, which a watch on the file alone
+// Tells when the asset catalog file may have been replaced, or its journal appended to, by another
+// process (a command-line import while the app runs). Saves replace the file by rename, which a watch on the file alone
 // loses after the first time, so the folder is watched too; a burst of events is reported once.
 
 #include <QFileSystemWatcher>
