@@ -1,11 +1,14 @@
-// The asset catalog at 1,000, 10,000 and 100,000 items with real-format feature prints: load and
-// save in process (the streaming codec against a QJsonDocument tree), then, end to end as
-// processes, `assets import` of one file and `assets similar` against a brute-force scan process
-// over the same vectors, with each process's peak memory.
+// The asset catalog at 1,000, 10,000, 100,000 and 300,000 items with real-format feature prints.
+// In process: load and save (the streaming codec against a QJsonDocument tree), the index's
+// rebuild from the catalog, and a fold of a journal into the catalog. As processes, each with its
+// peak memory: `assets import` of one file, `assets similar` beside the floor (a process that
+// reads the same prints from a flat file and ranks them with the same metric), and
+// `assets list --json`.
 //
-//   bench_asset_catalog [--cli PATH] [--scan PATH] [--sizes 1000,10000,100000]
+//   bench_asset_catalog [--cli PATH] [--sizes 1000,10000,100000,300000]
 
 #include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,18 +129,16 @@ ProcessRun best(const QStringList& arguments, int times)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString binDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    const QString binDir = QCoreApplication::applicationDirPath();
     QString cli = binDir + QStringLiteral("/zorvdesign-cli");
-    QString& scan = scanProgram;
-    scan = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_catalog_scan");
-    QList<int> sizes{1000, 10000, 100000};
+    scanProgram = binDir + QStringLiteral("/bench_catalog_scan");
+    const QString floorProgram = binDir + QStringLiteral("/bench_print_floor");
+    QList<int> sizes{1000, 10000, 100000, 300000};
     for (int i = 1; i + 1 < argc; i += 2) {
         const QString option = QString::fromLocal8Bit(argv[i]);
         const QString value = QString::fromLocal8Bit(argv[i + 1]);
         if (option == u"--cli") {
             cli = value;
-        } else if (option == u"--scan") {
-            scan = value;
         } else if (option == u"--sizes") {
             sizes.clear();
             for (const QString& s : value.split(QLatin1Char(','))) {
@@ -152,14 +154,30 @@ int main(int argc, char** argv)
     image.fill(QColor(0x2e, 0x86, 0xde));
     image.save(photo);
 
-    std::printf("%8s %9s %9s %9s %9s %9s %10s %10s %11s %10s %10s\n", "items", "file MB", "load ms", "Qt ms",
-                "save ms", "Qt enc ms", "import ms", "import KB", "similar ms", "scan ms", "sim KB");
+    std::printf("in process (ms): load and save of the catalog beside a QJsonDocument tree, the index rebuilt from the\n"
+                "catalog, a fold of 100 journalled imports. processes (ms, peak KB): import of one file, similar beside\n"
+                "the flat-file floor, list --json.\n");
+    std::printf("%7s %7s %6s %6s %6s %7s %6s %6s %7s %7s %7s %7s %7s %7s %8s %6s\n", "items", "file MB", "load",
+                "Qt", "save", "Qt enc", "index", "fold", "import", "imp KB", "similar", "floor", "sim KB", "list",
+                "list KB", "B/item");
     for (const int count : sizes) {
         const QString dir = QDir(work.path()).filePath(QStringLiteral("lib%1").arg(count));
         QDir().mkpath(dir);
         const QString catalog = QDir(dir).filePath(QStringLiteral("asset-library.json"));
+        const QString journal = QDir(dir).filePath(QStringLiteral("asset-library.journal"));
         std::vector<DesignAssetItem> items = syntheticItems(count);
         const QUuid anchor = items[items.size() / 2].id;
+
+        // The flat file the floor reads: the same prints, nothing else.
+        const QString flat = QDir(work.path()).filePath(QStringLiteral("prints%1.bin").arg(count));
+        {
+            QByteArray bytes;
+            for (const DesignAssetItem& item : items) {
+                const auto length = static_cast<quint32>(item.featurePrintData->size());
+                bytes.append(reinterpret_cast<const char*>(&length), 4).append(*item.featurePrintData);
+            }
+            ZorvAtomicFile::write(flat, bytes);
+        }
 
         // The save path the engine takes: streamed into the atomic file.
         QElapsedTimer timer;
@@ -168,34 +186,37 @@ int main(int argc, char** argv)
             return AssetCatalogCodec::encode(items, sink);
         });
         const double saveMs = milliseconds(timer);
-        const QByteArray bytes = AssetCatalogCodec::encode(items);
 
-        timer.restart();
-        QJsonArray array;
-        for (const DesignAssetItem& item : items) {
-            array.append(item.toJson());
+        double qtEncodeMs = 0;
+        if (count <= 100000) { // the tree alone takes gigabytes beyond that
+            timer.restart();
+            QJsonArray array;
+            for (const DesignAssetItem& item : items) {
+                array.append(item.toJson());
+            }
+            const QByteArray qtBytes = QJsonDocument(array).toJson(QJsonDocument::Indented);
+            qtEncodeMs = milliseconds(timer);
+            if (qtBytes != AssetCatalogCodec::encode(items)) {
+                std::fprintf(stderr, "the streamed catalog differs from QJsonDocument's bytes\n");
+                return 1;
+            }
         }
-        const QByteArray qtBytes = QJsonDocument(array).toJson(QJsonDocument::Indented);
-        const double qtEncodeMs = milliseconds(timer);
-        if (qtBytes != bytes) {
-            std::fprintf(stderr, "the streamed catalog differs from QJsonDocument's bytes\n");
-            return 1;
-        }
-        array = QJsonArray();
         items.clear();
         items.shrink_to_fit();
 
         timer.restart();
-        const AssetLibraryEngine engine(dir);
+        {
+            const AssetLibraryEngine engine(dir);
+            if (engine.snapshot()->size() != static_cast<std::size_t>(count)) {
+                std::fprintf(stderr, "loaded %zu of %d items\n", engine.snapshot()->size(), count);
+                return 1;
+            }
+        }
         const double loadMs = milliseconds(timer);
 
-        if (engine.snapshot()->size() != static_cast<std::size_t>(count)) {
-            std::fprintf(stderr, "loaded %zu of %d items\n", engine.snapshot()->size(), count);
-            return 1;
-        }
-
-        timer.restart();
-        {
+        double qtLoadMs = 0;
+        if (count <= 100000) {
+            timer.restart();
             QFile file(catalog);
             file.open(QIODevice::ReadOnly);
             const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
@@ -205,35 +226,70 @@ int main(int argc, char** argv)
                     parsed.push_back(std::move(*item));
                 }
             }
+            qtLoadMs = milliseconds(timer);
         }
-        const double qtLoadMs = milliseconds(timer);
 
-        // Processes: each import adds an item, so work on a copy of the catalog per run.
+        // The index as a call finds it missing (or stale) and makes it again.
+        QFile::remove(AssetCatalogIndex::pathFor(catalog));
+        timer.restart();
+        if (!AssetCatalogIndex::open(catalog)) {
+            std::fprintf(stderr, "no index\n");
+            return 1;
+        }
+        const double indexMs = milliseconds(timer);
+
+        // Processes, in the steady state: the index is there, and each import run starts
+        // without a journal.
         ProcessRun import;
         import.ms = 1e12;
         for (int i = 0; i < 3; ++i) {
-            ZorvAtomicFile::write(catalog, bytes);
+            QFile::remove(journal);
             const ProcessRun r = run({cli, QStringLiteral("assets"), QStringLiteral("import"), photo,
                                       QStringLiteral("--dir"), dir});
             if (r.ms < import.ms) {
                 import = r;
             }
         }
-        ZorvAtomicFile::write(catalog, bytes);
+        QFile::remove(journal);
         const ProcessRun similar =
             best({cli, QStringLiteral("assets"), QStringLiteral("similar"), ZorvStrictJson::uuidText(anchor),
                   QStringLiteral("--dir"), dir}, 3);
-        const ProcessRun scanned = best({scan, catalog}, 3);
-        if (import.status != 0 || similar.status != 0 || scanned.status != 0) {
-            std::fprintf(stderr, "a process failed (import %d, similar %d, scan %d)\n", import.status, similar.status,
-                         scanned.status);
+        const ProcessRun floor = best({floorProgram, flat}, 3);
+        const ProcessRun list = best({cli, QStringLiteral("assets"), QStringLiteral("list"), QStringLiteral("--json"),
+                                      QStringLiteral("--dir"), dir}, 2);
+        if (import.status != 0 || similar.status != 0 || floor.status != 0 || list.status != 0) {
+            std::fprintf(stderr, "a process failed (import %d, similar %d, floor %d, list %d)\n", import.status,
+                         similar.status, floor.status, list.status);
             return 1;
         }
-        std::printf("%8d %9.1f %9.0f %9.0f %9.0f %9.0f %10.0f %10ld %11.0f %10.0f %10ld\n", count,
-                    static_cast<double>(bytes.size()) / 1e6, loadMs, qtLoadMs, saveMs, qtEncodeMs, import.ms,
-                    import.peakKilobytes, similar.ms, scanned.ms, similar.peakKilobytes);
+
+        // A fold: 100 imports in the journal, then the catalog written whole with them.
+        double foldMs = 0;
+        {
+            AssetLibraryEngine engine(dir, AssetCatalogLoad::indexed);
+            for (int i = 0; i < 100; ++i) {
+                const QString copy = QDir(work.path()).filePath(QStringLiteral("copy-%1.png").arg(i));
+                QFile::copy(photo, copy);
+                if (!engine.importFile(copy, {}, false)) {
+                    std::fprintf(stderr, "a journalled import failed\n");
+                    return 1;
+                }
+            }
+            AssetLibraryEngine app(dir);
+            timer.restart();
+            if (!app.foldJournal() || QFile::exists(journal)) {
+                std::fprintf(stderr, "the fold failed\n");
+                return 1;
+            }
+            foldMs = milliseconds(timer);
+        }
+        std::printf("%7d %7.1f %6.0f %6.0f %6.0f %7.0f %6.0f %6.0f %7.0f %7ld %7.0f %7.0f %7ld %7.0f %8ld %6ld\n",
+                    count, static_cast<double>(QFileInfo(catalog).size()) / 1e6, loadMs, qtLoadMs, saveMs, qtEncodeMs,
+                    indexMs, foldMs, import.ms, import.peakKilobytes, similar.ms, floor.ms, similar.peakKilobytes,
+                    list.ms, list.peakKilobytes, list.peakKilobytes * 1024 / count);
         std::fflush(stdout);
-        QFile::remove(catalog);
+        QDir(dir).removeRecursively();
+        QFile::remove(flat);
     }
     std::printf("peak memory of this process: %ld KB\n", peakKilobytesSelf());
     return 0;
