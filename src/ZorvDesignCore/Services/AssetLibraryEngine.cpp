@@ -471,11 +471,6 @@ AssetCatalogHealth AssetLibraryEngine::health() const
     return m_health;
 }
 
-bool AssetLibraryEngine::hasJournal() const
-{
-    return QFile::exists(m_journalFile);
-}
-
 bool AssetLibraryEngine::foldDue(qint64 bytes, std::size_t records, const QDateTime& created) const
 {
     return bytes >= journalFoldBytes || records >= std::size_t(m_journalFoldRecords.load()) ||

@@ -2,9 +2,11 @@
 
 // The local asset library: files stay where they are and are referenced by path in one JSON
 // catalog beside the settings. The running app and any number of command-line calls share the
-// catalog, so every change is a read-modify-write under a lock file: take the lock, reload what
-// another process saved since, apply the change, save, unlock. A change that cannot be saved
-// leaves both the file and the list in memory as they were, and says so.
+// catalog, so every change is a read-modify-write under a lock file: take the lock, take in what
+// another process changed since, apply the change, save, unlock. Saving a change appends it to
+// the catalog's journal (AssetCatalogJournal); the catalog itself is written whole when the
+// journal grows large or old, when the app is quiet and at quit. A change that cannot be saved
+// leaves the files and the list in memory as they were, and says so.
 
 #include "DesignAssetItem.h"
 
@@ -94,7 +96,7 @@ public:
 
     std::vector<DesignAssetItem> allAssets() const;
     // Every asset in list order, one at a time (decoded as it comes when indexed); `visit`
-    // returns false to stop. False when the catalog could not be read.
+    // returns false to stop. False when the index pointed at no item (it is made again next time).
     bool forEachAsset(const std::function<bool(const DesignAssetItem&)>& visit) const;
     // The same list without copying it: the snapshot never changes once taken.
     Items snapshot() const;
@@ -129,11 +131,6 @@ public:
                                                   std::optional<DesignAssetFormat> format,
                                                   const std::optional<QString>& nearColorHex, double maxColorDistance,
                                                   const std::vector<QString>* searchTexts = nullptr);
-    // The same rules over the library as the index and journal describe it.
-    static std::vector<DesignAssetItem> filterView(const AssetCatalogView& view, const QString& query,
-                                                   const std::optional<QString>& tag,
-                                                   std::optional<DesignAssetFormat> format,
-                                                   const std::optional<QString>& nearColorHex, double maxColorDistance);
     // The text a query is looked for in: name, path, tags and colours, lower-cased.
     static QString searchText(const DesignAssetItem& item);
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;
@@ -170,7 +167,6 @@ public:
     // Writes the catalog in full when the journal holds changes it lacks (the app does this when
     // idle and at quit); true when the catalog holds every change.
     bool foldJournal();
-    bool hasJournal() const;
 
     static QStringList normalizeTags(const QStringList& tags);
 
@@ -199,6 +195,11 @@ private:
     std::optional<ZorvExpected<bool, AssetLibraryError>> commitIndexed(const Records& records, const Outcome& outcome);
     bool writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
     bool foldDue(qint64 bytes, std::size_t records, const QDateTime& created) const;
+    // filterIndices' rules over the library as the index and journal describe it.
+    static std::vector<DesignAssetItem> filterView(const AssetCatalogView& view, const QString& query,
+                                                   const std::optional<QString>& tag,
+                                                   std::optional<DesignAssetFormat> format,
+                                                   const std::optional<QString>& nearColorHex, double maxColorDistance);
     void load();
     bool loadIfChanged();
     void ensureLoaded() const;
