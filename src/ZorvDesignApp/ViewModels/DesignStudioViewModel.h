@@ -245,6 +245,7 @@ public:
     std::vector<DesignAssetItem> filteredAssets() const;
     // The same as positions in allAssets(), without copying the items.
     std::vector<std::size_t> filteredAssetIndices() const;
+    // Every tag of the library, sorted; follows the list a moment later (gathered off this thread).
     QStringList availableAssetTags() const;
     void promptImportAssetFiles();
     void promptImportAssetFolder();
@@ -313,6 +314,7 @@ Q_SIGNALS:
     void selectedFontCollectionIDChanged();
     void newFontCollectionNameChanged();
     void allAssetsChanged();
+    void availableAssetTagsChanged();
     void selectedAssetIDChanged();
     void assetSearchQueryChanged();
     void selectedAssetTagChanged();
@@ -358,6 +360,7 @@ private:
     void applyReloadedAssets(const AssetList& items);
     void buildAssetSearchIndex();
     void scheduleJournalFold();
+    void setAssetTags(const QStringList& tags);
     // Once the library is first in: prints an older version made are made again, off the UI thread.
     void reprintStaleFeaturePrints();
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
@@ -379,6 +382,7 @@ private:
     // Lower-cased search texts of m_assetSearchIndexFor, built off the UI thread for each new list;
     // until they arrive a search reads the items themselves.
     std::shared_ptr<const std::vector<QString>> m_assetSearchIndex;
+    QStringList m_assetTags;
     AssetList m_assetSearchIndexFor;
     // One catalog change at a time, in order; its destructor waits for the one running.
     std::unique_ptr<QThreadPool> m_catalogQueue;

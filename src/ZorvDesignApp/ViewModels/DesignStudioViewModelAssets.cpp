@@ -47,10 +47,13 @@ void DesignStudioViewModel::buildAssetSearchIndex()
     auto previous = m_assetSearchIndex;
     auto previousList = m_assetSearchIndexFor;
     if (m_allAssets->empty()) {
+        setAssetTags({});
         return;
     }
     QPointer<DesignStudioViewModel> guard(this);
     m_background->run([guard, list = m_allAssets, previous, previousList](const std::atomic<bool>& stopping) {
+        // The tag menu's list too: gathering and sorting a large library's tags takes a while.
+        QStringList tags = AssetLibraryEngine::tagsOf(*list);
         QHash<QUuid, std::size_t> before;
         if (previous && previousList && previous->size() == previousList->size()) {
             before.reserve(qsizetype(previousList->size()));
@@ -73,10 +76,11 @@ void DesignStudioViewModel::buildAssetSearchIndex()
                 texts->push_back(AssetLibraryEngine::searchText(item));
             }
         }
-        applyOnMainThread(guard, [list, texts = std::shared_ptr<const std::vector<QString>>(std::move(texts))](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [list, tags, texts = std::shared_ptr<const std::vector<QString>>(std::move(texts))](DesignStudioViewModel& vm) {
             if (vm.m_allAssets == list) {
                 vm.m_assetSearchIndex = texts;
                 vm.m_assetSearchIndexFor = list;
+                vm.setAssetTags(tags);
             }
         });
     });
@@ -93,7 +97,7 @@ std::vector<DesignAssetItem> DesignStudioViewModel::filteredAssets() const
 
 QStringList DesignStudioViewModel::availableAssetTags() const
 {
-    return m_assetEngine->allTags();
+    return m_assetTags;
 }
 
 void DesignStudioViewModel::promptImportAssetFiles()
@@ -264,6 +268,14 @@ void DesignStudioViewModel::reprintStaleFeaturePrints()
             vm.applyReloadedAssets(vm.m_assetEngine->snapshot());
         });
     }, DesignBackgroundWork::Lane::bulk);
+}
+
+void DesignStudioViewModel::setAssetTags(const QStringList& tags)
+{
+    if (tags != m_assetTags) {
+        m_assetTags = tags;
+        Q_EMIT availableAssetTagsChanged();
+    }
 }
 
 void DesignStudioViewModel::scheduleJournalFold()

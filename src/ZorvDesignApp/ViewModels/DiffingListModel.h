@@ -28,6 +28,19 @@ protected:
 
     void setItems(std::vector<Item> next)
     {
+        // From or to nothing there is nothing to match: a whole library arrives without a diff.
+        if (m_items.empty() && !next.empty()) {
+            beginInsertRows({}, 0, static_cast<int>(next.size()) - 1);
+            m_items = std::move(next);
+            endInsertRows();
+            return;
+        }
+        if (next.empty() && !m_items.empty()) {
+            beginRemoveRows({}, 0, static_cast<int>(m_items.size()) - 1);
+            m_items.clear();
+            endRemoveRows();
+            return;
+        }
         QHash<Key, int> nextIndex;
         nextIndex.reserve(static_cast<qsizetype>(next.size()));
         for (std::size_t i = 0; i < next.size(); ++i) {

@@ -737,9 +737,16 @@ std::vector<DesignAssetItem> AssetLibraryEngine::allAssets() const
 
 QStringList AssetLibraryEngine::allTags() const
 {
+    return tagsOf(*snapshot());
+}
+
+QStringList AssetLibraryEngine::tagsOf(const std::vector<DesignAssetItem>& items)
+{
     QSet<QString> distinct;
-    for (const DesignAssetItem& item : *snapshot()) {
-        distinct.unite(QSet<QString>(item.tags.begin(), item.tags.end()));
+    for (const DesignAssetItem& item : items) {
+        for (const QString& tag : item.tags) {
+            distinct.insert(tag);
+        }
     }
     QStringList tags(distinct.begin(), distinct.end());
     tags.sort(); // tags equal but for case then keep a fixed order

@@ -102,6 +102,8 @@ public:
     Items snapshot() const;
     std::optional<DesignAssetItem> asset(const QUuid& id) const;
     QStringList allTags() const;
+    // Every distinct tag of the items, sorted as allTags() sorts them.
+    static QStringList tagsOf(const std::vector<DesignAssetItem>& items);
 
     // Saves once. A save that fails is the result's error; nothing of the change is kept then.
     AssetImportResult importFile(const QString& path, const QStringList& tags = {}, bool computeVisionPrint = true);

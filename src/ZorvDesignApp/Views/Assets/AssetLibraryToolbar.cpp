@@ -132,7 +132,7 @@ AssetLibraryToolbar::AssetLibraryToolbar(DesignStudioViewModel& viewModel, QWidg
     row->addWidget(m_importFolder);
 
     connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &AssetLibraryToolbar::retranslate);
-    connect(&viewModel, &DesignStudioViewModel::allAssetsChanged, this, &AssetLibraryToolbar::refreshTags);
+    connect(&viewModel, &DesignStudioViewModel::availableAssetTagsChanged, this, &AssetLibraryToolbar::refreshTags);
     connect(&viewModel, &DesignStudioViewModel::selectedAssetTagChanged, this, &AssetLibraryToolbar::refreshTags);
     connect(&viewModel, &DesignStudioViewModel::colorFilterHexChanged, this, &AssetLibraryToolbar::refreshColorDots);
     connect(&viewModel, &DesignStudioViewModel::assetSearchQueryChanged, this,
