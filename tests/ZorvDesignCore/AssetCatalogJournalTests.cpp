@@ -411,10 +411,17 @@ TEST_F(CatalogJournal, KillsAtAnyMomentLoseNothingReportedDone)
         QProcess worker;
         worker.start(QStringLiteral(ZORV_IMPORT_WORKER_PATH), {QStringLiteral("--journal"), folder(), file(QStringLiteral("kill"))});
         ASSERT_TRUE(worker.waitForStarted());
-        QThread::msleep(random.bounded(20, 160));
+        // Some changes in (however slow the machine), then the kill lands at a random moment.
+        const int before = int(random.bounded(1, 4));
+        QByteArray out;
+        while (out.count("\n") < before && worker.waitForReadyRead(20000)) {
+            out += worker.readAllStandardOutput();
+        }
+        QThread::msleep(random.bounded(0, 40));
         ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);
         ASSERT_TRUE(worker.waitForFinished(10000));
-        for (const QByteArray& line : worker.readAllStandardOutput().split('\n')) {
+        out += worker.readAllStandardOutput();
+        for (const QByteArray& line : out.split('\n')) {
             if (line.startsWith("done ")) {
                 done.insert(QString::fromUtf8(line.mid(5)));
             }
