@@ -3,11 +3,55 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QSet>
 #include <QWidget>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+long long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
+// CLOCK_MONOTONIC, which a benchmark process reads as well.
+qint64 monotonicMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Marks the first paint of the window without ending anything.
+class MappedMark : public QObject
+{
+public:
+    MappedMark(const char* className, QObject* parent) : QObject(parent), m_className(className) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window()->inherits(m_className)) {
+            zorvStartupMark("mapped");
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    const char* m_className;
+};
 
 class StartupProbe : public QObject
 {
@@ -28,20 +72,6 @@ public:
     }
 
 private:
-    static long long residentKilobytes()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return -1;
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:")) {
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-            }
-        }
-        return -1;
-    }
-
     const char* m_className;
     bool m_reported = false;
 };
@@ -50,8 +80,30 @@ private:
 
 void zorvInstallStartupProbe(const char* windowClassName)
 {
-    if (qEnvironmentVariableIsEmpty("ZORV_STARTUP_PROBE") || !QCoreApplication::instance()) {
+    if (!QCoreApplication::instance()) {
+        return;
+    }
+    if (!qEnvironmentVariableIsEmpty("ZORV_STARTUP_MARKS")) {
+        QCoreApplication::instance()->installEventFilter(new MappedMark(windowClassName, QCoreApplication::instance()));
+    }
+    if (qEnvironmentVariableIsEmpty("ZORV_STARTUP_PROBE")) {
         return;
     }
     QCoreApplication::instance()->installEventFilter(new StartupProbe(windowClassName, QCoreApplication::instance()));
+}
+
+void zorvStartupMark(const char* name)
+{
+    static const QString file = qEnvironmentVariable("ZORV_STARTUP_MARKS");
+    static QSet<QByteArray> marked;
+    if (file.isEmpty() || marked.contains(name)) {
+        return;
+    }
+    marked.insert(name);
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        out.write(QByteArray(name) + ' ' + QByteArray::number(monotonicMilliseconds()) + ' ' +
+                  QByteArray::number(residentKilobytes()) + ' ' + QByteArray::number(QCoreApplication::applicationPid()) +
+                  '\n');
+    }
 }

@@ -3,6 +3,7 @@
 #include "AssetCardDelegate.h"
 #include "ZorvDesignApp/ViewModels/AssetGridModel.h"
 #include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvKit/Design/ZorvStartupProbe.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 
 #include <QPaintEvent>
@@ -105,6 +106,7 @@ AssetCardDelegate::Thumbnail AssetGridView::thumbnail(const QString& path, QSize
     }
     const std::optional<AssetThumbnail> thumbnail = m_thumbnails.request(path, AssetCardDelegate::thumbnailRequestSize * ratio);
     if (!thumbnail) {
+        ++m_waiting;
         return {};
     }
     if (thumbnail->state != AssetThumbnail::State::ready) {
@@ -133,8 +135,16 @@ AssetCardDelegate::Thumbnail AssetGridView::thumbnail(const QString& path, QSize
 void AssetGridView::paintEvent(QPaintEvent* event)
 {
     m_painting.clear();
+    m_waiting = 0;
     const bool fullPaint = event->rect().contains(viewport()->rect());
     QListView::paintEvent(event);
+    // For the scale benchmark: the first screen of cards, then the first with every thumbnail in.
+    if (fullPaint && model()->rowCount() > 0) {
+        zorvStartupMark("grid");
+        if (m_waiting == 0) {
+            zorvStartupMark("filled");
+        }
+    }
     if (!fullPaint) {
         m_requested.unite(m_painting);
         return;

@@ -45,6 +45,7 @@ private:
     QTimer* m_repaint = nullptr;
     QSet<QString> m_requested; // during the last full paint
     QSet<QString> m_painting; // during the paint under way
+    int m_waiting = 0;         // cards of the paint under way whose thumbnail is still coming
     // Thumbnails already scaled to the cards' current well, so a scrolled frame only copies pixels.
     QCache<QString, QPixmap> m_fitted;
     QSize m_fittedSize;
