@@ -114,7 +114,17 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     const qint64 launched = monotonicMilliseconds();
-    process.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), app, QStringLiteral("zorvdesign://assets")});
+    QStringList command{QStringLiteral("--"), app, QStringLiteral("zorvdesign://assets")};
+    // BENCH_PERF=FILE records the run with perf on the monotonic clock the marks use.
+    static int run = 0;
+    if (const QString perf = qEnvironmentVariable("BENCH_PERF"); !perf.isEmpty()) {
+        command = QStringList{QStringLiteral("--"), QStringLiteral("perf"), QStringLiteral("record"), QStringLiteral("-q"),
+                              QStringLiteral("-k"), QStringLiteral("CLOCK_MONOTONIC"), QStringLiteral("-F"),
+                              QStringLiteral("2000"), QStringLiteral("--call-graph"), QStringLiteral("dwarf,16384"),
+                              QStringLiteral("-o"), perf + QStringLiteral(".%1").arg(run++)}
+                  + command.mid(1);
+    }
+    process.start(QStringLiteral("dbus-run-session"), command);
     Open result;
     const QByteArray last = expectCards ? "filled" : "mapped";
     QHash<QByteArray, Mark> seen;
@@ -142,6 +152,11 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
         for (const QByteArray& line : report.readAll().split('\n')) {
             if (line.startsWith("longest ")) {
                 result.longestStall = line.mid(8).toLongLong();
+            }
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 3 && fields[0] == "stall" && qEnvironmentVariableIsSet("BENCH_STALLS")) {
+                std::printf("    stall %s ms, ending %lld ms after the window\n", fields[1].constData(),
+                            fields[2].toLongLong() - mapped.at);
             }
         }
     }

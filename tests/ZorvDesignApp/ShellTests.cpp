@@ -8,6 +8,8 @@
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
 #include "ZorvDesignApp/Controllers/TrayClickRouting.h"
 #include "ZorvDesignApp/Platform/QtFileDialogs.h"
+#include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
+#include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
@@ -368,6 +370,21 @@ TEST(ZorvDesignAppDelegate, NoTrayHostOpensTheWindow)
     EXPECT_EQ(fixture.delegate->menuBarController(), nullptr);
     ASSERT_NE(fixture.delegate->studioWindowController()->window(), nullptr);
     EXPECT_TRUE(fixture.delegate->studioWindowController()->window()->isVisible());
+}
+
+// Launched to open a tab, the studio is built on that tab: the colour lab is never built first.
+TEST(ZorvDesignAppDelegate, ALaunchThatOpensATabBuildsOnlyThatTab)
+{
+    DelegateFixture fixture(false, true);
+    const QList<QUrl> urls{QUrl(QStringLiteral("zorvdesign://assets"))};
+    fixture.delegate->applicationWillFinishLaunching(urls);
+    fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+    fixture.delegate->applicationOpenURLs(urls);
+    DesignStudioWindow* window = fixture.delegate->studioWindowController()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(fixture.delegate->viewModel().selectedTab(), DesignStudioTab::assetLibrary);
+    EXPECT_NE(window->findChild<AssetLibraryTabView*>(), nullptr);
+    EXPECT_EQ(window->findChild<ScreenColorLabTabView*>(), nullptr);
 }
 
 // Closing hides the window; the same window comes back, at its saved frame after a relaunch.

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <ctime>
+
 namespace {
 
 constexpr int tickMilliseconds = 50;
@@ -41,7 +43,11 @@ void DesignEventLoopWatchdog::tick()
         m_longest = late;
     }
     if (late > m_threshold) {
-        append("stall " + QByteArray::number(late) + '\n');
+        // When it ended, on the monotonic clock, to set beside other timings of the run.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        append("stall " + QByteArray::number(late) + ' ' + QByteArray::number(qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000) +
+               '\n');
     }
 }
 

@@ -47,6 +47,20 @@ void ZorvDesignAppDelegate::openStudioWindow()
     window->activateWindow();
 }
 
+void ZorvDesignAppDelegate::applicationWillFinishLaunching(const QList<QUrl>& urls)
+{
+    // A launch that opens a tab builds the studio on that tab, not on the colour lab first.
+    for (const QUrl& url : urls) {
+        const std::optional<DesignURLCommand> command = DesignURLCommand::parse(url);
+        switch (command ? command->value : DesignURLCommand::openStudio) {
+        case DesignURLCommand::openFonts: m_viewModel->setSelectedTab(DesignStudioTab::fontManager); break;
+        case DesignURLCommand::openAssets: m_viewModel->setSelectedTab(DesignStudioTab::assetLibrary); break;
+        case DesignURLCommand::openMockups: m_viewModel->setSelectedTab(DesignStudioTab::mockupStudio); break;
+        default: break;
+        }
+    }
+}
+
 void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController& menus)
 {
     DesignStudioViewModel& vm = *m_viewModel;

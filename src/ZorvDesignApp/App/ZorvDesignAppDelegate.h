@@ -32,6 +32,7 @@ public:
 
     void openStudioWindow();
 
+    void applicationWillFinishLaunching(const QList<QUrl>& urls) override;
     void applicationDidFinishLaunching(ZorvAppMenuController& menus) override;
     void applicationOpenURLs(const QList<QUrl>& urls) override;
     void applicationShouldHandleReopen() override;

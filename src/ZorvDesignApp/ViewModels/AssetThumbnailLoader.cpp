@@ -1,5 +1,7 @@
 #include "AssetThumbnailLoader.h"
 
+#include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
+
 #include "ZorvDesignCore/Services/AssetProbe.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
@@ -222,6 +224,7 @@ void AssetThumbnailLoader::dispatch()
         ++m_queue->workers;
         // Each worker serves the newest request until none is left.
         m_pool.start([this, queue = m_queue] {
+            ZorvBackgroundPriority::lowerCurrentThread();
             for (;;) {
                 Outcome outcome;
                 {

@@ -1,5 +1,7 @@
 #include "DesignBackgroundWork.h"
 
+#include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
+
 #include <QThread>
 #include <QThreadPool>
 
@@ -14,7 +16,6 @@ DesignBackgroundWork::DesignBackgroundWork()
     // Two imports side by side; a third, or a reprint, waits its turn. Each spreads its probes
     // over the probe pool, so more would only compete for the same cores.
     m_bulk->setMaxThreadCount(2);
-    m_bulk->setThreadPriority(QThread::LowPriority);
 }
 
 DesignBackgroundWork::~DesignBackgroundWork()
@@ -37,6 +38,7 @@ void DesignBackgroundWork::run(Task task, Lane lane)
     }
     QThreadPool& pool = lane == Lane::bulk ? *m_bulk : *m_interactive;
     pool.start([state = m_state, task = std::move(task)] {
+        ZorvBackgroundPriority::lowerCurrentThread();
         if (!state->stopping) {
             task(state->stopping);
         }

@@ -381,7 +381,7 @@ private:
     std::unique_ptr<DesignBackgroundWork> m_background;
     // Lower-cased search texts of m_assetSearchIndexFor, built off the UI thread for each new list;
     // until they arrive a search reads the items themselves.
-    std::shared_ptr<const std::vector<QString>> m_assetSearchIndex;
+    std::shared_ptr<const std::vector<QByteArray>> m_assetSearchIndex;
     QStringList m_assetTags;
     AssetList m_assetSearchIndexFor;
     // One catalog change at a time, in order; its destructor waits for the one running.

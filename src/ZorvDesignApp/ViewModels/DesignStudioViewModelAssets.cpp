@@ -8,6 +8,7 @@
 #include "DesignMainThread.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -15,6 +16,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+
+#include <malloc.h>
 
 namespace {
 
@@ -34,7 +37,7 @@ std::optional<DesignAssetItem> DesignStudioViewModel::selectedAsset() const
 
 std::vector<std::size_t> DesignStudioViewModel::filteredAssetIndices() const
 {
-    const std::vector<QString>* index = m_assetSearchIndexFor == m_allAssets ? m_assetSearchIndex.get() : nullptr;
+    const std::vector<QByteArray>* index = m_assetSearchIndexFor == m_allAssets ? m_assetSearchIndex.get() : nullptr;
     return AssetLibraryEngine::filterIndices(*m_allAssets, m_assetSearchQuery, m_selectedAssetTag, m_selectedAssetFormat,
                                              m_colorFilterHex, 0.22, index);
 }
@@ -61,7 +64,7 @@ void DesignStudioViewModel::buildAssetSearchIndex()
                 before.insert((*previousList)[i].id, i);
             }
         }
-        auto texts = std::make_shared<std::vector<QString>>();
+        auto texts = std::make_shared<std::vector<QByteArray>>();
         texts->reserve(list->size());
         for (const DesignAssetItem& item : *list) {
             if (stopping) {
@@ -76,7 +79,8 @@ void DesignStudioViewModel::buildAssetSearchIndex()
                 texts->push_back(AssetLibraryEngine::searchText(item));
             }
         }
-        applyOnMainThread(guard, [list, tags, texts = std::shared_ptr<const std::vector<QString>>(std::move(texts))](DesignStudioViewModel& vm) {
+        ::malloc_trim(0); // the lower-casing's temporaries
+        applyOnMainThread(guard, [list, tags, texts = std::shared_ptr<const std::vector<QByteArray>>(std::move(texts))](DesignStudioViewModel& vm) {
             if (vm.m_allAssets == list) {
                 vm.m_assetSearchIndex = texts;
                 vm.m_assetSearchIndexFor = list;
@@ -284,7 +288,10 @@ void DesignStudioViewModel::scheduleJournalFold()
     // written whole, on the catalog lane, after whatever change is queued there.
     m_journalFold = m_environment.timers->startSingleShot(journalFoldIdleMilliseconds, [this] {
         std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-        m_catalogQueue->start([engine] { engine->foldJournal(); });
+        m_catalogQueue->start([engine] {
+            ZorvBackgroundPriority::lowerCurrentThread();
+            engine->foldJournal();
+        });
     });
 }
 
@@ -301,6 +308,7 @@ void DesignStudioViewModel::changeCatalog(std::function<ZorvExpected<bool, Asset
     QPointer<DesignStudioViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
     m_catalogQueue->start([guard, engine, change = std::move(change), applied = std::move(applied)] {
+        ZorvBackgroundPriority::lowerCurrentThread();
         const ZorvExpected<bool, AssetLibraryError> result = change(*engine);
         applyOnMainThread(guard, [result, applied](DesignStudioViewModel& vm) {
             vm.setAllAssets(vm.m_assetEngine->snapshot());

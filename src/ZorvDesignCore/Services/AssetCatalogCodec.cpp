@@ -89,9 +89,11 @@ bool stringView(od::value& value, std::string_view& into)
 class StringPool
 {
 public:
+    explicit StringPool(std::size_t capacity = 4096) : m_capacity(capacity) {}
+
     QString get(std::string_view view)
     {
-        if (view.size() > 64 || m_strings.size() >= 4096) {
+        if (view.size() > 64 || m_strings.size() >= m_capacity) {
             return text(view);
         }
         const auto it = m_strings.find(view);
@@ -105,6 +107,7 @@ public:
     }
 
 private:
+    std::size_t m_capacity;
     std::deque<std::string> m_keys; // stable storage for the map's keys
     std::unordered_map<std::string_view, QString> m_strings;
 };
@@ -334,7 +337,7 @@ enum Key : unsigned {
 };
 
 // Every key but featurePrintData is required; unknown keys are ignored.
-std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool)
+std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool, StringPool& colorPool)
 {
     DesignAssetItem item;
     unsigned seen = 0;
@@ -371,7 +374,7 @@ std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool)
             (key == "pixelWidth" ? item.pixelWidth : item.pixelHeight) = static_cast<int>(number);
             seen |= key == "pixelWidth" ? widthKey : heightKey;
         } else if (key == "dominantHexColors") {
-            ok = readStrings(value, item.dominantHexColors, nullptr) && ok;
+            ok = readStrings(value, item.dominantHexColors, &colorPool) && ok;
             seen |= colorsKey;
         } else if (key == "tags") {
             ok = readStrings(value, item.tags, &pool) && ok;
@@ -409,12 +412,14 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
         // Items take some 1.6 KB of the file each; growing the list by doubling would copy it.
         result.items.reserve(json.length() / 1200 + 1);
         StringPool pool;
+        // Colours repeat across a library (white, black, a brand's own): many more are worth sharing.
+        StringPool colorPool(1 << 16);
         for (auto element : array) {
             od::value value;
             take(std::move(element), value);
             const char* start = value.raw_json_token().data();
             od::object object;
-            auto item = take(value.get_object(), object) ? readItem(object, pool) : std::nullopt;
+            auto item = take(value.get_object(), object) ? readItem(object, pool, colorPool) : std::nullopt;
             if (item) {
                 result.items.push_back(std::move(*item));
                 if (withRanges) {
@@ -508,7 +513,7 @@ std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
             return std::nullopt;
         }
         StringPool pool;
-        auto item = readItem(object, pool);
+        auto item = readItem(object, pool, pool);
         // Anything after the object means it was not one object.
         if (!document.current_location().error()) {
             return std::nullopt;

@@ -1122,14 +1122,18 @@ std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<Des
                                                              std::optional<DesignAssetFormat> format,
                                                              const std::optional<QString>& nearColorHex,
                                                              double maxColorDistance,
-                                                             const std::vector<QString>* searchTexts)
+                                                             const std::vector<QByteArray>* searchTexts)
 {
     const QString needle = query.trimmed().toLower();
+    const QByteArray needleBytes = needle.toUtf8();
     const auto target = nearColorHex ? DesignRGBColor::fromHex(*nearColorHex) : std::nullopt;
     const bool colorFilter = target.has_value();
     const OKLabColor targetLab = colorFilter ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
 
-    std::vector<std::pair<double, std::size_t>> kept;
+    // Grown once: a whole library's worth of positions would otherwise be copied as it doubles.
+    std::vector<std::size_t> result;
+    result.reserve(items.size());
+    std::vector<std::pair<double, std::size_t>> kept; // with their colour distances, to be sorted
     std::vector<OKLabColor> colors;
     const bool indexed = searchTexts && searchTexts->size() == items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -1141,29 +1145,27 @@ std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<Des
             continue;
         }
         if (!needle.isEmpty() && indexed) {
-            if (!(*searchTexts)[i].contains(needle)) {
+            if (!(*searchTexts)[i].contains(needleBytes)) {
                 continue;
             }
         } else if (!containsText(item, needle)) {
             continue;
         }
-        double distance = 0;
         if (colorFilter) {
             labColors(item.dominantHexColors, colors);
-            distance = nearestLabDistance(targetLab, colors);
-            if (!(distance <= maxColorDistance)) {
-                continue;
+            const double distance = nearestLabDistance(targetLab, colors);
+            if (distance <= maxColorDistance) {
+                kept.emplace_back(distance, i);
             }
+            continue;
         }
-        kept.emplace_back(distance, i);
+        result.push_back(i);
     }
     if (colorFilter) {
         std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    std::vector<std::size_t> result;
-    result.reserve(kept.size());
-    for (const auto& entry : kept) {
-        result.push_back(entry.second);
+        for (const auto& entry : kept) {
+            result.push_back(entry.second);
+        }
     }
     return result;
 }
@@ -1218,9 +1220,11 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filterView(const AssetCatalogVi
     return result;
 }
 
-QString AssetLibraryEngine::searchText(const DesignAssetItem& item)
+QByteArray AssetLibraryEngine::searchText(const DesignAssetItem& item)
 {
-    // Fields apart by a character no typed query holds, so a match never spans two fields.
+    // Fields apart by a character no typed query holds, so a match never spans two fields. Kept
+    // as UTF-8, half the memory of UTF-16 for a large library: a lower-cased query's UTF-8 is in
+    // it exactly where the query is in the text.
     const QChar separator(0);
     QString text = item.name + separator + item.filePath;
     for (const QStringList* list : {&item.tags, &item.dominantHexColors}) {
@@ -1228,7 +1232,7 @@ QString AssetLibraryEngine::searchText(const DesignAssetItem& item)
             text += separator + entry;
         }
     }
-    return text.toLower();
+    return text.toLower().toUtf8();
 }
 
 std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const QUuid& id, int limit) const

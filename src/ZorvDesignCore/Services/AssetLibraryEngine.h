@@ -132,9 +132,9 @@ public:
                                                   const std::optional<QString>& tag,
                                                   std::optional<DesignAssetFormat> format,
                                                   const std::optional<QString>& nearColorHex, double maxColorDistance,
-                                                  const std::vector<QString>* searchTexts = nullptr);
+                                                  const std::vector<QByteArray>* searchTexts = nullptr);
     // The text a query is looked for in: name, path, tags and colours, lower-cased.
-    static QString searchText(const DesignAssetItem& item);
+    static QByteArray searchText(const DesignAssetItem& item);
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;
 
     // A print made by an older version of the feature print: kept, never compared, made again.

@@ -99,6 +99,7 @@ int run(int& argc, char** argv, const ZorvLaunchDescription& description)
     }
     gDelegate = description.makeDelegate();
     gMenus = std::make_unique<ZorvAppMenuController>(description.describeMenus(*gDelegate));
+    gDelegate->applicationWillFinishLaunching(urls);
     gDelegate->applicationDidFinishLaunching(*gMenus);
     if (!urls.isEmpty()) {
         gDelegate->applicationOpenURLs(urls);

@@ -17,6 +17,9 @@ class ZorvAppDelegate
 {
 public:
     virtual ~ZorvAppDelegate() = default;
+    // The URLs the application was launched with, before anything is built: a window they ask
+    // for can be built as they want it the first time.
+    virtual void applicationWillFinishLaunching(const QList<QUrl>& urls) { Q_UNUSED(urls); }
     virtual void applicationDidFinishLaunching(ZorvAppMenuController& menus) = 0;
     // URLs in the order given (from the command line or a second launch).
     virtual void applicationOpenURLs(const QList<QUrl>& urls) = 0;

@@ -112,6 +112,13 @@ AssetCardDelegate::Thumbnail AssetGridView::thumbnail(const QString& path, QSize
     if (thumbnail->state != AssetThumbnail::State::ready) {
         return {thumbnail->state == AssetThumbnail::State::missing ? Thumbnail::State::missing : Thumbnail::State::unreadable, {}};
     }
+    // A burst of thumbnails is fitted a few milliseconds' worth per frame, the rest in the next:
+    // one paint never holds the UI thread for a whole screen of smooth scaling.
+    if (m_paintClock.isValid() && m_paintClock.elapsed() >= fitBudgetMilliseconds) {
+        ++m_waiting;
+        m_fitsDeferred = true;
+        return {};
+    }
     // Scaled and rounded to the well once; a frame then only copies pixels.
     QImage scaled = thumbnail->image.scaled(wellSize * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
@@ -136,8 +143,14 @@ void AssetGridView::paintEvent(QPaintEvent* event)
 {
     m_painting.clear();
     m_waiting = 0;
+    m_fitsDeferred = false;
+    m_paintClock.start();
     const bool fullPaint = event->rect().contains(viewport()->rect());
     QListView::paintEvent(event);
+    m_paintClock.invalidate();
+    if (m_fitsDeferred && !m_repaint->isActive()) {
+        m_repaint->start();
+    }
     // For the scale benchmark: the first screen of cards, then the first with every thumbnail in.
     if (fullPaint && model()->rowCount() > 0) {
         zorvStartupMark("grid");

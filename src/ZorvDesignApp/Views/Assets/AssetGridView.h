@@ -7,6 +7,7 @@
 #include "AssetCardDelegate.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPixmap>
 #include <QSet>
@@ -22,6 +23,8 @@ class AssetGridView : public QListView
 public:
     static constexpr int minimumCardWidth = 156;
     static constexpr int maximumCardWidth = 220;
+    // How long one paint may spend fitting newly arrived thumbnails to their wells.
+    static constexpr int fitBudgetMilliseconds = 8;
 
     AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
 
@@ -46,6 +49,8 @@ private:
     QSet<QString> m_requested; // during the last full paint
     QSet<QString> m_painting; // during the paint under way
     int m_waiting = 0;         // cards of the paint under way whose thumbnail is still coming
+    bool m_fitsDeferred = false;
+    QElapsedTimer m_paintClock; // valid during a paint
     // Thumbnails already scaled to the cards' current well, so a scrolled frame only copies pixels.
     QCache<QString, QPixmap> m_fitted;
     QSize m_fittedSize;
