@@ -5,6 +5,7 @@
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVarLengthArray>
@@ -106,10 +107,29 @@ public:
         return string;
     }
 
+    // Whole lists repeat too (a folder's tags on every file in it): equal ones share one list.
+    QStringList list(const QString* begin, const QString* end)
+    {
+        QString key;
+        for (const QString* s = begin; s != end; ++s) {
+            key += *s;
+            key += QChar(0);
+        }
+        if (key.size() > 256 || m_lists.size() >= qsizetype(m_capacity)) {
+            return QStringList(begin, end);
+        }
+        const auto it = m_lists.constFind(key);
+        if (it != m_lists.constEnd()) {
+            return *it;
+        }
+        return *m_lists.insert(key, QStringList(begin, end));
+    }
+
 private:
     std::size_t m_capacity;
     std::deque<std::string> m_keys; // stable storage for the map's keys
     std::unordered_map<std::string_view, QString> m_strings;
+    QHash<QString, QStringList> m_lists;
 };
 
 // Text that simdjson will not unescape (a lone surrogate escape, which Qt writes for a file name
@@ -194,7 +214,7 @@ bool readStrings(od::value value, QStringList& into, StringPool* pool)
             ok = false;
         }
     }
-    into = QStringList(strings.begin(), strings.end());
+    into = pool ? pool->list(strings.begin(), strings.end()) : QStringList(strings.begin(), strings.end());
     return ok;
 }
 

@@ -1232,7 +1232,10 @@ QByteArray AssetLibraryEngine::searchText(const DesignAssetItem& item)
             text += separator + entry;
         }
     }
-    return text.toLower().toUtf8();
+    // toUtf8() keeps room for three bytes a character; a library holds one of these per item.
+    QByteArray utf8 = text.toLower().toUtf8();
+    utf8.squeeze();
+    return utf8;
 }
 
 std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const QUuid& id, int limit) const

@@ -148,8 +148,9 @@ void AssetGridView::paintEvent(QPaintEvent* event)
     const bool fullPaint = event->rect().contains(viewport()->rect());
     QListView::paintEvent(event);
     m_paintClock.invalidate();
-    if (m_fitsDeferred && !m_repaint->isActive()) {
-        m_repaint->start();
+    if (m_fitsDeferred) {
+        // The next frame goes on with them as soon as the events waiting now are handled.
+        QTimer::singleShot(0, viewport(), qOverload<>(&QWidget::update));
     }
     // For the scale benchmark: the first screen of cards, then the first with every thumbnail in.
     if (fullPaint && model()->rowCount() > 0) {
