@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -702,11 +703,15 @@ TEST_F(LibraryTabsTest, MissingAndUnreadableFilesShowTheirOwnPlaceholders)
         tab.show();
         local.drain();
         ASSERT_EQ(tab.grid()->gridModel()->rowCount(), 3);
-        QImage shot;
-        for (int i = 0; i < 100; ++i) { // until every thumbnail has come back
+        // Until every card has its thumbnail or its placeholder (however loaded the machine).
+        QImage shot = tab.grab().toImage();
+        QElapsedTimer waited;
+        waited.start();
+        while (tab.grid()->waitingCards() > 0 && waited.elapsed() < 15000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            shot = tab.grab().toImage();
         }
-        shot = tab.grab().toImage();
+        ASSERT_EQ(tab.grid()->waitingCards(), 0);
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
             shot.save(QDir(dir).filePath(QStringLiteral("asset-placeholders-%1-%2x.png")
                                              .arg(language.rawValue())

@@ -401,8 +401,10 @@ bool AssetLibraryEngine::loadIfChanged()
         // Another process appended: only its records are new, and only they are applied.
         AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile);
         const QMutexLocker lock(&m_lock);
-        if (ZorvFileStamp::of(m_catalogFile) == stamp && journal.base && *journal.base == *stamp &&
-            m_journal->base == journal.base && journal.records.size() >= m_journalApplied) {
+        // The same journal grown, or a first journal begun over the catalog held.
+        const bool sameJournal = m_journal->base == journal.base || (!m_journal->base && m_journalApplied == 0);
+        if (ZorvFileStamp::of(m_catalogFile) == stamp && journal.base && *journal.base == *stamp && sameJournal &&
+            journal.records.size() >= m_journalApplied) {
             std::vector<DesignAssetItem> items = *m_items;
             AssetCatalogReplay::applyAll(items, {journal.records.begin() + std::ptrdiff_t(m_journalApplied),
                                                  journal.records.end()});
@@ -518,13 +520,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& c
     }
     const ZorvFileLock fileLock(m_catalogFile);
     loadIfChanged();
-    std::vector<DesignAssetItem> items;
-    AssetCatalogHealth health;
-    {
-        const QMutexLocker lock(&m_lock);
-        items = *m_items;
-        health = m_health;
-    }
+    auto [items, health] = held();
     if (health.kind == AssetCatalogHealth::unreadable) {
         return AssetLibraryError{AssetLibraryError::catalogUnreadable,
                                  QStringLiteral("%1 (%2)").arg(m_catalogFile, health.reason)};
@@ -657,6 +653,12 @@ std::optional<ZorvExpected<bool, AssetLibraryError>> AssetLibraryEngine::commitI
     return ZorvExpected<bool, AssetLibraryError>(true);
 }
 
+std::pair<std::vector<DesignAssetItem>, AssetCatalogHealth> AssetLibraryEngine::held() const
+{
+    const QMutexLocker lock(&m_lock);
+    return {*m_items, m_health};
+}
+
 bool AssetLibraryEngine::foldJournal()
 {
     const QMutexLocker committing(&m_commitLock);
@@ -664,18 +666,8 @@ bool AssetLibraryEngine::foldJournal()
         return true;
     }
     const ZorvFileLock fileLock(m_catalogFile);
-    if (!m_loaded) {
-        load();
-    } else {
-        loadIfChanged();
-    }
-    std::vector<DesignAssetItem> items;
-    AssetCatalogHealth health;
-    {
-        const QMutexLocker lock(&m_lock);
-        items = *m_items;
-        health = m_health;
-    }
+    loadIfChanged();
+    const auto [items, health] = held();
     // A damaged catalog is written back only with a change, as before journals.
     if (health.kind != AssetCatalogHealth::healthy) {
         return false;

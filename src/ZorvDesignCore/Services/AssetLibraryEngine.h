@@ -204,6 +204,8 @@ private:
                                                    const std::optional<QString>& nearColorHex, double maxColorDistance);
     void load();
     bool loadIfChanged();
+    // A copy of the list and health held now.
+    std::pair<std::vector<DesignAssetItem>, AssetCatalogHealth> held() const;
     void ensureLoaded() const;
     bool usesIndex() const;
     // The library through the index and journal; nothing when not indexed or not possible.

@@ -30,6 +30,8 @@ public:
 
     AssetGridModel* gridModel() const { return m_model; }
     AssetCardDelegate* cardDelegate() const { return m_delegate; }
+    // Cards of the last paint still waiting for their thumbnail (or for a frame to fit it in).
+    int waitingCards() const { return m_waiting; }
     // The card width and column count for a viewport this wide.
     static std::pair<int, int> cardLayout(int viewportWidth);
 
