@@ -19,8 +19,6 @@
 
 #include <cmath>
 
-#include <malloc.h>
-
 DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment))
 {
@@ -108,9 +106,6 @@ void DesignStudioViewModel::reloadAssetCatalog()
             applyOnMainThread(guard, [](DesignStudioViewModel& vm) { vm.setIsLoadingAssetCatalog(false); });
             return;
         }
-        // Reading a large catalog leaves much freed memory behind in this thread's heap: give it
-        // back, or the process keeps the peak of the read for its whole life.
-        ::malloc_trim(0);
         AssetLibraryEngine::Items items = engine->snapshot();
         const AssetCatalogHealth health = engine->health();
         const QString message = health.message(engine->catalogFileURL());

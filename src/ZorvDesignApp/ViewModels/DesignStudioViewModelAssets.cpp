@@ -17,8 +17,6 @@
 
 #include <algorithm>
 
-#include <malloc.h>
-
 namespace {
 
 constexpr int maxSimilarMatches = 16;
@@ -79,7 +77,6 @@ void DesignStudioViewModel::buildAssetSearchIndex()
                 texts->push_back(AssetLibraryEngine::searchText(item));
             }
         }
-        ::malloc_trim(0); // the lower-casing's temporaries
         applyOnMainThread(guard, [list, tags, texts = std::shared_ptr<const std::vector<QByteArray>>(std::move(texts))](DesignStudioViewModel& vm) {
             if (vm.m_allAssets == list) {
                 vm.m_assetSearchIndex = texts;
