@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,20 +27,11 @@
 #include <QThread>
 
 #include <cstdio>
-#include <ctime>
-#include <optional>
 
 #include <csignal>
 #include <unistd.h>
 
 namespace {
-
-qint64 monotonicMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 struct Mark
 {
@@ -113,7 +105,9 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    const qint64 launched = monotonicMilliseconds();
+    QElapsedTimer clock; // on the monotonic clock the app's marks use
+    clock.start();
+    const qint64 launched = clock.msecsSinceReference();
     QStringList command{QStringLiteral("--"), app, QStringLiteral("zorvdesign://assets")};
     // BENCH_PERF=FILE records the run with perf on the monotonic clock the marks use.
     static int run = 0;

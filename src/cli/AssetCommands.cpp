@@ -47,6 +47,16 @@ QJsonObject itemJson(const DesignAssetItem& item)
     return object;
 }
 
+// Names and tags come from files and users: a terminal sees them escaped.
+void printItem(const Invocation& invocation, const DesignAssetItem& item)
+{
+    invocation.out << item.id.toString(QUuid::WithoutBraces).toUpper() << "  "
+                   << DesignAssetFormatCases::displayBadge(item.format) << "  " << printable(item.name) << "  "
+                   << item.dimensionsText() << "  " << item.formattedSize() << "  "
+                   << printable(item.dominantHexColors.join(QLatin1Char(' '))) << "  ["
+                   << printable(item.tags.join(QStringLiteral(", "))) << "]\n";
+}
+
 void printItems(const Invocation& invocation, const std::vector<DesignAssetItem>& items)
 {
     if (invocation.json()) {
@@ -57,13 +67,8 @@ void printItems(const Invocation& invocation, const std::vector<DesignAssetItem>
         invocation.printJson(array);
         return;
     }
-    // Names and tags come from files and users: a terminal sees them escaped.
     for (const DesignAssetItem& item : items) {
-        invocation.out << item.id.toString(QUuid::WithoutBraces).toUpper() << "  "
-                       << DesignAssetFormatCases::displayBadge(item.format) << "  " << printable(item.name) << "  "
-                       << item.dimensionsText() << "  " << item.formattedSize() << "  "
-                       << printable(item.dominantHexColors.join(QLatin1Char(' '))) << "  ["
-                       << printable(item.tags.join(QStringLiteral(", "))) << "]\n";
+        printItem(invocation, item);
     }
 }
 
@@ -177,12 +182,12 @@ int assetsList(const Invocation& invocation)
         }
     } else {
         listed = library->forEachAsset([&](const DesignAssetItem& item) {
-            printItems(invocation, {item});
+            printItem(invocation, item);
             return invocation.out.status() == QTextStream::Ok;
         });
     }
     invocation.out.flush();
-    return listed ? success : invocation.fail(QStringLiteral("the asset catalog's index was damaged and is set to be made again; list again"));
+    return listed ? success : invocation.fail(QStringLiteral("the asset catalog's index was damaged and has been removed; run the command again to rebuild it"));
 }
 
 int assetsFilter(const Invocation& invocation)

@@ -2,8 +2,6 @@
 
 #include <QFile>
 
-#include <ctime>
-
 namespace {
 
 constexpr int tickMilliseconds = 50;
@@ -43,11 +41,9 @@ void DesignEventLoopWatchdog::tick()
         m_longest = late;
     }
     if (late > m_threshold) {
-        // When it ended, on the monotonic clock, to set beside other timings of the run.
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        append("stall " + QByteArray::number(late) + ' ' + QByteArray::number(qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000) +
-               '\n');
+        // When it ended (the tick just restarted the timer), on the monotonic clock, to set beside
+        // other timings of the run.
+        append("stall " + QByteArray::number(late) + ' ' + QByteArray::number(m_sinceTick.msecsSinceReference()) + '\n');
     }
 }
 

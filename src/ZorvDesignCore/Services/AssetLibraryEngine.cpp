@@ -438,13 +438,29 @@ bool AssetLibraryEngine::usesIndex() const
     return m_mode == AssetCatalogLoad::indexed && !m_loaded;
 }
 
+std::shared_ptr<const AssetCatalogIndex> AssetLibraryEngine::catalogIndex() const
+{
+    // One mapping serves every lookup of a call while the catalog stays the version it describes.
+    const auto stamp = ZorvFileStamp::of(m_catalogFile);
+    {
+        const QMutexLocker lock(&m_lock);
+        if (m_index && stamp && m_index->catalogStamp() == *stamp) {
+            return m_index;
+        }
+    }
+    auto index = AssetCatalogIndex::open(m_catalogFile);
+    const QMutexLocker lock(&m_lock);
+    m_index = index;
+    return index;
+}
+
 std::unique_ptr<AssetCatalogView> AssetLibraryEngine::indexedView() const
 {
     if (!usesIndex()) {
         return nullptr;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        auto index = AssetCatalogIndex::open(m_catalogFile);
+        auto index = catalogIndex();
         if (!index) {
             return nullptr;
         }
@@ -465,7 +481,7 @@ std::unique_ptr<AssetCatalogView> AssetLibraryEngine::indexedView() const
 AssetCatalogHealth AssetLibraryEngine::health() const
 {
     // An index exists only for a catalog that read in full; a missing catalog is an empty library.
-    if (usesIndex() && (!QFile::exists(m_catalogFile) || AssetCatalogIndex::open(m_catalogFile))) {
+    if (usesIndex() && (!QFile::exists(m_catalogFile) || catalogIndex())) {
         return {};
     }
     ensureLoaded();
@@ -603,7 +619,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commitRecords(const Re
 std::optional<ZorvExpected<bool, AssetLibraryError>> AssetLibraryEngine::commitIndexed(const Records& records,
                                                                                        const Outcome& outcome)
 {
-    auto index = AssetCatalogIndex::open(m_catalogFile);
+    auto index = catalogIndex();
     if (!index) {
         return std::nullopt;
     }
@@ -706,6 +722,8 @@ bool AssetLibraryEngine::forEachAsset(const std::function<bool(const DesignAsset
             if (!item) {
                 // The index points at bytes that are no item: made again at the next read.
                 QFile::remove(AssetCatalogIndex::pathFor(m_catalogFile));
+                const QMutexLocker lock(&m_lock);
+                m_index.reset();
                 return false;
             }
             if (!visit(*item)) {

@@ -54,6 +54,7 @@ using AssetImportResult = ZorvExpected<DesignAssetItem, AssetLibraryError>;
 // catalog's index and journal (what a command-line call wants at 100,000 items).
 enum class AssetCatalogLoad { now, later, indexed };
 
+class AssetCatalogIndex;
 class AssetCatalogView;
 namespace AssetCatalogJournal {
 struct Record;
@@ -208,6 +209,8 @@ private:
     std::pair<std::vector<DesignAssetItem>, AssetCatalogHealth> held() const;
     void ensureLoaded() const;
     bool usesIndex() const;
+    // The catalog's index, kept while the catalog is the version it describes; nothing when none can be had.
+    std::shared_ptr<const AssetCatalogIndex> catalogIndex() const;
     // The library through the index and journal; nothing when not indexed or not possible.
     std::unique_ptr<AssetCatalogView> indexedView() const;
 
@@ -223,6 +226,7 @@ private:
     std::unique_ptr<AssetCatalogJournal::Contents> m_journal; // what that journal held (its records dropped)
     std::size_t m_journalApplied = 0;
     bool m_loaded = false;
+    mutable std::shared_ptr<const AssetCatalogIndex> m_index; // indexed mode: the last index opened
     QMutex m_commitLock; // one read-modify-write or reload at a time in this process
     std::atomic<int> m_folderProgressSaveMilliseconds = defaultFolderProgressSaveMilliseconds;
     std::atomic<int> m_itemsRead = 0;

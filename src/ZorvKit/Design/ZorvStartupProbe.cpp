@@ -1,13 +1,13 @@
 #include "ZorvStartupProbe.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QSet>
 #include <QWidget>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -23,14 +23,6 @@ long long residentKilobytes()
         }
     }
     return -1;
-}
-
-// CLOCK_MONOTONIC, which a benchmark process reads as well.
-qint64 monotonicMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // Marks the first paint of the window without ending anything.
@@ -102,7 +94,10 @@ void zorvStartupMark(const char* name)
     marked.insert(name);
     QFile out(file);
     if (out.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        out.write(QByteArray(name) + ' ' + QByteArray::number(monotonicMilliseconds()) + ' ' +
+        // QElapsedTimer's reference is the monotonic clock, which a benchmark process reads as well.
+        QElapsedTimer now;
+        now.start();
+        out.write(QByteArray(name) + ' ' + QByteArray::number(now.msecsSinceReference()) + ' ' +
                   QByteArray::number(residentKilobytes()) + ' ' + QByteArray::number(QCoreApplication::applicationPid()) +
                   '\n');
     }
