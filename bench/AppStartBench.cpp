@@ -1,16 +1,28 @@
-// Cold start of the application to its studio window on screen, beside a minimal Qt Widgets
-// program that shows one empty window (goal: at most 1.5× its time and 2× its resident memory).
-// Both run on the offscreen platform with a fresh home folder; each exits when its window is
-// first painted (ZORV_STARTUP_PROBE). Usage: bench_app_start [RUNS]
+// Cold start of the application to its painted studio window, beside a minimal Qt Widgets program
+// that shows one empty window (goal: at most 1.5× its time, and idle resident memory within 1.5×).
+// The two are started in alternating rounds, each on a fresh home folder, under Xvfb with one
+// private session bus (offscreen where Xvfb or dbus-daemon is missing). A round's time is launch
+// to the window's first paint, read from the programs' start-up marks; its memory is the resident
+// size two seconds after that paint. The figures are medians of the per-round ratios.
+//
+//   bench_app_start [ROUNDS]   (15 by default)
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,12 +32,58 @@ struct Sample
     long long rssKilobytes = 0;
 };
 
-Sample runOnce(const QString& program)
+struct Session
+{
+    QString display;   // empty: offscreen
+    QString busAddress; // empty: no bus
+};
+
+long long residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:")) {
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            }
+        }
+    }
+    return -1;
+}
+
+// The "mapped" mark: when (monotonic ms) and by which process.
+std::optional<std::pair<qint64, qint64>> mappedMark(const QString& file)
+{
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : in.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 4 && fields[0] == "mapped") {
+                return std::pair{fields[1].toLongLong(), fields[3].toLongLong()};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Sample> runOnce(const QString& program, const Session& session)
 {
     QTemporaryDir home;
+    const QString marks = home.filePath(QStringLiteral("marks.txt"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("ZORV_STARTUP_PROBE"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    if (session.display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), session.display);
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+    }
+    if (!session.busAddress.isEmpty()) {
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session.busAddress);
+    }
+    environment.insert(QStringLiteral("ZORV_STARTUP_MARKS"), marks);
     environment.insert(QStringLiteral("ZORV_HOTKEY_BACKEND"), QStringLiteral("null"));
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
@@ -34,31 +92,39 @@ Sample runOnce(const QString& program)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     QProcess process;
     process.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock; // on the monotonic clock the marks use
+    clock.start();
+    const qint64 launched = clock.msecsSinceReference();
     process.start(program, {});
-    process.waitForFinished(30000);
+    std::optional<std::pair<qint64, qint64>> mapped;
+    for (int waited = 0; waited < 20000 && !mapped; waited += 5) {
+        QThread::msleep(5);
+        mapped = mappedMark(marks);
+    }
+    if (!mapped) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    QThread::msleep(2000);
     Sample sample;
-    sample.milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    const QByteArray out = process.readAllStandardOutput();
-    const qsizetype at = out.indexOf("rss_kb=");
-    sample.rssKilobytes = at >= 0 ? out.mid(at + 7).split('\n').value(0).trimmed().toLongLong() : -1;
+    sample.milliseconds = double(mapped->first - launched);
+    sample.rssKilobytes = residentKilobytes(mapped->second);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
     return sample;
 }
 
-Sample median(const QString& program, int runs)
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
-    std::vector<long long> rss;
-    runOnce(program); // warm the page cache
-    for (int i = 0; i < runs; ++i) {
-        const Sample s = runOnce(program);
-        times.push_back(s.milliseconds);
-        rss.push_back(s.rssKilobytes);
-    }
-    std::sort(times.begin(), times.end());
-    std::sort(rss.begin(), rss.end());
-    return {times[times.size() / 2], rss[rss.size() / 2]};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
@@ -66,13 +132,61 @@ Sample median(const QString& program, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QString dir = QCoreApplication::applicationDirPath();
-    const Sample minimal = median(dir + QStringLiteral("/bench_minimal_window"), runs);
-    const Sample zorv = median(dir + QStringLiteral("/zorvdesign"), runs);
-    std::printf("minimal Qt Widgets window: %.1f ms, %lld kB resident\n", minimal.milliseconds, minimal.rssKilobytes);
-    std::printf("zorvdesign studio window:  %.1f ms, %lld kB resident\n", zorv.milliseconds, zorv.rssKilobytes);
-    std::printf("ratio: time %.2fx (goal <= 1.5x), memory %.2fx (goal <= 2x)\n", zorv.milliseconds / minimal.milliseconds,
-                double(zorv.rssKilobytes) / double(minimal.rssKilobytes));
+    const QString minimal = dir + QStringLiteral("/bench_minimal_window");
+    const QString studio = dir + QStringLiteral("/zorvdesign");
+
+    Session session;
+    QProcess xvfb;
+    QProcess bus;
+    if (!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+        session.display = QStringLiteral(":%1").arg(200 + getpid() % 500);
+        xvfb.start(QStringLiteral("Xvfb"), {session.display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address")});
+        bus.waitForReadyRead(5000);
+        session.busAddress = QString::fromUtf8(bus.readLine().trimmed());
+        QThread::msleep(1000);
+    }
+    std::printf("on %s, %d rounds\n", session.display.isEmpty() ? "offscreen" : "Xvfb with a private session bus", rounds);
+
+    runOnce(minimal, session); // warm the page cache
+    runOnce(studio, session);
+    std::vector<double> minimalTimes, studioTimes, timeRatios, memoryRatios;
+    std::vector<double> minimalMemory, studioMemory;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate which goes first, so neither always follows the other's teardown.
+        std::optional<Sample> a, b;
+        if (round % 2 == 0) {
+            a = runOnce(minimal, session);
+            b = runOnce(studio, session);
+        } else {
+            b = runOnce(studio, session);
+            a = runOnce(minimal, session);
+        }
+        if (!a || !b) {
+            std::printf("round %d: a window was never painted\n", round + 1);
+            return 1;
+        }
+        minimalTimes.push_back(a->milliseconds);
+        studioTimes.push_back(b->milliseconds);
+        minimalMemory.push_back(double(a->rssKilobytes));
+        studioMemory.push_back(double(b->rssKilobytes));
+        timeRatios.push_back(b->milliseconds / a->milliseconds);
+        memoryRatios.push_back(double(b->rssKilobytes) / double(a->rssKilobytes));
+    }
+    xvfb.terminate();
+    bus.terminate();
+    xvfb.waitForFinished();
+    bus.waitForFinished();
+    std::printf("minimal Qt Widgets window: %.0f ms, %.0f kB resident (medians)\n", median(minimalTimes),
+                median(minimalMemory));
+    std::printf("zorvdesign studio window:  %.0f ms, %.0f kB resident (medians)\n", median(studioTimes),
+                median(studioMemory));
+    std::printf("per-round ratio, median: time %.2fx (goal <= 1.5x), idle memory %.2fx (goal <= 1.5x)\n",
+                median(timeRatios), median(memoryRatios));
     return 0;
 }

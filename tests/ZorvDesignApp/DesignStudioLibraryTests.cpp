@@ -380,8 +380,16 @@ TEST_F(LibraryTest, PreviewRendersAreDebouncedAndOnlyTheNewestIsShown)
     DesignStudioViewModel& vm = harness.start();
     harness.timers->advance(45);
     harness.drain();
-    ASSERT_TRUE(vm.mockupPreviewImage().has_value()) << "the first preview is scheduled at start";
+    EXPECT_FALSE(vm.mockupPreviewImage().has_value()) << "nothing is rendered before the mockup studio asks";
     EXPECT_FALSE(vm.isRenderingMockup());
+    vm.requestMockupPreview();
+    EXPECT_TRUE(vm.isRenderingMockup());
+    harness.timers->advance(45);
+    harness.drain();
+    ASSERT_TRUE(vm.mockupPreviewImage().has_value());
+    EXPECT_FALSE(vm.isRenderingMockup());
+    vm.requestMockupPreview();
+    EXPECT_FALSE(vm.isRenderingMockup()) << "a preview that is there is not made again";
     EXPECT_EQ(vm.mockupPreviewImage()->size(), QSize(1200, 675));
 
     SignalCount previews(vm, &DesignStudioViewModel::mockupPreviewImageChanged);

@@ -805,8 +805,10 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
 TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnlyWithOne)
 {
     DesignStudioViewModel& vm = harness.start();
+    EXPECT_FALSE(vm.isRenderingMockup());
     MockupStudioTabView tab(vm);
     tab.show();
+    EXPECT_TRUE(vm.isRenderingMockup()) << "the tab asks for its first preview";
     EXPECT_EQ(tab.statusLine()->text(), QStringLiteral("MacBook Pro · 1920 × 1080 px · Built-in Demo Screen"));
     EXPECT_TRUE(tab.resetButton()->isHidden());
 

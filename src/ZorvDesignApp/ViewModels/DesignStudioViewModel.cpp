@@ -52,7 +52,6 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     configureOverlayCallbacks();
     registerGlobalHotkeys();
     publishLiveActivityTile();
-    scheduleMockupPreviewRender();
 }
 
 void DesignStudioViewModel::reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace)

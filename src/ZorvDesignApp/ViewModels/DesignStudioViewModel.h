@@ -268,6 +268,9 @@ public:
     void useAssetInMockupStudio(const DesignAssetItem& asset);
     void clearMockupSourceImage();
     void scheduleMockupPreviewRender();
+    // The first preview is made when the mockup studio first shows it, not at start: it is a
+    // render on the pool and a few megabytes held for a tab that may never be opened.
+    void requestMockupPreview();
     void exportMockupPNG();
     void copyMockupToClipboard();
     static QString proposedMockupFileName(const MockupRenderConfig& config);

@@ -43,6 +43,13 @@ void DesignStudioViewModel::scheduleMockupPreviewRender()
     m_renderDelay = m_environment.timers->startSingleShot(previewDelayMilliseconds, [this] { startMockupRender(); });
 }
 
+void DesignStudioViewModel::requestMockupPreview()
+{
+    if (!m_mockupPreviewImage && !m_isRenderingMockup) {
+        scheduleMockupPreviewRender();
+    }
+}
+
 void DesignStudioViewModel::startMockupRender()
 {
     if (m_renderInFlight) {

@@ -39,7 +39,7 @@ struct ZorvLaunchDescription
     std::function<std::unique_ptr<ZorvAppDelegate>()> makeDelegate;
     // The menus, described once the delegate exists.
     std::function<ZorvAppMenuController::Options(ZorvAppDelegate& delegate)> describeMenus;
-    // The main window's class, for the start-up benchmark's probe (ZORV_STARTUP_PROBE).
+    // The main window's class, for the start-up benchmark's marks (ZORV_STARTUP_MARKS).
     const char* mainWindowClassName = nullptr;
 };
 

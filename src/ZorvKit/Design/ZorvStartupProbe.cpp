@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QWidget>
 
-#include <cstdio>
 
 namespace {
 
@@ -45,29 +44,6 @@ private:
     const char* m_className;
 };
 
-class StartupProbe : public QObject
-{
-public:
-    StartupProbe(const char* className, QObject* parent) : QObject(parent), m_className(className) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The first paint of the window is the moment it is on screen.
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window()->inherits(m_className) && !m_reported) {
-            m_reported = true;
-            std::printf("rss_kb=%lld\n", residentKilobytes());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        }
-        return false;
-    }
-
-private:
-    const char* m_className;
-    bool m_reported = false;
-};
-
 } // namespace
 
 void zorvInstallStartupProbe(const char* windowClassName)
@@ -78,10 +54,6 @@ void zorvInstallStartupProbe(const char* windowClassName)
     if (!qEnvironmentVariableIsEmpty("ZORV_STARTUP_MARKS")) {
         QCoreApplication::instance()->installEventFilter(new MappedMark(windowClassName, QCoreApplication::instance()));
     }
-    if (qEnvironmentVariableIsEmpty("ZORV_STARTUP_PROBE")) {
-        return;
-    }
-    QCoreApplication::instance()->installEventFilter(new StartupProbe(windowClassName, QCoreApplication::instance()));
 }
 
 void zorvStartupMark(const char* name)

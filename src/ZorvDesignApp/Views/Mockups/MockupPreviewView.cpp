@@ -31,6 +31,7 @@ MockupPreviewView::MockupPreviewView(DesignStudioViewModel& viewModel, QWidget* 
     connect(&viewModel, &DesignStudioViewModel::mockupPreviewImageChanged, this, &MockupPreviewView::takeImage);
     connect(&viewModel, &DesignStudioViewModel::isRenderingMockupChanged, this, &MockupPreviewView::refreshSpinner);
     takeImage();
+    viewModel.requestMockupPreview();
     refreshSpinner();
 }
 
