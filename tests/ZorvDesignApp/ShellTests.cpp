@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -370,6 +371,32 @@ TEST(ZorvDesignAppDelegate, NoTrayHostOpensTheWindow)
     EXPECT_EQ(fixture.delegate->menuBarController(), nullptr);
     ASSERT_NE(fixture.delegate->studioWindowController()->window(), nullptr);
     EXPECT_TRUE(fixture.delegate->studioWindowController()->window()->isVisible());
+}
+
+// The tray icon waits for the window's first frame; started in the tray, it comes at once and no
+// window is built.
+TEST(ZorvDesignAppDelegate, TheTrayFollowsTheWindowsFirstFrame)
+{
+    {
+        DelegateFixture fixture(true, false);
+        fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+        ASSERT_NE(fixture.delegate->studioWindowController()->window(), nullptr);
+        EXPECT_TRUE(fixture.delegate->studioWindowController()->window()->isVisible());
+        EXPECT_EQ(fixture.delegate->menuBarController(), nullptr) << "not before the frame";
+        QElapsedTimer waited;
+        waited.start();
+        while (!fixture.delegate->menuBarController() && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_NE(fixture.delegate->menuBarController(), nullptr);
+        EXPECT_LT(waited.elapsed(), 1500) << "after the expose, not after the fallback";
+    }
+    {
+        DelegateFixture fixture(true, true);
+        fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+        EXPECT_NE(fixture.delegate->menuBarController(), nullptr);
+        EXPECT_EQ(fixture.delegate->studioWindowController()->window(), nullptr);
+    }
 }
 
 // Launched to open a tab, the studio is built on that tab: the colour lab is never built first.

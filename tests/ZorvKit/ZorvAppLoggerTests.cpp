@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"API_KEY:abc;rest", "API_KEY:[REDACTED];rest"},
                       MaskCase{"apikey=\"q\"", "apikey=\"q\""},
                       MaskCase{"Token: xyz secret=s3", "Token: [REDACTED] secret=[REDACTED]"},
+                      MaskCase{"anahtar PASSWORD: gizli çok", "anahtar PASSWORD: [REDACTED] çok"},
                       MaskCase{"nothing to hide", "nothing to hide"}));
 
 TEST(ZorvAppLogger, LocationNamesAndClamps)

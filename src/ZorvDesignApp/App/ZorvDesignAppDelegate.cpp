@@ -6,6 +6,7 @@
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvKit/Design/ZorvStartupWarmup.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
 
 #include <QPointer>
@@ -77,7 +78,6 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
                          QStringLiteral("overlay"));
     }
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
-    createTrayIfAvailable();
 
     QPointer<ZorvDesignAppDelegate> guard(this);
     vm.onHideDockIconChanged = [guard](bool hidden) {
@@ -96,8 +96,19 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
                 guard->m_viewModel->handleSuiteCommand(envelope);
             }
         });
+    if (!vm.config().startInMenuBarOnly) {
+        openStudioWindow();
+        // The user is waiting for the window, not the tray icon: that follows the first frame.
+        zorvAfterFirstFrame(m_studioWindowController->window(), this, [this] {
+            if (!m_terminated) {
+                createTrayIfAvailable();
+            }
+        });
+        return;
+    }
+    createTrayIfAvailable();
     // Without a tray host the studio window is the only way in.
-    if (!vm.config().startInMenuBarOnly || !m_menuBarController) {
+    if (!m_menuBarController) {
         openStudioWindow();
     }
 }

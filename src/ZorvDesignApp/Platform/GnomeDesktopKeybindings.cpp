@@ -5,7 +5,68 @@
 
 #include <gio/gio.h>
 
+#include <dlfcn.h>
+
+#include <optional>
+#include <type_traits>
+
 namespace {
+
+// GIO is opened only where GNOME's keybindings are asked for: linked, it would be loaded (and
+// GObject's type system set up) at every start on every desktop.
+struct GioFunctions
+{
+    decltype(&g_free) free = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_settings_get_string) settingsGetString = nullptr;
+    decltype(&g_settings_get_strv) settingsGetStrv = nullptr;
+    decltype(&g_settings_new) settingsNew = nullptr;
+    decltype(&g_settings_new_with_path) settingsNewWithPath = nullptr;
+    decltype(&g_settings_schema_source_get_default) settingsSchemaSourceGetDefault = nullptr;
+    decltype(&g_settings_schema_source_lookup) settingsSchemaSourceLookup = nullptr;
+    decltype(&g_settings_schema_unref) settingsSchemaUnref = nullptr;
+    decltype(&g_settings_set_string) settingsSetString = nullptr;
+    decltype(&g_settings_set_strv) settingsSetStrv = nullptr;
+    decltype(&g_settings_sync) settingsSync = nullptr;
+    decltype(&g_strfreev) strfreev = nullptr;
+};
+
+const GioFunctions* loadGio()
+{
+    static const std::optional<GioFunctions> functions = []() -> std::optional<GioFunctions> {
+        // Kept open for the life of the process.
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            return std::nullopt;
+        }
+        GioFunctions gio;
+        const auto load = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            return function != nullptr;
+        };
+        const bool complete = load(gio.free, "g_free")
+            && load(gio.objectUnref, "g_object_unref")
+            && load(gio.settingsGetString, "g_settings_get_string")
+            && load(gio.settingsGetStrv, "g_settings_get_strv")
+            && load(gio.settingsNew, "g_settings_new")
+            && load(gio.settingsNewWithPath, "g_settings_new_with_path")
+            && load(gio.settingsSchemaSourceGetDefault, "g_settings_schema_source_get_default")
+            && load(gio.settingsSchemaSourceLookup, "g_settings_schema_source_lookup")
+            && load(gio.settingsSchemaUnref, "g_settings_schema_unref")
+            && load(gio.settingsSetString, "g_settings_set_string")
+            && load(gio.settingsSetStrv, "g_settings_set_strv")
+            && load(gio.settingsSync, "g_settings_sync")
+            && load(gio.strfreev, "g_strfreev");
+        return complete ? std::optional(gio) : std::nullopt;
+    }();
+    return functions ? &*functions : nullptr;
+}
+
+// Only called once create() has found the library.
+const GioFunctions& gio()
+{
+    return *loadGio();
+}
 
 constexpr char listSchema[] = "org.gnome.settings-daemon.plugins.media-keys";
 constexpr char entrySchema[] = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
@@ -14,7 +75,7 @@ const QString entryBase = QStringLiteral("/org/gnome/settings-daemon/plugins/med
 
 struct ObjectUnref
 {
-    void operator()(gpointer object) const { g_object_unref(object); }
+    void operator()(gpointer object) const { gio().objectUnref(object); }
 };
 using Settings = std::unique_ptr<GSettings, ObjectUnref>;
 
@@ -26,41 +87,44 @@ QString entryPath(const QString& id)
 QStringList strings(GSettings* settings, const char* key)
 {
     QStringList result;
-    gchar** values = g_settings_get_strv(settings, key);
+    gchar** values = gio().settingsGetStrv(settings, key);
     for (gchar** value = values; value && *value; ++value) {
         result.append(QString::fromUtf8(*value));
     }
-    g_strfreev(values);
+    gio().strfreev(values);
     return result;
 }
 
 QString string(GSettings* settings, const char* key)
 {
-    gchar* value = g_settings_get_string(settings, key);
+    gchar* value = gio().settingsGetString(settings, key);
     const QString result = QString::fromUtf8(value);
-    g_free(value);
+    gio().free(value);
     return result;
 }
 
 Settings entry(const QString& path)
 {
-    return Settings(g_settings_new_with_path(entrySchema, path.toUtf8().constData()));
+    return Settings(gio().settingsNewWithPath(entrySchema, path.toUtf8().constData()));
 }
 
 } // namespace
 
 std::unique_ptr<GnomeDesktopKeybindings> GnomeDesktopKeybindings::create()
 {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (!loadGio()) {
+        return nullptr;
+    }
+    GSettingsSchemaSource* source = gio().settingsSchemaSourceGetDefault();
     if (!source) {
         return nullptr;
     }
     for (const char* id : {listSchema, entrySchema}) {
-        GSettingsSchema* schema = g_settings_schema_source_lookup(source, id, TRUE);
+        GSettingsSchema* schema = gio().settingsSchemaSourceLookup(source, id, TRUE);
         if (!schema) {
             return nullptr;
         }
-        g_settings_schema_unref(schema);
+        gio().settingsSchemaUnref(schema);
     }
     return std::unique_ptr<GnomeDesktopKeybindings>(new GnomeDesktopKeybindings());
 }
@@ -87,7 +151,7 @@ QString GnomeDesktopKeybindings::normalizedAccelerator(const QString& accelerato
 
 QSet<QString> GnomeDesktopKeybindings::installed(const QList<Binding>& bindings)
 {
-    const Settings list(g_settings_new(listSchema));
+    const Settings list(gio().settingsNew(listSchema));
     const QStringList paths = strings(list.get(), listKey);
     QSet<QString> result;
     for (const Binding& binding : bindings) {
@@ -100,7 +164,7 @@ QSet<QString> GnomeDesktopKeybindings::installed(const QList<Binding>& bindings)
 
 QHash<QString, DesignDesktopKeybindings::Outcome> GnomeDesktopKeybindings::add(const QList<Binding>& bindings)
 {
-    const Settings list(g_settings_new(listSchema));
+    const Settings list(gio().settingsNew(listSchema));
     QStringList paths = strings(list.get(), listKey);
     QSet<QString> taken;
     for (const QString& path : std::as_const(paths)) {
@@ -119,9 +183,9 @@ QHash<QString, DesignDesktopKeybindings::Outcome> GnomeDesktopKeybindings::add(c
             continue;
         }
         const Settings item = entry(path);
-        const bool written = g_settings_set_string(item.get(), "name", binding.name.toUtf8().constData())
-                             && g_settings_set_string(item.get(), "command", binding.command.toUtf8().constData())
-                             && g_settings_set_string(item.get(), "binding", binding.accelerator.toUtf8().constData());
+        const bool written = gio().settingsSetString(item.get(), "name", binding.name.toUtf8().constData())
+                             && gio().settingsSetString(item.get(), "command", binding.command.toUtf8().constData())
+                             && gio().settingsSetString(item.get(), "binding", binding.accelerator.toUtf8().constData());
         if (!written) {
             outcomes.insert(binding.id, Outcome::failed);
             continue;
@@ -142,7 +206,7 @@ QHash<QString, DesignDesktopKeybindings::Outcome> GnomeDesktopKeybindings::add(c
             values.push_back(path.constData());
         }
         values.push_back(nullptr);
-        if (!g_settings_set_strv(list.get(), listKey, values.data())) {
+        if (!gio().settingsSetStrv(list.get(), listKey, values.data())) {
             for (auto it = outcomes.begin(); it != outcomes.end(); ++it) {
                 if (it.value() == Outcome::added) {
                     it.value() = Outcome::failed;
@@ -150,6 +214,6 @@ QHash<QString, DesignDesktopKeybindings::Outcome> GnomeDesktopKeybindings::add(c
             }
         }
     }
-    g_settings_sync();
+    gio().settingsSync();
     return outcomes;
 }

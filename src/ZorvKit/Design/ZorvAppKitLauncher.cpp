@@ -1,6 +1,7 @@
 #include "ZorvAppKitLauncher.h"
 
 #include "ZorvStartupProbe.h"
+#include "ZorvStartupWarmup.h"
 #include "ZorvKit/System/ZorvDesktopSession.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int run(int& argc, char** argv, const ZorvLaunchDescription& description)
         qputenv("QT_QPA_PLATFORM", display.platform);
     }
     gDisplayChoice = display.logLine;
+    ZorvStartupWarmup warmup;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(description.organizationName);
     QApplication::setApplicationName(description.appName);
@@ -93,6 +95,7 @@ int run(int& argc, char** argv, const ZorvLaunchDescription& description)
         return 0;
     }
 
+    warmup.continueWithQt();
     installTerminationSignals(&app);
     if (description.mainWindowClassName) {
         zorvInstallStartupProbe(description.mainWindowClassName);

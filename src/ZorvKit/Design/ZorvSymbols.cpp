@@ -220,6 +220,13 @@ QPixmap pixmap(const QString& symbolName, const QColor& tint, int logicalSize, q
     return result;
 }
 
+void prepareOutlines()
+{
+    for (const SymbolEntry& entry : kSymbols) {
+        outlineFor(entry.glyph);
+    }
+}
+
 QIcon icon(const QString& symbolName, const QColor& tint, int logicalSize)
 {
     QIcon result;

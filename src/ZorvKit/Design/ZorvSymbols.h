@@ -33,4 +33,8 @@ QPixmap pixmap(const QString& symbolName, const QColor& tint, int logicalSize, q
 // Pixmaps at ratios 1 and 2.
 QIcon icon(const QString& symbolName, const QColor& tint, int logicalSize = 16);
 
+// Takes every symbol's outline from the font now, on the calling thread (any thread), so that the
+// first drawing of each costs only its fill.
+void prepareOutlines();
+
 } // namespace ZorvSymbols

@@ -93,6 +93,25 @@ const std::vector<Redaction>& redactions()
     return rules;
 }
 
+// Every rule needs one of these words, so a line without any is left as it is, and most lines
+// (all of the start's) never compile the expressions. Outside ASCII, case folding may make other
+// letters match, so such lines always go through the rules.
+bool mayHoldSecret(const QString& message)
+{
+    for (const QChar c : message) {
+        if (c.unicode() > 0x7F) {
+            return true;
+        }
+    }
+    static const char* const caseless[] = {"bearer", "api", "token", "secret", "password"};
+    for (const char* word : caseless) {
+        if (message.contains(QLatin1String(word), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return message.contains(QLatin1String("sk-")) || message.contains(QLatin1String("AIza"));
+}
+
 int syslogPriority(ZorvLogLevel level)
 {
     switch (level) {
@@ -147,6 +166,9 @@ ZorvAppLogger::ZorvAppLogger(const QString& appName, const std::optional<QString
 
 QString ZorvAppLogger::redactSecrets(const QString& message)
 {
+    if (!mayHoldSecret(message)) {
+        return message;
+    }
     QString result = message;
     for (const Redaction& rule : redactions()) {
         if (rule.pattern.isValid()) {
