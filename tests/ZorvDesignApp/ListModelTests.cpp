@@ -156,6 +156,8 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(model.data(model.index(model.rowOf(beta)), AssetGridModel::TagsRole).toStringList(),
               (QStringList{"svg", "Hero"}));
+    // The rows that did not change now read the new list: the old one is gone.
+    EXPECT_EQ(names(), (QStringList{"gamma", "beta", "alpha"}));
 
     vm.findVisuallySimilarAssets(model.item(2).asset());
     harness.drain();

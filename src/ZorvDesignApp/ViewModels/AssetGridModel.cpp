@@ -2,6 +2,8 @@
 
 #include "DesignStudioViewModel.h"
 
+#include <utility>
+
 AssetGridModel::AssetGridModel(DesignStudioViewModel& viewModel, QObject* parent)
     : DiffingListModel(parent), m_viewModel(viewModel)
 {
@@ -17,24 +19,29 @@ AssetGridModel::AssetGridModel(DesignStudioViewModel& viewModel, QObject* parent
 void AssetGridModel::refresh()
 {
     std::vector<AssetGridEntry> entries;
+    std::shared_ptr<const std::vector<DesignAssetItem>> source;
     if (m_viewModel.similarityAnchorID()) {
         const std::vector<AssetSimilarityMatch>& matches = m_viewModel.similarMatches();
         auto assets = std::make_shared<std::vector<DesignAssetItem>>();
+        assets->reserve(matches.size());
         for (const AssetSimilarityMatch& match : matches) {
             assets->push_back(match.asset);
         }
-        const std::shared_ptr<const std::vector<DesignAssetItem>> source = std::move(assets);
+        source = std::move(assets);
+        entries.reserve(matches.size());
         for (std::size_t i = 0; i < matches.size(); ++i) {
-            entries.push_back({source, i, matches[i].similarityPercent(), matches[i].usedVisionAI});
+            entries.push_back({&(*source)[i], matches[i].similarityPercent(), matches[i].usedVisionAI});
         }
     } else {
-        const auto& source = m_viewModel.allAssetsSnapshot();
+        source = m_viewModel.allAssetsSnapshot();
         const std::vector<std::size_t> indices = m_viewModel.filteredAssetIndices();
         entries.reserve(indices.size());
         for (const std::size_t index : indices) {
-            entries.push_back({source, index, std::nullopt, false});
+            entries.push_back({&(*source)[index], std::nullopt, false});
         }
     }
+    // The rows shown until now point into the previous list: it lives until they are replaced.
+    const std::shared_ptr<const std::vector<DesignAssetItem>> previous = std::exchange(m_source, std::move(source));
     setItems(std::move(entries));
 }
 

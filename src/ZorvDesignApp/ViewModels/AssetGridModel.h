@@ -13,20 +13,20 @@
 
 class DesignStudioViewModel;
 
-// One row: a position in a shared list, so typing a search copies no items.
+// One row: an item of a list the model keeps alive, so typing a search copies no items and a
+// library of any size costs one small entry per row.
 struct AssetGridEntry
 {
-    std::shared_ptr<const std::vector<DesignAssetItem>> source;
-    std::size_t index = 0;
+    const DesignAssetItem* item = nullptr;
     std::optional<double> similarityPercent; // set while similarity matches are shown
     bool usedVisionAI = false;
 
-    const DesignAssetItem& asset() const { return (*source)[index]; }
-    // The same row of the same list is the same item; only a new list needs its items compared.
+    const DesignAssetItem& asset() const { return *item; }
+    // The same item of the same list is the same row; only items of two lists are compared.
     bool operator==(const AssetGridEntry& other) const
     {
         return similarityPercent == other.similarityPercent && usedVisionAI == other.usedVisionAI &&
-               ((source == other.source && index == other.index) || asset() == other.asset());
+               (item == other.item || *item == *other.item);
     }
 };
 
@@ -59,4 +59,6 @@ protected:
 
 private:
     DesignStudioViewModel& m_viewModel;
+    // The list the rows point into.
+    std::shared_ptr<const std::vector<DesignAssetItem>> m_source;
 };

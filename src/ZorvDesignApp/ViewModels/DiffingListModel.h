@@ -80,8 +80,10 @@ protected:
         for (int row = 0; row < static_cast<int>(next.size());) {
             const std::size_t at = static_cast<std::size_t>(row);
             if (at < m_items.size() && keyOf(m_items[at]) == keyOf(next[at])) {
-                if (!(m_items[at] == next[at])) {
-                    m_items[at] = next[at];
+                const bool changed = !(m_items[at] == next[at]);
+                // An equal row takes the new value as well: it may refer into the newer list.
+                m_items[at] = std::move(next[at]);
+                if (changed) {
                     Q_EMIT dataChanged(index(row), index(row));
                 }
                 ++row;
