@@ -17,9 +17,11 @@
 #include "ZorvDesignApp/Views/Mockups/MockupControlsPanel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupPreviewView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
+#include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 
@@ -810,6 +812,18 @@ TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnl
     tab.show();
     EXPECT_TRUE(vm.isRenderingMockup()) << "the tab asks for its first preview";
     EXPECT_EQ(tab.statusLine()->text(), QStringLiteral("MacBook Pro · 1920 × 1080 px · Built-in Demo Screen"));
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        MainDesignStudioView studio(vm);
+        zorvApplyGlassLook(&studio);
+        studio.resize(1240, 790);
+        vm.setSelectedTab(DesignStudioTab::mockupStudio);
+        studio.show();
+        const QString ratio = QString::number(studio.devicePixelRatioF());
+        studio.grab().save(QDir(dir).filePath(QStringLiteral("mockup-first-open-%1x.png").arg(ratio)));
+        harness.timers->advance(45);
+        harness.drain();
+        studio.grab().save(QDir(dir).filePath(QStringLiteral("mockup-first-preview-%1x.png").arg(ratio)));
+    }
     EXPECT_TRUE(tab.resetButton()->isHidden());
 
     vm.loadMockupImage(png(QStringLiteral("screen.png"), Qt::darkCyan, QSize(160, 100)));
