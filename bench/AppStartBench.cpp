@@ -7,6 +7,8 @@
 //
 //   bench_app_start [ROUNDS]   (15 by default)
 
+#include "BenchProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,22 +36,9 @@ struct Sample
 
 struct Session
 {
-    QString display;   // empty: offscreen
+    QString display;    // empty: offscreen
     QString busAddress; // empty: no bus
 };
-
-long long residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:")) {
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-            }
-        }
-    }
-    return -1;
-}
 
 // The "mapped" mark: when (monotonic ms) and by which process.
 std::optional<std::pair<qint64, qint64>> mappedMark(const QString& file)

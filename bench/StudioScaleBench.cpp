@@ -12,6 +12,7 @@
 //   bench_studio_scale [--sizes 1000,10000,100000]   (needs Xvfb and dbus-run-session)
 
 #include "BenchImages.h"
+#include "BenchProcess.h"
 
 #include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
@@ -53,19 +54,6 @@ QHash<QByteArray, Mark> readMarks(const QString& file)
         }
     }
     return marks;
-}
-
-long long residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:")) {
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-            }
-        }
-    }
-    return -1;
 }
 
 struct Open
