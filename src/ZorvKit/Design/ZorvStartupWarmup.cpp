@@ -71,8 +71,11 @@ ZorvStartupWarmup::~ZorvStartupWarmup()
 
 void ZorvStartupWarmup::continueWithQt()
 {
+    // The system fonts come from the platform theme, which is read on the UI thread only.
+    QList<QFont> fonts{zorvUIFont(13), zorvMonoFont(12)};
     {
         const std::lock_guard<std::mutex> locker(m_lock);
+        m_fonts = std::move(fonts);
         m_qtReady = true;
     }
     m_wake.notify_one();
@@ -105,7 +108,7 @@ void ZorvStartupWarmup::run()
     QFontDatabase::families();
     // Laying text out once per family fills the database's shared fallback lists; the font
     // engines themselves are per thread and are not what this is for.
-    for (const QFont& font : {zorvUIFont(13), zorvMonoFont(12)}) {
+    for (const QFont& font : std::as_const(m_fonts)) {
         QFontMetricsF(font).horizontalAdvance(QStringLiteral("Ag"));
     }
     ZorvSymbols::prepareOutlines();

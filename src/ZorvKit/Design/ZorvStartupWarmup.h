@@ -3,6 +3,8 @@
 // The order of start-up work: what the first frame needs is prepared beside it, what it does not
 // need waits until it is on screen.
 
+#include <QFont>
+#include <QList>
 #include <QMetaObject>
 
 #include <condition_variable>
@@ -36,6 +38,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_qtReady = false;
+    QList<QFont> m_fonts;
     bool m_stop = false;
     QMetaObject::Connection m_quitConnection;
     std::thread m_thread;
