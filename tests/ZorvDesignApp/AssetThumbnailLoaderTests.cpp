@@ -24,7 +24,11 @@ QString png(const QTemporaryDir& dir, const QString& name, QSize size)
     const QString path = QDir(dir.path()).filePath(name);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkMagenta);
-    image.save(path);
+    // Written beside and renamed, so a loader checking meanwhile never sees half a file (which
+    // it would rightly decode once more when it is complete).
+    const QString partial = path + QStringLiteral(".part");
+    image.save(partial, "PNG");
+    QFile::rename(partial, path);
     return path;
 }
 
