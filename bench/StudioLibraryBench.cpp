@@ -7,6 +7,7 @@
 //    the time from the last edit to its preview.
 
 #include "BenchImages.h"
+#include "BenchProcess.h"
 #include "support/DesignStudioFakes.h"
 
 #include "ZorvDesignApp/ViewModels/AssetGridModel.h"
@@ -24,18 +25,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return 0;
-}
 
 long peakKilobytes()
 {
@@ -76,9 +65,9 @@ void benchGrid(int count)
     DesignStudioHarness harness(dir.path());
     DesignStudioViewModel& vm = harness.start();
     harness.drain(); // the catalog is read off the main thread
-    const long before = residentKilobytes();
+    const long long before = residentKilobytes(QCoreApplication::applicationPid());
     AssetGridModel model(vm);
-    const long modelKilobytes = residentKilobytes() - before;
+    const long long modelKilobytes = residentKilobytes(QCoreApplication::applicationPid()) - before;
 
     const QString typed = QStringLiteral("hero-shot-4217");
     std::vector<double> times;
@@ -101,7 +90,7 @@ void benchGrid(int count)
     for (const double t : times) {
         mean += t / static_cast<double>(times.size());
     }
-    std::printf("grid %7d items: keystroke mean %.2f ms, median %.2f ms, max %.2f ms; model %ld KB (%.0f B/item)\n",
+    std::printf("grid %7d items: keystroke mean %.2f ms, median %.2f ms, max %.2f ms; model %lld KB (%.0f B/item)\n",
                 count, mean, times[times.size() / 2], times.back(), modelKilobytes,
                 static_cast<double>(modelKilobytes) * 1024 / count);
 }

@@ -4,9 +4,9 @@
 #include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
+#include "ZorvKit/Design/ZorvFirstFrame.h"
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
-#include "ZorvKit/Design/ZorvStartupWarmup.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
 
 #include <QPointer>

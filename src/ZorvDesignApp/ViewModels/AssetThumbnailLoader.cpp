@@ -1,8 +1,7 @@
 #include "AssetThumbnailLoader.h"
 
-#include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
-
 #include "ZorvDesignCore/Services/AssetProbe.h"
+#include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 

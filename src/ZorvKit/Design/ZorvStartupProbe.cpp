@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QWidget>
 
-
 namespace {
 
 long long residentKilobytes()

@@ -1,19 +1,14 @@
 #pragma once
 
-// The order of start-up work: what the first frame needs is prepared beside it, what it does not
-// need waits until it is on screen.
+// What the first frame needs, prepared beside the UI thread while it builds the window.
 
 #include <QFont>
 #include <QList>
 #include <QMetaObject>
 
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
-
-class QObject;
-class QWidget;
 
 // Prepares the fonts the first frame needs on a thread of its own while the UI thread starts the
 // application and builds the window: at once the font configuration, and once the application
@@ -43,7 +38,3 @@ private:
     QMetaObject::Connection m_quitConnection;
     std::thread m_thread;
 };
-
-// Runs `then` on the UI thread once `window` (shown) has been exposed and painted, or after two
-// seconds if it never is; never if `context` is gone by then.
-void zorvAfterFirstFrame(QWidget* window, QObject* context, std::function<void()> then);

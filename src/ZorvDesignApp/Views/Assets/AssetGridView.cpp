@@ -3,8 +3,8 @@
 #include "AssetCardDelegate.h"
 #include "ZorvDesignApp/ViewModels/AssetGridModel.h"
 #include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
-#include "ZorvKit/Design/ZorvStartupProbe.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvStartupProbe.h"
 
 #include <QPaintEvent>
 #include <QPainter>
