@@ -100,11 +100,12 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
     // BENCH_PERF=FILE records the run with perf on the monotonic clock the marks use.
     static int run = 0;
     if (const QString perf = qEnvironmentVariable("BENCH_PERF"); !perf.isEmpty()) {
+        // BENCH_PERF_ARGS replaces the sampling options, e.g. with scheduler events.
+        const QString options = qEnvironmentVariable("BENCH_PERF_ARGS", QStringLiteral("-F 2000 --call-graph dwarf,16384"));
         command = QStringList{QStringLiteral("--"), QStringLiteral("perf"), QStringLiteral("record"), QStringLiteral("-q"),
-                              QStringLiteral("-k"), QStringLiteral("CLOCK_MONOTONIC"), QStringLiteral("-F"),
-                              QStringLiteral("2000"), QStringLiteral("--call-graph"), QStringLiteral("dwarf,16384"),
-                              QStringLiteral("-o"), perf + QStringLiteral(".%1").arg(run++)}
-                  + command.mid(1);
+                              QStringLiteral("-k"), QStringLiteral("CLOCK_MONOTONIC")}
+                  + options.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                  + QStringList{QStringLiteral("-o"), perf + QStringLiteral(".%1").arg(run++)} + command.mid(1);
     }
     process.start(QStringLiteral("dbus-run-session"), command);
     Open result;
@@ -137,8 +138,9 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
             }
             const QList<QByteArray> fields = line.split(' ');
             if (fields.size() == 3 && fields[0] == "stall" && qEnvironmentVariableIsSet("BENCH_STALLS")) {
-                std::printf("    stall %s ms, ending %lld ms after the window\n", fields[1].constData(),
-                            fields[2].toLongLong() - mapped.at);
+                // The monotonic times let a perf recording (BENCH_PERF) be read beside the marks.
+                std::printf("    stall %s ms, ending %lld ms after the window (window at %lld, grid at %lld ms monotonic)\n",
+                            fields[1].constData(), fields[2].toLongLong() - mapped.at, mapped.at, seen.value("grid").at);
             }
         }
     }
