@@ -1,0 +1,333 @@
+#include "PaletteFiles.h"
+
+#include "ZorvDesignCore/Engine/DesignRGBColor.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace PaletteFileFormatCases {
+
+QString rawValue(PaletteFileFormat format)
+{
+    switch (format) {
+    case PaletteFileFormat::gpl:
+        return QStringLiteral("gpl");
+    case PaletteFileFormat::ase:
+        return QStringLiteral("ase");
+    case PaletteFileFormat::css:
+        return QStringLiteral("css");
+    case PaletteFileFormat::tailwind3:
+        return QStringLiteral("tailwind3");
+    case PaletteFileFormat::tailwind4:
+        return QStringLiteral("tailwind4");
+    case PaletteFileFormat::dtcg:
+        return QStringLiteral("dtcg");
+    }
+    return {};
+}
+
+std::optional<PaletteFileFormat> fromRawValue(const QString& text)
+{
+    for (PaletteFileFormat format : allCases()) {
+        if (rawValue(format) == text) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::vector<PaletteFileFormat>& allCases()
+{
+    static const std::vector<PaletteFileFormat> cases{PaletteFileFormat::gpl,       PaletteFileFormat::ase,
+                                                      PaletteFileFormat::css,       PaletteFileFormat::tailwind3,
+                                                      PaletteFileFormat::tailwind4, PaletteFileFormat::dtcg};
+    return cases;
+}
+
+QString fileSuffix(PaletteFileFormat format)
+{
+    switch (format) {
+    case PaletteFileFormat::gpl:
+        return QStringLiteral("gpl");
+    case PaletteFileFormat::ase:
+        return QStringLiteral("ase");
+    case PaletteFileFormat::css:
+    case PaletteFileFormat::tailwind4:
+        return QStringLiteral("css");
+    case PaletteFileFormat::tailwind3:
+        return QStringLiteral("js");
+    case PaletteFileFormat::dtcg:
+        return QStringLiteral("tokens.json");
+    }
+    return {};
+}
+
+QString displayName(PaletteFileFormat format)
+{
+    switch (format) {
+    case PaletteFileFormat::gpl:
+        return QStringLiteral("GIMP / Inkscape palette");
+    case PaletteFileFormat::ase:
+        return QStringLiteral("Adobe Swatch Exchange");
+    case PaletteFileFormat::css:
+        return QStringLiteral("CSS custom properties");
+    case PaletteFileFormat::tailwind3:
+        return QStringLiteral("Tailwind 3 theme");
+    case PaletteFileFormat::tailwind4:
+        return QStringLiteral("Tailwind 4 theme");
+    case PaletteFileFormat::dtcg:
+        return QStringLiteral("Design Tokens (DTCG)");
+    }
+    return {};
+}
+
+QString nameFilter(PaletteFileFormat format)
+{
+    return QStringLiteral("%1 (*.%2)").arg(displayName(format), fileSuffix(format));
+}
+
+} // namespace PaletteFileFormatCases
+
+namespace PaletteFiles {
+namespace {
+
+// One line of plain text: control characters (a line break would start a new line of the file)
+// become spaces, and the length is capped.
+QString singleLine(const QString& name)
+{
+    QString line;
+    line.reserve(name.size());
+    for (const QChar c : name) {
+        line.append(c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+                        ? QLatin1Char(' ')
+                        : c);
+    }
+    return line.simplified().left(maxNameLength);
+}
+
+// Inside /* … */ a name must not close the comment.
+QString blockComment(const QString& name)
+{
+    QString text = singleLine(name);
+    text.replace(QStringLiteral("*/"), QStringLiteral("* /"));
+    return QStringLiteral("/* ") + text + QStringLiteral(" */");
+}
+
+QString jsonString(const QString& text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            quoted += QLatin1Char('\\');
+            quoted += c;
+        } else if (c.unicode() < 0x20) {
+            quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + QLatin1Char('"');
+}
+
+// DTCG names may not start with "$" nor hold "{", "}" or ".", which mark references.
+QString tokenGroupName(const QString& name)
+{
+    QString group = singleLine(name);
+    for (QChar& c : group) {
+        if (c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('.')) {
+            c = QLatin1Char('-');
+        }
+    }
+    while (group.startsWith(QLatin1Char('$'))) {
+        group.remove(0, 1);
+    }
+    group = group.trimmed();
+    return group.isEmpty() ? QStringLiteral("palette") : group;
+}
+
+QString component(double value)
+{
+    QString text = QString::number(value, 'f', 4);
+    while (text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+    }
+    if (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+QByteArray gpl(const QString& name, const std::vector<DesignRGBColor>& colors)
+{
+    QString text = QStringLiteral("GIMP Palette\nName: %1\nColumns: %2\n#\n")
+                       .arg(singleLine(name))
+                       .arg(std::min<std::size_t>(colors.size(), 16));
+    for (const DesignRGBColor& color : colors) {
+        text += QStringLiteral("%1 %2 %3\t%4\n")
+                    .arg(color.r255(), 3)
+                    .arg(color.g255(), 3)
+                    .arg(color.b255(), 3)
+                    .arg(color.hexString());
+    }
+    return text.toUtf8();
+}
+
+void appendUInt16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void appendUInt32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendFloat(QByteArray& out, float value)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    appendUInt32(out, bits);
+}
+
+// Length in UTF-16 units with the closing zero, then the big-endian units and the zero.
+QByteArray aseName(const QString& name)
+{
+    QByteArray out;
+    appendUInt16(out, static_cast<quint16>(name.size() + 1));
+    for (const QChar c : name) {
+        appendUInt16(out, c.unicode());
+    }
+    appendUInt16(out, 0);
+    return out;
+}
+
+QByteArray ase(const QString& name, const std::vector<DesignRGBColor>& colors)
+{
+    constexpr quint16 groupStart = 0xC001;
+    constexpr quint16 groupEnd = 0xC002;
+    constexpr quint16 colorEntry = 0x0001;
+    constexpr quint16 normalColor = 2;
+    QByteArray out("ASEF");
+    appendUInt16(out, 1);
+    appendUInt16(out, 0);
+    appendUInt32(out, static_cast<quint32>(colors.size() + 2));
+    const QByteArray group = aseName(singleLine(name));
+    appendUInt16(out, groupStart);
+    appendUInt32(out, static_cast<quint32>(group.size()));
+    out += group;
+    for (const DesignRGBColor& color : colors) {
+        QByteArray block = aseName(color.hexString());
+        block += "RGB ";
+        appendFloat(block, static_cast<float>(color.r255() / 255.0));
+        appendFloat(block, static_cast<float>(color.g255() / 255.0));
+        appendFloat(block, static_cast<float>(color.b255() / 255.0));
+        appendUInt16(block, normalColor);
+        appendUInt16(out, colorEntry);
+        appendUInt32(out, static_cast<quint32>(block.size()));
+        out += block;
+    }
+    appendUInt16(out, groupEnd);
+    appendUInt32(out, 0);
+    return out;
+}
+
+QByteArray customProperties(const QString& name, const std::vector<DesignRGBColor>& colors, const QString& selector,
+                            const QString& prefix)
+{
+    QString text = blockComment(name) + QLatin1Char('\n') + selector + QStringLiteral(" {\n");
+    const QString id = identifier(name);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        text += QStringLiteral("  --%1%2-%3: %4;\n").arg(prefix, id).arg(i + 1).arg(colors[i].hexString());
+    }
+    return (text + QStringLiteral("}\n")).toUtf8();
+}
+
+QByteArray tailwind3(const QString& name, const std::vector<DesignRGBColor>& colors)
+{
+    QString text = blockComment(name) + QStringLiteral("\n/** @type {import('tailwindcss').Config} */\n"
+                                                       "module.exports = {\n  theme: {\n    extend: {\n"
+                                                       "      colors: {\n        '%1': {\n")
+                                            .arg(identifier(name));
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        text += QStringLiteral("          %1: '%2',\n").arg(i + 1).arg(colors[i].hexString());
+    }
+    return (text + QStringLiteral("        },\n      },\n    },\n  },\n};\n")).toUtf8();
+}
+
+QByteArray dtcg(const QString& name, const std::vector<DesignRGBColor>& colors)
+{
+    QString text = QStringLiteral("{\n  %1: {\n    \"$type\": \"color\"").arg(jsonString(tokenGroupName(name)));
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const DesignRGBColor& color = colors[i];
+        text += QStringLiteral(",\n    \"%1\": {\n      \"$value\": {\n        \"colorSpace\": \"srgb\",\n"
+                               "        \"components\": [%2, %3, %4],\n        \"hex\": \"%5\"\n      }\n    }")
+                    .arg(i + 1)
+                    .arg(component(color.r255() / 255.0), component(color.g255() / 255.0),
+                         component(color.b255() / 255.0), color.hexString().toLower());
+    }
+    return (text + QStringLiteral("\n  }\n}\n")).toUtf8();
+}
+
+} // namespace
+
+QString identifier(const QString& name)
+{
+    // Accents fall away (ç -> c); Turkish's dotless ı and German's ß have no decomposition.
+    const QString decomposed = name.normalized(QString::NormalizationForm_KD).toLower();
+    QString id;
+    bool dash = false;
+    for (const QChar c : decomposed) {
+        QString mapped;
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+            mapped = c;
+        } else if (c == QChar(0x0131)) {
+            mapped = QStringLiteral("i");
+        } else if (c == QChar(0x00DF)) {
+            mapped = QStringLiteral("ss");
+        } else if (c.category() == QChar::Mark_NonSpacing) {
+            continue;
+        }
+        if (mapped.isEmpty()) {
+            dash = !id.isEmpty();
+            continue;
+        }
+        if (dash) {
+            id += QLatin1Char('-');
+            dash = false;
+        }
+        id += mapped;
+    }
+    return id.isEmpty() ? QStringLiteral("palette") : id.left(maxNameLength);
+}
+
+QByteArray exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format)
+{
+    std::vector<DesignRGBColor> colors;
+    for (const QString& hex : hexColors) {
+        if (const auto color = DesignRGBColor::fromHex(hex)) {
+            colors.push_back(*color);
+        }
+    }
+    switch (format) {
+    case PaletteFileFormat::gpl:
+        return gpl(name, colors);
+    case PaletteFileFormat::ase:
+        return ase(name, colors);
+    case PaletteFileFormat::css:
+        return customProperties(name, colors, QStringLiteral(":root"), QString());
+    case PaletteFileFormat::tailwind3:
+        return tailwind3(name, colors);
+    case PaletteFileFormat::tailwind4:
+        return customProperties(name, colors, QStringLiteral("@theme"), QStringLiteral("color-"));
+    case PaletteFileFormat::dtcg:
+        return dtcg(name, colors);
+    }
+    return {};
+}
+
+} // namespace PaletteFiles
