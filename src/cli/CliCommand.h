@@ -70,6 +70,7 @@ std::optional<qint64> parseInteger(const QString& text);
 std::vector<Command> configCommands();
 std::vector<Command> colorCommands();
 std::vector<Command> colorImageCommands();
+std::vector<Command> paletteCommands();
 std::vector<Command> geometryCommands();
 std::vector<Command> fontCommands();
 std::vector<Command> mockupCommands();

@@ -39,6 +39,7 @@ std::vector<Command> allCommands(const ModuleTable* module)
     fromModule("config");
     add(colorCommands());
     fromModule("color");
+    add(paletteCommands());
     add(geometryCommands());
     add(fontCommands());
     fromModule("mockup");
