@@ -15,6 +15,7 @@
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
+#include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -27,7 +28,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,89 @@ TEST_F(StudioTabsTest, PaletteCSS)
     panel.paletteList()->findChild<QPushButton*>(QStringLiteral("copyPaletteCSS"))->click();
     EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral(":root {\n\n}"));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied CSS variables"));
+}
+
+// Export writes the chosen palette (or the recent swatches) in the chosen format where the panel
+// says; import saves the file's palette first, and a file that is no palette changes nothing.
+TEST_F(StudioTabsTest, PalettesGoOutAndComeInThroughFiles)
+{
+    QTemporaryDir files;
+    DesignAppConfig config;
+    config.recentSwatches = {QStringLiteral("#111111"), QStringLiteral("#FF6B9D")};
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    SwatchPalettePanel panel(vm);
+    panel.resize(520, 600);
+
+    const auto exportAs = [&](QPushButton* button, const char* format, const QString& path) {
+        harness.dialogs->answer = {path};
+        button->menu()->findChild<QAction*>(QStringLiteral("exportAs-") + QLatin1String(format))->trigger();
+        harness.drain();
+        QFile written(path);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    };
+    auto* firstRow = panel.paletteList()->findChild<QPushButton*>(QStringLiteral("exportPalette"));
+    ASSERT_TRUE(firstRow);
+    const QString gpl = QDir(files.path()).filePath(QStringLiteral("crimson.gpl"));
+    const auto exported = PaletteFiles::importPalette(exportAs(firstRow, "gpl", gpl), QString());
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->hexColors, vm.config().savedPalettes.front().hexColors);
+    EXPECT_EQ(harness.dialogs->requests.constLast(), QStringLiteral("saveFile:Deep Crimson Glass.gpl"));
+    EXPECT_EQ(harness.dialogs->lastNameFilters, QStringList{QStringLiteral("GIMP / Inkscape palette (*.gpl)")});
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Exported \"crimson.gpl\""));
+
+    EXPECT_EQ(exportAs(panel.exportSwatchesButton(), "tailwind4", QDir(files.path()).filePath(QStringLiteral("t.css"))),
+              "/* Recent Swatches */\n@theme {\n  --color-recent-swatches-1: #111111;\n"
+              "  --color-recent-swatches-2: #FF6B9D;\n}\n");
+
+    // A file that is no palette: an error toast, and the list stays as it was.
+    const std::vector<DesignPalette> before = vm.config().savedPalettes;
+    harness.dialogs->answer = {gpl + QStringLiteral(".missing")};
+    panel.importButton()->click();
+    harness.drain();
+    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(vm.config().savedPalettes, before);
+
+    harness.dialogs->answer = {QStringLiteral(ZORV_SOURCE_DIR "/tests/fixtures/palettes/Tango.gpl")};
+    panel.importButton()->click();
+    harness.drain();
+    harness.settle();
+    EXPECT_EQ(harness.dialogs->requests.constLast(), QStringLiteral("openFile"));
+    ASSERT_EQ(vm.config().savedPalettes.size(), before.size() + 1);
+    const DesignPalette& imported = vm.config().savedPalettes.front();
+    EXPECT_EQ(imported.name, QStringLiteral("Tango Icon Theme"));
+    EXPECT_EQ(imported.hexColors.size(), 27);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported palette \"Tango Icon Theme\""));
+    EXPECT_EQ(DesignSettingsStore(harness.dataDirectory).load().savedPalettes.front().hexColors, imported.hexColors);
+    // A long palette shows its first twelve colours and how many more it holds.
+    auto* more = panel.paletteList()->findChild<QLabel*>(QStringLiteral("moreColors"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), QStringLiteral("+15"));
+
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        if (language == ZorvLanguage::tr) {
+            EXPECT_EQ(panel.importButton()->text(), QStringLiteral("İçe Aktar…"));
+            EXPECT_EQ(panel.exportSwatchesButton()->menu()->actions().constFirst()->text(),
+                      QStringLiteral("GIMP / Inkscape paleti (.gpl)"));
+            // Rows of the earlier language wait for deletion, hidden.
+            for (QPushButton* row : panel.paletteList()->findChildren<QPushButton*>(QStringLiteral("exportPalette"))) {
+                if (row->isVisibleTo(&panel)) {
+                    EXPECT_EQ(row->text(), QStringLiteral("Dışa Aktar…"));
+                }
+            }
+        }
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            MainDesignStudioView view(vm);
+            zorvApplyGlassLook(&view);
+            view.resize(1240, 1100);
+            vm.setSelectedTab(DesignStudioTab::screenColorLab);
+            view.show();
+            view.grab().save(QDir(dir).filePath(
+                QStringLiteral("palettes-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
 }
 
 // Stored values beyond the controls: the margin slider rests at its end, no baseline segment is

@@ -28,9 +28,10 @@ void FakeFileDialogs::openFiles(const QString&, const QStringList&, std::functio
     done(std::exchange(answer, {}));
 }
 
-void FakeFileDialogs::openFile(const QString&, const QStringList&, std::function<void(const QString&)> done)
+void FakeFileDialogs::openFile(const QString&, const QStringList& nameFilters, std::function<void(const QString&)> done)
 {
     requests.append(QStringLiteral("openFile"));
+    lastNameFilters = nameFilters;
     done(std::exchange(answer, {}).value(0));
 }
 
@@ -40,10 +41,11 @@ void FakeFileDialogs::openFolder(const QString&, std::function<void(const QStrin
     done(std::exchange(answer, {}).value(0));
 }
 
-void FakeFileDialogs::saveFile(const QString&, const QString&, const QString& proposedName,
+void FakeFileDialogs::saveFile(const QString&, const QString& nameFilter, const QString& proposedName,
                                std::function<void(const QString&)> done)
 {
     requests.append(QStringLiteral("saveFile:") + proposedName);
+    lastNameFilters = {nameFilter};
     done(std::exchange(answer, {}).value(0));
 }
 

@@ -47,6 +47,7 @@ public:
 
     QStringList answer; // the files chosen in the next panel
     QStringList requests; // "openFiles", "saveFile:zorvdesign-….png", …
+    QStringList lastNameFilters; // of the latest panel
 };
 
 class FakeRulerOverlay : public DesignRulerOverlay

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 QFileDialog* QtFileDialogs::makeDialog(const QString& title)
@@ -67,7 +68,10 @@ void QtFileDialogs::saveFile(const QString& title, const QString& nameFilter, co
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(nameFilter);
-    dialog->setDefaultSuffix(QStringLiteral("png"));
+    // A name typed without an ending gets the filter's: "Tailwind 3 theme (*.js)" gives "js".
+    const qsizetype pattern = nameFilter.indexOf(QStringLiteral("(*."));
+    const qsizetype end = nameFilter.indexOf(QRegularExpression(QStringLiteral("[ )]")), pattern + 3);
+    dialog->setDefaultSuffix(pattern < 0 || end < 0 ? QString() : nameFilter.mid(pattern + 3, end - pattern - 3));
     dialog->selectFile(proposedName);
     show(dialog, [done = std::move(done)](const QStringList& files) { done(files.value(0)); });
 }

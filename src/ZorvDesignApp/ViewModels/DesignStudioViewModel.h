@@ -36,6 +36,7 @@ class ZorvAppLogger;
 // How a configuration change reaches the disk: written at once, or once a burst of changes (a
 // slider drag) has been quiet for 300 ms.
 enum class DesignConfigCommit { immediate, debounced };
+enum class PaletteFileFormat;
 
 class AssetCatalogWatcher;
 class DesignBackgroundWork;
@@ -227,6 +228,11 @@ public:
     void recomputeCustomContrast();
     void saveRecentSwatchesAsPalette();
     void deletePalette(const QUuid& id);
+    // Palette files: a save or open panel, then the file work off the UI thread; a toast tells
+    // how it went. An imported palette is saved first in the list.
+    void exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
+    void importPaletteFile();
+    void importPaletteFile(const QString& path);
 
     // Fonts (loaded once, on first need).
     void ensureFontsLoaded();

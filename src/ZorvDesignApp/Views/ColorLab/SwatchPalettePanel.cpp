@@ -1,6 +1,7 @@
 #include "SwatchPalettePanel.h"
 
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,6 +34,59 @@ void clearRows(QLayout* layout)
     }
 }
 
+// A row shows this many colour dots; an imported palette may hold thousands.
+constexpr int shownDots = 12;
+
+QString formatTitle(const DesignStudioViewModel& vm, PaletteFileFormat format)
+{
+    const QString suffix = QStringLiteral(" (.%1)").arg(PaletteFileFormatCases::fileSuffix(format));
+    switch (format) {
+    case PaletteFileFormat::gpl:
+        return vm.t(QStringLiteral("GIMP / Inkscape palette"), QStringLiteral("GIMP / Inkscape paleti")) + suffix;
+    case PaletteFileFormat::ase:
+        return QStringLiteral("Adobe Swatch Exchange") + suffix;
+    case PaletteFileFormat::css:
+        return vm.t(QStringLiteral("CSS custom properties"), QStringLiteral("CSS özel özellikleri")) + suffix;
+    case PaletteFileFormat::tailwind3:
+        return vm.t(QStringLiteral("Tailwind 3 theme"), QStringLiteral("Tailwind 3 teması")) + suffix;
+    case PaletteFileFormat::tailwind4:
+        return vm.t(QStringLiteral("Tailwind 4 theme"), QStringLiteral("Tailwind 4 teması")) + suffix;
+    case PaletteFileFormat::dtcg:
+        return QStringLiteral("Design Tokens (DTCG)") + suffix;
+    }
+    return {};
+}
+
+void retitleExportButton(const DesignStudioViewModel& vm, QPushButton* button)
+{
+    button->setText(vm.t(QStringLiteral("Export…"), QStringLiteral("Dışa Aktar…")));
+    const QList<QAction*> actions = button->menu()->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        actions[i]->setText(formatTitle(vm, PaletteFileFormatCases::allCases().at(std::size_t(i))));
+    }
+}
+
+// "Export…" with one entry per file format; the colours are read when an entry is chosen.
+QPushButton* exportButton(DesignStudioViewModel& vm, QWidget* parent, const QString& objectName,
+                          std::function<std::pair<QString, QStringList>()> palette)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    zorvSetButtonLook(button, ZorvButtonLook::glass);
+    auto* menu = new QMenu(button);
+    for (PaletteFileFormat format : PaletteFileFormatCases::allCases()) {
+        QAction* action = menu->addAction(QString());
+        action->setObjectName(QStringLiteral("exportAs-") + PaletteFileFormatCases::rawValue(format));
+        QObject::connect(action, &QAction::triggered, button, [&vm, palette, format] {
+            const auto [name, colors] = palette();
+            vm.exportPalette(name, colors, format);
+        });
+    }
+    button->setMenu(menu);
+    retitleExportButton(vm, button);
+    return button;
+}
+
 } // namespace
 
 QString SwatchPalettePanel::cssVariables(const DesignPalette& palette)
@@ -50,8 +105,15 @@ SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    auto* swatchHeading = new QHBoxLayout();
     m_swatchTitle = zorvLabel(QString(), zorvUIFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), this);
-    column->addWidget(m_swatchTitle);
+    swatchHeading->addWidget(m_swatchTitle, 1);
+    m_exportSwatches = exportButton(m_viewModel, this, QStringLiteral("exportSwatches"), [this] {
+        return std::pair{m_viewModel.t(QStringLiteral("Recent Swatches"), QStringLiteral("Son Seçilen Renkler")),
+                         m_viewModel.config().recentSwatches};
+    });
+    swatchHeading->addWidget(m_exportSwatches);
+    column->addLayout(swatchHeading);
     m_swatchHost = new QWidget(this);
     m_swatchFlow = new ZorvFlowLayout(m_swatchHost, 6, 6);
     column->addWidget(m_swatchHost);
@@ -70,8 +132,16 @@ SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget
     save->addWidget(m_save);
     column->addLayout(save);
 
+    auto* paletteHeading = new QHBoxLayout();
     m_paletteTitle = zorvLabel(QString(), zorvUIFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), this);
-    column->addWidget(m_paletteTitle);
+    paletteHeading->addWidget(m_paletteTitle, 1);
+    m_import = new QPushButton(this);
+    m_import->setObjectName(QStringLiteral("importPalette"));
+    m_import->setIcon(ZorvSymbols::icon(QStringLiteral("square.and.arrow.down.fill"), ZorvGlassTokens::textPrimary(), 13));
+    zorvSetButtonLook(m_import, ZorvButtonLook::glass);
+    connect(m_import, &QPushButton::clicked, this, [this] { m_viewModel.importPaletteFile(); });
+    paletteHeading->addWidget(m_import);
+    column->addLayout(paletteHeading);
     m_paletteList = new QWidget(this);
     m_paletteList->setObjectName(QStringLiteral("paletteList"));
     m_paletteRows = new QVBoxLayout(m_paletteList);
@@ -104,6 +174,14 @@ void SwatchPalettePanel::refresh()
     }
     m_save->setText(vm.t(QStringLiteral("Save Palette"), QStringLiteral("Paleti Kaydet")));
     m_paletteTitle->setText(vm.t(QStringLiteral("Saved Palettes"), QStringLiteral("Kayıtlı Paletler")));
+    m_import->setText(vm.t(QStringLiteral("Import…"), QStringLiteral("İçe Aktar…")));
+    // Buttons and menus carry the language they were made in: a new language makes them again.
+    if (m_builtOnce && m_shownLanguage != vm.language()) {
+        m_builtOnce = false;
+    }
+    m_shownLanguage = vm.language();
+    retitleExportButton(vm, m_exportSwatches);
+    m_exportSwatches->setVisible(!vm.config().recentSwatches.isEmpty());
     rebuildSwatches();
     rebuildPalettes();
     m_builtOnce = true;
@@ -149,11 +227,17 @@ void SwatchPalettePanel::rebuildPalettes()
         QLabel* name = zorvLabel(palette.name, zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), row);
         name->setMinimumWidth(120);
         cells->addWidget(name);
-        for (const QString& hex : palette.hexColors) {
+        for (const QString& hex : palette.hexColors.mid(0, shownDots)) {
             auto* dot = new QLabel(row);
             dot->setPixmap(zorvColorChipIcon(swatchColor(hex), 18).pixmap(QSize(18, 18)));
             dot->setToolTip(hex);
             cells->addWidget(dot);
+        }
+        if (palette.hexColors.size() > shownDots) {
+            QLabel* more = zorvLabel(QStringLiteral("+%1").arg(palette.hexColors.size() - shownDots),
+                                     zorvUIFont(11, QFont::Medium), ZorvGlassTokens::textMuted(), row);
+            more->setObjectName(QStringLiteral("moreColors"));
+            cells->addWidget(more);
         }
         cells->addStretch(1);
         auto* css = new QPushButton(QStringLiteral("CSS"), row);
@@ -165,6 +249,16 @@ void SwatchPalettePanel::rebuildPalettes()
                 text, m_viewModel.t(QStringLiteral("Copied CSS variables"), QStringLiteral("CSS değişkenleri kopyalandı")));
         });
         cells->addWidget(css);
+        const QUuid paletteID = palette.id;
+        cells->addWidget(exportButton(m_viewModel, row, QStringLiteral("exportPalette"), [this, paletteID] {
+            // The palette as saved when the format is chosen.
+            for (const DesignPalette& saved : m_viewModel.config().savedPalettes) {
+                if (saved.id == paletteID) {
+                    return std::pair{saved.name, saved.hexColors};
+                }
+            }
+            return std::pair{QString(), QStringList()};
+        }));
         auto* remove = new QPushButton(row);
         remove->setObjectName(QStringLiteral("deletePalette"));
         remove->setIcon(ZorvSymbols::icon(QStringLiteral("trash"), ZorvGlassTokens::danger(), 13));

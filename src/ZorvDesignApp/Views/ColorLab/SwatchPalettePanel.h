@@ -1,9 +1,11 @@
 #pragma once
 
 // Recent swatches (a click selects without reordering and copies the hex), saving them as a
-// palette, and the saved palettes with their CSS copy and delete.
+// palette, and the saved palettes with their CSS copy, export and delete; palettes are exported to
+// and imported from the files other design tools use.
 
 #include "ZorvDesignCore/Models/DesignConfig.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
 
 #include <QWidget>
 
@@ -26,6 +28,8 @@ public:
     QList<QPushButton*> swatchButtons() const;
     QLineEdit* paletteNameField() const { return m_name; }
     QWidget* paletteList() const { return m_paletteList; }
+    QPushButton* importButton() const { return m_import; }
+    QPushButton* exportSwatchesButton() const { return m_exportSwatches; }
 
 private:
     void refresh();
@@ -34,6 +38,8 @@ private:
 
     DesignStudioViewModel& m_viewModel;
     QLabel* m_swatchTitle = nullptr;
+    QPushButton* m_exportSwatches = nullptr;
+    QPushButton* m_import = nullptr;
     QWidget* m_swatchHost = nullptr;
     ZorvFlowLayout* m_swatchFlow = nullptr;
     QLineEdit* m_name = nullptr;
@@ -43,5 +49,6 @@ private:
     QVBoxLayout* m_paletteRows = nullptr;
     QStringList m_shownSwatches;
     std::vector<DesignPalette> m_shownPalettes;
+    ZorvLanguage m_shownLanguage = ZorvLanguage::en;
     bool m_builtOnce = false;
 };
