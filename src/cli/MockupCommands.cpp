@@ -1,6 +1,7 @@
 // mockup render|presets
 
 #include "CliCommand.h"
+#include "MockupBatch.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
@@ -72,7 +73,17 @@ int mockupRender(const Invocation& invocation)
     if (!output) {
         output = invocation.option(QStringLiteral("output"));
     }
-    if (!output || output->isEmpty()) {
+    const auto outDir = invocation.option(QStringLiteral("out-dir"));
+    if (outDir && output) {
+        return invocation.usage(QStringLiteral("give either -o OUT.png or --out-dir DIR"));
+    }
+    if (outDir && (outDir->isEmpty() || !invocation.option(QStringLiteral("source")))) {
+        return invocation.usage(QStringLiteral("--out-dir needs --source DIR|FILES…"));
+    }
+    if (!outDir && !invocation.positionals.isEmpty()) {
+        return invocation.usage(QStringLiteral("several sources need --out-dir DIR"));
+    }
+    if (!outDir && (!output || output->isEmpty())) {
         return invocation.usage(QStringLiteral("mockup render needs -o OUT.png"));
     }
     std::optional<int> preview;
@@ -113,6 +124,13 @@ int mockupRender(const Invocation& invocation)
     applyText(invocation, "headline", config.headline);
     applyText(invocation, "subtitle", config.subtitle);
     applyText(invocation, "window-title", config.windowTitle);
+
+    if (outDir) {
+        // Every --source, and the words after one (a shell glob), in the order given.
+        QStringList sources = invocation.options.value(QStringLiteral("source"));
+        sources += invocation.positionals;
+        return renderMockupBatch(invocation, config, preview, sources, *outDir);
+    }
 
     std::optional<QImage> source;
     if (const auto path = invocation.option(QStringLiteral("source"))) {
@@ -192,17 +210,20 @@ std::vector<Command> mockupCommands()
     const QString group = QStringLiteral("mockup");
     return {
         {group, QStringLiteral("render"),
-         QStringLiteral("[--source IMAGE] [--config JSON-FILE] [--frame F] [--backdrop B] [--canvas C] [--padding R] "
-                        "[--corner-radius R] [--shadow D] [--tilt DEG] [--headline T] [--subtitle T] "
-                        "[--window-title T] [--preview MAX] -o OUT.png"),
+         QStringLiteral("[--source IMAGE | --source DIR|FILES… --out-dir DIR] [--config JSON-FILE] [--frame F] "
+                        "[--backdrop B] [--canvas C] [--padding R] [--corner-radius R] [--shadow D] [--tilt DEG] "
+                        "[--headline T] [--subtitle T] [--window-title T] [--preview MAX] [-o OUT.png]"),
          QStringLiteral("Render a device mockup to PNG. Options override the studio's initial configuration (or the "
-                        "--config file); without --source the built-in sample screen is framed."),
+                        "--config file, which the studio's Save Preset… writes); without --source the built-in sample "
+                        "screen is framed. With --out-dir every picture of the folder or list is framed, several at "
+                        "once, as NAME.png, with progress on stderr; a file that fails is reported, the rest go on, "
+                        "and the exit status is 1."),
          {},
          {QStringLiteral("source"), QStringLiteral("config"), QStringLiteral("frame"), QStringLiteral("backdrop"),
           QStringLiteral("canvas"), QStringLiteral("padding"), QStringLiteral("corner-radius"), QStringLiteral("shadow"),
           QStringLiteral("tilt"), QStringLiteral("headline"), QStringLiteral("subtitle"), QStringLiteral("window-title"),
-          QStringLiteral("preview"), QStringLiteral("o"), QStringLiteral("output")},
-         0, 0, mockupRender},
+          QStringLiteral("preview"), QStringLiteral("o"), QStringLiteral("output"), QStringLiteral("out-dir")},
+         0, -1, mockupRender},
         {group, QStringLiteral("presets"), QStringLiteral("[--json]"),
          QStringLiteral("Frames, backdrops and canvas sizes (--json adds the initial configuration)."),
          {QStringLiteral("json")}, {}, 0, 0, mockupPresets},

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class CliMockup : public ::testing::Test
@@ -108,4 +110,58 @@ TEST_F(CliMockup, PresetsListEveryChoice)
     ASSERT_EQ(canvases.size(), 5);
     EXPECT_EQ(canvases.at(3).toObject().value("width").toInt(), 2880);
     EXPECT_TRUE(runCli({"mockup", "presets"}).out.contains(QStringLiteral("glassBrowser  macOS Glass Browser")));
+}
+
+// A folder of screenshots framed in one go: every picture gets NAME.png (two that would meet keep
+// their endings), a file that is no picture is reported without stopping the rest, and the run
+// then ends with 1 and nothing on stdout. The configuration comes from a preset file.
+TEST_F(CliMockup, FramesAFolderInOneRun)
+{
+    QDir().mkpath(path("shots"));
+    QImage screenshot(320, 200, QImage::Format_RGB32);
+    screenshot.fill(Qt::darkCyan);
+    for (const char* name : {"shots/home.png", "shots/list.png", "shots/same.png", "shots/same.jpg"}) {
+        ASSERT_TRUE(screenshot.save(path(QString::fromLatin1(name)), name + std::strlen(name) - 3));
+    }
+    QFile broken(path("shots/broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    QFile notes(path("shots/notes.txt")); // not a picture by its ending: left alone
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    QFile preset(path("preset.json"));
+    ASSERT_TRUE(preset.open(QIODevice::WriteOnly));
+    const CliResult defaults = runCli({"mockup", "presets", "--json"});
+    QJsonObject config = QJsonDocument::fromJson(defaults.out.toUtf8()).object().value("defaults").toObject();
+    config.insert("canvasPreset", "portrait4x5");
+    preset.write(QJsonDocument(config).toJson());
+    preset.close();
+
+    const CliResult run = runCli({"mockup", "render", "--source", path("shots"), "--out-dir", path("out"), "--config",
+                                  path("preset.json"), "--preview", "300"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("/5] ")), 5) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("failed: cannot read ") + path("shots/broken.png"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Rendered 4 of 5 mockups"))) << run.err.toStdString();
+    QStringList written = QDir(path("out")).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{"home.png", "list.png", "same.jpg.png", "same.png.png"}));
+    EXPECT_EQ(QImage(path("out/home.png")).size(), QSize(240, 300)) << "the preset's 4:5 canvas";
+
+    // Files named one by one, as a shell glob gives them.
+    const CliResult listed = runCli({"mockup", "render", "--source", path("shots/home.png"), path("shots/list.png"),
+                                     "--out-dir", path("out2"), "--preview", "200"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, QStringLiteral("Rendered 2 of 2 mockups into %1\n").arg(path("out2")));
+    EXPECT_EQ(QDir(path("out2")).entryList(QDir::Files, QDir::Name), (QStringList{"home.png", "list.png"}));
+
+    for (const QStringList& arguments :
+         {QStringList{"mockup", "render", "--out-dir", path("x")},
+          QStringList{"mockup", "render", "--source", path("shots"), "--out-dir", path("x"), "-o", path("x.png")},
+          QStringList{"mockup", "render", "--source", path("shots/home.png"), path("shots/list.png"), "-o", path("x.png")}}) {
+        const CliResult bad = runCli(arguments);
+        EXPECT_EQ(bad.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("x")) || QFileInfo::exists(path("x.png")));
+    }
 }
