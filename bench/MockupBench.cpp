@@ -5,6 +5,7 @@
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
 #include "ZorvDesignCore/Engine/MockupPngEncoder.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -196,6 +197,66 @@ void BM_CliMockupRender(benchmark::State& state)
 }
 BENCHMARK(BM_CliMockupRender)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A hundred screenshots framed by the command line: one batch run (--out-dir, one render per
+// core) against the single-file path started a hundred times, as a script would loop over them.
+const QTemporaryDir& hundredScreenshots()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("shots")));
+        for (int i = 0; i < 100; ++i) {
+            const QString accent = QColor::fromHsv(i * 3 % 360, 200, 230).name();
+            MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, accent)
+                ->save(QDir(dir.path()).filePath(QStringLiteral("shots/screen-%1.png").arg(i, 3, 10, QLatin1Char('0'))));
+        }
+    }
+    return dir;
+}
+
+bool runCli(benchmark::State& state, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZORV_CLI_PATH), arguments);
+    process.waitForFinished(600000);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        state.SkipWithError(process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+void BM_CliMockupBatch100(benchmark::State& state)
+{
+    const QString root = hundredScreenshots().path();
+    for (auto _ : state) {
+        if (!runCli(state, {QStringLiteral("mockup"), QStringLiteral("render"), QStringLiteral("--source"),
+                            root + QStringLiteral("/shots"), QStringLiteral("--out-dir"), root + QStringLiteral("/batch")})) {
+            return;
+        }
+    }
+    state.counters["files/s"] = benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CliMockupBatch100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_CliMockupEach100(benchmark::State& state)
+{
+    const QString root = hundredScreenshots().path();
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const QString name = QStringLiteral("screen-%1.png").arg(i, 3, 10, QLatin1Char('0'));
+            if (!runCli(state, {QStringLiteral("mockup"), QStringLiteral("render"), QStringLiteral("--source"),
+                                root + QStringLiteral("/shots/") + name, QStringLiteral("-o"),
+                                root + QStringLiteral("/each-") + name})) {
+                return;
+            }
+        }
+    }
+    state.counters["files/s"] = benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CliMockupEach100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -223,6 +284,7 @@ public:
         ratio("BM_EncodePhoto_libpng", "BM_EncodePhoto_spng");
         ratio("BM_ImageMagickComposite", "BM_ExportAppStore");
         ratio("BM_ImageMagickComposite", "BM_CliMockupRender"); // process against process
+        ratio("BM_CliMockupEach100", "BM_CliMockupBatch100");      // a hundred files, looped against batched
     }
 
 private:

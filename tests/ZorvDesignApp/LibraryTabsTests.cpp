@@ -41,13 +41,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
-
-#include <cmath>
 #include <QToolButton>
 #include <QUrl>
 
-#include <QScrollBar>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -840,6 +840,66 @@ TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnl
     tab.resetButton()->click();
     EXPECT_TRUE(tab.statusLine()->text().endsWith(QStringLiteral(" · Dahili Örnek Ekran")));
     EXPECT_TRUE(tab.resetButton()->isHidden());
+    harness.drain();
+}
+
+// A preset holds the whole configuration: saved, changed, loaded back, it is what was saved; a
+// file that is no complete preset leaves the configuration as it is.
+TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
+{
+    QTemporaryDir files;
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm);
+    tab.show();
+    vm.updateMockupConfig([](MockupRenderConfig& config) {
+        config.deviceFrame = MockupDeviceFrame::iPadPro;
+        config.canvasPreset = MockupCanvasPreset::portrait4x5;
+        config.headline = QStringLiteral("Launch “day” ✓");
+        config.tiltDegrees = -12.5;
+    });
+    const MockupRenderConfig saved = vm.mockupConfig();
+    const QString preset = QDir(files.path()).filePath(QStringLiteral("store.json"));
+    harness.dialogs->answer = {preset};
+    tab.controls()->savePresetButton()->click();
+    harness.drain();
+    EXPECT_EQ(harness.dialogs->requests.constLast(), QStringLiteral("saveFile:mockup-preset.json"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Saved preset \"store.json\""));
+
+    vm.updateMockupConfig([](MockupRenderConfig& config) { config = MockupRenderConfig{}; });
+    harness.dialogs->answer = {preset};
+    tab.controls()->loadPresetButton()->click();
+    harness.drain();
+    EXPECT_EQ(vm.mockupConfig(), saved);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Loaded preset \"store.json\""));
+    EXPECT_TRUE(tab.statusLine()->text().startsWith(QStringLiteral("iPad Pro · 1440 × 1800 px")));
+
+    QFile partial(QDir(files.path()).filePath(QStringLiteral("partial.json")));
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write(R"({"deviceFrame": "iPhonePro"})");
+    partial.close();
+    vm.loadMockupPreset(partial.fileName());
+    harness.drain();
+    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not load the preset: partial.json is not a complete mockup preset"));
+    EXPECT_EQ(vm.mockupConfig(), saved);
+
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_EQ(tab.controls()->savePresetButton()->text(), QStringLiteral("Ön Ayarı Kaydet…"));
+    EXPECT_EQ(tab.controls()->loadPresetButton()->text(), QStringLiteral("Ön Ayar Yükle…"));
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+            vm.setLanguage(language);
+            MainDesignStudioView studio(vm);
+            zorvApplyGlassLook(&studio);
+            studio.resize(1240, 790);
+            vm.setSelectedTab(DesignStudioTab::mockupStudio);
+            studio.show();
+            harness.drain();
+            studio.grab().save(QDir(dir).filePath(
+                QStringLiteral("mockup-presets-%1-%2x.png").arg(language.rawValue()).arg(studio.devicePixelRatioF())));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
     harness.drain();
 }
 

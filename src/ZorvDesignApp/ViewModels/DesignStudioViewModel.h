@@ -270,6 +270,10 @@ public:
     // Mockups.
     void updateMockupConfig(const std::function<void(MockupRenderConfig&)>& edit);
     void promptLoadMockupScreenshot();
+    // The mockup configuration as a JSON preset file, the one `mockup render --config` reads.
+    void saveMockupPreset();
+    void loadMockupPreset();
+    void loadMockupPreset(const QString& path);
     void loadMockupImage(const QString& path);
     void useAssetInMockupStudio(const DesignAssetItem& asset);
     void clearMockupSourceImage();

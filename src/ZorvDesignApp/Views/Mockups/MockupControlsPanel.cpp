@@ -106,6 +106,24 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
         m_headings.push_back(label);
     };
 
+    // The whole configuration to and from a preset file (which `mockup render --config` reads).
+    auto* presets = new QHBoxLayout();
+    presets->setSpacing(6);
+    m_savePreset = new QPushButton(this);
+    m_savePreset->setObjectName(QStringLiteral("saveMockupPreset"));
+    m_savePreset->setIcon(ZorvSymbols::icon(QStringLiteral("square.and.arrow.down"), ZorvGlassTokens::textSecondary(), 13));
+    zorvSetButtonLook(m_savePreset, ZorvButtonLook::glass);
+    connect(m_savePreset, &QPushButton::clicked, this, [this] { m_viewModel.saveMockupPreset(); });
+    m_loadPreset = new QPushButton(this);
+    m_loadPreset->setObjectName(QStringLiteral("loadMockupPreset"));
+    m_loadPreset->setIcon(ZorvSymbols::icon(QStringLiteral("folder"), ZorvGlassTokens::textSecondary(), 13));
+    zorvSetButtonLook(m_loadPreset, ZorvButtonLook::glass);
+    connect(m_loadPreset, &QPushButton::clicked, this, [this] { m_viewModel.loadMockupPreset(); });
+    presets->addWidget(m_savePreset, 1);
+    presets->addWidget(m_loadPreset, 1);
+    column->addLayout(presets);
+    column->addSpacing(4);
+
     section();
     auto* frames = new QGridLayout();
     frames->setSpacing(6);
@@ -220,6 +238,8 @@ void MockupControlsPanel::retranslate()
     }
     m_headline->setPlaceholderText(vm.t(QStringLiteral("Headline (leave empty to hide)"), QStringLiteral("Ana başlık (gizlemek için boş bırakın)")));
     m_subtitle->setPlaceholderText(vm.t(QStringLiteral("Subtitle"), QStringLiteral("Alt başlık")));
+    m_savePreset->setText(vm.t(QStringLiteral("Save Preset…"), QStringLiteral("Ön Ayarı Kaydet…")));
+    m_loadPreset->setText(vm.t(QStringLiteral("Load Preset…"), QStringLiteral("Ön Ayar Yükle…")));
     m_windowTitle->setPlaceholderText(vm.t(QStringLiteral("Browser URL / Title"), QStringLiteral("Tarayıcı URL / Başlık")));
     for (std::size_t i = 0; i < m_sliderNames.size(); ++i) {
         m_sliderNames[i]->setText(vm.t(QString::fromUtf8(kSliders[i].en), QString::fromUtf8(kSliders[i].tr)));

@@ -1,7 +1,8 @@
 #pragma once
 
-// The mockup studio's controls, each bound to the studio's mockup configuration: device frame,
-// output size, backdrop, caption texts and the four sliders. Every change schedules a preview.
+// The mockup studio's controls, each bound to the studio's mockup configuration: preset save and
+// load, device frame, output size, backdrop, caption texts and the four sliders. Every change
+// schedules a preview.
 
 #include <QWidget>
 
@@ -32,6 +33,8 @@ public:
     QLineEdit* windowTitleField() const { return m_windowTitle; }
     ZorvValueSlider* slider(int index) const { return m_sliders[static_cast<std::size_t>(index)]; }
     QLabel* sliderValue(int index) const { return m_sliderValues[static_cast<std::size_t>(index)]; }
+    QPushButton* savePresetButton() const { return m_savePreset; }
+    QPushButton* loadPresetButton() const { return m_loadPreset; }
 
     // The text beside each slider: 10%, 18px, 65%, 4.5°.
     static QString sliderValueText(int index, double value);
@@ -42,6 +45,8 @@ private:
 
     DesignStudioViewModel& m_viewModel;
     std::vector<QLabel*> m_headings;
+    QPushButton* m_savePreset = nullptr;
+    QPushButton* m_loadPreset = nullptr;
     std::vector<QPushButton*> m_frames;
     QComboBox* m_canvas = nullptr;
     std::vector<QAbstractButton*> m_backdrops;
