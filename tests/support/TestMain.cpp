@@ -4,8 +4,9 @@
 #include "support/TempHome.h"
 
 #ifdef ZORV_TEST_WIDGETS
-#include <QApplication>
-using TestApplication = QApplication;
+// The application's own, so an exception escaping a handler behaves in tests as it does in use.
+#include "ZorvKit/Design/ZorvGuardedApplication.h"
+using TestApplication = ZorvGuardedApplication;
 #else
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;

@@ -5,6 +5,7 @@
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/Design/ZorvFirstFrame.h"
+#include "ZorvKit/Design/ZorvGuardedApplication.h"
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
@@ -78,6 +79,15 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
                          QStringLiteral("overlay"));
     }
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
+    // An exception that escapes a handler is logged and shown; the app and its work stay.
+    ZorvGuardedApplication::setExceptionReporter([model = QPointer<DesignStudioViewModel>(&vm)](const QString& what) {
+        if (!model) {
+            return;
+        }
+        model->logger().error(QStringLiteral("An action failed: ") + what, QStringLiteral("lifecycle"));
+        model->showToast(model->t(QStringLiteral("Something went wrong: "), QStringLiteral("Bir şeyler ters gitti: ")) + what,
+                         true);
+    });
 
     QPointer<ZorvDesignAppDelegate> guard(this);
     vm.onHideDockIconChanged = [guard](bool hidden) {
@@ -157,6 +167,7 @@ void ZorvDesignAppDelegate::applicationWillTerminate()
         return;
     }
     m_terminated = true;
+    ZorvGuardedApplication::setExceptionReporter({});
     m_suiteCommandObserver.reset();
     m_viewModel->prepareForTermination();
     if (m_menuBarController) {

@@ -181,6 +181,9 @@ void DesignStudioViewModel::copyMockupToClipboard()
     m_background->run([guard, config = m_mockupConfig, image = mockupSourceCGImage](const std::atomic<bool>&) {
         const auto png = MockupCompositorEngine::renderPNGData(image, config, std::nullopt);
         if (!png) {
+            applyOnMainThread(guard, [error = errorDescription(png.error())](DesignStudioViewModel& vm) {
+                vm.showToast(error, true);
+            });
             return;
         }
         applyOnMainThread(guard, [data = *png](DesignStudioViewModel& vm) {

@@ -283,10 +283,7 @@ void DesignStudioViewModel::applyHexInput()
 void DesignStudioViewModel::recomputeCustomContrast()
 {
     const DesignRGBColor background = DesignRGBColor::fromHex(m_compareBackgroundHex).value_or(DesignRGBColor::black);
-    const double l1 = ColorAndGeometryEngine::relativeLuminance(m_activeColor);
-    const double l2 = ColorAndGeometryEngine::relativeLuminance(background);
-    const double ratio = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-    setCustomContrastReport(WCAGContrastReport::forRatio(ratio));
+    setCustomContrastReport(ColorAndGeometryEngine::wcagContrast(m_activeColor, background));
 }
 
 void DesignStudioViewModel::updateCompareBackground(const QString& hex)

@@ -1,4 +1,5 @@
 #include "ZorvAppKitLauncher.h"
+#include "ZorvGuardedApplication.h"
 
 #include "ZorvStartupProbe.h"
 #include "ZorvStartupWarmup.h"
@@ -79,7 +80,7 @@ int run(int& argc, char** argv, const ZorvLaunchDescription& description)
     }
     gDisplayChoice = display.logLine;
     ZorvStartupWarmup warmup;
-    QApplication app(argc, argv);
+    ZorvGuardedApplication app(argc, argv);
     QApplication::setOrganizationName(description.organizationName);
     QApplication::setApplicationName(description.appName);
     QApplication::setApplicationVersion(description.version);
