@@ -25,8 +25,8 @@ packages=(
   gnome-backgrounds mate-backgrounds ukui-wallpapers lomiri-wallpapers libvips-tools
   # X11 global hotkeys; KDE's shortcut service, and GNOME's keybinding schema, for the Wayland routes
   libxcb1-dev libxcb-keysyms1-dev libkf5globalaccel-bin gnome-settings-daemon-common libglib2.0-dev
-  # the Wayland platform plugin a Wayland session may pick; the grid's own layer-shell connection
-  qt6-wayland libwayland-dev libwayland-bin wayland-protocols
+  # the Wayland platform plugin a Wayland session may pick; the overlays' own layer-shell connection
+  qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
   # a headless Wayland compositor and its screenshot tool for the wayland tests
   sway grim wtype xwayland
   # headless X, key presses and a private session bus for the desktop-integration tests

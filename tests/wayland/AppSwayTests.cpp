@@ -167,6 +167,7 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     };
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on a wlroots compositor"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on a wlroots compositor; bind in the desktop or compositor: "
                                               "Ctrl+Alt+R: "))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
@@ -194,7 +195,7 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")}), 0);
     EXPECT_TRUE(waitFor([&] { return changedSamples(before, screenshot(dir)) == 0; })) << "the grid goes";
 
-    // The binding Settings shows for sway, typed on a keyboard: the ruler comes up through Xwayland.
+    // The binding Settings shows for sway, typed on a keyboard: the ruler comes up as layer-shell surfaces.
     ASSERT_EQ(sway(QStringLiteral("bindsym Ctrl+Alt+r exec %1 open zorvdesign://ruler/toggle").arg(cli)), 0);
     ASSERT_EQ(run(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-M"), QStringLiteral("alt"),
                                             QStringLiteral("r"), QStringLiteral("-m"), QStringLiteral("alt"), QStringLiteral("-m"),

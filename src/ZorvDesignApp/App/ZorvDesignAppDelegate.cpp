@@ -77,6 +77,10 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
                              ? QStringLiteral("Screen grid: layer-shell surfaces; clicks pass through to every window")
                              : QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"),
                          QStringLiteral("overlay"));
+        vm.logger().info(vm.rulerIsLayerShellSurface()
+                             ? QStringLiteral("Laser ruler: layer-shell surfaces, one per output")
+                             : QStringLiteral("Laser ruler: an X11 window through Xwayland"),
+                         QStringLiteral("overlay"));
     }
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
     // An exception that escapes a handler is logged and shown; the app and its work stay.

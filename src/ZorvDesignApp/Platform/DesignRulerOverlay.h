@@ -22,4 +22,6 @@ public:
     // Without notification the owner's onDismissed is not called.
     virtual void hide(bool notify) = 0;
     virtual void tearDown() = 0;
+    // Drawn as the compositor's own overlay surfaces (a Wayland layer shell), not an X11 window.
+    virtual bool isLayerShellSurface() const { return false; }
 };

@@ -1,20 +1,20 @@
 #pragma once
 
-// The grid as layer-shell surfaces (sway, Hyprland, KWin), on a Wayland connection of its own, one
-// surface per output on the overlay layer, with an empty input region and no keyboard: clicks and
-// keys reach the Wayland windows below, which no window through Xwayland can allow. The grid is
-// drawn with the X11 overlay's painter into shared-memory buffers at each output's scale.
+// The grid as layer-shell surfaces (sway, Hyprland, KWin), one per output on the overlay layer,
+// with an empty input region and no keyboard: clicks and keys reach the Wayland windows below,
+// which no window through Xwayland can allow. Drawn with the X11 overlay's painter at each
+// output's scale.
 
 #include "DesignGuideOverlay.h"
 
-#include <QObject>
+#include "ZorvDesignCore/Models/DesignConfig.h"
 
 #include <memory>
 
-class WaylandLayerGridOverlay : public QObject, public DesignGuideOverlay
-{
-    Q_OBJECT
+class WaylandLayerShell;
 
+class WaylandLayerGridOverlay : public DesignGuideOverlay
+{
 public:
     // Nothing when there is no Wayland display or it offers no layer shell (GNOME, weston).
     static std::unique_ptr<WaylandLayerGridOverlay> create(const QByteArray& display = {});
@@ -32,11 +32,9 @@ public:
     // Waits (dispatching this connection only) until every shown surface has drawn its frame.
     bool waitUntilDrawn(int timeoutMs);
 
-    struct Connection;
-
 private:
-    explicit WaylandLayerGridOverlay(std::unique_ptr<Connection> connection);
-    void dispatch();
+    explicit WaylandLayerGridOverlay(std::unique_ptr<WaylandLayerShell> shell);
 
-    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<WaylandLayerShell> m_shell;
+    DesignGridConfig m_config;
 };

@@ -8,6 +8,7 @@
 #include "ZorvDesignApp/Platform/QtTimerSource.h"
 #include "ZorvDesignApp/Platform/SuiteLiveTilePublisher.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
+#include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
@@ -46,8 +47,15 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
 {
     DesignStudioEnvironment environment;
     environment.clipboard = std::make_unique<QtDesignClipboard>();
-    environment.rulerOverlay = std::make_unique<QtRulerOverlay>();
     environment.session = ZorvDesktopSession::detect();
+    // Likewise the ruler, so it measures over Wayland windows with the keyboard its own;
+    // ZORV_WAYLAND_RULER=off keeps the X11 one.
+    if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_RULER") != u"off") {
+        environment.rulerOverlay = WaylandLayerRulerOverlay::create();
+    }
+    if (!environment.rulerOverlay) {
+        environment.rulerOverlay = std::make_unique<QtRulerOverlay>();
+    }
     // Where the compositor offers a layer shell, the grid is drawn there, so clicks pass through
     // to Wayland windows too; elsewhere (X11, GNOME) it is an X11 window. ZORV_WAYLAND_GRID=off
     // keeps the X11 one.

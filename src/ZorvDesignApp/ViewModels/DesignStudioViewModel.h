@@ -214,6 +214,7 @@ public:
     const std::shared_ptr<const ZorvThumbnailCache>& thumbnailCache() const { return m_environment.thumbnailCache; }
     // False for an X11 grid on a Wayland session: clicks on it stop short of Wayland windows.
     bool gridPassesClicksToEveryWindow() const { return m_environment.guideOverlay->passesClicksToEveryWindow(); }
+    bool rulerIsLayerShellSurface() const { return m_environment.rulerOverlay->isLayerShellSurface(); }
     // GNOME on Wayland, with some of our keybindings not yet in its list.
     bool canAddDesktopKeybindings() const { return m_canAddDesktopKeybindings; }
     QList<ShortcutCommand> shortcutCommands() const;

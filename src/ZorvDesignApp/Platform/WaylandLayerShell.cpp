@@ -1,0 +1,740 @@
+#include "WaylandLayerShell.h"
+
+// The protocol names an argument "namespace", a C++ keyword.
+#define namespace layer_namespace
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#undef namespace
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QSocketNotifier>
+
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <linux/input-event-codes.h>
+
+#include <cstring>
+#include <list>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// One shared-memory buffer; the compositor holds it until it sends release.
+struct Buffer
+{
+    wl_buffer* buffer = nullptr;
+    void* data = MAP_FAILED;
+    size_t bytes = 0;
+    QSize size;
+    bool busy = false;
+
+    ~Buffer()
+    {
+        if (buffer) {
+            wl_buffer_destroy(buffer);
+        }
+        if (data != MAP_FAILED) {
+            munmap(data, bytes);
+        }
+    }
+};
+
+const wl_buffer_listener bufferListener = {
+    [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; },
+};
+
+int qtKey(xkb_keysym_t sym)
+{
+    if (sym >= XKB_KEY_a && sym <= XKB_KEY_z) {
+        return Qt::Key_A + int(sym - XKB_KEY_a);
+    }
+    if (sym >= XKB_KEY_A && sym <= XKB_KEY_Z) {
+        return Qt::Key_A + int(sym - XKB_KEY_A);
+    }
+    switch (sym) {
+    case XKB_KEY_Escape:
+        return Qt::Key_Escape;
+    case XKB_KEY_Return:
+    case XKB_KEY_KP_Enter:
+        return Qt::Key_Return;
+    case XKB_KEY_Left:
+        return Qt::Key_Left;
+    case XKB_KEY_Right:
+        return Qt::Key_Right;
+    case XKB_KEY_Up:
+        return Qt::Key_Up;
+    case XKB_KEY_Down:
+        return Qt::Key_Down;
+    case XKB_KEY_Shift_L:
+    case XKB_KEY_Shift_R:
+        return Qt::Key_Shift;
+    default:
+        return 0;
+    }
+}
+
+Qt::MouseButton qtButton(uint32_t button)
+{
+    switch (button) {
+    case BTN_LEFT:
+        return Qt::LeftButton;
+    case BTN_RIGHT:
+        return Qt::RightButton;
+    case BTN_MIDDLE:
+        return Qt::MiddleButton;
+    default:
+        return Qt::NoButton;
+    }
+}
+
+} // namespace
+
+struct WaylandLayerShell::Connection
+{
+    struct Output
+    {
+        Connection* connection = nullptr;
+        wl_output* output = nullptr;
+        uint32_t name = 0;
+        int32_t scale = 1;
+    };
+
+    struct Surface
+    {
+        Connection* connection = nullptr;
+        int id = 0;
+        Output* output = nullptr;
+        wl_surface* surface = nullptr;
+        zwlr_layer_surface_v1* layer = nullptr;
+        wl_callback* frame = nullptr; // a frame is on its way to the screen
+        QSize size; // logical, as configured
+        bool configured = false;
+        bool drawn = false;
+        bool dirty = false;
+        std::list<Buffer> buffers;
+    };
+
+    WaylandLayerShell* owner = nullptr;
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    uint32_t compositorVersion = 0;
+    wl_shm* shm = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    std::list<Output> outputs;
+    std::list<Surface> surfaces;
+    SurfaceOptions options;
+    Painter painter;
+    bool shown = false;
+    int framesCommitted = 0;
+    int nextSurfaceId = 1;
+
+    // Input, for surfaces that take it.
+    bool wantsSeat = false;
+    wl_seat* seat = nullptr;
+    wl_pointer* pointer = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    Surface* pointerSurface = nullptr;
+    QPointF pointerPosition;
+    Qt::MouseButtons buttons;
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
+    wl_cursor_theme* cursorTheme = nullptr;
+    wl_surface* cursorSurface = nullptr;
+
+    ~Connection()
+    {
+        destroyAllSurfaces();
+        for (Output& output : outputs) {
+            wl_output_destroy(output.output);
+        }
+        if (cursorSurface) {
+            wl_surface_destroy(cursorSurface);
+        }
+        if (cursorTheme) {
+            wl_cursor_theme_destroy(cursorTheme);
+        }
+        if (keyState) {
+            xkb_state_unref(keyState);
+        }
+        if (keymap) {
+            xkb_keymap_unref(keymap);
+        }
+        if (xkb) {
+            xkb_context_unref(xkb);
+        }
+        if (pointer) {
+            wl_pointer_destroy(pointer);
+        }
+        if (keyboard) {
+            wl_keyboard_destroy(keyboard);
+        }
+        if (seat) {
+            wl_seat_destroy(seat);
+        }
+        if (layerShell) {
+            zwlr_layer_shell_v1_destroy(layerShell);
+        }
+        if (shm) {
+            wl_shm_destroy(shm);
+        }
+        if (compositor) {
+            wl_compositor_destroy(compositor);
+        }
+        if (registry) {
+            wl_registry_destroy(registry);
+        }
+        if (display) {
+            wl_display_disconnect(display);
+        }
+    }
+
+    void destroySurface(Surface& surface)
+    {
+        if (pointerSurface == &surface) {
+            pointerSurface = nullptr;
+        }
+        if (surface.frame) {
+            wl_callback_destroy(surface.frame);
+            surface.frame = nullptr;
+        }
+        surface.buffers.clear();
+        if (surface.layer) {
+            zwlr_layer_surface_v1_destroy(surface.layer);
+        }
+        if (surface.surface) {
+            wl_surface_destroy(surface.surface);
+        }
+        const bool wasThere = surface.surface != nullptr;
+        surface.layer = nullptr;
+        surface.surface = nullptr;
+        if (wasThere && owner->onSurfaceGone) {
+            owner->onSurfaceGone(surface.id);
+        }
+    }
+
+    void destroyAllSurfaces()
+    {
+        for (Surface& surface : surfaces) {
+            destroySurface(surface);
+        }
+        surfaces.clear();
+        buttons = {};
+    }
+
+    void createSurface(Output& output)
+    {
+        Surface& surface = surfaces.emplace_back();
+        surface.connection = this;
+        surface.id = nextSurfaceId++;
+        surface.output = &output;
+        surface.surface = wl_compositor_create_surface(compositor);
+        wl_surface_set_user_data(surface.surface, &surface);
+        surface.layer = zwlr_layer_shell_v1_get_layer_surface(layerShell, surface.surface, output.output,
+                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, options.nameSpace.constData());
+        zwlr_layer_surface_v1_set_anchor(surface.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM
+                                                            | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT
+                                                            | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        // The whole output, panels included, and nothing moves aside for it.
+        zwlr_layer_surface_v1_set_exclusive_zone(surface.layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(surface.layer,
+                                                         options.takesInput
+                                                             ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                                                             : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+        static const zwlr_layer_surface_v1_listener layerListener = {
+            [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+                auto* surface = static_cast<Surface*>(data);
+                zwlr_layer_surface_v1_ack_configure(layer, serial);
+                const bool first = !surface->configured;
+                surface->size = QSize(int(width), int(height));
+                surface->configured = true;
+                Connection* connection = surface->connection;
+                if (first && connection->owner->onSurfaceReady) {
+                    connection->owner->onSurfaceReady(surface->id, surface->size);
+                }
+                connection->draw(*surface, true);
+            },
+            [](void* data, zwlr_layer_surface_v1*) {
+                // The compositor took the surface away (its output went): drawn no more.
+                auto* surface = static_cast<Surface*>(data);
+                surface->connection->destroySurface(*surface);
+            },
+        };
+        zwlr_layer_surface_v1_add_listener(surface.layer, &layerListener, &surface);
+        if (!options.takesInput) {
+            // An empty input region: every click goes to what lies below.
+            wl_region* region = wl_compositor_create_region(compositor);
+            wl_surface_set_input_region(surface.surface, region);
+            wl_region_destroy(region);
+        }
+        wl_surface_commit(surface.surface);
+    }
+
+    Buffer* freeBuffer(Surface& surface, QSize pixels)
+    {
+        for (auto it = surface.buffers.begin(); it != surface.buffers.end();) {
+            if (!it->busy && it->size != pixels) {
+                it = surface.buffers.erase(it);
+            } else if (!it->busy) {
+                return &*it;
+            } else {
+                ++it;
+            }
+        }
+        const int stride = pixels.width() * 4;
+        const size_t bytes = size_t(stride) * size_t(pixels.height());
+        const int fd = memfd_create(options.nameSpace.constData(), MFD_CLOEXEC);
+        if (fd < 0) {
+            return nullptr;
+        }
+        Buffer& buffer = surface.buffers.emplace_back();
+        buffer.size = pixels;
+        buffer.bytes = bytes;
+        if (ftruncate(fd, off_t(bytes)) == 0) {
+            buffer.data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        }
+        if (buffer.data == MAP_FAILED) {
+            close(fd);
+            surface.buffers.pop_back();
+            return nullptr;
+        }
+        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(bytes));
+        buffer.buffer = wl_shm_pool_create_buffer(pool, 0, pixels.width(), pixels.height(), stride, WL_SHM_FORMAT_ARGB8888);
+        wl_shm_pool_destroy(pool);
+        close(fd);
+        wl_buffer_add_listener(buffer.buffer, &bufferListener, &buffer);
+        return &buffer;
+    }
+
+    // `now`: draw even while a frame is on its way (a configure, or a surface without input).
+    void draw(Surface& surface, bool now = false)
+    {
+        if (!surface.configured || surface.size.isEmpty() || !surface.surface) {
+            return;
+        }
+        if (surface.frame && !now) {
+            surface.dirty = true;
+            return;
+        }
+        const int scale = std::max(1, surface.output ? surface.output->scale : 1);
+        const QSize pixels = surface.size * scale;
+        Buffer* buffer = freeBuffer(surface, pixels);
+        if (!buffer) {
+            return;
+        }
+        surface.dirty = false;
+        // ARGB8888 in memory is QImage's premultiplied ARGB32 on a little-endian machine.
+        QImage image(static_cast<uchar*>(buffer->data), pixels.width(), pixels.height(), pixels.width() * 4,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(scale);
+        if (painter) {
+            QPainter canvas(&image);
+            painter(canvas, surface.size, surface.id);
+        }
+        if (compositorVersion >= 3) {
+            wl_surface_set_buffer_scale(surface.surface, scale);
+        }
+        if (options.takesInput && !surface.frame) {
+            static const wl_callback_listener frameListener = {
+                [](void* data, wl_callback* callback, uint32_t) {
+                    auto* surface = static_cast<Surface*>(data);
+                    wl_callback_destroy(callback);
+                    surface->frame = nullptr;
+                    if (surface->dirty) {
+                        surface->connection->draw(*surface);
+                    }
+                },
+            };
+            surface.frame = wl_surface_frame(surface.surface);
+            wl_callback_add_listener(surface.frame, &frameListener, &surface);
+        }
+        wl_surface_attach(surface.surface, buffer->buffer, 0, 0);
+        wl_surface_damage(surface.surface, 0, 0, surface.size.width(), surface.size.height());
+        wl_surface_commit(surface.surface);
+        buffer->busy = true;
+        surface.drawn = true;
+        ++framesCommitted;
+        // A frame drawn while events are dispatched (a configure) must not wait for the next request.
+        flush();
+    }
+
+    void addOutput(uint32_t name, uint32_t version)
+    {
+        Output& output = outputs.emplace_back();
+        output.connection = this;
+        output.name = name;
+        output.output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+        static const wl_output_listener outputListener = {
+            [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {},
+            [](void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {},
+            [](void* data, wl_output*) {
+                // Every property of the output is in: redraw at its scale.
+                auto* output = static_cast<Output*>(data);
+                for (Surface& surface : output->connection->surfaces) {
+                    if (surface.output == output) {
+                        surface.connection->draw(surface, true);
+                    }
+                }
+            },
+            [](void* data, wl_output*, int32_t factor) { static_cast<Output*>(data)->scale = factor; },
+            [](void*, wl_output*, const char*) {},
+            [](void*, wl_output*, const char*) {},
+        };
+        wl_output_add_listener(output.output, &outputListener, &output);
+        if (shown && layerShell) {
+            createSurface(output);
+        }
+    }
+
+    void removeOutput(uint32_t name)
+    {
+        for (auto it = outputs.begin(); it != outputs.end(); ++it) {
+            if (it->name != name) {
+                continue;
+            }
+            for (auto surface = surfaces.begin(); surface != surfaces.end();) {
+                if (surface->output == &*it) {
+                    destroySurface(*surface);
+                    surface = surfaces.erase(surface);
+                } else {
+                    ++surface;
+                }
+            }
+            wl_output_destroy(it->output);
+            outputs.erase(it);
+            return;
+        }
+    }
+
+    Qt::KeyboardModifiers modifiers() const
+    {
+        Qt::KeyboardModifiers held;
+        if (!keyState) {
+            return held;
+        }
+        const auto active = [this](const char* name) {
+            return xkb_state_mod_name_is_active(keyState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+        };
+        held.setFlag(Qt::ShiftModifier, active(XKB_MOD_NAME_SHIFT));
+        held.setFlag(Qt::ControlModifier, active(XKB_MOD_NAME_CTRL));
+        held.setFlag(Qt::AltModifier, active(XKB_MOD_NAME_ALT));
+        return held;
+    }
+
+    void setCursor(uint32_t serial)
+    {
+        if (!cursorTheme) {
+            int scale = 1;
+            for (const Output& output : outputs) {
+                scale = std::max(scale, int(output.scale));
+            }
+            cursorTheme = wl_cursor_theme_load(nullptr, 24 * scale, shm);
+            cursorSurface = wl_compositor_create_surface(compositor);
+            if (cursorSurface && compositorVersion >= 3) {
+                wl_surface_set_buffer_scale(cursorSurface, scale);
+            }
+        }
+        wl_cursor* cursor = nullptr;
+        for (const char* name : {"crosshair", "cross", "left_ptr"}) {
+            if (cursorTheme && !cursor) {
+                cursor = wl_cursor_theme_get_cursor(cursorTheme, name);
+            }
+        }
+        wl_buffer* image = cursor && cursor->image_count > 0 ? wl_cursor_image_get_buffer(cursor->images[0]) : nullptr;
+        if (!image || !cursorSurface) {
+            wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+            return;
+        }
+        const int scale = std::max(1, int(cursor->images[0]->width) / 24);
+        wl_pointer_set_cursor(pointer, serial, cursorSurface, int32_t(cursor->images[0]->hotspot_x) / scale,
+                              int32_t(cursor->images[0]->hotspot_y) / scale);
+        wl_surface_attach(cursorSurface, image, 0, 0);
+        wl_surface_damage(cursorSurface, 0, 0, int32_t(cursor->images[0]->width), int32_t(cursor->images[0]->height));
+        wl_surface_commit(cursorSurface);
+    }
+
+    void seatCapabilities(uint32_t capabilities)
+    {
+        const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+        if (hasPointer && !pointer) {
+            pointer = wl_seat_get_pointer(seat);
+            static const wl_pointer_listener pointerListener = {
+                [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+                    auto* connection = static_cast<Connection*>(data);
+                    connection->pointerSurface = surface ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+                    connection->setCursor(serial);
+                    connection->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+                },
+                [](void* data, wl_pointer*, uint32_t, wl_surface*) {
+                    auto* connection = static_cast<Connection*>(data);
+                    connection->pointerSurface = nullptr;
+                    connection->buttons = {};
+                },
+                [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+                    static_cast<Connection*>(data)->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+                },
+                [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+                    static_cast<Connection*>(data)->pointerButton(qtButton(button), state == WL_POINTER_BUTTON_STATE_PRESSED);
+                },
+                [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
+                [](void*, wl_pointer*) {},
+                [](void*, wl_pointer*, uint32_t) {},
+                [](void*, wl_pointer*, uint32_t, uint32_t) {},
+                [](void*, wl_pointer*, uint32_t, int32_t) {},
+                [](void*, wl_pointer*, uint32_t, int32_t) {},
+            };
+            wl_pointer_add_listener(pointer, &pointerListener, this);
+        } else if (!hasPointer && pointer) {
+            wl_pointer_destroy(pointer);
+            pointer = nullptr;
+            pointerSurface = nullptr;
+        }
+        const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+        if (hasKeyboard && !keyboard) {
+            keyboard = wl_seat_get_keyboard(seat);
+            static const wl_keyboard_listener keyboardListener = {
+                [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+                    static_cast<Connection*>(data)->readKeymap(format, fd, size);
+                },
+                [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
+                [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
+                [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+                    static_cast<Connection*>(data)->keyChanged(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+                },
+                [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+                   uint32_t group) {
+                    auto* connection = static_cast<Connection*>(data);
+                    if (connection->keyState) {
+                        xkb_state_update_mask(connection->keyState, depressed, latched, locked, 0, 0, group);
+                    }
+                },
+                [](void*, wl_keyboard*, int32_t, int32_t) {},
+            };
+            wl_keyboard_add_listener(keyboard, &keyboardListener, this);
+        } else if (!hasKeyboard && keyboard) {
+            wl_keyboard_destroy(keyboard);
+            keyboard = nullptr;
+        }
+    }
+
+    void readKeymap(uint32_t format, int fd, uint32_t size)
+    {
+        // The compositor's keymap, so a C is a C on every layout.
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+            void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (text != MAP_FAILED) {
+                if (!xkb) {
+                    xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+                }
+                xkb_keymap* next = xkb ? xkb_keymap_new_from_buffer(xkb, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
+                                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                                       : nullptr;
+                munmap(text, size);
+                if (next) {
+                    if (keyState) {
+                        xkb_state_unref(keyState);
+                    }
+                    if (keymap) {
+                        xkb_keymap_unref(keymap);
+                    }
+                    keymap = next;
+                    keyState = xkb_state_new(keymap);
+                }
+            }
+        }
+        close(fd);
+    }
+
+    void keyChanged(uint32_t key, bool pressed)
+    {
+        if (!keyState || !owner->onKey) {
+            return;
+        }
+        // Wayland sends evdev codes; XKB's are 8 higher.
+        const int qt = qtKey(xkb_state_key_get_one_sym(keyState, key + 8));
+        if (qt != 0) {
+            owner->onKey(qt, modifiers(), pressed);
+        }
+    }
+
+    void pointerMoved(QPointF position)
+    {
+        pointerPosition = position;
+        if (pointerSurface && owner->onPointerMotion) {
+            owner->onPointerMotion(pointerSurface->id, position, buttons, modifiers());
+        }
+    }
+
+    void pointerButton(Qt::MouseButton button, bool pressed)
+    {
+        if (button == Qt::NoButton) {
+            return;
+        }
+        buttons.setFlag(button, pressed);
+        if (pointerSurface && owner->onPointerButton) {
+            owner->onPointerButton(pointerSurface->id, pointerPosition, button, pressed, buttons, modifiers());
+        }
+    }
+
+    void flush()
+    {
+        if (display) {
+            wl_display_flush(display);
+        }
+    }
+};
+
+std::unique_ptr<WaylandLayerShell> WaylandLayerShell::connect(const QByteArray& display, bool withSeat)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->display = wl_display_connect(display.isEmpty() ? nullptr : display.constData());
+    if (!connection->display) {
+        return nullptr;
+    }
+    connection->registry = wl_display_get_registry(connection->display);
+    static const wl_registry_listener registryListener = {
+        [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+            auto* connection = static_cast<Connection*>(data);
+            if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+                connection->compositorVersion = std::min(version, 4u);
+                connection->compositor = static_cast<wl_compositor*>(
+                    wl_registry_bind(registry, name, &wl_compositor_interface, connection->compositorVersion));
+            } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+                connection->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+            } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
+                connection->layerShell = static_cast<zwlr_layer_shell_v1*>(
+                    wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, std::min(version, 4u)));
+            } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
+                connection->addOutput(name, version);
+            } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !connection->seat &&
+                       connection->wantsSeat) {
+                // Version 1: the pointer and keyboard events overlays use, nothing they must answer.
+                connection->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+                static const wl_seat_listener seatListener = {
+                    [](void* data, wl_seat*, uint32_t capabilities) {
+                        static_cast<Connection*>(data)->seatCapabilities(capabilities);
+                    },
+                    [](void*, wl_seat*, const char*) {},
+                };
+                wl_seat_add_listener(connection->seat, &seatListener, connection);
+            }
+        },
+        [](void* data, wl_registry*, uint32_t name) { static_cast<Connection*>(data)->removeOutput(name); },
+    };
+    connection->wantsSeat = withSeat;
+    wl_registry_add_listener(connection->registry, &registryListener, connection.get());
+    // Globals, then the outputs' and seat's own properties: two round trips to a local compositor.
+    if (wl_display_roundtrip(connection->display) < 0 || wl_display_roundtrip(connection->display) < 0) {
+        return nullptr;
+    }
+    if (!connection->compositor || !connection->shm || !connection->layerShell || (withSeat && !connection->seat)) {
+        return nullptr;
+    }
+    return std::unique_ptr<WaylandLayerShell>(new WaylandLayerShell(std::move(connection)));
+}
+
+WaylandLayerShell::WaylandLayerShell(std::unique_ptr<Connection> connection) : m_connection(std::move(connection))
+{
+    m_connection->owner = this;
+    auto* notifier = new QSocketNotifier(wl_display_get_fd(m_connection->display), QSocketNotifier::Read, this);
+    QObject::connect(notifier, &QSocketNotifier::activated, this, &WaylandLayerShell::dispatch);
+}
+
+WaylandLayerShell::~WaylandLayerShell()
+{
+    // Surfaces going now tell nobody.
+    onSurfaceGone = nullptr;
+}
+
+void WaylandLayerShell::dispatch()
+{
+    wl_display* display = m_connection->display;
+    // The socket is readable, so reading does not block.
+    while (wl_display_prepare_read(display) != 0) {
+        wl_display_dispatch_pending(display);
+    }
+    if (wl_display_read_events(display) < 0) {
+        qWarning("An overlay's Wayland connection failed: %s", std::strerror(wl_display_get_error(display)));
+        if (auto* notifier = findChild<QSocketNotifier*>()) {
+            notifier->setEnabled(false);
+        }
+        return;
+    }
+    wl_display_dispatch_pending(display);
+    m_connection->flush();
+}
+
+void WaylandLayerShell::show(const SurfaceOptions& options, Painter painter)
+{
+    Connection& connection = *m_connection;
+    connection.painter = std::move(painter);
+    if (!connection.shown) {
+        connection.options = options;
+        connection.shown = true;
+        for (Connection::Output& output : connection.outputs) {
+            connection.createSurface(output);
+        }
+    } else {
+        redraw();
+    }
+    connection.flush();
+}
+
+void WaylandLayerShell::redraw()
+{
+    if (!m_connection->shown) {
+        return;
+    }
+    for (Connection::Surface& surface : m_connection->surfaces) {
+        m_connection->draw(surface, !m_connection->options.takesInput);
+    }
+    m_connection->flush();
+}
+
+void WaylandLayerShell::hide()
+{
+    m_connection->shown = false;
+    m_connection->destroyAllSurfaces();
+    m_connection->flush();
+}
+
+bool WaylandLayerShell::isShown() const
+{
+    return m_connection->shown;
+}
+
+int WaylandLayerShell::outputCount() const
+{
+    return int(m_connection->outputs.size());
+}
+
+int WaylandLayerShell::framesCommitted() const
+{
+    return m_connection->framesCommitted;
+}
+
+bool WaylandLayerShell::waitUntilDrawn(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto drawn = [this] {
+        for (const Connection::Surface& surface : m_connection->surfaces) {
+            if (!surface.drawn || surface.dirty) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (!drawn() && timer.elapsed() < timeoutMs) {
+        if (wl_display_roundtrip(m_connection->display) < 0) {
+            return false;
+        }
+    }
+    return drawn();
+}

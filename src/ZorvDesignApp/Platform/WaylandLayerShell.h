@@ -1,0 +1,69 @@
+#pragma once
+
+// Overlays as wlr-layer-shell surfaces (sway, Hyprland, KWin), on a Wayland connection of their
+// own, since Qt 6.4 on Debian offers no route to the protocol: one surface per output on the
+// overlay layer, painted with QPainter into shared-memory buffers at the output's scale. A surface
+// either lets every click and key through (the grid) or takes the pointer and, exclusively, the
+// keyboard (the ruler), reporting input in its own logical coordinates.
+
+#include <QObject>
+#include <QPointF>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+class WaylandLayerShell : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct SurfaceOptions
+    {
+        QByteArray nameSpace; // "zorvdesign-grid"
+        bool takesInput = false;
+    };
+    // Paints one surface; the painter is set to logical coordinates and starts transparent.
+    using Painter = std::function<void(QPainter& painter, QSize logicalSize, int surface)>;
+
+    // Nothing when there is no Wayland display or it offers no layer shell (GNOME, weston), or,
+    // for `withSeat`, no seat to take input from.
+    static std::unique_ptr<WaylandLayerShell> connect(const QByteArray& display = {}, bool withSeat = false);
+    ~WaylandLayerShell() override;
+
+    // One surface per output, now and for outputs that come later, drawn with `painter`.
+    void show(const SurfaceOptions& options, Painter painter);
+    // Draws every surface again: at once for those that let input through, at the compositor's
+    // next frame for those that take it (a pointer moves faster than frames are shown).
+    void redraw();
+    void hide();
+    bool isShown() const;
+
+    // Told when a surface has its size (the first configure) and when it goes.
+    std::function<void(int surface, QSize logicalSize)> onSurfaceReady;
+    std::function<void(int surface)> onSurfaceGone;
+    // Input on surfaces that take it: pointer positions in the surface's logical coordinates.
+    std::function<void(int surface, QPointF position, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)>
+        onPointerMotion;
+    std::function<void(int surface, QPointF position, Qt::MouseButton button, bool pressed, Qt::MouseButtons buttons,
+                       Qt::KeyboardModifiers modifiers)>
+        onPointerButton;
+    // Keys as Qt names them (only those overlays use), with the modifiers held.
+    std::function<void(int key, Qt::KeyboardModifiers modifiers, bool pressed)> onKey;
+
+    // For tests: outputs known, and frames the compositor has been handed so far.
+    int outputCount() const;
+    int framesCommitted() const;
+    // Waits (dispatching this connection only) until every shown surface has drawn its frame.
+    bool waitUntilDrawn(int timeoutMs);
+
+    struct Connection;
+
+private:
+    explicit WaylandLayerShell(std::unique_ptr<Connection> connection);
+    void dispatch();
+
+    std::unique_ptr<Connection> m_connection;
+};
