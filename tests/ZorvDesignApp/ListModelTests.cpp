@@ -7,6 +7,7 @@
 #include "ZorvDesignApp/ViewModels/DiffingListModel.h"
 #include "ZorvDesignApp/ViewModels/FontListModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -90,9 +91,11 @@ TEST(DiffingListModel, MovesBetweenListsWithTheFewestSignals)
         EXPECT_EQ(model.resets, c.resets);
         EXPECT_EQ(model.changed, c.changed);
     }
-    // Any two lists: the model always ends up holding exactly the new one.
+    // Any two lists: the model always ends up holding exactly the new one, and every signal on the
+    // way keeps the item model's contract (Qt's own checker aborts the run otherwise).
     QRandomGenerator random(7);
     RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (int round = 0; round < 500; ++round) {
         std::vector<Row> next;
         for (int key = 0; key < 30; ++key) {
