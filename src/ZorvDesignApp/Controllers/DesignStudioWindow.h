@@ -1,0 +1,38 @@
+#pragma once
+
+// The studio's top-level window: the studio view under a unified title bar, kept out of the
+// taskbar on request (with the sheets opened over it), hidden rather than closed, and its frame
+// saved once a move or resize settles.
+
+#include <QWidget>
+
+class DesignStudioViewModel;
+class MainDesignStudioView;
+class QTimer;
+
+class DesignStudioWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DesignStudioWindow(DesignStudioViewModel& viewModel);
+    ~DesignStudioWindow() override;
+    MainDesignStudioView* view() const { return m_view; }
+    void setSkipTaskbar(bool skip);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void saveFrame();
+    // A drag or resize sends many events; the frame is written once they stop.
+    void scheduleFrameSave();
+    MainDesignStudioView* m_view = nullptr;
+    QTimer* m_frameSave = nullptr;
+    bool m_skipTaskbar = false;
+};
