@@ -4,6 +4,7 @@
 
 #include "ZorvDesignApp/Overlays/GuideGridPainter.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
+#include "GrimScreenshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,18 +19,6 @@
 
 namespace {
 
-QImage screenshot(const QTemporaryDir& dir, const QString& name)
-{
-    const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".png"));
-    QProcess grim;
-    grim.start(QStringLiteral("grim"), {path});
-    if (!grim.waitForFinished(10000) || grim.exitCode() != 0) {
-        ADD_FAILURE() << "grim: " << grim.readAllStandardError().constData();
-        return {};
-    }
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
-
 // Lets the compositor show what was committed before a screenshot is taken.
 void settle(WaylandLayerGridOverlay& grid)
 {
@@ -40,11 +29,6 @@ void settle(WaylandLayerGridOverlay& grid)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);
     }
-}
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 } // namespace
@@ -61,7 +45,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     EXPECT_EQ(grid->outputCount(), 1);
     EXPECT_TRUE(grid->passesClicksToEveryWindow());
 
-    const QImage before = screenshot(dir, QStringLiteral("before"));
+    const QImage before = grimScreenshot(dir, QStringLiteral("before"));
     ASSERT_EQ(before.size(), QSize(800, 600) * scale);
 
     DesignGridConfig config;
@@ -69,7 +53,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     grid->show(config);
     ASSERT_TRUE(grid->waitUntilDrawn(5000));
     settle(*grid);
-    const QImage shown = screenshot(dir, QStringLiteral("shown"));
+    const QImage shown = grimScreenshot(dir, QStringLiteral("shown"));
     ASSERT_EQ(shown.size(), before.size());
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-sway-%1x.png").arg(scale)));
@@ -107,7 +91,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
 
     grid->hide();
     settle(*grid);
-    const QImage hidden = screenshot(dir, QStringLiteral("hidden"));
+    const QImage hidden = grimScreenshot(dir, QStringLiteral("hidden"));
     int left = 0;
     for (int y = 0; y < hidden.height(); y += 7) {
         for (int x = 0; x < hidden.width(); x += 3) {

@@ -3,6 +3,7 @@
 // typed by wtype. Screenshots are taken with grim.
 
 #include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
+#include "GrimScreenshots.h"
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -23,18 +24,6 @@
 #include <cstring>
 
 namespace {
-
-QImage screenshot(const QTemporaryDir& dir, const QString& name)
-{
-    const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".png"));
-    QProcess grim;
-    grim.start(QStringLiteral("grim"), {path});
-    if (!grim.waitForFinished(10000) || grim.exitCode() != 0) {
-        ADD_FAILURE() << "grim: " << grim.readAllStandardError().constData();
-        return {};
-    }
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
 
 // Runs the event loop (and with it the ruler's connection) for a while.
 void pump(int milliseconds)
@@ -143,10 +132,7 @@ int changedPixels(const QImage& a, const QImage& b, QRect skip = {})
             if (skip.contains(x, y)) {
                 continue;
             }
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            changed += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                 std::abs(qBlue(p) - qBlue(q))}) > 3;
+            changed += channelDistance(a.pixel(x, y), b.pixel(x, y)) > 3;
         }
     }
     return changed;
@@ -170,13 +156,13 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     ruler->onCopyMeasurement = [&copied](const PixelMeasurement& m) { copied.push_back(m); };
     ruler->onDismissed = [&dismissed] { ++dismissed; };
 
-    const QImage before = screenshot(dir, QStringLiteral("before"));
+    const QImage before = grimScreenshot(dir, QStringLiteral("before"));
     ASSERT_EQ(before.size(), QSize(800, 600) * scale);
     ruler->show(QStringLiteral("#FF6B9D"), false);
     ASSERT_TRUE(ruler->waitUntilDrawn(5000));
     pump(300);
     EXPECT_EQ(ruler->surfaceCount(), 1);
-    const QImage shown = screenshot(dir, QStringLiteral("shown"));
+    const QImage shown = grimScreenshot(dir, QStringLiteral("shown"));
     // The whole output is dimmed: the corners too.
     for (const QPoint corner : {QPoint(2, 2), QPoint(shown.width() - 3, 2), QPoint(2, shown.height() - 3)}) {
         EXPECT_LT(qGray(shown.pixel(corner)), qGray(before.pixel(corner))) << corner.x() << "," << corner.y();
@@ -197,7 +183,7 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     EXPECT_EQ(measured.back().height, 150);
     ASSERT_TRUE(ruler->waitUntilDrawn(5000));
     pump(200);
-    const QImage measuring = screenshot(dir, QStringLiteral("measuring"));
+    const QImage measuring = grimScreenshot(dir, QStringLiteral("measuring"));
     EXPECT_GT(changedPixels(measuring, shown), 50) << "the selection and its card are drawn";
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         measuring.save(QDir(keep).filePath(QStringLiteral("wayland-ruler-sway-%1x.png").arg(scale)));
@@ -212,7 +198,7 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     EXPECT_FALSE(ruler->isShown());
     pump(300);
     const QRect cursor(QPoint(400 - 8, 300 - 8) * scale, QSize(64, 64) * scale);
-    EXPECT_EQ(changedPixels(screenshot(dir, QStringLiteral("hidden")), before, cursor), 0) << "dismissed means gone";
+    EXPECT_EQ(changedPixels(grimScreenshot(dir, QStringLiteral("hidden")), before, cursor), 0) << "dismissed means gone";
 
     // Shown again, a right click dismisses too.
     ruler->show(QStringLiteral("#FF6B9D"), true);

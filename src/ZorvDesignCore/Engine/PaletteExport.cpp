@@ -7,31 +7,48 @@
 #include <cstring>
 
 namespace PaletteFileFormatCases {
+namespace {
+
+struct Case
+{
+    PaletteFileFormat format;
+    const char* raw;
+    const char* suffix;
+    const char* name;
+};
+
+// In the order menus and the command line list them.
+constexpr Case cases[] = {
+    {PaletteFileFormat::gpl, "gpl", "gpl", "GIMP / Inkscape palette"},
+    {PaletteFileFormat::ase, "ase", "ase", "Adobe Swatch Exchange"},
+    {PaletteFileFormat::css, "css", "css", "CSS custom properties"},
+    {PaletteFileFormat::tailwind3, "tailwind3", "js", "Tailwind 3 theme"},
+    {PaletteFileFormat::tailwind4, "tailwind4", "css", "Tailwind 4 theme"},
+    {PaletteFileFormat::dtcg, "dtcg", "tokens.json", "Design Tokens (DTCG)"},
+};
+
+const Case& caseOf(PaletteFileFormat format)
+{
+    for (const Case& c : cases) {
+        if (c.format == format) {
+            return c;
+        }
+    }
+    return cases[0];
+}
+
+} // namespace
 
 QString rawValue(PaletteFileFormat format)
 {
-    switch (format) {
-    case PaletteFileFormat::gpl:
-        return QStringLiteral("gpl");
-    case PaletteFileFormat::ase:
-        return QStringLiteral("ase");
-    case PaletteFileFormat::css:
-        return QStringLiteral("css");
-    case PaletteFileFormat::tailwind3:
-        return QStringLiteral("tailwind3");
-    case PaletteFileFormat::tailwind4:
-        return QStringLiteral("tailwind4");
-    case PaletteFileFormat::dtcg:
-        return QStringLiteral("dtcg");
-    }
-    return {};
+    return QString::fromLatin1(caseOf(format).raw);
 }
 
 std::optional<PaletteFileFormat> fromRawValue(const QString& text)
 {
-    for (PaletteFileFormat format : allCases()) {
-        if (rawValue(format) == text) {
-            return format;
+    for (const Case& c : cases) {
+        if (text == QLatin1String(c.raw)) {
+            return c.format;
         }
     }
     return std::nullopt;
@@ -39,47 +56,24 @@ std::optional<PaletteFileFormat> fromRawValue(const QString& text)
 
 const std::vector<PaletteFileFormat>& allCases()
 {
-    static const std::vector<PaletteFileFormat> cases{PaletteFileFormat::gpl,       PaletteFileFormat::ase,
-                                                      PaletteFileFormat::css,       PaletteFileFormat::tailwind3,
-                                                      PaletteFileFormat::tailwind4, PaletteFileFormat::dtcg};
-    return cases;
+    static const std::vector<PaletteFileFormat> all = [] {
+        std::vector<PaletteFileFormat> formats;
+        for (const Case& c : cases) {
+            formats.push_back(c.format);
+        }
+        return formats;
+    }();
+    return all;
 }
 
 QString fileSuffix(PaletteFileFormat format)
 {
-    switch (format) {
-    case PaletteFileFormat::gpl:
-        return QStringLiteral("gpl");
-    case PaletteFileFormat::ase:
-        return QStringLiteral("ase");
-    case PaletteFileFormat::css:
-    case PaletteFileFormat::tailwind4:
-        return QStringLiteral("css");
-    case PaletteFileFormat::tailwind3:
-        return QStringLiteral("js");
-    case PaletteFileFormat::dtcg:
-        return QStringLiteral("tokens.json");
-    }
-    return {};
+    return QString::fromLatin1(caseOf(format).suffix);
 }
 
 QString displayName(PaletteFileFormat format)
 {
-    switch (format) {
-    case PaletteFileFormat::gpl:
-        return QStringLiteral("GIMP / Inkscape palette");
-    case PaletteFileFormat::ase:
-        return QStringLiteral("Adobe Swatch Exchange");
-    case PaletteFileFormat::css:
-        return QStringLiteral("CSS custom properties");
-    case PaletteFileFormat::tailwind3:
-        return QStringLiteral("Tailwind 3 theme");
-    case PaletteFileFormat::tailwind4:
-        return QStringLiteral("Tailwind 4 theme");
-    case PaletteFileFormat::dtcg:
-        return QStringLiteral("Design Tokens (DTCG)");
-    }
-    return {};
+    return QString::fromLatin1(caseOf(format).name);
 }
 
 QString nameFilter(PaletteFileFormat format)
