@@ -3,6 +3,7 @@
 // What the headless compositor shows, taken with grim, and how far two pixels of it differ.
 
 #include <QDir>
+#include <QRect>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,4 +29,19 @@ inline QImage grimScreenshot(const QTemporaryDir& dir, const QString& name)
 inline int channelDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Pixels that differ, outside `skip` (the compositor's own cursor, drawn into the screenshot).
+inline int changedSamples(const QImage& a, const QImage& b, QRect skip = {})
+{
+    int changed = 0;
+    for (int y = 0; y < a.height(); y += 7) {
+        for (int x = 0; x < a.width(); x += 3) {
+            if (skip.contains(x, y)) {
+                continue;
+            }
+            changed += channelDistance(a.pixel(x, y), b.pixel(x, y)) > 3;
+        }
+    }
+    return changed;
 }

@@ -68,19 +68,34 @@ void FrozenScreenColorSampler::pick(Handler handler)
     }
     m_handler = std::move(handler);
     const QPoint pointer = QCursor::pos();
+    QList<SamplerScreenWindow*> created;
     for (const ScreenCapture& capture : captures) {
         auto* window = new SamplerScreenWindow(*this, capture);
         window->setGeometry(capture.geometry);
         window->setPointer(capture.geometry.contains(pointer) ? QPointF(pointer - capture.geometry.topLeft())
                                                               : QPointF(capture.geometry.width() / 2.0,
                                                                         capture.geometry.height() / 2.0));
-        OverlayWindows::present(*window, OverlayWindows::Level::colorSampler);
-        if (capture.geometry.contains(pointer)) {
-            window->activateWindow();
-            window->setFocus();
+        if (m_present) {
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        } else {
+            OverlayWindows::present(*window, OverlayWindows::Level::colorSampler);
+            if (capture.geometry.contains(pointer)) {
+                window->activateWindow();
+                window->setFocus();
+            }
         }
         m_windows.append(window);
+        created.append(window);
     }
+    if (m_present) {
+        m_present(created);
+    }
+}
+
+void FrozenScreenColorSampler::setPresenter(Presenter present, std::function<void()> dismiss)
+{
+    m_present = std::move(present);
+    m_dismiss = std::move(dismiss);
 }
 
 void FrozenScreenColorSampler::setArea(int pixels)
@@ -112,6 +127,9 @@ void FrozenScreenColorSampler::finish(std::optional<DesignRGBColor> color)
     Handler handler = std::move(m_handler);
     m_handler = nullptr;
     const auto windows = std::exchange(m_windows, {});
+    if (m_dismiss && !windows.isEmpty()) {
+        m_dismiss();
+    }
     for (const auto& window : windows) {
         if (window) {
             window->hide();

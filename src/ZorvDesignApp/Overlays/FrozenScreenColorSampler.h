@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QWidget>
 
+class SamplerScreenWindow;
+
 class FrozenScreenColorSampler : public ScreenColorSampler
 {
     Q_OBJECT
@@ -37,6 +39,12 @@ public:
     // One size up or down the list, within it.
     void stepArea(int direction);
 
+    // Where the screens' windows are shown: as X11 overlay windows unless a presenter is set
+    // (the Wayland layer shell draws them on its own surfaces and forwards their input), told
+    // again when the pick ends.
+    using Presenter = std::function<void(const QList<SamplerScreenWindow*>& windows)>;
+    void setPresenter(Presenter present, std::function<void()> dismiss);
+
     bool isPicking() const { return !m_windows.isEmpty(); }
     QList<QWidget*> windows() const;
 
@@ -45,6 +53,8 @@ public:
 
 private:
     Capture m_capture;
+    Presenter m_present;
+    std::function<void()> m_dismiss;
     Handler m_handler;
     int m_area = 1;
     QList<QPointer<QWidget>> m_windows;

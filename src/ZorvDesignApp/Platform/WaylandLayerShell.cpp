@@ -4,6 +4,7 @@
 #define namespace layer_namespace
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
+#include "wlr-screencopy-unstable-v1-client-protocol.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,6 +17,7 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <sys/mman.h>
@@ -69,6 +71,10 @@ int qtKey(xkb_keysym_t sym)
         return Qt::Key_Up;
     case XKB_KEY_Down:
         return Qt::Key_Down;
+    case XKB_KEY_bracketleft:
+        return Qt::Key_BracketLeft;
+    case XKB_KEY_bracketright:
+        return Qt::Key_BracketRight;
     case XKB_KEY_Shift_L:
     case XKB_KEY_Shift_R:
         return Qt::Key_Shift;
@@ -125,6 +131,7 @@ struct WaylandLayerShell::Connection
     uint32_t compositorVersion = 0;
     wl_shm* shm = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
+    zwlr_screencopy_manager_v1* screencopy = nullptr;
     std::list<Output> outputs;
     std::list<Surface> surfaces;
     SurfaceOptions options;
@@ -179,6 +186,9 @@ struct WaylandLayerShell::Connection
         }
         if (layerShell) {
             zwlr_layer_shell_v1_destroy(layerShell);
+        }
+        if (screencopy) {
+            zwlr_screencopy_manager_v1_destroy(screencopy);
         }
         if (shm) {
             wl_shm_destroy(shm);
@@ -610,6 +620,9 @@ std::unique_ptr<WaylandLayerShell> WaylandLayerShell::connect(const QByteArray& 
             } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
                 connection->layerShell = static_cast<zwlr_layer_shell_v1*>(
                     wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, std::min(version, 4u)));
+            } else if (std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name) == 0) {
+                connection->screencopy = static_cast<zwlr_screencopy_manager_v1*>(
+                    wl_registry_bind(registry, name, &zwlr_screencopy_manager_v1_interface, 1));
             } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
                 connection->addOutput(name, version);
             } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !connection->seat &&
@@ -709,6 +722,23 @@ bool WaylandLayerShell::isShown() const
     return m_connection->shown;
 }
 
+int WaylandLayerShell::outputIndexOf(int surface) const
+{
+    for (const Connection::Surface& shown : m_connection->surfaces) {
+        if (shown.id != surface) {
+            continue;
+        }
+        int index = 0;
+        for (const Connection::Output& output : m_connection->outputs) {
+            if (&output == shown.output) {
+                return index;
+            }
+            ++index;
+        }
+    }
+    return -1;
+}
+
 int WaylandLayerShell::outputCount() const
 {
     return int(m_connection->outputs.size());
@@ -717,6 +747,121 @@ int WaylandLayerShell::outputCount() const
 int WaylandLayerShell::framesCommitted() const
 {
     return m_connection->framesCommitted;
+}
+
+namespace {
+
+// One output's copy on its way: the compositor names the buffer it wants, we hand one over, and
+// it says when the picture is in.
+struct Copy
+{
+    wl_shm* shm = nullptr;
+    zwlr_screencopy_frame_v1* frame = nullptr;
+    Buffer buffer;
+    uint32_t format = 0;
+    uint32_t stride = 0;
+    bool yInverted = false;
+    bool done = false;
+    bool failed = false;
+};
+
+QImage::Format imageFormat(uint32_t shmFormat)
+{
+    switch (shmFormat) {
+    case WL_SHM_FORMAT_ARGB8888:
+        return QImage::Format_ARGB32_Premultiplied;
+    case WL_SHM_FORMAT_XRGB8888:
+        return QImage::Format_RGB32;
+    case WL_SHM_FORMAT_ABGR8888:
+        return QImage::Format_RGBA8888_Premultiplied;
+    case WL_SHM_FORMAT_XBGR8888:
+        return QImage::Format_RGBX8888;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
+} // namespace
+
+QList<QImage> WaylandLayerShell::captureOutputs()
+{
+    Connection& connection = *m_connection;
+    QList<QImage> images;
+    if (!connection.screencopy) {
+        return images;
+    }
+    std::list<Copy> copies;
+    for (Connection::Output& output : connection.outputs) {
+        Copy& copy = copies.emplace_back();
+        copy.shm = connection.shm;
+        copy.frame = zwlr_screencopy_manager_v1_capture_output(connection.screencopy, 0, output.output);
+        static const zwlr_screencopy_frame_v1_listener frameListener = {
+            [](void* data, zwlr_screencopy_frame_v1* frame, uint32_t format, uint32_t width, uint32_t height,
+               uint32_t stride) {
+                auto* copy = static_cast<Copy*>(data);
+                const size_t bytes = size_t(stride) * height;
+                const int fd = memfd_create("zorvdesign-sampler", MFD_CLOEXEC);
+                if (imageFormat(format) == QImage::Format_Invalid || fd < 0 || ftruncate(fd, off_t(bytes)) != 0) {
+                    if (fd >= 0) {
+                        close(fd);
+                    }
+                    copy->failed = true;
+                    return;
+                }
+                copy->buffer.data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+                if (copy->buffer.data == MAP_FAILED) {
+                    close(fd);
+                    copy->failed = true;
+                    return;
+                }
+                copy->buffer.bytes = bytes;
+                copy->buffer.size = QSize(int(width), int(height));
+                copy->format = format;
+                copy->stride = stride;
+                wl_shm_pool* pool = wl_shm_create_pool(copy->shm, fd, int32_t(bytes));
+                copy->buffer.buffer =
+                    wl_shm_pool_create_buffer(pool, 0, int32_t(width), int32_t(height), int32_t(stride), format);
+                wl_shm_pool_destroy(pool);
+                close(fd);
+                zwlr_screencopy_frame_v1_copy(frame, copy->buffer.buffer);
+            },
+            [](void* data, zwlr_screencopy_frame_v1*, uint32_t flags) {
+                static_cast<Copy*>(data)->yInverted = flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT;
+            },
+            [](void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) { static_cast<Copy*>(data)->done = true; },
+            [](void* data, zwlr_screencopy_frame_v1*) { static_cast<Copy*>(data)->failed = true; },
+        };
+        zwlr_screencopy_frame_v1_add_listener(copy.frame, &frameListener, &copy);
+    }
+    // A copy takes the compositor's next frame; two seconds is a compositor that will not answer.
+    QElapsedTimer timer;
+    timer.start();
+    const auto pending = [&copies] {
+        return std::any_of(copies.begin(), copies.end(), [](const Copy& copy) { return !copy.done && !copy.failed; });
+    };
+    while (pending() && timer.elapsed() < 2000) {
+        if (wl_display_roundtrip(connection.display) < 0) {
+            break;
+        }
+    }
+    auto output = connection.outputs.begin();
+    for (Copy& copy : copies) {
+        QImage image;
+        if (copy.done && !copy.failed) {
+            const QImage shared(static_cast<const uchar*>(copy.buffer.data), copy.buffer.size.width(),
+                                copy.buffer.size.height(), qsizetype(copy.stride), imageFormat(copy.format));
+            // A picture of its own: the shared memory goes with the copy.
+            image = shared.format() == QImage::Format_RGB32 ? shared.copy() : shared.convertToFormat(QImage::Format_RGB32);
+            if (copy.yInverted) {
+                image.mirror(false, true);
+            }
+            image.setDevicePixelRatio(std::max(1, int(output->scale)));
+        }
+        zwlr_screencopy_frame_v1_destroy(copy.frame);
+        images.append(image);
+        ++output;
+    }
+    return images;
 }
 
 bool WaylandLayerShell::waitUntilDrawn(int timeoutMs)

@@ -6,6 +6,8 @@
 // either lets every click and key through (the grid) or takes the pointer and, exclusively, the
 // keyboard (the ruler), reporting input in its own logical coordinates.
 
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QSize>
@@ -52,6 +54,14 @@ public:
         onPointerButton;
     // Keys as Qt names them (only those overlays use), with the modifiers held.
     std::function<void(int key, Qt::KeyboardModifiers modifiers, bool pressed)> onKey;
+
+    // Each output's picture as the compositor shows it now (without the pointer), in device
+    // pixels with the output's scale as device pixel ratio, in the order surfaces are made; empty
+    // when the compositor offers no screen copy. Waits for the copies, a frame or two.
+    QList<QImage> captureOutputs();
+
+    // The position in the output list (as captureOutputs orders them) of a surface's output.
+    int outputIndexOf(int surface) const;
 
     // For tests: outputs known, and frames the compositor has been handed so far.
     int outputCount() const;

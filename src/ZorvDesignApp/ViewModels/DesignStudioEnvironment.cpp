@@ -7,6 +7,7 @@
 #include "ZorvDesignApp/Platform/QtRulerOverlay.h"
 #include "ZorvDesignApp/Platform/QtTimerSource.h"
 #include "ZorvDesignApp/Platform/SuiteLiveTilePublisher.h"
+#include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
@@ -65,7 +66,14 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     if (!environment.guideOverlay) {
         environment.guideOverlay = std::make_unique<QtGuideOverlay>();
     }
-    environment.colorSampler = ScreenColorSampler::create();
+    // On wlroots compositors the eyedropper freezes the outputs itself, loupe and keys included;
+    // elsewhere on Wayland the desktop's picker portal. ZORV_WAYLAND_SAMPLER=off keeps the portal.
+    if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
+        environment.colorSampler = WaylandLayerColorSampler::create();
+    }
+    if (!environment.colorSampler) {
+        environment.colorSampler = ScreenColorSampler::create();
+    }
     environment.loginItem = std::make_unique<XdgLoginItem>();
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
     environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));

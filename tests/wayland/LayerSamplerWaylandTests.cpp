@@ -1,0 +1,88 @@
+// The eyedropper on layer-shell surfaces in a real (headless) sway: each output is copied through
+// the compositor and shown frozen; a click picks the very pixel a screenshot shows there, keys
+// change the area and pick or cancel, and nothing stays on screen after.
+
+#include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
+#include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
+#include "GrimScreenshots.h"
+#include "WaylandInput.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <linux/input-event-codes.h>
+
+TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh)";
+    }
+    const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    QTemporaryDir dir;
+    const QImage desktop = grimScreenshot(dir, QStringLiteral("desktop"));
+    // Something to pick from: the grid's tinted columns over the desktop.
+    auto grid = WaylandLayerGridOverlay::create();
+    ASSERT_TRUE(grid);
+    DesignGridConfig config;
+    config.opacity = 0.6;
+    grid->show(config);
+    ASSERT_TRUE(grid->waitUntilDrawn(5000));
+    pumpEvents(300);
+    const QImage screen = grimScreenshot(dir, QStringLiteral("screen"));
+
+    auto sampler = WaylandLayerColorSampler::create();
+    ASSERT_TRUE(sampler) << "sway offers the layer shell, a seat and screen copies";
+    std::vector<ScreenColorSampler::Outcome> outcomes;
+    const auto handler = [&outcomes](const ScreenColorSampler::Outcome& outcome) { outcomes.push_back(outcome); };
+
+    VirtualPointer pointer;
+    ASSERT_TRUE(pointer.isValid());
+    pointer.moveTo(10, 10);
+    sampler->pick(handler);
+    grid->hide(); // the frozen picture keeps it
+    ASSERT_TRUE(sampler->isPicking());
+    ASSERT_TRUE(sampler->waitUntilDrawn(5000));
+    pumpEvents(200);
+    const QImage frozen = grimScreenshot(dir, QStringLiteral("frozen"));
+    if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
+        pointer.moveTo(250, 200);
+        pumpEvents(300);
+        grimScreenshot(dir, QStringLiteral("loupe")).save(QDir(keep).filePath(QStringLiteral("wayland-sampler-sway-%1x.png").arg(scale)));
+    }
+    // The grid, gone from the screen, is still on the frozen surfaces (away from the loupe).
+    EXPECT_EQ(frozen.pixel(QPoint(700, 500) * scale), screen.pixel(QPoint(700, 500) * scale));
+
+    const QPoint spot(123, 321);
+    pointer.moveTo(spot.x(), spot.y());
+    pumpEvents(100);
+    pointer.button(BTN_LEFT, true);
+    pointer.button(BTN_LEFT, false);
+    pumpEvents(300);
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0].color);
+    const QRgb expected = screen.pixel(spot * scale);
+    EXPECT_EQ(outcomes[0].color->hexString(), DesignRGBColor::fromRGB255(qRed(expected), qGreen(expected), qBlue(expected)).hexString());
+    EXPECT_FALSE(sampler->isPicking());
+    pumpEvents(300);
+    const QRect cursor(QPoint(spot.x() - 8, spot.y() - 8) * scale, QSize(64, 64) * scale);
+    EXPECT_EQ(changedSamples(grimScreenshot(dir, QStringLiteral("after")), desktop, cursor), 0) << "picked means gone";
+
+    // Keys: a larger area, then Return picks; Esc cancels.
+    sampler->pick(handler);
+    ASSERT_TRUE(sampler->waitUntilDrawn(5000));
+    pumpEvents(200);
+    typeKey(QStringLiteral("bracketright"));
+    typeKey(QStringLiteral("Return"));
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[1].color.has_value());
+    EXPECT_EQ(outcomes[1].area, 3);
+    sampler->pick(handler);
+    ASSERT_TRUE(sampler->waitUntilDrawn(5000));
+    pumpEvents(200);
+    typeKey(QStringLiteral("Escape"));
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_FALSE(outcomes[2].color.has_value());
+    EXPECT_FALSE(sampler->isPicking());
+}
