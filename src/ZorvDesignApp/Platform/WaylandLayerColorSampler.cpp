@@ -12,8 +12,8 @@
 std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const QByteArray& display)
 {
     auto shell = WaylandLayerShell::connect(display, true);
-    // A first copy proves the compositor offers screen copies (KWin, for one, does not).
-    if (!shell || shell->captureOutputs().isEmpty()) {
+    // Screen copies are a wlroots protocol (KWin, for one, offers none: there the portal picks).
+    if (!shell || !shell->offersScreenCopy()) {
         return nullptr;
     }
     return std::unique_ptr<WaylandLayerColorSampler>(new WaylandLayerColorSampler(std::move(shell)));

@@ -783,6 +783,11 @@ QImage::Format imageFormat(uint32_t shmFormat)
 
 } // namespace
 
+bool WaylandLayerShell::offersScreenCopy() const
+{
+    return m_connection->screencopy != nullptr;
+}
+
 QList<QImage> WaylandLayerShell::captureOutputs()
 {
     Connection& connection = *m_connection;

@@ -59,6 +59,7 @@ public:
     // pixels with the output's scale as device pixel ratio, in the order surfaces are made; empty
     // when the compositor offers no screen copy. Waits for the copies, a frame or two.
     QList<QImage> captureOutputs();
+    bool offersScreenCopy() const;
 
     // The position in the output list (as captureOutputs orders them) of a surface's output.
     int outputIndexOf(int surface) const;
