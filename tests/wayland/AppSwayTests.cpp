@@ -168,6 +168,7 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on a wlroots compositor"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: frozen outputs on layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on a wlroots compositor; bind in the desktop or compositor: "
                                               "Ctrl+Alt+R: "))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));

@@ -82,6 +82,7 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
                              : QStringLiteral("Laser ruler: an X11 window through Xwayland"),
                          QStringLiteral("overlay"));
     }
+    vm.logger().info(QStringLiteral("Eyedropper: ") + vm.colorSamplerRoute(), QStringLiteral("overlay"));
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
     // An exception that escapes a handler is logged and shown; the app and its work stay.
     ZorvGuardedApplication::setExceptionReporter([model = QPointer<DesignStudioViewModel>(&vm)](const QString& what) {

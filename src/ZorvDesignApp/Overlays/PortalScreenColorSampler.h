@@ -20,6 +20,7 @@ public:
     ~PortalScreenColorSampler() override;
 
     void pick(Handler handler) override;
+    QString route() const override { return QStringLiteral("the desktop's color picker portal"); }
     bool isPicking() const { return bool(m_handler); }
 
 private Q_SLOTS:

@@ -7,6 +7,7 @@
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     // The square of screen pixels a pick averages (1, 3, 5 or 11 a side), where the sampler can.
     virtual void setArea(int) {}
     virtual int area() const { return 1; }
+
+    // How picks are made here, for the log: "frozen screens".
+    virtual QString route() const { return QStringLiteral("frozen screens"); }
 
     // The desktop's colour picker portal on Wayland, our frozen-screen loupe everywhere else.
     static std::unique_ptr<ScreenColorSampler> create();

@@ -28,6 +28,7 @@ public:
     void pick(Handler handler) override;
     void setArea(int pixels) override;
     int area() const override;
+    QString route() const override { return QStringLiteral("frozen outputs on layer-shell surfaces"); }
 
     // For tests.
     bool isPicking() const;

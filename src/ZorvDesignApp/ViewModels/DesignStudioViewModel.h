@@ -215,6 +215,10 @@ public:
     // False for an X11 grid on a Wayland session: clicks on it stop short of Wayland windows.
     bool gridPassesClicksToEveryWindow() const { return m_environment.guideOverlay->passesClicksToEveryWindow(); }
     bool rulerIsLayerShellSurface() const { return m_environment.rulerOverlay->isLayerShellSurface(); }
+    QString colorSamplerRoute() const
+    {
+        return m_environment.colorSampler ? m_environment.colorSampler->route() : QStringLiteral("none");
+    }
     // GNOME on Wayland, with some of our keybindings not yet in its list.
     bool canAddDesktopKeybindings() const { return m_canAddDesktopKeybindings; }
     QList<ShortcutCommand> shortcutCommands() const;
