@@ -1,6 +1,7 @@
 #include "MockupBatch.h"
 
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
@@ -18,13 +19,11 @@
 namespace Cli {
 namespace {
 
+// The pictures the asset library imports, but for PDF documents, which are no screenshots.
 bool isPicture(const QFileInfo& file)
 {
-    static const QSet<QString> endings{QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                       QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"),
-                                       QStringLiteral("gif"),  QStringLiteral("tif"),  QStringLiteral("tiff"),
-                                       QStringLiteral("svg")};
-    return file.isFile() && endings.contains(file.suffix().toLower());
+    const QString ending = file.suffix().toLower();
+    return file.isFile() && ending != u"pdf" && DesignAssetFormatCases::supportedExtensions().contains(ending);
 }
 
 struct Job

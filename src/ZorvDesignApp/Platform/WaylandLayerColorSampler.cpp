@@ -64,7 +64,7 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
         if (SamplerScreenWindow* window = windowFor(surface)) {
             QMouseEvent move(QEvent::MouseMove, position, position, Qt::NoButton, buttons, modifiers);
             QCoreApplication::sendEvent(window, &move);
-            m_shell->redraw();
+            m_shell->redraw(surface);
         }
     };
     layer.onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
@@ -73,7 +73,7 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
         if (SamplerScreenWindow* window = windowFor(surface); window && pressed) {
             QMouseEvent press(QEvent::MouseButtonPress, position, position, button, buttons, modifiers);
             QCoreApplication::sendEvent(window, &press);
-            m_shell->redraw();
+            m_shell->redraw(surface);
         }
     };
     layer.onKey = [this](int key, Qt::KeyboardModifiers modifiers, bool pressed) {

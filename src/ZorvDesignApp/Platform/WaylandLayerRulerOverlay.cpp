@@ -42,7 +42,7 @@ WaylandLayerRulerOverlay::WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerS
         if (ScreenRulerCanvasView* view = canvas(surface)) {
             QMouseEvent move(QEvent::MouseMove, position, position, Qt::NoButton, buttons, modifiers);
             QCoreApplication::sendEvent(view, &move);
-            m_shell->redraw();
+            m_shell->redraw(surface);
         }
     };
     layer.onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
@@ -52,7 +52,7 @@ WaylandLayerRulerOverlay::WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerS
             QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, position, position,
                               button, buttons, modifiers);
             QCoreApplication::sendEvent(view, &event);
-            m_shell->redraw();
+            m_shell->redraw(surface);
         }
     };
     layer.onKey = [this](int key, Qt::KeyboardModifiers, bool pressed) {

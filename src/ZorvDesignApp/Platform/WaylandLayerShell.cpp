@@ -710,6 +710,19 @@ void WaylandLayerShell::redraw()
     m_connection->flush();
 }
 
+void WaylandLayerShell::redraw(int surface)
+{
+    if (!m_connection->shown) {
+        return;
+    }
+    for (Connection::Surface& shown : m_connection->surfaces) {
+        if (shown.id == surface) {
+            m_connection->draw(shown, !m_connection->options.takesInput);
+        }
+    }
+    m_connection->flush();
+}
+
 void WaylandLayerShell::hide()
 {
     m_connection->shown = false;

@@ -40,6 +40,8 @@ public:
     // Draws every surface again: at once for those that let input through, at the compositor's
     // next frame for those that take it (a pointer moves faster than frames are shown).
     void redraw();
+    // Only the one surface (the pointer's): the others have not changed.
+    void redraw(int surface);
     void hide();
     bool isShown() const;
 

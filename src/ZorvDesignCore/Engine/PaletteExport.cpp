@@ -86,24 +86,10 @@ QString nameFilter(PaletteFileFormat format)
 namespace PaletteFiles {
 namespace {
 
-// One line of plain text: control characters (a line break would start a new line of the file)
-// become spaces, and the length is capped.
-QString singleLine(const QString& name)
-{
-    QString line;
-    line.reserve(name.size());
-    for (const QChar c : name) {
-        line.append(c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-                        ? QLatin1Char(' ')
-                        : c);
-    }
-    return line.simplified().left(maxNameLength);
-}
-
 // Inside /* … */ a name must not close the comment.
 QString blockComment(const QString& name)
 {
-    QString text = singleLine(name);
+    QString text = singleLineName(name);
     text.replace(QStringLiteral("*/"), QStringLiteral("* /"));
     return QStringLiteral("/* ") + text + QStringLiteral(" */");
 }
@@ -127,7 +113,7 @@ QString jsonString(const QString& text)
 // DTCG names may not start with "$" nor hold "{", "}" or ".", which mark references.
 QString tokenGroupName(const QString& name)
 {
-    QString group = singleLine(name);
+    QString group = singleLineName(name);
     for (QChar& c : group) {
         if (c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('.')) {
             c = QLatin1Char('-');
@@ -155,7 +141,7 @@ QString component(double value)
 QByteArray gpl(const QString& name, const std::vector<DesignRGBColor>& colors)
 {
     QString text = QStringLiteral("GIMP Palette\nName: %1\nColumns: %2\n#\n")
-                       .arg(singleLine(name))
+                       .arg(singleLineName(name))
                        .arg(std::min<std::size_t>(colors.size(), 16));
     for (const DesignRGBColor& color : colors) {
         text += QStringLiteral("%1 %2 %3\t%4\n")
@@ -210,7 +196,7 @@ QByteArray ase(const QString& name, const std::vector<DesignRGBColor>& colors)
     appendUInt16(out, 1);
     appendUInt16(out, 0);
     appendUInt32(out, static_cast<quint32>(colors.size() + 2));
-    const QByteArray group = aseName(singleLine(name));
+    const QByteArray group = aseName(singleLineName(name));
     appendUInt16(out, groupStart);
     appendUInt32(out, static_cast<quint32>(group.size()));
     out += group;
@@ -268,6 +254,18 @@ QByteArray dtcg(const QString& name, const std::vector<DesignRGBColor>& colors)
 }
 
 } // namespace
+
+QString singleLineName(const QString& name)
+{
+    QString line;
+    line.reserve(name.size());
+    for (const QChar c : name) {
+        line.append(c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+                        ? QLatin1Char(' ')
+                        : c);
+    }
+    return line.simplified().left(maxNameLength);
+}
 
 QString identifier(const QString& name)
 {

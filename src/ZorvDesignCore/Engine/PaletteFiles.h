@@ -58,6 +58,10 @@ inline constexpr int maxTokenDepth = 32;
 // out.
 QByteArray exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
 
+// A name as one line of plain text: control characters and line or paragraph separators become
+// spaces, runs of white space one, and it is cut to maxNameLength.
+QString singleLineName(const QString& name);
+
 // The CSS and Tailwind identifier of a palette name: "Deep Crimson Glass" -> "deep-crimson-glass";
 // "palette" when nothing is left.
 QString identifier(const QString& name);

@@ -23,15 +23,6 @@ PaletteFileError failed(const QString& message)
     return PaletteFileError{message};
 }
 
-QString cleanName(const QString& name)
-{
-    QString line;
-    for (const QChar c : name) {
-        line.append(c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
-    }
-    return line.simplified().left(maxNameLength);
-}
-
 QString tooMany()
 {
     return QStringLiteral("it holds more than %1 colours").arg(maxColors);
@@ -57,9 +48,9 @@ Result finish(QString name, const QString& fallbackName, Collected&& colors, Pal
     if (colors.hexColors.isEmpty()) {
         return failed(QStringLiteral("it holds no colours"));
     }
-    name = cleanName(name);
+    name = singleLineName(name);
     if (name.isEmpty()) {
-        name = cleanName(fallbackName);
+        name = singleLineName(fallbackName);
     }
     if (name.isEmpty()) {
         name = QStringLiteral("Imported palette");
@@ -331,7 +322,7 @@ private:
             color = *parsed;
         }
         if (!color) {
-            return QStringLiteral("token \"%1\" has a colour value that is not understood").arg(cleanName(path));
+            return QStringLiteral("token \"%1\" has a colour value that is not understood").arg(singleLineName(path));
         }
         if (!colors.add(*color)) {
             return tooMany();
@@ -390,7 +381,7 @@ private:
         }
         return QStringLiteral("token \"%1\" is in the colour space \"%2\" without a hex fallback (srgb, srgb-linear, "
                               "oklab and oklch are read)")
-            .arg(cleanName(path), cleanName(fromUtf8(space)));
+            .arg(singleLineName(path), singleLineName(fromUtf8(space)));
     }
 };
 
