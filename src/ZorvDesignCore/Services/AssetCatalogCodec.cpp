@@ -356,7 +356,7 @@ enum Key : unsigned {
     requiredKeys = (1 << 10) - 1,
 };
 
-// Every key but featurePrintData is required; unknown keys are ignored.
+// Every key but featurePrintData and contentHash is required; unknown keys are ignored.
 std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool, StringPool& colorPool)
 {
     DesignAssetItem item;
@@ -407,6 +407,13 @@ std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool, Str
         } else if (key == "featurePrintData") {
             item.featurePrintData.reset();
             ok = readFeaturePrint(value, item.featurePrintData) && ok;
+        } else if (key == "contentHash") {
+            bool isNull = false;
+            if (!take(value.is_null(), isNull) || !isNull) {
+                QString hash;
+                ok = readString(value, hash) && ok;
+                item.contentHash = std::move(hash);
+            }
         }
     }
     if (!ok || seen != requiredKeys) {

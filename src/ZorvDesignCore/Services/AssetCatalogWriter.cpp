@@ -165,6 +165,9 @@ qsizetype worstCaseSize(const DesignAssetItem& item)
     if (item.featurePrintData) {
         size += (item.featurePrintData->size() + 2) / 3 * 4 + 32;
     }
+    if (item.contentHash) {
+        size += 32 + item.contentHash->size() * 6;
+    }
     return size;
 }
 
@@ -173,6 +176,11 @@ qsizetype worstCaseSize(const DesignAssetItem& item)
 void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false)
 {
     out.raw("    {\n        ");
+    if (item.contentHash) {
+        out.raw("\"contentHash\": ");
+        out.string(*item.contentHash);
+        out.raw(",\n        ");
+    }
     if (listing) {
         out.raw("\"dimensionsText\": ");
         out.string(item.dimensionsText());

@@ -840,6 +840,7 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
     }
     const QStringList newTags = normalizeTags(tags + QStringList{DesignAssetFormatCases::rawValue(format)});
     item.tags = newTags;
+    item.contentHash = AssetProbe::contentHash(standardised);
     item.importedAt = QDateTime::currentDateTimeUtc();
     item.importedAt.setTime(QTime(item.importedAt.time().hour(), item.importedAt.time().minute(),
                                   item.importedAt.time().second()));

@@ -4,6 +4,8 @@
 #include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -102,6 +104,19 @@ ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format)
     const ZorvImageProbe probe =
         format == DesignAssetFormat::pdf ? ZorvImageDecoder::probePDF(path) : ZorvImageDecoder::probeRaster(path);
     return {probe.width, probe.height, probe.preview, {}};
+}
+
+std::optional<QString> contentHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace AssetProbe

@@ -23,6 +23,9 @@ namespace AssetProbe {
 inline constexpr qint64 maxSVGBytes = 32 * 1024 * 1024;
 
 ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format);
+// SHA-256 of the file's bytes, lower-case hex: exact copies share it whatever their names. Nothing
+// when the file cannot be read.
+std::optional<QString> contentHash(const QString& path);
 ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg);
 // The drawing rendered as large as fits in `fit` (pixels), keeping its proportions: a vector shown
 // large is drawn at that size, never scaled up from a small bitmap.

@@ -89,6 +89,9 @@ QJsonObject DesignAssetItem::toJson() const
     if (featurePrintData) {
         object.insert(QStringLiteral("featurePrintData"), QString::fromLatin1(featurePrintData->toBase64()));
     }
+    if (contentHash) {
+        object.insert(QStringLiteral("contentHash"), *contentHash);
+    }
     return object;
 }
 
@@ -122,6 +125,13 @@ std::optional<DesignAssetItem> DesignAssetItem::fromJson(const QJsonObject& obje
             return std::nullopt;
         }
         item.featurePrintData = *decoded;
+    }
+    const QJsonValue hash = object.value(QStringLiteral("contentHash"));
+    if (!hash.isUndefined() && !hash.isNull()) {
+        if (!hash.isString()) {
+            return std::nullopt;
+        }
+        item.contentHash = hash.toString();
     }
     return item;
 }

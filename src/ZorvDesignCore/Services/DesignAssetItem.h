@@ -42,13 +42,15 @@ struct DesignAssetItem
     QStringList tags;
     std::optional<QByteArray> featurePrintData;
     QDateTime importedAt; // UTC, whole seconds on disk
+    // SHA-256 of the file's bytes at import, lower-case hex; items imported by older versions lack it.
+    std::optional<QString> contentHash;
 
     QString dimensionsText() const; // "640 × 480" or "Vector"
     QString formattedSize() const;
     bool hasVisionFeaturePrint() const { return featurePrintData.has_value(); }
 
     QJsonObject toJson() const;
-    // Every key but featurePrintData is required.
+    // Every key but featurePrintData and contentHash is required.
     static std::optional<DesignAssetItem> fromJson(const QJsonObject& object);
 
     bool operator==(const DesignAssetItem&) const = default;
