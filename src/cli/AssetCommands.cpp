@@ -1,9 +1,10 @@
-// assets import|list|filter|similar|reprint|tag|untag|remove|tags|svg
+// assets import|list|filter|similar|duplicates|reprint|tag|untag|remove|tags|svg
 
 #include "CliCommand.h"
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
 #include <QElapsedTimer>
@@ -261,6 +262,33 @@ int assetsSimilar(const Invocation& invocation)
     return success;
 }
 
+int assetsDuplicates(const Invocation& invocation)
+{
+    const auto library = engine(invocation);
+    if (!library) {
+        return failure;
+    }
+    const bool near = invocation.flag(QStringLiteral("near"));
+    const auto matches = library->findDuplicates(near);
+    if (invocation.json()) {
+        QJsonArray array;
+        for (const AssetDuplicateMatch& match : matches) {
+            array.append(QJsonObject{{QStringLiteral("first"), itemJson(match.first)},
+                                     {QStringLiteral("second"), itemJson(match.second)},
+                                     {QStringLiteral("distance"), static_cast<double>(match.distance)},
+                                     {QStringLiteral("exact"), match.exact}});
+        }
+        invocation.printJson(array);
+        return success;
+    }
+    for (const AssetDuplicateMatch& match : matches) {
+        invocation.out << (match.exact ? QStringLiteral("exact     ")
+                                       : QStringLiteral("near %1").arg(static_cast<double>(match.distance), 0, 'f', 3))
+                       << "  " << printable(match.first.filePath) << "  " << printable(match.second.filePath) << '\n';
+    }
+    return success;
+}
+
 volatile std::sig_atomic_t interruptRequested = 0;
 
 int assetsReprint(const Invocation& invocation)
@@ -419,6 +447,12 @@ std::vector<Command> assetCommands()
         {group, QStringLiteral("similar"), QStringLiteral("ID [--limit N] [--json] [--dir DIR]"),
          QStringLiteral("Assets ranked by visual similarity to one (default 16)."), json,
          {QStringLiteral("limit"), QStringLiteral("dir")}, 1, 1, assetsSimilar},
+        {group, QStringLiteral("duplicates"), QStringLiteral("[--near] [--json] [--dir DIR]"),
+         QStringLiteral("Pairs of assets with the same file content, and with --near pictures whose prints are within "
+                        "%1 of each other (re-encodes, resizes, light edits), exact pairs first, then "
+                        "the closest; each pair in list order (newest first).")
+             .arg(static_cast<double>(AssetDuplicateFinder::defaultNearDistance)),
+         {QStringLiteral("json"), QStringLiteral("near")}, dir, 0, 0, assetsDuplicates},
         {group, QStringLiteral("reprint"), QStringLiteral("[--dir DIR] [--json]"),
          QStringLiteral("Print again, from their files, assets whose feature print an older version made; progress on "
                         "stderr; an interrupted run keeps what it did and the next goes on; exit 1 if a file could not be "

@@ -56,6 +56,8 @@ QByteArray qtBytes(const std::vector<DesignAssetItem>& items, QJsonDocument::Jso
 std::vector<DesignAssetItem> awkwardItems()
 {
     std::vector<DesignAssetItem> items{item(QStringLiteral("plain"))};
+    // Only items imported since content hashes were kept have one; it sorts before every other key.
+    items[0].contentHash = QStringLiteral("c4b3fed40deae59f4d296b8f12b0ece7c178c4cfabe9442a260126af5a67819c");
     DesignAssetItem escapes = item(QStringLiteral("quote\" back\\ tab\t nl\n cr\r ff\f bs\b nul"));
     escapes.name.append(QChar(0)).append(QChar(0x1f)).append(QChar(0x7f));
     escapes.filePath = QStringLiteral("/tmp/slash/ünïcødé/€/🎨 日本.svg");
@@ -174,6 +176,9 @@ TEST(AssetCatalogCodec, MalformedItemsAreSkippedAndTheRestKept)
         {"featurePrintData", "\"not base64!\"", false},
         {"featurePrintData", "null", true},
         {"featurePrintData", "\"WkZQ\\/\"", false},
+        {"contentHash", "\"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\"", true},
+        {"contentHash", "null", true},
+        {"contentHash", "64", false},
         {"name", "\"caf\\u00e9 \\/ \\\"q\\\"\"", true},
         {"somethingNew", "{\"nested\": [1, 2]}", true},
         {"name", "\"short escape \\u12\"", false},

@@ -78,6 +78,30 @@ TEST_F(CliAssets, ImportListFilterAndSimilar)
     EXPECT_EQ(run({"assets", "similar", "5F0C1B2A-3D4E-4F60-8A7B-9C0D1E2F3A4B"}).exitCode, 1);
 }
 
+TEST_F(CliAssets, DuplicatesListExactCopiesAndWithNearTheCloseOnes)
+{
+    ASSERT_TRUE(QFile::copy(path("files/brand/Logo.png"), path("files/Logo copy.png")));
+    ASSERT_EQ(run({"assets", "import", path("files/brand"), path("files/icon.svg")}).exitCode, 0);
+    EXPECT_EQ(run({"assets", "duplicates"}).out, QString()) << "no copies yet";
+    ASSERT_EQ(run({"assets", "import", path("files/Logo copy.png")}).exitCode, 0);
+
+    const CliResult text = run({"assets", "duplicates"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.out, QStringLiteral("exact       %1  %2\n").arg(path("files/Logo copy.png"), path("files/brand/Logo.png")));
+
+    const QJsonArray pairs = array(run({"assets", "duplicates", "--near", "--json"}));
+    ASSERT_GE(pairs.size(), 1);
+    const QJsonObject first = pairs.at(0).toObject();
+    EXPECT_TRUE(first.value("exact").toBool());
+    EXPECT_EQ(first.value("distance").toDouble(), 0.0);
+    EXPECT_EQ(first.value("first").toObject().value("name").toString(), QStringLiteral("Logo copy"));
+    EXPECT_EQ(first.value("second").toObject().value("contentHash"), first.value("first").toObject().value("contentHash"));
+    for (const QJsonValue& pair : pairs) {
+        EXPECT_LE(pair.toObject().value("distance").toDouble(), 0.3);
+    }
+    EXPECT_EQ(run({"assets", "duplicates", "extra"}).exitCode, 2);
+}
+
 TEST_F(CliAssets, TagsRemovalSvgAndErrors)
 {
     const QJsonArray items = array(run({"assets", "import", path("files/icon.svg"), "--no-vision", "--json"}));

@@ -137,6 +137,10 @@ public:
     // The text a query is looked for in: name, path, tags and colours, lower-cased.
     static QByteArray searchText(const DesignAssetItem& item);
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;
+    // Possible duplicates (AssetDuplicateFinder): exact copies, and with `near` near copies too,
+    // ranked. Items imported before content hashes were kept take part through their prints only.
+    // False from `stopRequested` ends the search with what it has.
+    std::vector<AssetDuplicateMatch> findDuplicates(bool near, const std::function<bool()>& stopRequested = {}) const;
 
     // A print made by an older version of the feature print: kept, never compared, made again.
     static bool hasStalePrint(const DesignAssetItem& item);

@@ -81,3 +81,14 @@ struct AssetSimilarityMatch
 
     bool operator==(const AssetSimilarityMatch&) const = default;
 };
+
+// Two assets that may be the same picture: the same file content, or prints this close.
+struct AssetDuplicateMatch
+{
+    DesignAssetItem first; // the one earlier in the list
+    DesignAssetItem second;
+    float distance = 0; // whole-picture print distance; 0 for an exact copy
+    bool exact = false;
+
+    bool operator==(const AssetDuplicateMatch&) const = default;
+};

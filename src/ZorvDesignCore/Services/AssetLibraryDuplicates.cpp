@@ -1,0 +1,66 @@
+#include "AssetLibraryEngine.h"
+
+#include "AssetCatalogView.h"
+#include "AssetDuplicateFinder.h"
+
+namespace {
+
+struct Keys
+{
+    QByteArray contentHash;
+    QByteArray print;
+};
+
+std::vector<AssetDuplicateFinder::Entry> entriesOf(const std::vector<Keys>& keys)
+{
+    std::vector<AssetDuplicateFinder::Entry> entries;
+    entries.reserve(keys.size());
+    for (const Keys& key : keys) {
+        entries.push_back({key.contentHash, key.print});
+    }
+    return entries;
+}
+
+Keys keysOf(const DesignAssetItem& item)
+{
+    return {item.contentHash ? item.contentHash->toLatin1() : QByteArray(), item.featurePrintData.value_or(QByteArray())};
+}
+
+} // namespace
+
+std::vector<AssetDuplicateMatch> AssetLibraryEngine::findDuplicates(bool near,
+                                                                    const std::function<bool()>& stopRequested) const
+{
+    std::vector<AssetDuplicateMatch> matches;
+    if (const auto view = indexedView()) {
+        // One view serves both passes, so positions stay those of one version of the library.
+        std::vector<Keys> keys;
+        keys.reserve(view->size());
+        for (std::size_t i = 0; i < view->size(); ++i) {
+            const auto item = view->item(i);
+            keys.push_back(item ? keysOf(*item) : Keys{});
+        }
+        for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entriesOf(keys), near,
+                                                                         AssetDuplicateFinder::defaultNearDistance,
+                                                                         stopRequested)) {
+            auto first = view->item(pair.first);
+            auto second = view->item(pair.second);
+            if (first && second) {
+                matches.push_back({std::move(*first), std::move(*second), pair.distance, pair.exact});
+            }
+        }
+        return matches;
+    }
+    const Items items = snapshot();
+    std::vector<Keys> keys;
+    keys.reserve(items->size());
+    for (const DesignAssetItem& item : *items) {
+        keys.push_back(keysOf(item));
+    }
+    for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entriesOf(keys), near,
+                                                                     AssetDuplicateFinder::defaultNearDistance,
+                                                                     stopRequested)) {
+        matches.push_back({(*items)[pair.first], (*items)[pair.second], pair.distance, pair.exact});
+    }
+    return matches;
+}
