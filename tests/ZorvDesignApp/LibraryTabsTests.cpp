@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/ViewModels/AssetGridModel.h"
 #include "ZorvDesignApp/ViewModels/FontListModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
+#include "ZorvDesignApp/Views/Assets/AssetDuplicatesView.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"
 #include "ZorvDesignApp/Views/Assets/AssetInspectorPanel.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
@@ -38,9 +39,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSet>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -592,6 +595,129 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     EXPECT_TRUE(tab.similarityBanner()->isHidden());
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_FALSE(model->item(0).similarityPercent.has_value());
+}
+
+// Copies found once the library has been quiet a moment show as a banner; the review shows each
+// pair side by side. Removing one side clears its pair at once (Undo brings it back), and a pair
+// kept as it is is not offered again.
+TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
+{
+    // Bands and a disc: a picture a resize barely moves.
+    const auto picture = [this](const QString& name, QSize size, QColor disc) {
+        const QString path = QDir(harness.folder.path()).filePath(QStringLiteral("files/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.fillRect(QRect(0, 0, size.width() * 2 / 5, size.height()), QColor(255, 107, 157));
+        painter.fillRect(QRect(size.width() * 2 / 5, 0, size.width(), size.height()), QColor(14, 165, 233));
+        painter.setBrush(disc);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(size.width() * 0.47, size.height() * 0.25, size.width() * 0.34, size.height() * 0.46));
+        painter.end();
+        image.save(path);
+        return path;
+    };
+    DesignStudioViewModel& vm = harness.start();
+    const QString poster = picture(QStringLiteral("poster.png"), QSize(320, 240), QColor(245, 197, 24));
+    const QString copy = QDir(harness.folder.path()).filePath(QStringLiteral("files/poster copy.png"));
+    ASSERT_TRUE(QFile::copy(poster, copy));
+    vm.importAssetURLs({poster, copy, picture(QStringLiteral("poster small.png"), QSize(160, 120), QColor(245, 197, 24)),
+                        png(QStringLiteral("plain.png"), QColor(20, 20, 20))});
+    harness.drain();
+    AssetLibraryTabView tab(vm);
+    tab.resize(1180, 720);
+    tab.show();
+    EXPECT_TRUE(tab.duplicatesBanner()->isHidden());
+    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds - 1);
+    harness.drain();
+    EXPECT_TRUE(vm.duplicateMatches().empty()) << "searched only once the library is quiet";
+    harness.timers->advance(1);
+    harness.drain();
+    ASSERT_EQ(vm.duplicateMatches().size(), 2u);
+    EXPECT_FALSE(tab.duplicatesBanner()->isHidden());
+    EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("2 possible duplicates"));
+    EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Review"));
+
+    tab.reviewDuplicatesButton()->click();
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("duplicates"));
+    EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Done"));
+    AssetDuplicatesView* review = tab.duplicatesView();
+    EXPECT_EQ(review->kindLabel()->text(), QStringLiteral("Exact copy"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("1 of 2"));
+    EXPECT_EQ((QSet<QString>{review->nameLabel(0)->text(), review->nameLabel(1)->text()}),
+              (QSet<QString>{QStringLiteral("poster"), QStringLiteral("poster copy")}));
+    review->nextButton()->click();
+    EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Near copy · "))) << review->kindLabel()->text().toStdString();
+    EXPECT_TRUE(review->kindLabel()->text().endsWith(QStringLiteral("% alike")));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("2 of 2"));
+    EXPECT_FALSE(review->nextButton()->isEnabled());
+
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("2 olası kopya"));
+    EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Bitti"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("2 / 2"));
+    EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Yakın kopya · %")));
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+            vm.setLanguage(language);
+            MainDesignStudioView studio(vm);
+            zorvApplyGlassLook(&studio);
+            studio.resize(1240, 790);
+            vm.setSelectedTab(DesignStudioTab::assetLibrary);
+            auto* shown = studio.findChild<AssetLibraryTabView*>();
+            ASSERT_NE(shown, nullptr);
+            shown->reviewDuplicatesButton()->click();
+            shown->duplicatesView()->showPair(1);
+            studio.show();
+            harness.drain();
+            QTest::qWait(300); // the previews decode on the loader's threads
+            harness.drain();
+            studio.grab().save(QDir(dir).filePath(
+                QStringLiteral("duplicates-%1-%2x.png").arg(language.rawValue()).arg(studio.devicePixelRatioF())));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
+
+    // Removing the copy: its pairs go at once; once quiet, the small copy meets the original again.
+    // Undo brings the copy back and, once quiet, its pair.
+    review->showPair(0);
+    const int copySide = review->nameLabel(0)->text() == QStringLiteral("poster copy") ? 0 : 1;
+    review->removeButton(copySide)->click();
+    harness.drain();
+    EXPECT_EQ(vm.allAssets().size(), 3u);
+    for (const AssetDuplicateMatch& match : vm.duplicateMatches()) {
+        EXPECT_NE(match.first.name, QStringLiteral("poster copy"));
+        EXPECT_NE(match.second.name, QStringLiteral("poster copy"));
+    }
+    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds);
+    harness.drain();
+    ASSERT_EQ(vm.duplicateMatches().size(), 1u);
+    EXPECT_FALSE(vm.duplicateMatches()[0].exact);
+    EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("1 possible duplicate"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("1 of 1"));
+    ASSERT_EQ(vm.toastActionTitle(), std::optional(QStringLiteral("Undo")));
+    vm.performToastAction();
+    harness.drain();
+    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds);
+    harness.drain();
+    EXPECT_EQ(vm.duplicateMatches().size(), 2u);
+
+    // Keeping both: the pair is gone and a later search does not bring it back.
+    review->showPair(0);
+    review->keepBothButton()->click();
+    EXPECT_EQ(vm.duplicateMatches().size(), 1u);
+    review->keepBothButton()->click();
+    EXPECT_TRUE(vm.duplicateMatches().empty());
+    EXPECT_FALSE(review->keepBothButton()->isVisible());
+    EXPECT_FALSE(tab.duplicatesBanner()->isHidden()) << "the review stays open until Done";
+    vm.importAssetURLs({png(QStringLiteral("another.png"), QColor(90, 200, 90))});
+    harness.drain();
+    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds);
+    harness.drain();
+    EXPECT_TRUE(vm.duplicateMatches().empty());
+    tab.reviewDuplicatesButton()->click();
+    EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
+    EXPECT_TRUE(tab.duplicatesBanner()->isHidden());
 }
 
 TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDeleted)

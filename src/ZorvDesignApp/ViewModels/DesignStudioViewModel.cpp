@@ -195,6 +195,7 @@ void DesignStudioViewModel::setAllAssets(AssetList value)
     m_allAssets = std::move(value);
     buildAssetSearchIndex();
     scheduleJournalFold();
+    scheduleDuplicateScan();
     Q_EMIT allAssetsChanged();
 }
 void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assign(m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }
@@ -441,6 +442,7 @@ void DesignStudioViewModel::prepareForTermination()
     m_toastClearTask.reset();
     m_renderDelay.reset();
     m_catalogProgressTick.reset();
+    m_duplicateScan.reset();
     // Imports stop between files; a render or a catalog save under way is given a moment.
     m_background->stopAndWait(backgroundStopMilliseconds);
     m_catalogQueue->waitForDone(backgroundStopMilliseconds);

@@ -95,6 +95,9 @@ public:
     const std::optional<QString>& colorFilterHex() const { return m_colorFilterHex; }
     const std::vector<AssetSimilarityMatch>& similarMatches() const { return m_similarMatches; }
     const std::optional<QUuid>& similarityAnchorID() const { return m_similarityAnchorID; }
+    // Possible duplicates in the library, found in the background a moment after it changes; pairs
+    // the user chose to keep are left out.
+    const std::vector<AssetDuplicateMatch>& duplicateMatches() const { return m_duplicateMatches; }
     bool isImportingAssets() const { return m_isImportingAssets; }
     // True until the catalog has been read once: an empty list then means "not yet", not "none".
     bool isLoadingAssetCatalog() const { return m_isLoadingAssetCatalog; }
@@ -267,6 +270,8 @@ public:
     void addTagToSelectedAsset();
     void removeTag(const QString& tag, const QUuid& assetID);
     void deleteAsset(const DesignAssetItem& asset);
+    // Both stay: the pair is not offered again while the app runs.
+    void keepDuplicatePair(const AssetDuplicateMatch& match);
     void copySVGMarkup(const DesignAssetItem& asset);
     void revealAssetInFinder(const DesignAssetItem& asset);
     // Selects a file in the file manager (a font file, an asset).
@@ -294,6 +299,9 @@ public:
     static constexpr int backgroundStopMilliseconds = 2000;
     // How long the asset library stays quiet before the catalog takes in its journal.
     static constexpr int journalFoldIdleMilliseconds = 30000;
+    // How long the library stays unchanged before it is searched for duplicates (a burst of
+    // imports and removals searches once).
+    static constexpr int duplicateScanDelayMilliseconds = 1500;
     // Larger SVG files are not copied as markup.
     static constexpr qint64 maxSVGMarkupBytes = 8 * 1024 * 1024;
     DesignFileDialogs& fileDialogs() const { return *m_environment.fileDialogs; }
@@ -340,6 +348,7 @@ Q_SIGNALS:
     void colorFilterHexChanged();
     void similarMatchesChanged();
     void similarityAnchorIDChanged();
+    void duplicateMatchesChanged();
     void isImportingAssetsChanged();
     void isLoadingAssetCatalogChanged();
     void assetCatalogItemsReadChanged();
@@ -378,6 +387,8 @@ private:
     void applyReloadedAssets(const AssetList& items);
     void buildAssetSearchIndex();
     void scheduleJournalFold();
+    void scheduleDuplicateScan();
+    void setDuplicateMatches(std::vector<AssetDuplicateMatch> value);
     void setAssetTags(const QStringList& tags);
     // Once the library is first in: prints an older version made are made again, off the UI thread.
     void reprintStaleFeaturePrints();
@@ -466,6 +477,10 @@ private:
     int m_assetCatalogItemsRead = 0;
     std::unique_ptr<DesignTimerHandle> m_catalogProgressTick;
     std::unique_ptr<DesignTimerHandle> m_journalFold;
+    std::vector<AssetDuplicateMatch> m_duplicateMatches;
+    std::unique_ptr<DesignTimerHandle> m_duplicateScan;
+    quint64 m_duplicateGeneration = 0;
+    std::vector<std::pair<QUuid, QUuid>> m_keptDuplicatePairs;
     bool m_isComputingSimilarity = false;
     QString m_newAssetTagText;
     MockupRenderConfig m_mockupConfig;

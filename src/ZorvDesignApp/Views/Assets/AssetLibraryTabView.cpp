@@ -1,5 +1,6 @@
 #include "AssetLibraryTabView.h"
 
+#include "AssetDuplicatesView.h"
 #include "AssetGridView.h"
 #include "AssetInspectorPanel.h"
 #include "AssetLibraryToolbar.h"
@@ -86,6 +87,30 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
     connect(m_exitSimilarity, &QPushButton::clicked, this, [this] { m_viewModel.clearSimilaritySearch(); });
     banner->addWidget(m_exitSimilarity);
     column->addWidget(m_banner);
+
+    m_duplicatesBanner = new QWidget(this);
+    m_duplicatesBanner->setObjectName(QStringLiteral("duplicatesBanner"));
+    auto* duplicates = new QHBoxLayout(m_duplicatesBanner);
+    duplicates->setContentsMargins(20, 4, 20, 8);
+    duplicates->setSpacing(8);
+    auto* copies = new QLabel(m_duplicatesBanner);
+    copies->setPixmap(ZorvSymbols::pixmap(QStringLiteral("doc.on.doc"), ZorvGlassTokens::accentViolet(), 15, devicePixelRatioF()));
+    duplicates->addWidget(copies);
+    m_duplicatesText = zorvLabel(QString(), zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), m_duplicatesBanner);
+    m_duplicatesText->setObjectName(QStringLiteral("duplicatesText"));
+    duplicates->addWidget(m_duplicatesText, 1);
+    m_reviewDuplicates = new QPushButton(m_duplicatesBanner);
+    m_reviewDuplicates->setObjectName(QStringLiteral("reviewDuplicates"));
+    zorvSetButtonLook(m_reviewDuplicates, ZorvButtonLook::glass);
+    connect(m_reviewDuplicates, &QPushButton::clicked, this, [this] {
+        m_reviewingDuplicates = !m_reviewingDuplicates;
+        if (m_reviewingDuplicates) {
+            m_duplicates->showPair(0);
+        }
+        refreshArea();
+    });
+    duplicates->addWidget(m_reviewDuplicates);
+    column->addWidget(m_duplicatesBanner);
     column->addWidget(zorvDivider(this));
 
     auto* body = new QHBoxLayout();
@@ -149,6 +174,8 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
     empty->addLayout(emptyButtons);
     empty->addStretch(2);
     m_area->addWidget(m_empty);
+    m_duplicates = new AssetDuplicatesView(viewModel, *m_thumbnails, m_area);
+    m_area->addWidget(m_duplicates);
     body->addWidget(m_area, 1);
 
     body->addWidget(zorvDivider(this, Qt::Vertical));
@@ -167,7 +194,8 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
                         &DesignStudioViewModel::assetCatalogItemsReadChanged, &DesignStudioViewModel::similarityAnchorIDChanged,
                         &DesignStudioViewModel::similarMatchesChanged, &DesignStudioViewModel::allAssetsChanged,
                         &DesignStudioViewModel::assetSearchQueryChanged, &DesignStudioViewModel::selectedAssetTagChanged,
-                        &DesignStudioViewModel::selectedAssetFormatChanged, &DesignStudioViewModel::colorFilterHexChanged}) {
+                        &DesignStudioViewModel::selectedAssetFormatChanged, &DesignStudioViewModel::colorFilterHexChanged,
+                        &DesignStudioViewModel::duplicateMatchesChanged}) {
         connect(&viewModel, signal, this, &AssetLibraryTabView::refreshArea);
     }
     connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &AssetLibraryTabView::retranslate);
@@ -183,6 +211,9 @@ QString AssetLibraryTabView::gridAreaState() const
     }
     if (m_area->currentWidget() == m_empty) {
         return m_viewModel.allAssets().empty() ? QStringLiteral("empty") : QStringLiteral("noMatch");
+    }
+    if (m_area->currentWidget() == m_duplicates) {
+        return QStringLiteral("duplicates");
     }
     return QStringLiteral("grid");
 }
@@ -204,6 +235,8 @@ void AssetLibraryTabView::refreshArea()
         page = m_importing;
         m_importingText->setText(vm.t(QStringLiteral("Extracting dominant palettes & Vision AI feature prints..."),
                                       QStringLiteral("Baskın renk paletleri ve Vision AI öznitelikleri çıkarılıyor...")));
+    } else if (m_reviewingDuplicates) {
+        page = m_duplicates;
     } else if (vm.similarityAnchorID() || m_grid->gridModel()->rowCount() > 0) {
         page = m_grid->parentWidget();
     } else if (vm.isLoadingAssetCatalog()) {
@@ -235,6 +268,21 @@ void AssetLibraryTabView::refreshArea()
     }
     m_area->setCurrentWidget(page);
     refreshBanner();
+    refreshDuplicatesBanner();
+}
+
+void AssetLibraryTabView::refreshDuplicatesBanner()
+{
+    const DesignStudioViewModel& vm = m_viewModel;
+    const std::size_t count = vm.duplicateMatches().size();
+    // While reviewing, the banner stays to close the review, even once no pair is left.
+    m_duplicatesBanner->setVisible(count > 0 || m_reviewingDuplicates);
+    const QString number = QString::number(count);
+    m_duplicatesText->setText(count == 1 ? vm.t(QStringLiteral("1 possible duplicate"), QStringLiteral("1 olası kopya"))
+                                         : vm.t(number + QStringLiteral(" possible duplicates"),
+                                                number + QStringLiteral(" olası kopya")));
+    m_reviewDuplicates->setText(m_reviewingDuplicates ? vm.t(QStringLiteral("Done"), QStringLiteral("Bitti"))
+                                                      : vm.t(QStringLiteral("Review"), QStringLiteral("İncele")));
 }
 
 void AssetLibraryTabView::refreshBanner()

@@ -1,13 +1,15 @@
 #pragma once
 
-// The studio's asset tab: the toolbar, the similarity banner while a search is shown, the card
-// grid (or the import progress, or the empty state) and the inspector. The whole tab takes file
+// The studio's asset tab: the toolbar, the similarity banner while a search is shown, the banner
+// of possible duplicates while there are any, the card grid (or the import progress, the empty
+// state, or the review of duplicates) and the inspector. The whole tab takes file
 // drops: local files only, all of one drop imported together.
 
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 
 #include <QWidget>
 
+class AssetDuplicatesView;
 class AssetGridView;
 class AssetInspectorPanel;
 class AssetLibraryToolbar;
@@ -35,7 +37,12 @@ public:
     QWidget* similarityBanner() const { return m_banner; }
     QLabel* similarityText() const { return m_bannerText; }
     QPushButton* exitSimilarityButton() const { return m_exitSimilarity; }
-    // The page the grid area shows: "importing", "grid" or "empty".
+    QWidget* duplicatesBanner() const { return m_duplicatesBanner; }
+    QLabel* duplicatesText() const { return m_duplicatesText; }
+    // "Review" opens the pairs in place of the grid; "Done" closes them.
+    QPushButton* reviewDuplicatesButton() const { return m_reviewDuplicates; }
+    AssetDuplicatesView* duplicatesView() const { return m_duplicates; }
+    // The page the grid area shows: "importing", "loading", "grid", "empty", "noMatch" or "duplicates".
     QString gridAreaState() const;
 
 protected:
@@ -50,6 +57,7 @@ private:
     void retranslate();
     void refreshArea();
     void refreshBanner();
+    void refreshDuplicatesBanner();
 
     DesignStudioViewModel& m_viewModel;
     AssetThumbnailLoader* m_thumbnails = nullptr;
@@ -58,6 +66,11 @@ private:
     QWidget* m_banner = nullptr;
     QLabel* m_bannerText = nullptr;
     QPushButton* m_exitSimilarity = nullptr;
+    QWidget* m_duplicatesBanner = nullptr;
+    QLabel* m_duplicatesText = nullptr;
+    QPushButton* m_reviewDuplicates = nullptr;
+    AssetDuplicatesView* m_duplicates = nullptr;
+    bool m_reviewingDuplicates = false;
     QStackedWidget* m_area = nullptr;
     QWidget* m_importing = nullptr;
     QLabel* m_importingText = nullptr;

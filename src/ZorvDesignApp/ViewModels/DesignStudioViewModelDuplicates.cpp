@@ -1,0 +1,101 @@
+// Possible duplicates in the asset library, for the asset tab's banner and its review.
+
+#include "DesignStudioViewModel.h"
+#include "DesignBackgroundWork.h"
+#include "DesignMainThread.h"
+#include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+bool samePair(const AssetDuplicateMatch& match, const std::pair<QUuid, QUuid>& pair)
+{
+    return (match.first.id == pair.first && match.second.id == pair.second)
+           || (match.first.id == pair.second && match.second.id == pair.first);
+}
+
+std::vector<AssetDuplicateMatch> duplicatesIn(const std::vector<DesignAssetItem>& items, const std::atomic<bool>& stopping)
+{
+    std::vector<QByteArray> hashes;
+    hashes.reserve(items.size());
+    std::vector<AssetDuplicateFinder::Entry> entries;
+    entries.reserve(items.size());
+    for (const DesignAssetItem& item : items) {
+        hashes.push_back(item.contentHash ? item.contentHash->toLatin1() : QByteArray());
+        entries.push_back({hashes.back(), item.featurePrintData ? QByteArrayView(*item.featurePrintData) : QByteArrayView()});
+    }
+    std::vector<AssetDuplicateMatch> matches;
+    for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entries, true, AssetDuplicateFinder::defaultNearDistance,
+                                                                     [&stopping] { return stopping.load(); })) {
+        matches.push_back({items[pair.first], items[pair.second], pair.distance, pair.exact});
+    }
+    return matches;
+}
+
+} // namespace
+
+void DesignStudioViewModel::scheduleDuplicateScan()
+{
+    // Pairs naming an asset that is gone leave at once; the search itself waits for quiet.
+    QSet<QUuid> named;
+    for (const AssetDuplicateMatch& match : m_duplicateMatches) {
+        named.insert(match.first.id);
+        named.insert(match.second.id);
+    }
+    if (!named.isEmpty()) {
+        QSet<QUuid> present;
+        for (const DesignAssetItem& item : *m_allAssets) {
+            if (named.contains(item.id)) {
+                present.insert(item.id);
+            }
+        }
+        if (present.size() != named.size()) {
+            std::vector<AssetDuplicateMatch> kept;
+            for (const AssetDuplicateMatch& match : m_duplicateMatches) {
+                if (present.contains(match.first.id) && present.contains(match.second.id)) {
+                    kept.push_back(match);
+                }
+            }
+            setDuplicateMatches(std::move(kept));
+        }
+    }
+    const quint64 generation = ++m_duplicateGeneration;
+    m_duplicateScan = m_environment.timers->startSingleShot(duplicateScanDelayMilliseconds, [this, generation] {
+        QPointer<DesignStudioViewModel> guard(this);
+        m_background->run(
+            [guard, generation, items = m_allAssets](const std::atomic<bool>& stopping) {
+                std::vector<AssetDuplicateMatch> matches = duplicatesIn(*items, stopping);
+                if (stopping) {
+                    return;
+                }
+                applyOnMainThread(guard, [generation, matches = std::move(matches)](DesignStudioViewModel& vm) mutable {
+                    if (generation == vm.m_duplicateGeneration) {
+                        vm.setDuplicateMatches(std::move(matches));
+                    }
+                });
+            },
+            DesignBackgroundWork::Lane::bulk);
+    });
+}
+
+void DesignStudioViewModel::setDuplicateMatches(std::vector<AssetDuplicateMatch> value)
+{
+    std::erase_if(value, [this](const AssetDuplicateMatch& match) {
+        return std::any_of(m_keptDuplicatePairs.begin(), m_keptDuplicatePairs.end(),
+                           [&](const auto& pair) { return samePair(match, pair); });
+    });
+    if (value == m_duplicateMatches) {
+        return;
+    }
+    m_duplicateMatches = std::move(value);
+    Q_EMIT duplicateMatchesChanged();
+}
+
+void DesignStudioViewModel::keepDuplicatePair(const AssetDuplicateMatch& match)
+{
+    m_keptDuplicatePairs.emplace_back(match.first.id, match.second.id);
+    setDuplicateMatches(m_duplicateMatches);
+}
