@@ -14,7 +14,6 @@
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -27,19 +26,8 @@
 
 namespace {
 
-QImage preview(const QImage& image)
-{
-    return image.scaled(512, 512, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-QImage jpeg(const QImage& image, int quality)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpeg", quality);
-    return QImage::fromData(data, "jpeg");
-}
+using BenchImages::jpeg;
+using BenchImages::preview;
 
 QImage brighter(const QImage& image, int amount)
 {
@@ -247,14 +235,15 @@ int main(int argc, char** argv)
                 "found %d of %d\n",
                 count, static_cast<long long>(elapsed), pairs.size(), plantedFound, plantedUnder);
 
-    const std::vector<AssetDuplicateFinder::Entry> subset(entries.end() - 10000, entries.end());
+    const auto subsetSize = static_cast<std::ptrdiff_t>(std::min<std::size_t>(10000, entries.size()));
+    const std::vector<AssetDuplicateFinder::Entry> subset(entries.end() - subsetSize, entries.end());
     timer.restart();
     const auto bucketed = AssetDuplicateFinder::find(subset, true);
     const qint64 bucketedMs = timer.elapsed();
     timer.restart();
     const auto all = AssetDuplicateFinder::findByAllPairs(subset, true);
     const qint64 allMs = timer.elapsed();
-    std::printf("10,000 prints: bucketed %lld ms, %zu pairs; all pairs %lld ms, %zu pairs\n",
+    std::printf("the last %td prints: bucketed %lld ms, %zu pairs; all pairs %lld ms, %zu pairs\n", subsetSize,
                 static_cast<long long>(bucketedMs), bucketed.size(), static_cast<long long>(allMs), all.size());
     return 0;
 }

@@ -12,7 +12,6 @@
 #include "ZorvImageCore/ZorvImageCodecEngine.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
@@ -27,19 +26,8 @@
 
 namespace {
 
-QImage preview(const QImage& image)
-{
-    return image.scaled(512, 512, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-QImage jpeg(const QImage& image, int quality)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpeg", quality);
-    return QImage::fromData(data, "jpeg");
-}
+using BenchImages::jpeg;
+using BenchImages::preview;
 
 // Brightness, contrast and saturation on every pixel, as a photo editor's sliders would.
 QImage toned(const QImage& image, int brightness, double contrast, double saturation, int hue)

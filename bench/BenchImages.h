@@ -2,6 +2,7 @@
 
 // Real images from Debian packages (GNOME wallpapers, Adwaita icons) for the asset benchmarks.
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -12,6 +13,22 @@
 #include <QStringList>
 
 namespace BenchImages {
+
+// What an import prints from: the picture at 512 pixels on its long side.
+inline QImage preview(const QImage& image)
+{
+    return image.scaled(512, 512, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The picture after a JPEG round trip at `quality`.
+inline QImage jpeg(const QImage& image, int quality)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpeg", quality);
+    return QImage::fromData(data, "jpeg");
+}
 
 // Decoded seed images, large ones first: wallpapers, then icons (at most `icons`).
 inline QList<QImage> seeds(int icons)

@@ -70,38 +70,31 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
     m_toolbar = new AssetLibraryToolbar(viewModel, this);
     column->addWidget(m_toolbar);
 
-    m_banner = new QWidget(this);
-    m_banner->setObjectName(QStringLiteral("similarityBanner"));
-    auto* banner = new QHBoxLayout(m_banner);
-    banner->setContentsMargins(20, 4, 20, 8);
-    banner->setSpacing(8);
-    auto* sparkles = new QLabel(m_banner);
-    sparkles->setPixmap(ZorvSymbols::pixmap(QStringLiteral("sparkles"), ZorvGlassTokens::accentViolet(), 15, devicePixelRatioF()));
-    banner->addWidget(sparkles);
-    m_bannerText = zorvLabel(QString(), zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), m_banner);
-    m_bannerText->setObjectName(QStringLiteral("similarityText"));
-    banner->addWidget(m_bannerText, 1);
-    m_exitSimilarity = new QPushButton(m_banner);
+    // A line under the toolbar: a violet symbol, a text and a button at the end.
+    const auto bannerRow = [this](const QString& name, const QString& symbol, QLabel*& text, QPushButton*& button) {
+        auto* banner = new QWidget(this);
+        banner->setObjectName(name + QStringLiteral("Banner"));
+        auto* row = new QHBoxLayout(banner);
+        row->setContentsMargins(20, 4, 20, 8);
+        row->setSpacing(8);
+        auto* icon = new QLabel(banner);
+        icon->setPixmap(ZorvSymbols::pixmap(symbol, ZorvGlassTokens::accentViolet(), 15, devicePixelRatioF()));
+        row->addWidget(icon);
+        text = zorvLabel(QString(), zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), banner);
+        text->setObjectName(name + QStringLiteral("Text"));
+        row->addWidget(text, 1);
+        button = new QPushButton(banner);
+        zorvSetButtonLook(button, ZorvButtonLook::glass);
+        row->addWidget(button);
+        return banner;
+    };
+    m_banner = bannerRow(QStringLiteral("similarity"), QStringLiteral("sparkles"), m_bannerText, m_exitSimilarity);
     m_exitSimilarity->setObjectName(QStringLiteral("exitSimilarity"));
-    zorvSetButtonLook(m_exitSimilarity, ZorvButtonLook::glass);
     connect(m_exitSimilarity, &QPushButton::clicked, this, [this] { m_viewModel.clearSimilaritySearch(); });
-    banner->addWidget(m_exitSimilarity);
     column->addWidget(m_banner);
 
-    m_duplicatesBanner = new QWidget(this);
-    m_duplicatesBanner->setObjectName(QStringLiteral("duplicatesBanner"));
-    auto* duplicates = new QHBoxLayout(m_duplicatesBanner);
-    duplicates->setContentsMargins(20, 4, 20, 8);
-    duplicates->setSpacing(8);
-    auto* copies = new QLabel(m_duplicatesBanner);
-    copies->setPixmap(ZorvSymbols::pixmap(QStringLiteral("doc.on.doc"), ZorvGlassTokens::accentViolet(), 15, devicePixelRatioF()));
-    duplicates->addWidget(copies);
-    m_duplicatesText = zorvLabel(QString(), zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), m_duplicatesBanner);
-    m_duplicatesText->setObjectName(QStringLiteral("duplicatesText"));
-    duplicates->addWidget(m_duplicatesText, 1);
-    m_reviewDuplicates = new QPushButton(m_duplicatesBanner);
+    m_duplicatesBanner = bannerRow(QStringLiteral("duplicates"), QStringLiteral("doc.on.doc"), m_duplicatesText, m_reviewDuplicates);
     m_reviewDuplicates->setObjectName(QStringLiteral("reviewDuplicates"));
-    zorvSetButtonLook(m_reviewDuplicates, ZorvButtonLook::glass);
     connect(m_reviewDuplicates, &QPushButton::clicked, this, [this] {
         m_reviewingDuplicates = !m_reviewingDuplicates;
         if (m_reviewingDuplicates) {
@@ -109,7 +102,6 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
         }
         refreshArea();
     });
-    duplicates->addWidget(m_reviewDuplicates);
     column->addWidget(m_duplicatesBanner);
     column->addWidget(zorvDivider(this));
 
