@@ -1,6 +1,6 @@
 // How well feature prints find edited copies. Each seed photo gets the edits designers make (a
 // re-encode, tone changes, a tight crop, a slight rotation with a crop, a white moodboard frame with
-// a caption, a heavy blur); the photo and its edits form one group, and every image queries all
+// a caption, a picture placed tilted on a plain board, a heavy blur); the photo and its edits form one group, and every image queries all
 // the others. Prints mean average precision, recall@5 and, per edit kind, how often the original
 // lands in the edit's top 5 among the other photos and their edits — over all seeds and per seed set, so a gain on one set shows whether
 // it holds on the other. Also the time of one print of a 512-pixel preview.
@@ -67,6 +67,27 @@ QImage rotatedAndCropped(const QImage& image, double degrees)
     return rotated.copy((rotated.width() - w) / 2, (rotated.height() - h) / 2, w, h);
 }
 
+// Placed tilted on a plain moodboard: rotated within the picture's bounding box, its corners
+// filled with the board's colour, then trimmed a little on every side. The angle runs from 5 to
+// 10 degrees either way, by seed.
+QImage tiltedOnBoard(const QImage& image, int index)
+{
+    const double degrees = (5 + index % 6) * (index % 2 == 0 ? 1 : -1);
+    const QTransform rotation = QTransform().rotate(degrees);
+    const QRect bounds = rotation.mapRect(QRectF(image.rect())).toAlignedRect();
+    QImage board(bounds.size(), QImage::Format_RGB32);
+    board.fill(index % 3 == 0 ? QColor(244, 242, 238) : QColor(Qt::white));
+    QPainter painter(&board);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(board.width() / 2.0, board.height() / 2.0);
+    painter.rotate(degrees);
+    painter.drawImage(QPointF(-image.width() / 2.0, -image.height() / 2.0), image);
+    painter.end();
+    const int dx = board.width() * 4 / 100;
+    const int dy = board.height() * 4 / 100;
+    return board.copy(dx, dy, board.width() - 2 * dx, board.height() - 2 * dy);
+}
+
 // A moodboard card: an 8% white margin and a line of caption under the photo.
 QImage framedWithCaption(const QImage& image, int index)
 {
@@ -109,6 +130,7 @@ const std::vector<EditKind>& editKinds()
         {"centre crop 60%", [](const QImage& s, int) { return centreCrop(s, 0.6); }},
         {"rotation 7 deg + crop", [](const QImage& s, int) { return rotatedAndCropped(s, 7); }},
         {"white frame 8% + caption", [](const QImage& s, int i) { return framedWithCaption(s, i); }},
+        {"tilted 5-10 deg on a board + trim", [](const QImage& s, int i) { return tiltedOnBoard(s, i); }},
     };
     return kinds;
 }
@@ -130,6 +152,7 @@ struct Scores
     double meanAveragePrecision = 0;
     double recallAt5 = 0;
     std::vector<double> originalInTop5; // per edit kind
+    std::vector<double> kindAveragePrecision; // mean average precision of each edit kind's queries
 };
 
 // Over the queries of `set` (all sets for -1), ranked against every other image of every set.
@@ -138,6 +161,7 @@ Scores evaluate(const std::vector<Entry>& entries, const Distance& distance, int
     Scores scores;
     std::vector<int> kindQueries(editKinds().size(), 0);
     std::vector<int> kindHits(editKinds().size(), 0);
+    std::vector<double> kindPrecision(editKinds().size(), 0);
     int queries = 0;
     for (std::size_t q = 0; q < entries.size(); ++q) {
         if (set >= 0 && entries[q].set != set) {
@@ -179,7 +203,8 @@ Scores evaluate(const std::vector<Entry>& entries, const Distance& distance, int
                 inTop5 += rank < 5 ? 1 : 0;
             }
         }
-        scores.meanAveragePrecision += relevant > 0 ? precisionSum / static_cast<double>(relevant) : 0;
+        const double averagePrecision = relevant > 0 ? precisionSum / static_cast<double>(relevant) : 0;
+        scores.meanAveragePrecision += averagePrecision;
         scores.recallAt5 += relevant > 0 ? inTop5 / static_cast<double>(std::min<long>(relevant, 5)) : 0;
         if (entries[q].kind >= 0 && !originalInTop5 && set < 0 && qEnvironmentVariableIsSet("ZORV_BENCH_MISSES")) {
             std::printf("  miss: %s, %s\n", qPrintable(entries[q].file), editKinds()[static_cast<std::size_t>(entries[q].kind)].name);
@@ -187,12 +212,14 @@ Scores evaluate(const std::vector<Entry>& entries, const Distance& distance, int
         if (entries[q].kind >= 0) {
             ++kindQueries[static_cast<std::size_t>(entries[q].kind)];
             kindHits[static_cast<std::size_t>(entries[q].kind)] += originalInTop5 ? 1 : 0;
+            kindPrecision[static_cast<std::size_t>(entries[q].kind)] += averagePrecision;
         }
     }
     scores.meanAveragePrecision /= std::max(queries, 1);
     scores.recallAt5 /= std::max(queries, 1);
     for (std::size_t k = 0; k < kindQueries.size(); ++k) {
         scores.originalInTop5.push_back(kindQueries[k] > 0 ? static_cast<double>(kindHits[k]) / kindQueries[k] : 0);
+        scores.kindAveragePrecision.push_back(kindQueries[k] > 0 ? kindPrecision[k] / kindQueries[k] : 0);
     }
     return scores;
 }
@@ -203,23 +230,23 @@ void report(const char* title, const std::vector<Entry>& entries, const Distance
     for (int s = 0; s < sets.size(); ++s) {
         columns.push_back(evaluate(entries, distance, s));
     }
-    std::printf("\n%s — original found in the edit's top 5\n%-30s %8s", title, "edit", "all");
+    std::printf("\n%s — original found in the edit's top 5\n%-34s %8s", title, "edit", "all");
     for (const QString& set : sets) {
         std::printf(" %10s", qPrintable(set));
     }
-    std::printf("\n");
+    std::printf(" %10s\n", "mAP (all)");
     for (std::size_t k = 0; k < editKinds().size(); ++k) {
-        std::printf("%-30s %8.2f", editKinds()[k].name, columns[0].originalInTop5[k]);
+        std::printf("%-34s %8.2f", editKinds()[k].name, columns[0].originalInTop5[k]);
         for (std::size_t c = 1; c < columns.size(); ++c) {
             std::printf(" %10.2f", columns[c].originalInTop5[k]);
         }
-        std::printf("\n");
+        std::printf(" %10.3f\n", columns[0].kindAveragePrecision[k]);
     }
-    std::printf("%-30s %8.3f", "mAP", columns[0].meanAveragePrecision);
+    std::printf("%-34s %8.3f", "mAP", columns[0].meanAveragePrecision);
     for (std::size_t c = 1; c < columns.size(); ++c) {
         std::printf(" %10.3f", columns[c].meanAveragePrecision);
     }
-    std::printf("\n%-30s %8.3f", "recall@5", columns[0].recallAt5);
+    std::printf("\n%-34s %8.3f", "recall@5", columns[0].recallAt5);
     for (std::size_t c = 1; c < columns.size(); ++c) {
         std::printf(" %10.3f", columns[c].recallAt5);
     }

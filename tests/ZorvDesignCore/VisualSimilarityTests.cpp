@@ -79,7 +79,44 @@ QImage framedWithCaption(const QImage& image)
     return card;
 }
 
+// Placed turned on a plain board (the board fills the corners), then trimmed a little all round.
+QImage tiltedOnBoard(const QImage& image, qreal degrees, QColor board)
+{
+    const QRect bounds = QTransform().rotate(degrees).mapRect(QRectF(image.rect())).toAlignedRect();
+    QImage card(bounds.size(), QImage::Format_RGB32);
+    card.fill(board);
+    QPainter painter(&card);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(card.width() / 2.0, card.height() / 2.0);
+    painter.rotate(degrees);
+    painter.drawImage(QPointF(-image.width() / 2.0, -image.height() / 2.0), image);
+    painter.end();
+    const int dx = card.width() * 3 / 100;
+    const int dy = card.height() * 3 / 100;
+    return card.copy(dx, dy, card.width() - 2 * dx, card.height() - 2 * dy);
+}
+
 } // namespace
+
+TEST(ZorvFeaturePrint, APictureTiltedOnABoardMeetsItsOriginal)
+{
+    const struct
+    {
+        qreal degrees;
+        QColor board;
+    } cases[] = {{5, Qt::white}, {-7, Qt::white}, {10, QColor(236, 234, 229)}, {-9, Qt::black}};
+    for (int seed : {3, 8, 21}) {
+        const QImage original = scene(seed);
+        for (const auto& c : cases) {
+            const QImage tilted = tiltedOnBoard(original, c.degrees, c.board);
+            // Taken as content, the board's corners and the turn put these copies 0.35 to 0.6 away.
+            EXPECT_LT(printDistance(original, tilted), 0.2f) << seed << " turned " << c.degrees;
+            EXPECT_LT(printDistance(tilted, original), 0.2f) << seed << " turned " << c.degrees << ", the other way round";
+            EXPECT_GT(printDistance(scene(seed + 1), tilted), 0.5f) << seed << " turned " << c.degrees
+                                                                   << ": the turn-back makes no stranger alike";
+        }
+    }
+}
 
 TEST(ZorvFeaturePrint, RobustToEditsAndDiscriminativeBetweenImages)
 {
@@ -144,14 +181,19 @@ TEST(ZorvFeaturePrint, ArchiveIsVersionedAndStrict)
     first.append(QByteArray(8, '\0'));
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(first).has_value()) << "an older print is not compared";
     EXPECT_EQ(ZorvFeaturePrint::archivedVersion(first), 1);
+    // The second version's layout, made before tilted pictures were turned back.
+    QByteArray second = data;
+    second[3] = 2;
+    EXPECT_FALSE(ZorvFeaturePrint::unarchive(second).has_value()) << "a print of the second version is made again";
     QByteArray future = data;
-    future[3] = 3;
+    future[3] = static_cast<char>(ZorvFeaturePrint::currentVersion + 1);
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(future).has_value()) << "an unknown version is unusable";
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(data.chopped(1)).has_value());
     QByteArray unwritten = data;
     unwritten[6] = static_cast<char>(-128);
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(unwritten).has_value());
-    QByteArray oddCount("ZFP\x02\x04\x00\x01\x01\x01\x01", 10);
+    QByteArray oddCount("ZFP\x00\x04\x00\x01\x01\x01\x01", 10);
+    oddCount[3] = static_cast<char>(ZorvFeaturePrint::currentVersion);
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(oddCount).has_value()) << "not a whole number of views";
     EXPECT_FALSE(ZorvFeaturePrint::archivedVersion(QByteArray("PNG")).has_value());
     EXPECT_FALSE(ZorvVisionServices::featurePrint(QImage()).hasValue());

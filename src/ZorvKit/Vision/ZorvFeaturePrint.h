@@ -12,8 +12,9 @@
 
 struct ZorvFeaturePrint
 {
-    // Version 1 held one view as float32; its prints are unusable here and get made again.
-    static constexpr quint8 currentVersion = 2;
+    // Version 1 held one view as float32; version 2 took the board around a tilted picture for
+    // content. Their prints are unusable here and get made again.
+    static constexpr quint8 currentVersion = 3;
     static constexpr int viewCount = 3;
 
     // viewCount views of equal length, one after the other.

@@ -1,10 +1,12 @@
 #include "ZorvVisionServices.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -21,6 +23,17 @@ constexpr double frameShare = 0.6;
 constexpr int frameTolerance = 60; // summed over R, G and B
 constexpr double maxFrameTrim = 0.3; // of each side's length
 constexpr double maxCaptionRun = 0.12;
+// A picture placed tilted on a plain board: turned back when its content is a rectangle turned by
+// at least minTilt and at most maxTilt degrees that fills this share of its outline.
+constexpr double minTilt = 1.5;
+constexpr double maxTilt = 15;
+constexpr double tiltStep = 0.25;
+constexpr double minTiltFill = 0.9;
+// The upright box around a turned picture is this much larger than the turned box, at least,
+// before the turn is believed (a trim that cuts the board's corners narrows the gap).
+constexpr double minTiltGain = 1.01;
+// What is trimmed off each side of a turned-back picture: the board shows at its cut corners.
+constexpr double tiltInset = 0.03;
 
 struct Lab
 {
@@ -98,25 +111,33 @@ QImage workImage(const QImage& image)
     return flat;
 }
 
-// The picture without a plain frame around it (a moodboard's margin, a caption in it, a scan's
-// border). The frame's colour is the one most corners share; a picture whose corners all differ
-// has no frame.
-QRect contentRect(const QImage& work)
+bool nearColour(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <=
+           frameTolerance;
+}
+
+// The colour most corners share, the frame's; nothing when the corners all differ.
+std::optional<QRgb> frameColour(const QImage& work)
 {
     const int w = work.width();
     const int h = work.height();
     const QRgb corners[] = {work.pixel(0, 0), work.pixel(w - 1, 0), work.pixel(0, h - 1), work.pixel(w - 1, h - 1)};
-    const auto near = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <=
-               frameTolerance;
-    };
-    std::optional<QRgb> frame;
     for (QRgb candidate : corners) {
-        if (std::count_if(std::begin(corners), std::end(corners), [&](QRgb c) { return near(c, candidate); }) >= 3) {
-            frame = candidate;
-            break;
+        if (std::count_if(std::begin(corners), std::end(corners), [&](QRgb c) { return nearColour(c, candidate); }) >= 3) {
+            return candidate;
         }
     }
+    return std::nullopt;
+}
+
+// The picture without a plain frame around it (a moodboard's margin, a caption in it, a scan's
+// border). A picture whose corners all differ has no frame.
+QRect contentRect(const QImage& work, const std::optional<QRgb>& frame)
+{
+    const int w = work.width();
+    const int h = work.height();
+    const auto near = &nearColour;
     QRect content(0, 0, w, h);
     if (!frame) {
         return content;
@@ -156,6 +177,91 @@ QRect contentRect(const QImage& work)
     const int left = frameDepth(w, [&](int i) { return columnIsFrame(i, top, bottom); });
     const int right = w - frameDepth(w - left, [&](int i) { return columnIsFrame(w - 1 - i, top, bottom); });
     return QRect(left, top, right - left, bottom - top);
+}
+
+// A picture placed tilted on a plain board, turned upright and trimmed to itself: the corners the
+// board fills would otherwise count as content and the turn would move every cell. Nothing when
+// the content is no turned rectangle (a logo on white, a photo that is straight).
+std::optional<QImage> untilted(const QImage& work, QRgb frame)
+{
+    // The content's outline: the first and last pixel off the board's colour in each row.
+    std::vector<QPointF> outline;
+    for (int y = 0; y < work.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(work.constScanLine(y));
+        int first = 0;
+        while (first < work.width() && nearColour(row[first], frame)) {
+            ++first;
+        }
+        if (first == work.width()) {
+            continue;
+        }
+        int last = work.width() - 1;
+        while (nearColour(row[last], frame)) {
+            --last;
+        }
+        outline.emplace_back(first, y + 0.5);
+        outline.emplace_back(last + 1, y + 0.5);
+    }
+    if (outline.size() < 8) {
+        return std::nullopt;
+    }
+    // The turn whose upright box around the outline is smallest.
+    struct Box
+    {
+        double degrees;
+        QRectF rect;
+    };
+    const auto boxAt = [&outline](double degrees) {
+        const QTransform turn = QTransform().rotate(degrees);
+        double left = std::numeric_limits<double>::max();
+        double top = left;
+        double right = std::numeric_limits<double>::lowest();
+        double bottom = right;
+        for (const QPointF& point : outline) {
+            const QPointF turned = turn.map(point);
+            left = std::min(left, turned.x());
+            right = std::max(right, turned.x());
+            top = std::min(top, turned.y());
+            bottom = std::max(bottom, turned.y());
+        }
+        return Box{degrees, QRectF(QPointF(left, top), QPointF(right, bottom))};
+    };
+    const auto area = [](const Box& box) { return box.rect.width() * box.rect.height(); };
+    const Box straight = boxAt(0);
+    Box best = straight;
+    for (double degrees = -maxTilt; degrees <= maxTilt; degrees += tiltStep) {
+        if (const Box box = boxAt(degrees); area(box) < area(best)) {
+            best = box;
+        }
+    }
+    if (std::abs(best.degrees) < minTilt || area(straight) < minTiltGain * area(best)) {
+        return std::nullopt;
+    }
+    // Upright, the content must fill its box: a round logo also has a smallest box.
+    const QRect size = best.rect.toAlignedRect();
+    QImage upright(size.size(), QImage::Format_RGB32);
+    upright.fill(frame);
+    QPainter painter(&upright);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-best.rect.topLeft());
+    painter.rotate(best.degrees);
+    painter.drawImage(0, 0, work);
+    painter.end();
+    const QRect inner = QRectF(best.rect.width() * tiltInset, best.rect.height() * tiltInset,
+                               best.rect.width() * (1 - 2 * tiltInset), best.rect.height() * (1 - 2 * tiltInset))
+                            .toAlignedRect()
+                            .intersected(upright.rect());
+    qsizetype content = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(upright.constScanLine(y));
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            content += nearColour(row[x], frame) ? 0 : 1;
+        }
+    }
+    if (inner.isEmpty() || static_cast<double>(content) < minTiltFill * inner.width() * inner.height()) {
+        return std::nullopt;
+    }
+    return upright.copy(inner);
 }
 
 // `region` of the picture averaged down to side × side cells, in OKLab.
@@ -306,8 +412,14 @@ ZorvExpected<ZorvFeaturePrint, QString> featurePrint(const QImage& image)
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         return featurePrintError;
     }
-    const QImage work = workImage(image);
-    const QRectF content = contentRect(work);
+    QImage work = workImage(image);
+    const std::optional<QRgb> frame = frameColour(work);
+    if (frame) {
+        if (std::optional<QImage> upright = untilted(work, *frame)) {
+            work = std::move(*upright);
+        }
+    }
+    const QRectF content = contentRect(work, frame);
     ZorvFeaturePrint print;
     for (double scale : viewScales) {
         const QSizeF size = content.size() * scale;
