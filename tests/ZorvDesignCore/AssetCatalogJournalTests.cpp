@@ -93,11 +93,13 @@ TEST(AssetCatalogJournalLines, EveryKindReadsBackAsWritten)
     Record restore = store;
     restore.kind = Record::restore;
     restore.position = 7;
-    Record addTag{Record::addTag, {}, QUuid::createUuid(), QStringLiteral("Çağ \"quoted\""), {}, 0};
-    Record removeTag{Record::removeTag, {}, QUuid::createUuid(), QStringLiteral("png"), {}, 0};
-    Record remove{Record::remove, {}, QUuid::createUuid(), {}, {}, 0};
-    Record reprint{Record::reprint, {}, QUuid::createUuid(), {}, QByteArray("ZFP\x02\x00\xff", 6), 0};
-    for (const Record& record : {store, restore, addTag, removeTag, remove, reprint}) {
+    Record addTag{Record::addTag, {}, QUuid::createUuid(), QStringLiteral("Çağ \"quoted\""), {}, 0, {}};
+    Record removeTag{Record::removeTag, {}, QUuid::createUuid(), QStringLiteral("png"), {}, 0, {}};
+    Record remove{Record::remove, {}, QUuid::createUuid(), {}, {}, 0, {}};
+    Record reprint{Record::reprint, {}, QUuid::createUuid(), {}, QByteArray("ZFP\x02\x00\xff", 6), 0, {}};
+    Record hashedReprint = reprint;
+    hashedReprint.contentHash = QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
+    for (const Record& record : {store, restore, addTag, removeTag, remove, reprint, hashedReprint}) {
         const QByteArray line = AssetCatalogJournal::encodeLine(record);
         ASSERT_TRUE(line.endsWith('\n'));
         EXPECT_EQ(line.count('\n'), 1) << "one record, one line";
@@ -111,7 +113,7 @@ TEST_F(CatalogJournal, ReadingStopsAtATornOrAlteredLineAndTheNextAppendCutsItOff
 {
     QDir().mkpath(folder());
     const ZorvFileStamp base{1, 2, 3, 4};
-    auto tag = [](const QString& text) { return Record{Record::addTag, {}, QUuid::createUuid(), text, {}, 0}; };
+    auto tag = [](const QString& text) { return Record{Record::addTag, {}, QUuid::createUuid(), text, {}, 0, {}}; };
     ASSERT_TRUE(AssetCatalogJournal::append(journal(), base, AssetCatalogJournal::read(journal()), {tag("a"), tag("b")}));
     AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
     ASSERT_TRUE(contents.base.has_value());

@@ -271,6 +271,7 @@ TEST(VisualSimilarity, OlderPrintsAreNotComparedAndArePrintedAgainResumably)
     for (const AssetSimilarityMatch& match : library.findVisuallySimilar(reference, 16)) {
         EXPECT_FALSE(match.usedVisionAI) << "prints of another version are never compared";
     }
+    EXPECT_TRUE(library.findDuplicates(true).empty()) << "no hashes yet, and no print to compare";
 
     // Stopped after its first batch: what it did is saved, and a new run goes on from there.
     const auto stopped = library.reprintStalePrints([](int, int) { return false; });
@@ -300,6 +301,16 @@ TEST(VisualSimilarity, OlderPrintsAreNotComparedAndArePrintedAgainResumably)
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(stopped->remaining, stopped->remaining));
     EXPECT_EQ(library.stalePrintCount(), 1) << "a file that cannot be read keeps its old print for a later run";
+    // Printing again also keeps the hash an older import lacked: the copies of scene 3 meet exactly.
+    for (const DesignAssetItem& item : library.allAssets()) {
+        EXPECT_EQ(item.contentHash.has_value(), !AssetLibraryEngine::hasStalePrint(item) && item.featurePrintData.has_value())
+            << qPrintable(item.name);
+    }
+    const auto exact = library.findDuplicates(false);
+    EXPECT_FALSE(exact.empty());
+    for (const AssetDuplicateMatch& match : exact) {
+        EXPECT_EQ(match.first.contentHash, match.second.contentHash);
+    }
 
     const auto matches = library.findVisuallySimilar(reference, 16);
     ASSERT_FALSE(matches.empty());

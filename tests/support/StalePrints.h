@@ -1,7 +1,7 @@
 #pragma once
 
 // Catalogs as an older version left them: every stored feature print rewritten in the first
-// print format ("ZFP", 1, a little-endian count, float32 values).
+// print format ("ZFP", 1, a little-endian count, float32 values), and no content hashes.
 
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
@@ -29,6 +29,7 @@ inline int rewritePrintsAsFirstVersion(const QString& catalogFile)
     int rewritten = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {
         QJsonObject item = items.at(i).toObject();
+        item.remove(QStringLiteral("contentHash"));
         if (item.contains(QStringLiteral("featurePrintData"))) {
             item.insert(QStringLiteral("featurePrintData"), QString::fromLatin1(firstVersion.toBase64()));
             ++rewritten;

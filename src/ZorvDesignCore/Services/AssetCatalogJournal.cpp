@@ -153,6 +153,9 @@ QByteArray encodeLine(const Record& record)
     case Record::reprint:
         object.insert(QStringLiteral("id"), ZorvStrictJson::uuidText(record.id));
         object.insert(QStringLiteral("print"), QString::fromLatin1(record.print.toBase64()));
+        if (record.contentHash) {
+            object.insert(QStringLiteral("contentHash"), *record.contentHash);
+        }
         break;
     }
     return checksummed(object);
@@ -203,6 +206,13 @@ std::optional<Record> decodeLine(QByteArrayView line)
                 return std::nullopt;
             }
             record.print = *decoded;
+            // Journals written before hashes were kept have none.
+            const QJsonValue hash = object->value(QStringLiteral("contentHash"));
+            if (hash.isString()) {
+                record.contentHash = hash.toString();
+            } else if (!hash.isUndefined()) {
+                return std::nullopt;
+            }
         }
         return record;
     }

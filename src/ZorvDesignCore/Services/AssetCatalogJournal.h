@@ -32,6 +32,7 @@ struct Record
     QString tag;          // addTag, removeTag
     QByteArray print;     // reprint
     qint64 position = 0;  // restore
+    std::optional<QString> contentHash; // reprint: the file's hash, kept when the item had none
 
     bool operator==(const Record&) const = default;
 };

@@ -74,7 +74,11 @@ bool apply(List& list, const AssetCatalogJournal::Record& record)
         // Only a stale print is replaced: whatever else happened to the item meanwhile stays.
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list.hasId(i, record.id) && AssetLibraryEngine::hasStalePrint(list.item(i))) {
-                list.item(i).featurePrintData = record.print;
+                DesignAssetItem& item = list.item(i);
+                item.featurePrintData = record.print;
+                if (!item.contentHash) {
+                    item.contentHash = record.contentHash;
+                }
                 changed = true;
             }
         }

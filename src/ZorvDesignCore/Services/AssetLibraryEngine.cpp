@@ -1045,18 +1045,26 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
         }
     }
     ReprintReport report;
-    std::vector<std::pair<QUuid, QByteArray>> pending;
-    // Only the print changes: whatever else another process edited meanwhile stays.
+    struct Reprinted
+    {
+        QUuid id;
+        QByteArray print;
+        std::optional<QString> contentHash;
+    };
+    std::vector<Reprinted> pending;
+    // Only the print changes, and the content hash an older import did not keep: whatever else
+    // another process edited meanwhile stays.
     const auto savePending = [&]() -> std::optional<AssetLibraryError> {
         if (pending.empty()) {
             return std::nullopt;
         }
         Records records;
-        for (const auto& [id, print] : pending) {
+        for (const Reprinted& reprinted : pending) {
             AssetCatalogJournal::Record record;
             record.kind = AssetCatalogJournal::Record::reprint;
-            record.id = id;
-            record.print = print;
+            record.id = reprinted.id;
+            record.print = reprinted.print;
+            record.contentHash = reprinted.contentHash;
             records.push_back(std::move(record));
         }
         // Counted after the change: an item whose stale print another process replaced meanwhile
@@ -1064,9 +1072,9 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
         int changed = 0;
         const auto committed = commitRecords(records, [&](const std::vector<DesignAssetItem>& items) {
             changed = 0;
-            for (const auto& [id, print] : pending) {
+            for (const Reprinted& reprinted : pending) {
                 changed += int(std::count_if(items.begin(), items.end(), [&](const DesignAssetItem& i) {
-                    return i.id == id && i.featurePrintData == print;
+                    return i.id == reprinted.id && i.featurePrintData == reprinted.print;
                 }) > 0);
             }
         });
@@ -1087,7 +1095,7 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
         for (qsizetype i = 0; i < some.size(); ++i) {
             const auto& result = prepared[static_cast<std::size_t>(i)];
             if (result && result->item.featurePrintData) {
-                pending.emplace_back(ids.at(done + i), *result->item.featurePrintData);
+                pending.push_back({ids.at(done + i), *result->item.featurePrintData, result->item.contentHash});
             } else {
                 report.failed.push_back(result ? AssetLibraryError{AssetLibraryError::fileUnreadable, some.at(i)}
                                                : result.error());
