@@ -89,11 +89,12 @@ TEST(AssetDuplicateFinder, ExactCopiesPairWithTheFirstOfTheirGroupAndNearOnesOnl
     const std::vector<AssetDuplicatePair> expected{{0, 2, 0, true}, {0, 4, 0, true}, {1, 5, 0, true}};
     EXPECT_EQ(AssetDuplicateFinder::find(library.entries(), false), expected);
 
-    // With near copies: the later exact copies (2, 4, 5) take no part; 0, 1 and the unhashed 3 do.
+    // With near copies: the later exact copies (2, 4, 5) take no part; 0, 1 and the unhashed 3 do,
+    // and with prints alike, 1 and 3 each pair with the first.
     const std::vector<AssetDuplicatePair> all = AssetDuplicateFinder::find(library.entries(), true);
-    ASSERT_EQ(all.size(), 6u);
+    ASSERT_EQ(all.size(), 5u);
     EXPECT_EQ(std::vector(all.begin(), all.begin() + 3), expected);
-    const std::vector<std::pair<std::size_t, std::size_t>> nearPairs{{0, 1}, {0, 3}, {1, 3}};
+    const std::vector<std::pair<std::size_t, std::size_t>> nearPairs{{0, 1}, {0, 3}};
     for (std::size_t i = 0; i < nearPairs.size(); ++i) {
         EXPECT_FALSE(all[3 + i].exact);
         EXPECT_EQ(all[3 + i].distance, 0.0f);
@@ -172,14 +173,34 @@ TEST(AssetDuplicateFinder, BucketsFindWhatComparingEveryPairFinds)
     EXPECT_EQ(bucketed, everyPair);
 }
 
+// Thousands of flat pictures at different sizes print alike without being the same file: each
+// pairs with the first, not with every other (which would be millions of pairs).
+TEST(AssetDuplicateFinder, IdenticalPrintsPairWithTheFirstOnly)
+{
+    QRandomGenerator random(11);
+    const QByteArray flat = archived(randomUnit(random));
+    Library library;
+    library.add({}, archived(randomUnit(random)));
+    for (int i = 0; i < 4000; ++i) {
+        library.add(QByteArray::number(i), flat);
+    }
+    const std::vector<AssetDuplicatePair> pairs = AssetDuplicateFinder::find(library.entries(), true);
+    ASSERT_EQ(pairs.size(), 3999u);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(pairs[i], (AssetDuplicatePair{1, i + 2, 0, false}));
+    }
+    EXPECT_EQ(AssetDuplicateFinder::findByAllPairs(library.entries(), true), pairs);
+}
+
 TEST(AssetDuplicateFinder, AStoppedSearchKeepsTheExactPairs)
 {
     QRandomGenerator random(3);
-    const QByteArray print = archived(randomUnit(random));
+    const std::vector<float> view = randomUnit(random);
     Library library;
-    library.add("same", print);
-    library.add("same", print);
-    library.add({}, print);
+    library.add("same", archived(view));
+    library.add("same", archived(view));
+    library.add({}, archived(moved(view, 0.1, random)));
+    ASSERT_EQ(AssetDuplicateFinder::find(library.entries(), true).size(), 2u);
     const auto pairs = AssetDuplicateFinder::find(library.entries(), true, AssetDuplicateFinder::defaultNearDistance,
                                                   [] { return true; });
     EXPECT_EQ(pairs, (std::vector<AssetDuplicatePair>{{0, 1, 0, true}}));

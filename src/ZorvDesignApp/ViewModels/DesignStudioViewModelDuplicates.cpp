@@ -11,6 +11,10 @@
 
 namespace {
 
+// The pairs the review holds at most, the best ranked: each carries both items whole, and a
+// library of look-alikes (a folder of flat swatches) can have tens of thousands.
+constexpr std::size_t maxShownPairs = 2000;
+
 bool samePair(const AssetDuplicateMatch& match, const std::pair<QUuid, QUuid>& pair)
 {
     return (match.first.id == pair.first && match.second.id == pair.second)
@@ -27,9 +31,12 @@ std::vector<AssetDuplicateMatch> duplicatesIn(const std::vector<DesignAssetItem>
         hashes.push_back(item.contentHash ? item.contentHash->toLatin1() : QByteArray());
         entries.push_back({hashes.back(), item.featurePrintData ? QByteArrayView(*item.featurePrintData) : QByteArrayView()});
     }
+    std::vector<AssetDuplicatePair> pairs = AssetDuplicateFinder::find(
+        entries, true, AssetDuplicateFinder::defaultNearDistance, [&stopping] { return stopping.load(); });
+    pairs.resize(std::min(pairs.size(), maxShownPairs));
     std::vector<AssetDuplicateMatch> matches;
-    for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entries, true, AssetDuplicateFinder::defaultNearDistance,
-                                                                     [&stopping] { return stopping.load(); })) {
+    matches.reserve(pairs.size());
+    for (const AssetDuplicatePair& pair : pairs) {
         matches.push_back({items[pair.first], items[pair.second], pair.distance, pair.exact});
     }
     return matches;

@@ -23,6 +23,10 @@ constexpr int sketchBits = 128;
 constexpr int tableCount = 64;
 constexpr int bitsPerTable = 14;
 constexpr std::uint64_t seed = 0x5A6F7276'44757031ull;
+// Up to this many prints every pair is compared: it takes a fraction of a second, and it finds
+// what the buckets can miss, two prints both close to the library's mean, whose angle after
+// centring says little (two prints alone are exact opposites).
+constexpr std::size_t allPairsRows = 2000;
 
 struct Sketch
 {
@@ -84,16 +88,6 @@ std::optional<float> distanceWithin(const std::int8_t* a, const std::int8_t* b, 
     return distance <= limit ? std::optional(distance) : std::nullopt;
 }
 
-float viewDistance(const std::int8_t* a, const std::int8_t* b, std::size_t length)
-{
-    std::int32_t sum = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::int32_t d = std::int32_t(a[i]) - std::int32_t(b[i]);
-        sum += d * d;
-    }
-    return static_cast<float>(std::sqrt(static_cast<double>(sum)) / 127.0);
-}
-
 // Exact pairs, and which entries are later copies of an earlier one.
 std::vector<AssetDuplicatePair> exactPairs(const std::vector<AssetDuplicateFinder::Entry>& entries,
                                            std::vector<bool>& isLaterCopy)
@@ -117,7 +111,10 @@ std::vector<AssetDuplicatePair> exactPairs(const std::vector<AssetDuplicateFinde
 }
 
 // The whole views of the entries that take part in the near pass, one row each. Prints of a
-// length other than the most common one cannot be compared with it and are left out.
+// length other than the most common one cannot be compared with it and are left out. A print
+// identical to an earlier one (a flat picture at another size, one picture saved twice) is paired
+// with the first into `twins` and takes no further part: a thousand of them would otherwise fill
+// one bucket with half a million pairs.
 struct Rows
 {
     std::size_t length = 0;
@@ -128,7 +125,8 @@ struct Rows
     std::size_t size() const { return positions.size(); }
 };
 
-Rows nearRows(const std::vector<AssetDuplicateFinder::Entry>& entries, const std::vector<bool>& isLaterCopy)
+Rows nearRows(const std::vector<AssetDuplicateFinder::Entry>& entries, const std::vector<bool>& isLaterCopy,
+              std::vector<AssetDuplicatePair>& twins)
 {
     std::vector<std::optional<QByteArrayView>> views(entries.size());
     QHash<qsizetype, int> lengths;
@@ -147,8 +145,15 @@ Rows nearRows(const std::vector<AssetDuplicateFinder::Entry>& entries, const std
     }
     rows.values.reserve(static_cast<std::size_t>(best) * rows.length);
     rows.positions.reserve(static_cast<std::size_t>(best));
+    QHash<QByteArrayView, std::size_t> firstWith;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (views[i] && std::size_t(views[i]->size()) == rows.length) {
+            const auto twin = firstWith.constFind(*views[i]);
+            if (twin != firstWith.cend()) {
+                twins.push_back({*twin, i, 0, false});
+                continue;
+            }
+            firstWith.insert(*views[i], i);
             const auto* bytes = reinterpret_cast<const std::int8_t*>(views[i]->data());
             rows.values.insert(rows.values.end(), bytes, bytes + rows.length);
             rows.positions.push_back(i);
@@ -222,6 +227,17 @@ int hammingBound(float maxDistance, float longer)
     return static_cast<int>(std::ceil(sketchBits * p + 4 * std::sqrt(sketchBits * p * (1 - p))));
 }
 
+void compareEveryPair(const Rows& rows, float maxDistance, std::vector<AssetDuplicatePair>& into)
+{
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        for (std::size_t b = a + 1; b < rows.size(); ++b) {
+            if (const auto distance = distanceWithin(rows.row(a), rows.row(b), rows.length, maxDistance)) {
+                into.push_back({rows.positions[a], rows.positions[b], *distance, false});
+            }
+        }
+    }
+}
+
 void rankNear(std::vector<AssetDuplicatePair>& near)
 {
     std::sort(near.begin(), near.end(), [](const AssetDuplicatePair& a, const AssetDuplicatePair& b) {
@@ -241,8 +257,14 @@ std::vector<AssetDuplicatePair> find(const std::vector<Entry>& entries, bool nea
     if (!near) {
         return pairs;
     }
-    const Rows rows = nearRows(entries, isLaterCopy);
-    if (rows.size() < 2) {
+    std::vector<AssetDuplicatePair> nearPairs;
+    const Rows rows = nearRows(entries, isLaterCopy, nearPairs);
+    if (rows.size() <= allPairsRows) {
+        if (!stopRequested || !stopRequested()) {
+            compareEveryPair(rows, maxDistance, nearPairs);
+        }
+        rankNear(nearPairs);
+        pairs.insert(pairs.end(), nearPairs.begin(), nearPairs.end());
         return pairs;
     }
     const Sketches sketch = sketches(rows);
@@ -260,7 +282,6 @@ std::vector<AssetDuplicatePair> find(const std::vector<Entry>& entries, bool nea
     std::vector<Member> bucket;
 
     std::uint64_t state = seed ^ 0xB0C4E75ull;
-    std::vector<AssetDuplicatePair> nearPairs;
     std::vector<std::uint32_t> keys(rows.size());
     std::vector<std::uint32_t> order(rows.size());
     std::vector<std::uint32_t> starts((1u << bitsPerTable) + 1);
@@ -334,16 +355,8 @@ std::vector<AssetDuplicatePair> findByAllPairs(const std::vector<Entry>& entries
     if (!near) {
         return pairs;
     }
-    const Rows rows = nearRows(entries, isLaterCopy);
     std::vector<AssetDuplicatePair> nearPairs;
-    for (std::size_t a = 0; a < rows.size(); ++a) {
-        for (std::size_t b = a + 1; b < rows.size(); ++b) {
-            const float distance = viewDistance(rows.row(a), rows.row(b), rows.length);
-            if (distance <= maxDistance) {
-                nearPairs.push_back({rows.positions[a], rows.positions[b], distance, false});
-            }
-        }
-    }
+    compareEveryPair(nearRows(entries, isLaterCopy, nearPairs), maxDistance, nearPairs);
     rankNear(nearPairs);
     pairs.insert(pairs.end(), nearPairs.begin(), nearPairs.end());
     return pairs;

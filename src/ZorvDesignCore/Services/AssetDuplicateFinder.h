@@ -2,10 +2,11 @@
 
 // Possible duplicates in a list of assets: exact copies (the same file content hash) and near
 // copies (whole-picture feature prints closer than a threshold: a re-encode, a resize, a light
-// tone change). The near pass never compares all pairs: prints are sketched into random-hyperplane
-// signatures and only items that share a bucket in some table are compared, so 100,000 prints
-// take seconds. A pair far below the threshold is all but certain to be found; one just under it
-// is found with high probability, and the same input always gives the same pairs.
+// tone change). Up to 2,000 prints the near pass compares every pair. Beyond, it never does:
+// prints are sketched into random-hyperplane signatures and only items that share a bucket in
+// some table are compared, so 100,000 prints take seconds. A pair far below the threshold is all
+// but certain to be found; one just under it is found with high probability, and the same input
+// always gives the same pairs.
 
 #include <QByteArrayView>
 
@@ -37,7 +38,7 @@ struct Entry
 
 // Exact pairs first (each later copy with the first of its group, in list order), then, with
 // `near`, near pairs by distance. A later exact copy takes no part in the near pass: its original
-// stands for it. Stops early, returning what it found so far, once `stopRequested` says so.
+// stands for it; so does the first of prints that are identical. Stops early, returning what it found so far, once `stopRequested` says so.
 std::vector<AssetDuplicatePair> find(const std::vector<Entry>& entries, bool near,
                                      float maxDistance = defaultNearDistance,
                                      const std::function<bool()>& stopRequested = {});
