@@ -3,7 +3,7 @@
 #include "DesignStudioViewModel.h"
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
-#include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
 #include <QSet>
 
@@ -19,27 +19,6 @@ bool samePair(const AssetDuplicateMatch& match, const std::pair<QUuid, QUuid>& p
 {
     return (match.first.id == pair.first && match.second.id == pair.second)
            || (match.first.id == pair.second && match.second.id == pair.first);
-}
-
-std::vector<AssetDuplicateMatch> duplicatesIn(const std::vector<DesignAssetItem>& items, const std::atomic<bool>& stopping)
-{
-    std::vector<QByteArray> hashes;
-    hashes.reserve(items.size());
-    std::vector<AssetDuplicateFinder::Entry> entries;
-    entries.reserve(items.size());
-    for (const DesignAssetItem& item : items) {
-        hashes.push_back(item.contentHash ? item.contentHash->toLatin1() : QByteArray());
-        entries.push_back({hashes.back(), item.featurePrintData ? QByteArrayView(*item.featurePrintData) : QByteArrayView()});
-    }
-    std::vector<AssetDuplicatePair> pairs = AssetDuplicateFinder::find(
-        entries, true, AssetDuplicateFinder::defaultNearDistance, [&stopping] { return stopping.load(); });
-    pairs.resize(std::min(pairs.size(), maxShownPairs));
-    std::vector<AssetDuplicateMatch> matches;
-    matches.reserve(pairs.size());
-    for (const AssetDuplicatePair& pair : pairs) {
-        matches.push_back({items[pair.first], items[pair.second], pair.distance, pair.exact});
-    }
-    return matches;
 }
 
 } // namespace
@@ -74,7 +53,8 @@ void DesignStudioViewModel::scheduleDuplicateScan()
         QPointer<DesignStudioViewModel> guard(this);
         m_background->run(
             [guard, generation, items = m_allAssets](const std::atomic<bool>& stopping) {
-                std::vector<AssetDuplicateMatch> matches = duplicatesIn(*items, stopping);
+                std::vector<AssetDuplicateMatch> matches =
+                    AssetLibraryEngine::duplicatesIn(*items, true, [&stopping] { return stopping.load(); }, maxShownPairs);
                 if (stopping) {
                     return;
                 }

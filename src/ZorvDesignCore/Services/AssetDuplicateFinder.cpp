@@ -3,7 +3,6 @@
 #include "ZorvKit/Vision/ZorvFeaturePrint.h"
 
 #include <QHash>
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -56,16 +55,8 @@ double uniform(std::uint64_t& state)
 // The whole-picture view of an archived print, as its stored bytes; nothing when unreadable.
 std::optional<QByteArrayView> wholeView(QByteArrayView print)
 {
-    constexpr qsizetype headerSize = 6;
-    if (print.size() < headerSize || !print.startsWith("ZFP")
-        || static_cast<quint8>(print.at(3)) != ZorvFeaturePrint::currentVersion) {
-        return std::nullopt;
-    }
-    const quint16 count = qFromLittleEndian<quint16>(print.data() + 4);
-    if (count == 0 || count % ZorvFeaturePrint::viewCount != 0 || print.size() != headerSize + count) {
-        return std::nullopt;
-    }
-    return print.sliced(headerSize, count / ZorvFeaturePrint::viewCount);
+    const std::optional<QByteArrayView> values = ZorvFeaturePrint::archivedValues(print);
+    return values ? std::optional(values->first(values->size() / ZorvFeaturePrint::viewCount)) : std::nullopt;
 }
 
 // The distance when it is at most `limit`, else nothing; most pairs are ruled out part way.

@@ -3,6 +3,8 @@
 #include "AssetCatalogView.h"
 #include "AssetDuplicateFinder.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Keys
@@ -31,8 +33,8 @@ Keys keysOf(const DesignAssetItem& item)
 std::vector<AssetDuplicateMatch> AssetLibraryEngine::findDuplicates(bool near,
                                                                     const std::function<bool()>& stopRequested) const
 {
-    std::vector<AssetDuplicateMatch> matches;
     if (const auto view = indexedView()) {
+        std::vector<AssetDuplicateMatch> matches;
         // One view serves both passes, so positions stay those of one version of the library.
         std::vector<Keys> keys;
         keys.reserve(view->size());
@@ -51,16 +53,25 @@ std::vector<AssetDuplicateMatch> AssetLibraryEngine::findDuplicates(bool near,
         }
         return matches;
     }
-    const Items items = snapshot();
+    return duplicatesIn(*snapshot(), near, stopRequested);
+}
+
+std::vector<AssetDuplicateMatch> AssetLibraryEngine::duplicatesIn(const std::vector<DesignAssetItem>& items, bool near,
+                                                                  const std::function<bool()>& stopRequested,
+                                                                  std::size_t limit)
+{
     std::vector<Keys> keys;
-    keys.reserve(items->size());
-    for (const DesignAssetItem& item : *items) {
+    keys.reserve(items.size());
+    for (const DesignAssetItem& item : items) {
         keys.push_back(keysOf(item));
     }
-    for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entriesOf(keys), near,
-                                                                     AssetDuplicateFinder::defaultNearDistance,
-                                                                     stopRequested)) {
-        matches.push_back({(*items)[pair.first], (*items)[pair.second], pair.distance, pair.exact});
+    std::vector<AssetDuplicatePair> pairs = AssetDuplicateFinder::find(
+        entriesOf(keys), near, AssetDuplicateFinder::defaultNearDistance, stopRequested);
+    pairs.resize(std::min(pairs.size(), limit));
+    std::vector<AssetDuplicateMatch> matches;
+    matches.reserve(pairs.size());
+    for (const AssetDuplicatePair& pair : pairs) {
+        matches.push_back({items[pair.first], items[pair.second], pair.distance, pair.exact});
     }
     return matches;
 }

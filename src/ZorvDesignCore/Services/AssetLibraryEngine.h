@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -141,6 +142,10 @@ public:
     // ranked. Items imported before content hashes were kept take part through their prints only.
     // False from `stopRequested` ends the search with what it has.
     std::vector<AssetDuplicateMatch> findDuplicates(bool near, const std::function<bool()>& stopRequested = {}) const;
+    // The same over any list (the studio searches the list it shows), the best `limit` pairs.
+    static std::vector<AssetDuplicateMatch> duplicatesIn(const std::vector<DesignAssetItem>& items, bool near,
+                                                         const std::function<bool()>& stopRequested = {},
+                                                         std::size_t limit = std::numeric_limits<std::size_t>::max());
 
     // A print made by an older version of the feature print: kept, never compared, made again.
     static bool hasStalePrint(const DesignAssetItem& item);

@@ -45,23 +45,32 @@ std::optional<quint8> ZorvFeaturePrint::archivedVersion(const QByteArray& data)
     return static_cast<quint8>(data.at(3));
 }
 
-std::optional<ZorvFeaturePrint> ZorvFeaturePrint::unarchive(const QByteArray& data)
+std::optional<QByteArrayView> ZorvFeaturePrint::archivedValues(QByteArrayView data)
 {
-    if (data.size() < headerSize || archivedVersion(data) != currentVersion) {
+    if (data.size() < headerSize || !data.startsWith("ZFP") || static_cast<quint8>(data.at(3)) != currentVersion) {
         return std::nullopt;
     }
     const quint16 count = qFromLittleEndian<quint16>(data.constData() + 4);
     if (count == 0 || count > maxValues || count % viewCount != 0 || data.size() != headerSize + count) {
         return std::nullopt;
     }
+    return data.sliced(headerSize);
+}
+
+std::optional<ZorvFeaturePrint> ZorvFeaturePrint::unarchive(const QByteArray& data)
+{
+    const std::optional<QByteArrayView> stored = archivedValues(data);
+    if (!stored) {
+        return std::nullopt;
+    }
     ZorvFeaturePrint print;
-    print.values.resize(count);
-    for (quint16 i = 0; i < count; ++i) {
-        const auto byte = static_cast<signed char>(data.at(headerSize + i));
+    print.values.resize(static_cast<std::size_t>(stored->size()));
+    for (qsizetype i = 0; i < stored->size(); ++i) {
+        const auto byte = static_cast<signed char>(stored->at(i));
         if (byte == -128) {
             return std::nullopt; // never written
         }
-        print.values[i] = static_cast<float>(byte) / 127.0f;
+        print.values[static_cast<std::size_t>(i)] = static_cast<float>(byte) / 127.0f;
     }
     return print;
 }

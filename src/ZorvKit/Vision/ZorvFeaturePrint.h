@@ -6,6 +6,7 @@
 // (the same picture) to 2; unrelated images land around 1 to 1.8.
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 #include <vector>
@@ -24,6 +25,9 @@ struct ZorvFeaturePrint
     QByteArray archived() const;
     // Nothing for damaged data or a version other than the current one.
     static std::optional<ZorvFeaturePrint> unarchive(const QByteArray& data);
+    // The stored bytes of the values (one signed byte each, views one after the other) without
+    // decoding them; nothing where unarchive gives nothing but for the byte never written (-128).
+    static std::optional<QByteArrayView> archivedValues(QByteArrayView data);
     // The version stored data claims, whether or not this build can read it; nothing if it is no print.
     static std::optional<quint8> archivedVersion(const QByteArray& data);
     // Nothing when the prints are not comparable.
