@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -60,6 +61,15 @@ protected:
         QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
         pump(10000, [bus] { return bus->isServiceRegistered(KGlobalAccelHotkeyBackend::serviceName).value(); });
         ASSERT_TRUE(bus->isServiceRegistered(KGlobalAccelHotkeyBackend::serviceName).value());
+        // The daemon takes its name before it exports its object; presses are only grabbed after.
+        const auto answers = [] {
+            const QDBusMessage ping = QDBusMessage::createMethodCall(
+                KGlobalAccelHotkeyBackend::serviceName, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
+                QStringLiteral("allMainComponents"));
+            return QDBusConnection::sessionBus().call(ping, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage;
+        };
+        pump(10000, answers);
+        ASSERT_TRUE(answers());
     }
 
     void TearDown() override

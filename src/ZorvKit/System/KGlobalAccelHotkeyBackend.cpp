@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QKeySequence>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -16,6 +17,10 @@ const QString componentInterface = QStringLiteral("org.kde.kglobalaccel.Componen
 // setShortcut flags.
 constexpr uint isDefault = 1;
 constexpr uint setPresent = 2;
+
+// How long we keep asking a service that is still starting.
+constexpr int announceAttempts = 10;
+constexpr int announceRetryMilliseconds = 300;
 
 } // namespace
 
@@ -55,33 +60,52 @@ bool KGlobalAccelHotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescripto
     if (!combination || m_actions.contains(id)) {
         return false;
     }
-    const QString keyText = QKeySequence(*combination).toString(QKeySequence::PortableText);
+    const QString name = title.isEmpty() ? QKeySequence(*combination).toString(QKeySequence::PortableText) : title;
     // The action's unique name stays the same across runs, so a rebinding the user made is kept.
-    const QStringList actionId{m_component, title.isEmpty() ? keyText : title, m_friendlyName,
-                               title.isEmpty() ? keyText : title};
-    m_actions.insert(id, actionId);
-    const QVariant keys = QVariant::fromValue(QList<int>{combination->toCombined()});
+    const QStringList actionId{m_component, name, m_friendlyName, name};
+    m_actions.insert(id, {actionId, combination->toCombined()});
+    announce(id, 0);
+    return true;
+}
+
+void KGlobalAccelHotkeyBackend::announce(std::uint32_t id, int attempt)
+{
+    const auto action = m_actions.constFind(id);
+    if (action == m_actions.cend()) {
+        return; // released while a retry was waiting
+    }
+    const QStringList actionId = action->actionId;
+    const QVariant keys = QVariant::fromValue(QList<int>{action->keys});
     // One connection delivers these in order: register, give the default, then make it present.
     call(QStringLiteral("doRegister"), {actionId});
     call(QStringLiteral("setShortcut"), {actionId, keys, isDefault});
     QDBusMessage present = QDBusMessage::createMethodCall(serviceName, accelPath, accelInterface, QStringLiteral("setShortcut"));
     present.setArguments({actionId, keys, setPresent});
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(present), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [keyText](QDBusPendingCallWatcher* call) {
+    const QString keyText = QKeySequence(action->keys).toString(QKeySequence::PortableText);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id, attempt, keyText](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<QList<int>> reply = *call;
-        if (reply.isError()) {
+        // A service that has just taken its bus name exports its object a moment later, and until
+        // then our registration is lost: the action comes back unknown (no keys at all).
+        const bool notReady = reply.isError() ? reply.error().type() == QDBusError::UnknownObject
+                                                    || reply.error().type() == QDBusError::UnknownMethod
+                                              : reply.value().isEmpty();
+        if (notReady && attempt < announceAttempts) {
+            QTimer::singleShot(announceRetryMilliseconds, this, [this, id, attempt] { announce(id, attempt + 1); });
+        } else if (reply.isError()) {
             qWarning("kglobalaccel refused %s: %s", qPrintable(keyText), qPrintable(reply.error().message()));
-        } else if (reply.value().isEmpty() || reply.value().constFirst() == 0) {
+        } else if (reply.value().isEmpty()) {
+            qWarning("kglobalaccel did not take %s", qPrintable(keyText));
+        } else if (reply.value().constFirst() == 0) {
             qWarning("%s is held by another application in KDE's shortcuts", qPrintable(keyText));
         }
     });
-    return true;
 }
 
 void KGlobalAccelHotkeyBackend::ungrab(std::uint32_t id)
 {
-    const QStringList actionId = m_actions.take(id);
+    const QStringList actionId = m_actions.take(id).actionId;
     if (!actionId.isEmpty()) {
         // Inactive, not forgotten: the user's binding stays for the next run.
         call(QStringLiteral("setInactive"), {actionId});
@@ -94,7 +118,7 @@ void KGlobalAccelHotkeyBackend::onPressed(const QString& component, const QStrin
         return;
     }
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        if (it.value().at(1) == action) {
+        if (it->actionId.at(1) == action) {
             Q_EMIT activated(signature, it.key());
             return;
         }

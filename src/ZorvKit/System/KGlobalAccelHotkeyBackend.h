@@ -35,10 +35,17 @@ private Q_SLOTS:
 private:
     KGlobalAccelHotkeyBackend(QDBusConnection bus, const QString& component, const QString& friendlyName);
     void call(const QString& method, const QVariantList& arguments);
+    // Registers the action and makes it present; asks again while the service is still starting.
+    void announce(std::uint32_t id, int attempt);
+
+    struct Action {
+        QStringList actionId; // kglobalaccel's: component, action, and their friendly names
+        int keys = 0;
+    };
 
     QDBusConnection m_bus;
     QString m_component;
     QString m_friendlyName;
     QString m_componentPath;
-    QHash<std::uint32_t, QStringList> m_actions; // id -> kglobalaccel's action id
+    QHash<std::uint32_t, Action> m_actions;
 };
