@@ -3,7 +3,9 @@
 //    its first painted frame, then the time per painted frame while scrolling the grid once the
 //    thumbnails of the scrolled range are cached (goal: under 16 ms);
 //  - the font tab over 3,000 families: the time from a keystroke in the search field to the
-//    repainted list (goal: under 16 ms).
+//    repainted list (goal: under 16 ms);
+//  - a grid-slider tick with every tab built against the colour lab alone (goal: within 1.5x and
+//    under 1 ms).
 
 #include "BenchImages.h"
 #include "support/DesignStudioFakes.h"
@@ -166,12 +168,12 @@ void benchAssetTab(int count)
                 static_cast<long long>(tab->thumbnails().cachedBytes() / 1024));
 }
 
-void benchFontTab()
+// The installed families first, then made-up ones (drawn in the desktop font).
+std::vector<FontFamilyRecord> syntheticFamilies(int count)
 {
-    // The installed families first, then made-up ones (drawn in the desktop font).
     std::vector<FontFamilyRecord> families;
     QStringList names = QFontDatabase::families();
-    for (int i = 0; names.size() < 3000; ++i) {
+    for (int i = 0; names.size() < count; ++i) {
         names << QStringLiteral("Studio Grotesk %1").arg(i);
     }
     for (const QString& name : names) {
@@ -185,6 +187,12 @@ void benchFontTab()
         family.glyphCount = 900;
         families.push_back(family);
     }
+    return families;
+}
+
+void benchFontTab()
+{
+    const std::vector<FontFamilyRecord> families = syntheticFamilies(3000);
     DesignStudioHarness harness;
     harness.fontCatalogLoader = [families] { return families; };
     DesignStudioViewModel& vm = harness.start();
@@ -215,14 +223,62 @@ void benchFontTab()
                 families.size(), keys.mean, keys.median, keys.p95, keys.max);
 }
 
+// A grid-slider drag on the colour lab: the UI-thread time of one tick with only the colour lab
+// built, and with every tab built over 3,000 font families (goal: within 1.5x, and under 1 ms).
+double sliderTickMedian(bool everyTab)
+{
+    DesignStudioHarness harness;
+    const std::vector<FontFamilyRecord> families = syntheticFamilies(3000);
+    harness.fontCatalogLoader = [families] { return families; };
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView studio(vm);
+    studio.resize(1280, 820);
+    studio.show();
+    if (everyTab) {
+        for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+            vm.setSelectedTab(tab);
+            studio.repaint();
+        }
+    }
+    vm.setSelectedTab(DesignStudioTab::screenColorLab);
+    harness.drain();
+    studio.repaint();
+    std::vector<double> times;
+    for (int i = 0; i < 300; ++i) {
+        times.push_back(millisecondsOf([&] {
+            vm.updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 40); }, DesignConfigCommit::debounced);
+        }));
+    }
+    harness.drain();
+    return summarize(times).median;
+}
+
+void benchSliderTick()
+{
+    const double alone = sliderTickMedian(false);
+    const double everyTab = sliderTickMedian(true);
+    std::printf("grid slider tick (median of 300): colour lab alone %.3f ms, every tab built %.3f ms (%.2fx; goal "
+                "within 1.5x and under 1 ms)\n",
+                alone, everyTab, everyTab / alone);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchFontTab();
-    benchAssetTab(10000);
-    benchAssetTab(100000);
+    // One part alone when named: slider, fonts or assets.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only.isEmpty() || only == u"slider") {
+        benchSliderTick();
+    }
+    if (only.isEmpty() || only == u"fonts") {
+        benchFontTab();
+    }
+    if (only.isEmpty() || only == u"assets") {
+        benchAssetTab(10000);
+        benchAssetTab(100000);
+    }
     return 0;
 }

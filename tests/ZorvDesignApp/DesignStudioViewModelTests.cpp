@@ -662,18 +662,60 @@ TEST_F(ViewModelTest, GridToggleLogsAndToastsEveryTime)
                            QStringLiteral("Screen Guide Grid activated (12 cols, baseline=true)")}));
 }
 
-// The Dock-icon switch saves, pushes and tells the delegate.
+// The Dock-icon switch saves and tells the delegate; the overlays have nothing to hear.
 TEST_F(ViewModelTest, HideDockIconSavesAndCallsBack)
 {
     DesignStudioViewModel& vm = harness.start();
     std::optional<bool> told;
     vm.onHideDockIconChanged = [&told](bool hidden) { told = hidden; };
-    const int before = harness.ruler->preferenceUpdates;
+    const int rulerBefore = harness.ruler->preferenceUpdates;
+    const int guidesBefore = harness.guides->updates;
     vm.setHideDockIcon(true);
     harness.settle();
     EXPECT_EQ(told, true);
-    EXPECT_EQ(harness.ruler->preferenceUpdates, before + 1);
+    EXPECT_EQ(harness.ruler->preferenceUpdates, rulerBefore);
+    EXPECT_EQ(harness.guides->updates, guidesBefore);
     EXPECT_TRUE(DesignSettingsStore(harness.dataDirectory).load().hideDockIcon);
+}
+
+// A configuration edit tells the observers of the parts it changed, and only the overlay whose
+// settings it touched hears of it.
+TEST_F(ViewModelTest, AnEditReachesOnlyTheObserversOfItsPart)
+{
+    DesignStudioViewModel& vm = harness.start();
+    QStringList heard;
+    const std::pair<const char*, void (DesignStudioViewModel::*)()> signals[] = {
+        {"grid", &DesignStudioViewModel::gridConfigChanged},
+        {"ruler", &DesignStudioViewModel::rulerConfigChanged},
+        {"swatches", &DesignStudioViewModel::recentSwatchesChanged},
+        {"palettes", &DesignStudioViewModel::savedPalettesChanged},
+        {"favourites", &DesignStudioViewModel::favoriteFontsChanged},
+        {"collections", &DesignStudioViewModel::fontCollectionsChanged},
+        {"preferences", &DesignStudioViewModel::preferencesChanged},
+    };
+    for (const auto& [name, signal] : signals) {
+        QObject::connect(&vm, signal, &vm, [&heard, name = QString::fromLatin1(name)] { heard.append(name); });
+    }
+    const int rulerBefore = harness.ruler->preferenceUpdates;
+    const int guidesBefore = harness.guides->updates;
+
+    vm.updateGridConfig([](DesignGridConfig& grid) { grid.marginPx = 40; }, DesignConfigCommit::debounced);
+    EXPECT_EQ(heard, QStringList{QStringLiteral("grid")});
+    EXPECT_EQ(harness.guides->updates, guidesBefore + 1);
+
+    heard.clear();
+    vm.updateConfig([](DesignAppConfig& config) { config.rulerSnapTo8pt = !config.rulerSnapTo8pt; });
+    EXPECT_EQ(heard, QStringList{QStringLiteral("ruler")});
+    EXPECT_EQ(harness.ruler->preferenceUpdates, rulerBefore + 1);
+    EXPECT_EQ(harness.guides->updates, guidesBefore + 1);
+
+    heard.clear();
+    vm.selectSwatch(QStringLiteral("#123456"), true, false);
+    vm.updateConfig([](DesignAppConfig&) {});
+    EXPECT_EQ(heard, QStringList{QStringLiteral("swatches")}) << "an edit that changes nothing tells no one";
+    EXPECT_EQ(harness.ruler->preferenceUpdates, rulerBefore + 1);
+    harness.timers->advance(DesignConfigSaver::debounceMilliseconds);
+    harness.settle();
 }
 
 // A command-line import while the app runs shows in the app: the catalog file is watched and

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -361,4 +362,32 @@ TEST(DesignConfigCoding, NumbersJsonCannotHoldFailEncoding)
     DesignAppConfig config = fullConfig();
     config.grid.customGuides[0].positionPx = std::numeric_limits<double>::infinity();
     EXPECT_FALSE(DesignConfigCoding::encode(config).has_value());
+}
+
+// Each field belongs to exactly one part: an edit names that part and no other.
+TEST(DesignConfigChanges, EachEditNamesItsOwnPart)
+{
+    const std::pair<DesignConfigKey, std::function<void(DesignAppConfig&)>> edits[] = {
+        {DesignConfigKey::grid, [](DesignAppConfig& c) { c.grid.marginPx += 8; }},
+        {DesignConfigKey::grid, [](DesignAppConfig& c) { c.grid.customGuides.push_back({}); }},
+        {DesignConfigKey::ruler, [](DesignAppConfig& c) { c.rulerSnapTo8pt = !c.rulerSnapTo8pt; }},
+        {DesignConfigKey::ruler, [](DesignAppConfig& c) { c.rulerAccentHex = QStringLiteral("#00FF00"); }},
+        {DesignConfigKey::swatches, [](DesignAppConfig& c) { c.recentSwatches.prepend(QStringLiteral("#123456")); }},
+        {DesignConfigKey::palettes, [](DesignAppConfig& c) { c.savedPalettes.front().name += QLatin1Char('!'); }},
+        {DesignConfigKey::favourites, [](DesignAppConfig& c) { c.favoriteFonts.append(QStringLiteral("Inter")); }},
+        {DesignConfigKey::collections, [](DesignAppConfig& c) { c.fontCollections.front().familyNames.clear(); }},
+        {DesignConfigKey::preferences, [](DesignAppConfig& c) { c.hideDockIcon = !c.hideDockIcon; }},
+        {DesignConfigKey::preferences, [](DesignAppConfig& c) { c.startInMenuBarOnly = !c.startInMenuBarOnly; }},
+    };
+    const DesignAppConfig before = fullConfig();
+    EXPECT_EQ(designConfigChanges(before, before), DesignConfigKeys());
+    for (const auto& [key, edit] : edits) {
+        DesignAppConfig after = before;
+        edit(after);
+        EXPECT_EQ(designConfigChanges(before, after), DesignConfigKeys(key)) << int(key);
+    }
+    DesignAppConfig both = before;
+    edits[0].second(both);
+    edits[4].second(both);
+    EXPECT_EQ(designConfigChanges(before, both), DesignConfigKey::grid | DesignConfigKey::swatches);
 }

@@ -156,7 +156,6 @@ DesignStudioViewModel::~DesignStudioViewModel()
 // MARK: Observable setters
 
 void DesignStudioViewModel::setSelectedTab(DesignStudioTab value) { assign(m_selectedTab, value, &DesignStudioViewModel::selectedTabChanged); }
-void DesignStudioViewModel::setConfig(const DesignAppConfig& value) { assign(m_config, value, &DesignStudioViewModel::configChanged); }
 void DesignStudioViewModel::setToastMessage(const std::optional<QString>& value) { assign(m_toastMessage, value, &DesignStudioViewModel::toastMessageChanged); }
 void DesignStudioViewModel::setToastIsError(bool value) { assign(m_toastIsError, value, &DesignStudioViewModel::toastIsErrorChanged); }
 void DesignStudioViewModel::setIsRulerActive(bool value) { assign(m_isRulerActive, value, &DesignStudioViewModel::isRulerActiveChanged); }
@@ -231,19 +230,43 @@ void DesignStudioViewModel::setLanguage(ZorvLanguage language)
     publishLiveActivityTile();
 }
 
-void DesignStudioViewModel::assignConfig(const DesignAppConfig& config)
+DesignConfigKeys DesignStudioViewModel::assignConfig(const DesignAppConfig& config)
 {
-    assign(m_config, config, &DesignStudioViewModel::configChanged);
+    const DesignConfigKeys changed = designConfigChanges(m_config, config);
+    if (!changed) {
+        return changed;
+    }
+    m_config = config;
+    const std::pair<DesignConfigKey, void (DesignStudioViewModel::*)()> signals[] = {
+        {DesignConfigKey::grid, &DesignStudioViewModel::gridConfigChanged},
+        {DesignConfigKey::ruler, &DesignStudioViewModel::rulerConfigChanged},
+        {DesignConfigKey::swatches, &DesignStudioViewModel::recentSwatchesChanged},
+        {DesignConfigKey::palettes, &DesignStudioViewModel::savedPalettesChanged},
+        {DesignConfigKey::favourites, &DesignStudioViewModel::favoriteFontsChanged},
+        {DesignConfigKey::collections, &DesignStudioViewModel::fontCollectionsChanged},
+        {DesignConfigKey::preferences, &DesignStudioViewModel::preferencesChanged},
+    };
+    for (const auto& [key, signal] : signals) {
+        if (changed.testFlag(key)) {
+            Q_EMIT(this->*signal)();
+        }
+    }
+    return changed;
 }
 
 void DesignStudioViewModel::updateConfig(const std::function<void(DesignAppConfig&)>& edit, DesignConfigCommit commit)
 {
     DesignAppConfig next = m_config;
     edit(next);
-    assignConfig(next.clamped());
+    const DesignConfigKeys changed = assignConfig(next.clamped());
     saveConfig(commit);
-    m_environment.rulerOverlay->updatePreferences(m_config.rulerAccentHex, m_config.rulerSnapTo8pt);
-    m_environment.guideOverlay->update(m_config.grid);
+    // The overlays hear only of their own settings.
+    if (changed.testFlag(DesignConfigKey::ruler)) {
+        m_environment.rulerOverlay->updatePreferences(m_config.rulerAccentHex, m_config.rulerSnapTo8pt);
+    }
+    if (changed.testFlag(DesignConfigKey::grid)) {
+        m_environment.guideOverlay->update(m_config.grid);
+    }
 }
 
 void DesignStudioViewModel::saveConfig(DesignConfigCommit commit, std::function<void()> onSaved)

@@ -110,7 +110,6 @@ public:
     bool isRenderingMockup() const { return m_isRenderingMockup; }
 
     void setSelectedTab(DesignStudioTab value);
-    void setConfig(const DesignAppConfig& value);
     void setToastMessage(const std::optional<QString>& value);
     void setToastIsError(bool value);
     void setToastActionTitle(const std::optional<QString>& value);
@@ -312,7 +311,14 @@ public:
 Q_SIGNALS:
     void selectedTabChanged();
     void languageChanged();
-    void configChanged();
+    // The configuration, by part: each view follows the parts it shows.
+    void gridConfigChanged();
+    void rulerConfigChanged();
+    void recentSwatchesChanged();
+    void savedPalettesChanged();
+    void favoriteFontsChanged();
+    void fontCollectionsChanged();
+    void preferencesChanged();
     void launchAtLoginChanged();
     void shortcutRouteChanged();
     void toastMessageChanged();
@@ -370,7 +376,8 @@ private:
         Q_EMIT(this->*signal)();
     }
 
-    void assignConfig(const DesignAppConfig& config);
+    // Tells the observers of each part that changed; returns those parts.
+    DesignConfigKeys assignConfig(const DesignAppConfig& config);
     // Writes the configuration; `onSaved` runs after a successful write, and a failed one gives
     // the error toast and a warning instead.
     void saveConfig(DesignConfigCommit commit, std::function<void()> onSaved = {});

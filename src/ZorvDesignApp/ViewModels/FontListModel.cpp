@@ -5,10 +5,10 @@
 FontListModel::FontListModel(DesignStudioViewModel& viewModel, QObject* parent)
     : DiffingListModel(parent), m_viewModel(viewModel)
 {
-    // The configuration holds the favourites and the collections.
     for (auto signal : {&DesignStudioViewModel::allFontFamiliesChanged, &DesignStudioViewModel::fontCategoryChanged,
                         &DesignStudioViewModel::fontSearchQueryChanged,
-                        &DesignStudioViewModel::selectedFontCollectionIDChanged, &DesignStudioViewModel::configChanged}) {
+                        &DesignStudioViewModel::selectedFontCollectionIDChanged, &DesignStudioViewModel::favoriteFontsChanged,
+                        &DesignStudioViewModel::fontCollectionsChanged}) {
         connect(&viewModel, signal, this, &FontListModel::refresh);
     }
     refresh();

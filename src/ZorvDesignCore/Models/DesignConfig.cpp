@@ -73,3 +73,18 @@ std::vector<FontCollection> DesignAppConfig::defaultFontCollections()
                        {QStringLiteral("Menlo"), QStringLiteral("Monaco"), QStringLiteral("Courier New")}},
     };
 }
+
+DesignConfigKeys designConfigChanges(const DesignAppConfig& before, const DesignAppConfig& after)
+{
+    DesignConfigKeys keys;
+    keys.setFlag(DesignConfigKey::grid, before.grid != after.grid);
+    keys.setFlag(DesignConfigKey::ruler,
+                 before.rulerSnapTo8pt != after.rulerSnapTo8pt || before.rulerAccentHex != after.rulerAccentHex);
+    keys.setFlag(DesignConfigKey::swatches, before.recentSwatches != after.recentSwatches);
+    keys.setFlag(DesignConfigKey::palettes, before.savedPalettes != after.savedPalettes);
+    keys.setFlag(DesignConfigKey::favourites, before.favoriteFonts != after.favoriteFonts);
+    keys.setFlag(DesignConfigKey::collections, before.fontCollections != after.fontCollections);
+    keys.setFlag(DesignConfigKey::preferences,
+                 before.hideDockIcon != after.hideDockIcon || before.startInMenuBarOnly != after.startInMenuBarOnly);
+    return keys;
+}

@@ -6,6 +6,7 @@
 #include "DesignGuideAxis.h"
 
 #include <QDateTime>
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -84,3 +85,18 @@ struct DesignAppConfig
 
     bool operator==(const DesignAppConfig&) const = default;
 };
+
+// The parts of the configuration that change on their own, so that each view follows only its own.
+enum class DesignConfigKey : unsigned {
+    grid = 1u << 0,
+    ruler = 1u << 1,
+    swatches = 1u << 2,
+    palettes = 1u << 3,
+    favourites = 1u << 4,
+    collections = 1u << 5,
+    preferences = 1u << 6,
+};
+Q_DECLARE_FLAGS(DesignConfigKeys, DesignConfigKey)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DesignConfigKeys)
+
+DesignConfigKeys designConfigChanges(const DesignAppConfig& before, const DesignAppConfig& after);

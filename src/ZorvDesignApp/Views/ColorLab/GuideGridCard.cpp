@@ -110,7 +110,7 @@ GuideGridCard::GuideGridCard(DesignStudioViewModel& viewModel, QWidget* parent)
     m_guideRows->setSpacing(4);
     column->addWidget(m_guideList);
 
-    for (auto signal : {&DesignStudioViewModel::configChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
+    for (auto signal : {&DesignStudioViewModel::gridConfigChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
                         &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::newGuideAxisChanged,
                         &DesignStudioViewModel::newGuidePositionTextChanged}) {
         connect(&viewModel, signal, this, &GuideGridCard::refresh);

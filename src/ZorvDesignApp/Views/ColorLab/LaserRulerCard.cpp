@@ -95,7 +95,7 @@ LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent
     column->addWidget(m_measurement);
 
     for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::lastMeasurementChanged,
-                        &DesignStudioViewModel::configChanged, &DesignStudioViewModel::languageChanged}) {
+                        &DesignStudioViewModel::rulerConfigChanged, &DesignStudioViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &LaserRulerCard::refresh);
     }
     refresh();

@@ -149,8 +149,8 @@ SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget
     m_paletteRows->setSpacing(6);
     column->addWidget(m_paletteList);
 
-    for (auto signal : {&DesignStudioViewModel::configChanged, &DesignStudioViewModel::languageChanged,
-                        &DesignStudioViewModel::newPaletteNameChanged}) {
+    for (auto signal : {&DesignStudioViewModel::recentSwatchesChanged, &DesignStudioViewModel::savedPalettesChanged,
+                        &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::newPaletteNameChanged}) {
         connect(&viewModel, signal, this, &SwatchPalettePanel::refresh);
     }
     refresh();

@@ -128,7 +128,7 @@ FontManagerTabView::FontManagerTabView(DesignStudioViewModel& viewModel, QWidget
     connect(model, &QAbstractItemModel::modelReset, this, &FontManagerTabView::refreshCount);
     connect(&viewModel, &DesignStudioViewModel::fontCategoryChanged, this, &FontManagerTabView::refreshChips);
     connect(&viewModel, &DesignStudioViewModel::selectedFontCollectionIDChanged, this, &FontManagerTabView::refreshChips);
-    connect(&viewModel, &DesignStudioViewModel::configChanged, this, &FontManagerTabView::rebuildCollections);
+    connect(&viewModel, &DesignStudioViewModel::fontCollectionsChanged, this, &FontManagerTabView::rebuildCollections);
     connect(&viewModel, &DesignStudioViewModel::isLoadingFontsChanged, this, &FontManagerTabView::refreshLoading);
     connect(&viewModel, &DesignStudioViewModel::allFontFamiliesChanged, this, &FontManagerTabView::retranslate);
     connect(&viewModel, &DesignStudioViewModel::fontSearchQueryChanged, this,

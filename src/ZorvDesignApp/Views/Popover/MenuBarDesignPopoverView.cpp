@@ -160,7 +160,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
 
     for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
                         &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::colorInspectionChanged,
-                        &DesignStudioViewModel::configChanged}) {
+                        &DesignStudioViewModel::gridConfigChanged, &DesignStudioViewModel::recentSwatchesChanged}) {
         connect(&viewModel, signal, this, &MenuBarDesignPopoverView::refresh);
     }
     refresh();

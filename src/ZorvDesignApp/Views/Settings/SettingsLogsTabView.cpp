@@ -76,8 +76,8 @@ SettingsLogsTabView::SettingsLogsTabView(DesignStudioViewModel& viewModel, QWidg
         fresh->setMinimumHeight(560);
         logs->contentLayout()->addWidget(fresh);
     });
-    for (auto signal : {&DesignStudioViewModel::configChanged, &DesignStudioViewModel::launchAtLoginChanged,
-                        &DesignStudioViewModel::languageChanged}) {
+    for (auto signal : {&DesignStudioViewModel::preferencesChanged, &DesignStudioViewModel::gridConfigChanged,
+                        &DesignStudioViewModel::launchAtLoginChanged, &DesignStudioViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &SettingsLogsTabView::refresh);
     }
     refresh();
