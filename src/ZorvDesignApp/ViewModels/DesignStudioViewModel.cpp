@@ -163,7 +163,7 @@ void DesignStudioViewModel::setIsGuideGridActive(bool value) { assign(m_isGuideG
 void DesignStudioViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value) { assign(m_lastMeasurement, value, &DesignStudioViewModel::lastMeasurementChanged); }
 void DesignStudioViewModel::setNewGuideAxis(DesignGuideAxis value) { assign(m_newGuideAxis, value, &DesignStudioViewModel::newGuideAxisChanged); }
 void DesignStudioViewModel::setNewGuidePositionText(const QString& value) { assign(m_newGuidePositionText, value, &DesignStudioViewModel::newGuidePositionTextChanged); }
-void DesignStudioViewModel::setActiveColor(const DesignRGBColor& value) { assign(m_activeColor, value, &DesignStudioViewModel::activeColorChanged); }
+void DesignStudioViewModel::setActiveColor(const DesignRGBColor& value) { m_activeColor = value; } // shown through its inspection
 void DesignStudioViewModel::setColorInspection(const ColorInspectionResult& value) { assign(m_colorInspection, value, &DesignStudioViewModel::colorInspectionChanged); }
 void DesignStudioViewModel::setHexInputText(const QString& value) { assign(m_hexInputText, value, &DesignStudioViewModel::hexInputTextChanged); }
 void DesignStudioViewModel::setCompareBackgroundHex(const QString& value) { assign(m_compareBackgroundHex, value, &DesignStudioViewModel::compareBackgroundHexChanged); }
@@ -208,7 +208,7 @@ void DesignStudioViewModel::setIsImportingAssets(bool value) { assign(m_isImport
 void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value) { assign(m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged); }
 void DesignStudioViewModel::setIsLoadingAssetCatalog(bool value) { assign(m_isLoadingAssetCatalog, value, &DesignStudioViewModel::isLoadingAssetCatalogChanged); }
 void DesignStudioViewModel::setAssetCatalogItemsRead(int value) { assign(m_assetCatalogItemsRead, value, &DesignStudioViewModel::assetCatalogItemsReadChanged); }
-void DesignStudioViewModel::setIsComputingSimilarity(bool value) { assign(m_isComputingSimilarity, value, &DesignStudioViewModel::isComputingSimilarityChanged); }
+void DesignStudioViewModel::setIsComputingSimilarity(bool value) { m_isComputingSimilarity = value; }
 void DesignStudioViewModel::setNewAssetTagText(const QString& value) { assign(m_newAssetTagText, value, &DesignStudioViewModel::newAssetTagTextChanged); }
 void DesignStudioViewModel::setMockupConfig(const MockupRenderConfig& value) { assign(m_mockupConfig, value, &DesignStudioViewModel::mockupConfigChanged); }
 void DesignStudioViewModel::setMockupSourceFileName(const std::optional<QString>& value) { assign(m_mockupSourceFileName, value, &DesignStudioViewModel::mockupSourceFileNameChanged); }

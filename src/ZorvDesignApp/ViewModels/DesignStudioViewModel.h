@@ -109,23 +109,12 @@ public:
     const std::optional<QImage>& mockupPreviewImage() const { return m_mockupPreviewImage; }
     bool isRenderingMockup() const { return m_isRenderingMockup; }
 
+    // What the user sets.
     void setSelectedTab(DesignStudioTab value);
-    void setToastMessage(const std::optional<QString>& value);
-    void setToastIsError(bool value);
-    void setToastActionTitle(const std::optional<QString>& value);
-    void setIsRulerActive(bool value);
-    void setIsGuideGridActive(bool value);
-    void setLastMeasurement(const std::optional<PixelMeasurement>& value);
     void setNewGuideAxis(DesignGuideAxis value);
     void setNewGuidePositionText(const QString& value);
-    void setActiveColor(const DesignRGBColor& value);
-    void setColorInspection(const ColorInspectionResult& value);
     void setHexInputText(const QString& value);
-    void setCompareBackgroundHex(const QString& value);
-    void setCustomContrastReport(const WCAGContrastReport& value);
     void setNewPaletteName(const QString& value);
-    void setAllFontFamilies(const std::vector<FontFamilyRecord>& value);
-    void setIsLoadingFonts(bool value);
     void setFontCategory(FontFilterCategory value);
     void setFontSearchQuery(const QString& value);
     void setFontSampleText(const QString& value);
@@ -134,24 +123,17 @@ public:
     void setIsFontCompareMode(bool value);
     void setSelectedFontCollectionID(const std::optional<QUuid>& value);
     void setNewFontCollectionName(const QString& value);
-    void setAllAssets(const std::vector<DesignAssetItem>& value);
-    void setAllAssets(AssetList value);
     void setSelectedAssetID(const std::optional<QUuid>& value);
     void setAssetSearchQuery(const QString& value);
     void setSelectedAssetTag(const std::optional<QString>& value);
     void setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value);
     void setColorFilterHex(const std::optional<QString>& value);
+    void setNewAssetTagText(const QString& value);
+    // Derived, but open so tests can stage a library and its matches without the engines.
+    void setAllAssets(const std::vector<DesignAssetItem>& value);
+    void setAllAssets(AssetList value);
     void setSimilarMatches(const std::vector<AssetSimilarityMatch>& value);
     void setSimilarityAnchorID(const std::optional<QUuid>& value);
-    void setIsImportingAssets(bool value);
-    void setIsLoadingAssetCatalog(bool value);
-    void setAssetCatalogItemsRead(int value);
-    void setIsComputingSimilarity(bool value);
-    void setNewAssetTagText(const QString& value);
-    void setMockupConfig(const MockupRenderConfig& value);
-    void setMockupSourceFileName(const std::optional<QString>& value);
-    void setMockupPreviewImage(const std::optional<QImage>& value);
-    void setIsRenderingMockup(bool value);
 
     // Plain fields.
     std::optional<QImage> mockupSourceCGImage;
@@ -329,7 +311,6 @@ Q_SIGNALS:
     void lastMeasurementChanged();
     void newGuideAxisChanged();
     void newGuidePositionTextChanged();
-    void activeColorChanged();
     void colorInspectionChanged();
     void hexInputTextChanged();
     void compareBackgroundHexChanged();
@@ -358,7 +339,6 @@ Q_SIGNALS:
     void isImportingAssetsChanged();
     void isLoadingAssetCatalogChanged();
     void assetCatalogItemsReadChanged();
-    void isComputingSimilarityChanged();
     void newAssetTagTextChanged();
     void mockupConfigChanged();
     void mockupSourceFileNameChanged();
@@ -366,6 +346,28 @@ Q_SIGNALS:
     void isRenderingMockupChanged();
 
 private:
+    // Derived state: set by the view model's own work, observed through its signals.
+    void setToastMessage(const std::optional<QString>& value);
+    void setToastIsError(bool value);
+    void setToastActionTitle(const std::optional<QString>& value);
+    void setIsRulerActive(bool value);
+    void setIsGuideGridActive(bool value);
+    void setLastMeasurement(const std::optional<PixelMeasurement>& value);
+    void setActiveColor(const DesignRGBColor& value);
+    void setColorInspection(const ColorInspectionResult& value);
+    void setCompareBackgroundHex(const QString& value);
+    void setCustomContrastReport(const WCAGContrastReport& value);
+    void setAllFontFamilies(const std::vector<FontFamilyRecord>& value);
+    void setIsLoadingFonts(bool value);
+    void setIsImportingAssets(bool value);
+    void setIsLoadingAssetCatalog(bool value);
+    void setAssetCatalogItemsRead(int value);
+    void setIsComputingSimilarity(bool value);
+    void setMockupConfig(const MockupRenderConfig& value);
+    void setMockupSourceFileName(const std::optional<QString>& value);
+    void setMockupPreviewImage(const std::optional<QImage>& value);
+    void setIsRenderingMockup(bool value);
+
     template <typename T, typename Signal>
     void assign(T& member, const T& value, Signal signal)
     {
