@@ -1,3 +1,4 @@
+#include "ZorvKit/Utilities/ZorvBuildInfo.h"
 #include "ZorvKit/Utilities/ZorvFeedbackService.h"
 #include "ZorvKit/Utilities/ZorvReleaseLog.h"
 

@@ -1,6 +1,7 @@
 // zorvdesign-cli text, log, version, release-log and feedback-url commands.
 
 #include "support/CliRunner.h"
+#include "ZorvKit/Utilities/ZorvBuildInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "ZorvDesignApp/App/ZorvDesignAppDelegate.h"
 #include "ZorvDesignApp/Platform/DesignSingleInstance.h"
 #include "ZorvDesignCore/Services/DesignInstanceClient.h"
+#include "ZorvKit/Utilities/ZorvBuildInfo.h"
 
 #include <QApplication>
 

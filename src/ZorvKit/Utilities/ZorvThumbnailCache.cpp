@@ -2,6 +2,7 @@
 
 #include "ZorvAtomicFile.h"
 #include "ZorvPaths.h"
+#include "ZorvKit/Utilities/ZorvBuildInfo.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
