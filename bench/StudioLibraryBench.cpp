@@ -10,8 +10,8 @@
 #include "BenchProcess.h"
 #include "support/DesignStudioFakes.h"
 
-#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
-#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 

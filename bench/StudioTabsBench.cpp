@@ -10,7 +10,7 @@
 #include "BenchImages.h"
 #include "support/DesignStudioFakes.h"
 
-#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"

@@ -1,7 +1,7 @@
 // The asset grid's thumbnail loader: scaled decodes, the byte cap, withdrawn requests, files
 // that cannot give a thumbnail, and a loader destroyed while it decodes.
 
-#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
 #include <QCoreApplication>

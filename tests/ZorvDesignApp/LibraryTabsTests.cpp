@@ -3,8 +3,8 @@
 
 #include "support/DesignStudioFakes.h"
 
-#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
-#include "ZorvDesignApp/ViewModels/FontListModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
+#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
 #include "ZorvDesignApp/Views/Assets/AssetDuplicatesView.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"

@@ -1,15 +1,19 @@
-// The list models: the diffing step that keeps views in place, and the asset grid and font list
-// following the view model.
+// The list models: the diffing step that keeps views in place, the asset grid and font list
+// following the view model, and their delegates drawing through a proxy.
 
 #include "support/DesignStudioFakes.h"
 
-#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
-#include "ZorvDesignApp/ViewModels/DiffingListModel.h"
-#include "ZorvDesignApp/ViewModels/FontListModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
+#include "ZorvDesignApp/Views/DiffingListModel.h"
+#include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
+#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QSortFilterProxyModel>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -129,6 +133,7 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     harness.drain();
 
     AssetGridModel model(vm);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     int resets = 0;
     int removed = 0;
     int changed = 0;
@@ -184,6 +189,7 @@ TEST(FontListModel, FollowsTheFilterAndFavourites)
     };
     DesignStudioViewModel& vm = harness.start();
     FontListModel model(vm);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
     vm.ensureFontsLoaded();
     harness.drain();
@@ -198,4 +204,72 @@ TEST(FontListModel, FollowsTheFilterAndFavourites)
     const bool before = model.data(model.index(2), FontListModel::IsFavoriteRole).toBool();
     vm.toggleFavoriteFont(QStringLiteral("Gamma Mono"));
     EXPECT_EQ(model.data(model.index(2), FontListModel::IsFavoriteRole).toBool(), !before);
+}
+
+// The delegates read rows only through the models' roles, so a proxy may sort or filter in
+// between: a row drawn through a reversing proxy is the same picture as drawn from the model.
+TEST(ListDelegates, DrawTheSameRowThroughAProxy)
+{
+    DesignStudioHarness harness;
+    harness.fontCatalogLoader = [] {
+        std::vector<FontFamilyRecord> families(2);
+        families[0].familyName = QStringLiteral("Alpha Sans");
+        families[0].isMonospace = true;
+        families[0].glyphCount = 420;
+        families[1].familyName = QStringLiteral("Beta Serif");
+        families[1].isVariable = true;
+        return families;
+    };
+    DesignStudioViewModel& vm = harness.start();
+    const QString folder = QDir(harness.folder.path()).filePath(QStringLiteral("files"));
+    QDir().mkpath(folder);
+    QStringList files;
+    for (const char* name : {"red.svg", "blue.svg"}) {
+        QFile out(QDir(folder).filePath(QString::fromLatin1(name)));
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
+                  (name[0] == 'r' ? "#FF0000" : "#0000FF") + "'/></svg>");
+        files << out.fileName();
+    }
+    vm.importAssetURLs(files);
+    vm.ensureFontsLoaded();
+    harness.drain();
+    vm.toggleFavoriteFont(QStringLiteral("Alpha Sans"));
+
+    AssetGridModel assets(vm);
+    AssetCardDelegate card(vm, [](const QString&, QSize) { return AssetCardDelegate::Thumbnail{}; });
+    FontFamilyListView fonts(vm);
+    QAbstractItemDelegate* row = fonts.itemDelegate();
+    const auto draw = [](QAbstractItemDelegate& delegate, const QModelIndex& index, QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(QPoint(0, 0), size);
+        delegate.paint(&painter, option, index);
+        return image;
+    };
+    const struct
+    {
+        QAbstractItemModel* model;
+        QAbstractItemDelegate* delegate;
+        QSize size;
+    } lists[] = {{&assets, &card, {180, AssetCardDelegate::cardHeight}},
+                 {fonts.model(), row, {320, FontFamilyListView::rowHeight}}};
+    for (const auto& list : lists) {
+        ASSERT_EQ(list.model->rowCount(), 2);
+        QSortFilterProxyModel reversed;
+        reversed.setSourceModel(list.model);
+        reversed.sort(0, Qt::DescendingOrder);
+        for (int sourceRow = 0; sourceRow < 2; ++sourceRow) {
+            const QModelIndex source = list.model->index(sourceRow, 0);
+            const QModelIndex proxied = reversed.mapFromSource(source);
+            ASSERT_NE(proxied.row(), sourceRow) << "the proxy reorders";
+            EXPECT_EQ(draw(*list.delegate, proxied, list.size), draw(*list.delegate, source, list.size))
+                << list.model->data(source).toString().toStdString();
+        }
+        EXPECT_NE(draw(*list.delegate, list.model->index(0, 0), list.size),
+                  draw(*list.delegate, list.model->index(1, 0), list.size))
+            << "the two rows differ, so the comparison means something";
+    }
 }

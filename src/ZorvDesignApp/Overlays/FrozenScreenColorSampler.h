@@ -6,7 +6,7 @@
 // Arrow keys move by one pixel, Shift+arrow by ten; click or Return picks; Esc or right click
 // cancels.
 
-#include "ScreenColorSampler.h"
+#include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 
 #include <QImage>
 #include <QList>

@@ -5,7 +5,7 @@
 // subscribed on the path the portal will use before the call goes out, so an early answer is not
 // lost. A second pick and the sampler's end close the pending Request.
 
-#include "ScreenColorSampler.h"
+#include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 
 #include <QDBusConnection>
 

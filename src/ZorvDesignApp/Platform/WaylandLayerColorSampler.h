@@ -5,7 +5,7 @@
 // keyboard, with the same loupe, areas and keys as on X11, so the exact pixel can be reached
 // where the desktop's own picker offers none of that.
 
-#include "ZorvDesignApp/Overlays/ScreenColorSampler.h"
+#include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 
 #include <QList>
 #include <QPointer>

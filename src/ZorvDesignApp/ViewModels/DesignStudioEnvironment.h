@@ -3,7 +3,7 @@
 // Everything through which the view model reaches the desktop, handed over at construction:
 // real Qt/Linux services in the application, recording fakes in tests.
 
-#include "ZorvDesignApp/Overlays/ScreenColorSampler.h"
+#include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 #include "ZorvDesignApp/Platform/DesignClipboard.h"
 #include "ZorvDesignApp/Platform/DesignDesktopKeybindings.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"

@@ -1,6 +1,6 @@
 #include "AssetCardDelegate.h"
 
-#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -25,11 +25,10 @@ void drawBadge(QPainter& painter, const QRectF& plate, const QString& text, cons
 
 } // namespace
 
-AssetCardDelegate::AssetCardDelegate(DesignStudioViewModel& viewModel, const AssetGridModel& model,
+AssetCardDelegate::AssetCardDelegate(DesignStudioViewModel& viewModel,
                                      std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent)
     : QStyledItemDelegate(parent),
       m_viewModel(viewModel),
-      m_model(model),
       m_thumbnail(std::move(thumbnail)),
       m_badgeFont(zorvMonoFont(10, QFont::Bold)),
       m_nameFont(zorvUIFont(12, QFont::DemiBold)),
@@ -91,24 +90,23 @@ QRectF AssetCardDelegate::wellRect(const QRectF& card)
 
 void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.row() >= m_model.rowCount()) {
+    if (!index.isValid()) {
         return;
     }
-    const AssetGridEntry& entry = m_model.item(index.row());
-    const DesignAssetItem& asset = entry.asset();
+    const auto format = static_cast<DesignAssetFormat>(index.data(AssetGridModel::FormatRole).toInt());
     const QRectF card(option.rect.left(), option.rect.top(), m_cardWidth, cardHeight);
-    const bool selected = m_viewModel.selectedAssetID() == asset.id;
+    const bool selected = m_viewModel.selectedAssetID() == index.data(AssetGridModel::IdRole).toUuid();
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     const qreal ratio = painter->device()->devicePixelRatioF();
 
     painter->save();
     painter->drawPixmap(card.topLeft(), chrome(selected ? 2 : hovered ? 1 : 0, ratio));
     const QRectF well = wellRect(card);
-    const Thumbnail thumbnail = m_thumbnail(asset.filePath, well.size().toSize());
+    const Thumbnail thumbnail = m_thumbnail(index.data(AssetGridModel::FilePathRole).toString(), well.size().toSize());
     if (thumbnail.state == Thumbnail::State::ready) {
         painter->drawPixmap(well.topLeft(), thumbnail.pixmap);
     } else if (thumbnail.state == Thumbnail::State::loading) {
-        const QString symbol = asset.format == DesignAssetFormat::svg ? QStringLiteral("chevron.left.forwardslash.chevron.right")
+        const QString symbol = format == DesignAssetFormat::svg ? QStringLiteral("chevron.left.forwardslash.chevron.right")
                                                                       : QStringLiteral("photo");
         ZorvSymbols::paint(*painter, QRectF(well.center() - QPointF(16, 16), QSizeF(32, 32)), symbol, ZorvGlassTokens::textMuted());
     } else {
@@ -130,24 +128,25 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // Badges.
     qreal y = well.bottom() + 8;
     qreal x = card.left() + 10;
-    QPixmap& format = m_formatBadges[static_cast<int>(asset.format)];
-    if (format.isNull()) {
-        const QString text = DesignAssetFormatCases::displayBadge(asset.format);
+    QPixmap& formatBadge = m_formatBadges[static_cast<int>(format)];
+    if (formatBadge.isNull()) {
+        const QString text = index.data(AssetGridModel::FormatBadgeRole).toString();
         const QSizeF size(m_badgeMetrics.horizontalAdvance(text) + 10, 16);
-        format = QPixmap((size * ratio).toSize());
-        format.setDevicePixelRatio(ratio);
-        format.fill(Qt::transparent);
-        QPainter badge(&format);
+        formatBadge = QPixmap((size * ratio).toSize());
+        formatBadge.setDevicePixelRatio(ratio);
+        formatBadge.fill(Qt::transparent);
+        QPainter badge(&formatBadge);
         badge.setRenderHint(QPainter::Antialiasing);
         drawBadge(badge, QRectF(QPointF(0, 0), size), text, ZorvGlassTokens::accentCyan(), m_badgeFont);
     }
-    painter->drawPixmap(QPointF(x, y), format);
-    x += format.deviceIndependentSize().width() + 6;
-    if (entry.similarityPercent) {
-        const QString similarity = similarityBadge(*entry.similarityPercent, entry.usedVisionAI);
+    painter->drawPixmap(QPointF(x, y), formatBadge);
+    x += formatBadge.deviceIndependentSize().width() + 6;
+    if (const QVariant percent = index.data(AssetGridModel::SimilarityPercentRole); percent.isValid()) {
+        const bool usedVisionAI = index.data(AssetGridModel::UsedVisionRole).toBool();
+        const QString similarity = similarityBadge(percent.toDouble(), usedVisionAI);
         const qreal width = m_badgeMetrics.horizontalAdvance(similarity) + 10;
         drawBadge(*painter, QRectF(x, y, width, 16), similarity,
-                  entry.usedVisionAI ? ZorvGlassTokens::accentViolet() : ZorvGlassTokens::warning(), m_badgeFont);
+                  usedVisionAI ? ZorvGlassTokens::accentViolet() : ZorvGlassTokens::warning(), m_badgeFont);
     }
 
     // Name and size.
@@ -156,19 +155,22 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(m_nameFont);
     painter->setPen(ZorvGlassTokens::textPrimary());
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                      m_nameMetrics.elidedText(asset.name, Qt::ElideMiddle, static_cast<int>(textArea.width())));
+                      m_nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
+                                               static_cast<int>(textArea.width())));
     y += 18;
     painter->setFont(m_sizeFont);
     painter->setPen(ZorvGlassTokens::textMuted());
-    painter->drawText(QRectF(textArea.left(), y, textArea.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, asset.dimensionsText());
+    painter->drawText(QRectF(textArea.left(), y, textArea.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(AssetGridModel::DimensionsRole).toString());
 
     // Palette dots.
     y += 22;
     x = card.left() + 10;
     painter->setPen(QPen(ZorvGlassTokens::borderStrong(), 1));
-    const int dots = std::min<int>(5, static_cast<int>(asset.dominantHexColors.size()));
+    const QStringList colors = index.data(AssetGridModel::ColorsRole).toStringList();
+    const int dots = std::min<int>(5, static_cast<int>(colors.size()));
     for (int i = 0; i < dots; ++i) {
-        const std::optional<DesignRGBColor> color = DesignRGBColor::fromHex(asset.dominantHexColors[i]);
+        const std::optional<DesignRGBColor> color = DesignRGBColor::fromHex(colors[i]);
         painter->setBrush(color ? color->qColor() : DesignRGBColor::zorvCrimson.qColor());
         painter->drawEllipse(QRectF(x + 0.5, y + 0.5, 11, 11));
         x += 16;

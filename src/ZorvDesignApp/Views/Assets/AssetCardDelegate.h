@@ -13,7 +13,6 @@
 
 #include <functional>
 
-class AssetGridModel;
 class DesignStudioViewModel;
 
 class AssetCardDelegate : public QStyledItemDelegate
@@ -34,7 +33,8 @@ public:
     };
 
     // `thumbnail` answers a card's image for a path, fitted to the thumbnail well.
-    AssetCardDelegate(DesignStudioViewModel& viewModel, const AssetGridModel& model,
+    // Reads its rows through the model's roles (AssetGridModel::Role), so any proxy may sit between.
+    AssetCardDelegate(DesignStudioViewModel& viewModel,
                       std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent = nullptr);
 
     void setCardWidth(int width) { m_cardWidth = width; }
@@ -52,7 +52,6 @@ private:
     const QPixmap& chrome(int state, qreal ratio) const;
 
     DesignStudioViewModel& m_viewModel;
-    const AssetGridModel& m_model;
     std::function<Thumbnail(const QString&, QSize)> m_thumbnail;
     int m_cardWidth = 180;
     QFont m_badgeFont;

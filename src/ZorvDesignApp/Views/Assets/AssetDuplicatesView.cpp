@@ -1,6 +1,6 @@
 #include "AssetDuplicatesView.h"
 
-#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"

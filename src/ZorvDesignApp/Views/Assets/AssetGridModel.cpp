@@ -1,6 +1,6 @@
 #include "AssetGridModel.h"
 
-#include "DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 
 #include <utility>
 
@@ -84,6 +84,8 @@ QVariant AssetGridModel::data(const QModelIndex& index, int role) const
         return entry.similarityPercent ? QVariant(*entry.similarityPercent) : QVariant();
     case UsedVisionRole:
         return entry.usedVisionAI;
+    case FormatRole:
+        return static_cast<int>(asset.format);
     default:
         return {};
     }
@@ -100,6 +102,7 @@ QHash<int, QByteArray> AssetGridModel::roleNames() const
                   {ColorsRole, "colors"},
                   {TagsRole, "tags"},
                   {SimilarityPercentRole, "similarityPercent"},
-                  {UsedVisionRole, "usedVision"}});
+                  {UsedVisionRole, "usedVision"},
+                  {FormatRole, "format"}});
     return names;
 }

@@ -3,7 +3,7 @@
 // The asset grid's rows: the filtered library, or the similarity matches while a search is
 // shown. Follows the view model and changes by the smallest steps (see DiffingListModel).
 
-#include "DiffingListModel.h"
+#include "ZorvDesignApp/Views/DiffingListModel.h"
 
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 
@@ -41,8 +41,9 @@ public:
         FileSizeRole,
         ColorsRole,
         TagsRole,
-        SimilarityPercentRole,
+        SimilarityPercentRole, // none unless similarity matches are shown
         UsedVisionRole,
+        FormatRole, // DesignAssetFormat, as an int
     };
 
     explicit AssetGridModel(DesignStudioViewModel& viewModel, QObject* parent = nullptr);

@@ -1,8 +1,8 @@
 #include "AssetGridView.h"
 
 #include "AssetCardDelegate.h"
-#include "ZorvDesignApp/ViewModels/AssetGridModel.h"
-#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvStartupProbe.h"
 
@@ -21,7 +21,7 @@ AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoa
     m_model = new AssetGridModel(viewModel, this);
     setModel(m_model);
     m_delegate = new AssetCardDelegate(
-        viewModel, *m_model, [this](const QString& path, QSize well) { return thumbnail(path, well); }, this);
+        viewModel, [this](const QString& path, QSize well) { return thumbnail(path, well); }, this);
     m_fitted.setMaxCost(32 * 1024); // KB
     setItemDelegate(m_delegate);
     setViewMode(QListView::ListMode);
@@ -58,7 +58,7 @@ AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoa
     });
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) {
-            m_viewModel.setSelectedAssetID(m_model->item(index.row()).asset().id);
+            m_viewModel.setSelectedAssetID(index.data(AssetGridModel::IdRole).toUuid());
         }
     });
     connect(&viewModel, &DesignStudioViewModel::selectedAssetIDChanged, viewport(), qOverload<>(&QWidget::update));

@@ -1,6 +1,6 @@
 #include "AssetInspectorPanel.h"
 
-#include "ZorvDesignApp/ViewModels/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QString>
 
 namespace {
 
@@ -44,15 +45,19 @@ QFont fontForFace(const QString& family, const QString& styleName, int pixelSize
     return font;
 }
 
-QFont primaryFaceFont(const FontFamilyRecord& family, int pixelSize)
+QString primaryStyleName(const FontFamilyRecord& family)
 {
     for (const FontFaceInfo& face : family.faces) {
         if (face.postScriptName == family.primaryPostScriptName) {
-            return faceFont(family, face, pixelSize);
+            return face.styleName;
         }
     }
-    return family.faces.empty() ? fontForFace(family.familyName, QString(), pixelSize)
-                                : faceFont(family, family.faces.front(), pixelSize);
+    return family.faces.empty() ? QString() : family.faces.front().styleName;
+}
+
+QFont primaryFaceFont(const FontFamilyRecord& family, int pixelSize)
+{
+    return fontForFace(family.familyName, primaryStyleName(family), pixelSize);
 }
 
 QFont faceFont(const FontFamilyRecord& family, const FontFaceInfo& face, int pixelSize)
@@ -60,7 +65,12 @@ QFont faceFont(const FontFamilyRecord& family, const FontFaceInfo& face, int pix
     return fontForFace(family.familyName, face.styleName, pixelSize);
 }
 
+QFont familyNameFont(const QString& family, const QString& primaryStyle, int pixelSize)
+{
+    return writesLatin(family) ? fontForFace(family, primaryStyle, pixelSize) : zorvUIFont(pixelSize);
+}
+
 QFont familyNameFont(const FontFamilyRecord& family, int pixelSize)
 {
-    return writesLatin(family.familyName) ? primaryFaceFont(family, pixelSize) : zorvUIFont(pixelSize);
+    return familyNameFont(family.familyName, primaryStyleName(family), pixelSize);
 }

@@ -15,4 +15,7 @@ QFont primaryFaceFont(const FontFamilyRecord& family, int pixelSize);
 // The family's name set in its primary face, or in the desktop font when the family does not
 // write Latin (a symbol font would turn its own name into pictures).
 QFont familyNameFont(const FontFamilyRecord& family, int pixelSize);
+QFont familyNameFont(const QString& family, const QString& primaryStyle, int pixelSize);
+// The style of the family's primary face (its first face when none is marked; empty for none).
+QString primaryStyleName(const FontFamilyRecord& family);
 QFont faceFont(const FontFamilyRecord& family, const FontFaceInfo& face, int pixelSize);

@@ -2,7 +2,7 @@
 
 #include "FontFaceFonts.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
-#include "ZorvDesignApp/ViewModels/FontListModel.h"
+#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvProductPalette.h"
@@ -20,8 +20,8 @@ namespace {
 class FamilyRowDelegate : public QStyledItemDelegate
 {
 public:
-    FamilyRowDelegate(DesignStudioViewModel& viewModel, FontListModel& model, QObject* parent)
-        : QStyledItemDelegate(parent), m_viewModel(viewModel), m_model(model)
+    FamilyRowDelegate(DesignStudioViewModel& viewModel, QObject* parent)
+        : QStyledItemDelegate(parent), m_viewModel(viewModel)
     {
     }
 
@@ -32,15 +32,17 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const FontListEntry& entry = m_model.item(index.row());
-        const FontFamilyRecord& family = entry.family;
+        const QString familyName = index.data(Qt::DisplayRole).toString();
+        const int faceCount = index.data(FontListModel::FaceCountRole).toInt();
+        const qint64 glyphCount = index.data(FontListModel::GlyphCountRole).toLongLong();
+        const bool isFavorite = index.data(FontListModel::IsFavoriteRole).toBool();
         // One rectangle for paint and hit test, so the star takes the clicks it is drawn under.
         const auto* list = qobject_cast<const FontFamilyListView*>(option.widget);
         const QRect rowArea = list ? list->rowRect(option.rect) : option.rect;
         const QRect row = rowArea.adjusted(0, 2, -4, -2);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const bool selected = m_viewModel.selectedFontFamilyName() == family.familyName;
+        const bool selected = m_viewModel.selectedFontFamilyName() == familyName;
         const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
         if (selected || hovered) {
             QPainterPath shape;
@@ -56,11 +58,11 @@ public:
         const QRect star = FontFamilyListView::starRect(rowArea);
         const QRect text = row.adjusted(12, 7, -(row.right() - star.left() + 6), -7);
         painter->setPen(ZorvGlassTokens::textPrimary());
-        const QFont nameFont = familyNameFont(family, 14);
+        const QFont nameFont = familyNameFont(familyName, index.data(FontListModel::PrimaryStyleRole).toString(), 14);
         painter->setFont(nameFont);
         const QFontMetrics nameMetrics(nameFont);
         painter->drawText(QRect(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                          nameMetrics.elidedText(family.familyName, Qt::ElideRight, text.width()));
+                          nameMetrics.elidedText(familyName, Qt::ElideRight, text.width()));
 
         // Faces, badges and glyph count on the second line.
         int x = text.left();
@@ -68,8 +70,8 @@ public:
         const QFont detailFont = zorvUIFont(11);
         painter->setFont(detailFont);
         painter->setPen(ZorvGlassTokens::textMuted());
-        const QString styles = QStringLiteral("%1 %2").arg(family.faces.size()).arg(m_viewModel.t(
-            family.faces.size() == 1 ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")));
+        const QString styles = QStringLiteral("%1 %2").arg(faceCount).arg(m_viewModel.t(
+            faceCount == 1 ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")));
         const int stylesWidth = QFontMetrics(detailFont).horizontalAdvance(styles);
         painter->drawText(QRect(x, lineTop, stylesWidth + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, styles);
         x += stylesWidth + 6;
@@ -85,28 +87,27 @@ public:
             painter->drawText(plate, Qt::AlignCenter, label);
             x += width + 5;
         };
-        if (family.isVariable) {
+        if (index.data(FontListModel::IsVariableRole).toBool()) {
             badge(QStringLiteral("VAR"), ZorvGlassTokens::accentViolet());
         }
-        if (family.isMonospace) {
+        if (index.data(FontListModel::IsMonospaceRole).toBool()) {
             badge(QStringLiteral("MONO"), ZorvGlassTokens::accentCyan());
         }
-        if (family.glyphCount >= 1) {
+        if (glyphCount >= 1) {
             painter->setFont(detailFont);
             painter->setPen(ZorvGlassTokens::textMuted());
             painter->drawText(QRect(x, lineTop, text.right() - x, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                              QStringLiteral("%1g").arg(family.glyphCount));
+                              QStringLiteral("%1g").arg(glyphCount));
         }
 
         ZorvSymbols::paint(*painter, QRectF(star).adjusted(6, 6, -6, -6),
-                           entry.isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
-                           entry.isFavorite ? ZorvGlassTokens::warning() : ZorvGlassTokens::textMuted());
+                           isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
+                           isFavorite ? ZorvGlassTokens::warning() : ZorvGlassTokens::textMuted());
         painter->restore();
     }
 
 private:
     DesignStudioViewModel& m_viewModel;
-    FontListModel& m_model;
 };
 
 } // namespace
@@ -117,7 +118,7 @@ FontFamilyListView::FontFamilyListView(DesignStudioViewModel& viewModel, QWidget
     setObjectName(QStringLiteral("fontFamilyList"));
     m_model = new FontListModel(viewModel, this);
     setModel(m_model);
-    setItemDelegate(new FamilyRowDelegate(viewModel, *m_model, this));
+    setItemDelegate(new FamilyRowDelegate(viewModel, this));
     // Every row has one height, so the view lays out thousands without asking each.
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
@@ -168,7 +169,7 @@ void FontFamilyListView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !index.isValid() || index != m_pressedRow) {
         return;
     }
-    const QString family = m_model->item(index.row()).family.familyName;
+    const QString family = index.data(Qt::DisplayRole).toString();
     // The star keeps a favourite without choosing the row.
     if (starAt(position).isValid()) {
         m_viewModel.toggleFavoriteFont(family);

@@ -1,6 +1,7 @@
 #include "FontListModel.h"
 
-#include "DesignStudioViewModel.h"
+#include "FontFaceFonts.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 
 FontListModel::FontListModel(DesignStudioViewModel& viewModel, QObject* parent)
     : DiffingListModel(parent), m_viewModel(viewModel)
@@ -41,6 +42,12 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
         return entry.isFavorite;
     case IsMonospaceRole:
         return entry.family.isMonospace;
+    case IsVariableRole:
+        return entry.family.isVariable;
+    case GlyphCountRole:
+        return entry.family.glyphCount;
+    case PrimaryStyleRole:
+        return primaryStyleName(entry.family);
     default:
         return {};
     }
@@ -52,6 +59,9 @@ QHash<int, QByteArray> FontListModel::roleNames() const
     names.insert({{ClassificationRole, "classification"},
                   {FaceCountRole, "faceCount"},
                   {IsFavoriteRole, "isFavorite"},
-                  {IsMonospaceRole, "isMonospace"}});
+                  {IsMonospaceRole, "isMonospace"},
+                  {IsVariableRole, "isVariable"},
+                  {GlyphCountRole, "glyphCount"},
+                  {PrimaryStyleRole, "primaryStyle"}});
     return names;
 }

@@ -3,7 +3,7 @@
 // The font manager's family list (`filteredFonts`), following the view model and changing by
 // the smallest steps (see DiffingListModel).
 
-#include "DiffingListModel.h"
+#include "ZorvDesignApp/Views/DiffingListModel.h"
 
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
 
@@ -20,7 +20,15 @@ struct FontListEntry
 class FontListModel : public DiffingListModel<FontListEntry, QString>
 {
 public:
-    enum Role { ClassificationRole = Qt::UserRole + 1, FaceCountRole, IsFavoriteRole, IsMonospaceRole };
+    enum Role {
+        ClassificationRole = Qt::UserRole + 1,
+        FaceCountRole,
+        IsFavoriteRole,
+        IsMonospaceRole,
+        IsVariableRole,
+        GlyphCountRole,
+        PrimaryStyleRole, // the style name of the face the family's name is shown in
+    };
 
     explicit FontListModel(DesignStudioViewModel& viewModel, QObject* parent = nullptr);
 

@@ -4,7 +4,7 @@
 #include "FontManagerLocalState.h"
 #include "FontSpecimenStage.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
-#include "ZorvDesignApp/ViewModels/FontListModel.h"
+#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
