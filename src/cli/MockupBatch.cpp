@@ -36,7 +36,7 @@ struct Job
 struct Outcome
 {
     qsizetype index = 0;
-    std::optional<QString> error;
+    ZorvExpected<void, QString> rendered;
 };
 
 // Sources in order, folders expanded by name; outputs named after them, with the source's
@@ -79,10 +79,10 @@ std::vector<Job> plan(const QStringList& sources, const QString& outDir, QString
     return jobs;
 }
 
-std::optional<QString> renderOne(const Job& job, const MockupRenderConfig& config, std::optional<int> preview)
+ZorvExpected<void, QString> renderOne(const Job& job, const MockupRenderConfig& config, std::optional<int> preview)
 {
-    if (const auto notRegular = ZorvBoundedFile::checkRegularFile(job.source)) {
-        return notRegular->message;
+    if (const auto regular = ZorvBoundedFile::checkRegularFile(job.source); !regular) {
+        return regular.error().message;
     }
     const auto image = ZorvImageDecoder::decodeImage(job.source);
     if (!image) {
@@ -92,10 +92,10 @@ std::optional<QString> renderOne(const Job& job, const MockupRenderConfig& confi
     if (!png) {
         return QStringLiteral("%1: %2").arg(printable(job.source), errorDescription(png.error()));
     }
-    if (const auto error = ZorvBoundedFile::write(job.output, *png)) {
-        return error->message;
+    if (const auto written = ZorvBoundedFile::write(job.output, *png); !written) {
+        return written.error().message;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -143,9 +143,9 @@ int renderMockupBatch(const Invocation& invocation, const MockupRenderConfig& co
             done.pop_front();
         }
         const Job& job = jobs[std::size_t(outcome.index)];
-        if (outcome.error) {
+        if (!outcome.rendered) {
             ++failed;
-            invocation.err << "[" << reported + 1 << "/" << total << "] failed: " << *outcome.error << '\n';
+            invocation.err << "[" << reported + 1 << "/" << total << "] failed: " << outcome.rendered.error() << '\n';
         } else {
             invocation.err << "[" << reported + 1 << "/" << total << "] " << printable(QFileInfo(job.source).fileName())
                            << " -> " << printable(job.output) << '\n';

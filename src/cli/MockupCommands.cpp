@@ -134,8 +134,8 @@ int mockupRender(const Invocation& invocation)
 
     std::optional<QImage> source;
     if (const auto path = invocation.option(QStringLiteral("source"))) {
-        if (const auto notRegular = ZorvBoundedFile::checkRegularFile(*path)) {
-            return invocation.fail(notRegular->message);
+        if (const auto regular = ZorvBoundedFile::checkRegularFile(*path); !regular) {
+            return invocation.fail(regular.error().message);
         }
         source = ZorvImageDecoder::decodeImage(*path);
         if (!source) {
@@ -147,8 +147,8 @@ int mockupRender(const Invocation& invocation)
     if (!png) {
         return invocation.fail(errorDescription(png.error()));
     }
-    if (const auto error = ZorvBoundedFile::write(*output, *png)) {
-        return invocation.fail(error->message);
+    if (const auto written = ZorvBoundedFile::write(*output, *png); !written) {
+        return invocation.fail(written.error().message);
     }
     const QSize size = MockupCompositorEngine::outputSize(config.canvasPreset, preview);
     invocation.out << "Wrote " << *output << " (" << size.width() << "×" << size.height() << ", " << png->size()

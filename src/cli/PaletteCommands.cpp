@@ -78,8 +78,8 @@ int paletteExport(const Invocation& invocation)
         output = invocation.option(QStringLiteral("output"));
     }
     if (output) {
-        if (const auto error = ZorvBoundedFile::write(*output, data)) {
-            return invocation.fail(error->message);
+        if (const auto written = ZorvBoundedFile::write(*output, data); !written) {
+            return invocation.fail(written.error().message);
         }
         invocation.err << "Wrote " << printable(*output) << '\n';
         return success;

@@ -34,12 +34,12 @@ void DesignStudioViewModel::saveMockupPreset()
             }
             const QByteArray data = QJsonDocument(guard->m_mockupConfig.toJson()).toJson();
             guard->m_background->run([guard, path, data](const std::atomic<bool>&) {
-                const std::optional<ZorvFileError> error = ZorvBoundedFile::write(path, data);
-                applyOnMainThread(guard, [path, error](DesignStudioViewModel& vm) {
-                    if (error) {
+                const ZorvExpected<void, ZorvFileError> written = ZorvBoundedFile::write(path, data);
+                applyOnMainThread(guard, [path, written](DesignStudioViewModel& vm) {
+                    if (!written) {
                         vm.showToast(vm.t(QStringLiteral("Could not save the preset: "),
                                           QStringLiteral("Ön ayar kaydedilemedi: ")) +
-                                         error->message,
+                                         written.error().message,
                                      true);
                         return;
                     }

@@ -52,12 +52,12 @@ void DesignStudioViewModel::exportPalette(const QString& name, const QStringList
             }
             guard->m_background->run([guard, name, hexColors, format, path](const std::atomic<bool>&) {
                 const QByteArray data = PaletteFiles::exportPalette(name, hexColors, format);
-                const std::optional<ZorvFileError> error = ZorvBoundedFile::write(path, data);
-                applyOnMainThread(guard, [path, error](DesignStudioViewModel& vm) {
+                const ZorvExpected<void, ZorvFileError> written = ZorvBoundedFile::write(path, data);
+                applyOnMainThread(guard, [path, written](DesignStudioViewModel& vm) {
                     const QString file = QFileInfo(path).fileName();
-                    if (error) {
+                    if (!written) {
                         vm.showToast(vm.t(QStringLiteral("Could not export: "), QStringLiteral("Dışa aktarılamadı: ")) +
-                                         error->message,
+                                         written.error().message,
                                      true);
                         return;
                     }

@@ -106,7 +106,7 @@ QString escapedBytes(QByteArrayView bytes)
     return escaped;
 }
 
-std::optional<ZorvFileError> checkRegularFile(const QString& path)
+ZorvExpected<void, ZorvFileError> checkRegularFile(const QString& path)
 {
     struct stat info{};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
@@ -116,7 +116,7 @@ std::optional<ZorvFileError> checkRegularFile(const QString& path)
     if (!S_ISREG(info.st_mode)) {
         return notRegular(path, info.st_mode);
     }
-    return std::nullopt;
+    return {};
 }
 
 ZorvExpected<QByteArray, ZorvFileError> read(const QString& path, qint64 maxBytes)
@@ -149,7 +149,7 @@ ZorvExpected<QByteArray, ZorvFileError> readDescriptor(int fd, qint64 maxBytes, 
     return readAll(fd, maxBytes, name);
 }
 
-std::optional<ZorvFileError> write(const QString& path, const QByteArray& data)
+ZorvExpected<void, ZorvFileError> write(const QString& path, const QByteArray& data)
 {
     const QByteArray encoded = QFile::encodeName(path);
     struct stat info{};
@@ -163,7 +163,7 @@ std::optional<ZorvFileError> write(const QString& path, const QByteArray& data)
             const int error = errno;
             return ZorvFileError{QStringLiteral("cannot write %1: %2").arg(path, error ? systemError(error) : QStringLiteral("write failed"))};
         }
-        return std::nullopt;
+        return {};
     }
     // A device or a pipe (/dev/stdout): written in place, every byte and the close checked.
     const int fd = ::open(encoded.constData(), O_WRONLY | O_CLOEXEC);
@@ -186,7 +186,7 @@ std::optional<ZorvFileError> write(const QString& path, const QByteArray& data)
     if (::close(fd) != 0) {
         return ZorvFileError{QStringLiteral("cannot write %1: %2").arg(path, systemError(errno))};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace ZorvBoundedFile

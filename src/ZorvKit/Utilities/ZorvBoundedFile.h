@@ -12,6 +12,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 struct ZorvFileError
 {
     QString message; // for people: names the file and what is wrong with it
@@ -19,8 +21,8 @@ struct ZorvFileError
 
 namespace ZorvBoundedFile {
 
-// Nothing when `path` names a regular file (after links); otherwise why it may not be read.
-std::optional<ZorvFileError> checkRegularFile(const QString& path);
+// Success when `path` names a regular file (after links); otherwise why it may not be read.
+ZorvExpected<void, ZorvFileError> checkRegularFile(const QString& path);
 // The whole file, when it is a regular file of at most `maxBytes`.
 ZorvExpected<QByteArray, ZorvFileError> read(const QString& path, qint64 maxBytes);
 // Everything readable from a descriptor (standard input), at most `maxBytes`; `name` is used in
@@ -28,7 +30,7 @@ ZorvExpected<QByteArray, ZorvFileError> read(const QString& path, qint64 maxByte
 ZorvExpected<QByteArray, ZorvFileError> readDescriptor(int fd, qint64 maxBytes, const QString& name);
 // Writes `data` to `path`: atomically when it is (or will be) a regular file, directly when it
 // names a device or pipe such as /dev/stdout. Fails when any byte or the close fails.
-std::optional<ZorvFileError> write(const QString& path, const QByteArray& data);
+ZorvExpected<void, ZorvFileError> write(const QString& path, const QByteArray& data);
 // "12 MB" style, for limit messages.
 QString describeLimit(qint64 bytes);
 // The text of bytes that are valid UTF-8; nothing for any other bytes (never replacement characters).

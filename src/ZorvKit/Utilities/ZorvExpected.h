@@ -1,8 +1,9 @@
 #pragma once
 
-// A value or a typed error, for the few operations that report why they failed (asset import,
-// mockup rendering). Nothing is thrown.
+// A value or a typed error, for every operation that can say why it failed; ZorvExpected<void, E>
+// for one that has nothing to give back but its success. Nothing is thrown.
 
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -28,4 +29,19 @@ public:
 
 private:
     std::variant<T, E> m_state;
+};
+
+template <typename E>
+class ZorvExpected<void, E>
+{
+public:
+    ZorvExpected() = default; // success
+    ZorvExpected(E error) : m_error(std::move(error)) {}
+
+    bool hasValue() const { return !m_error.has_value(); }
+    explicit operator bool() const { return hasValue(); }
+    const E& error() const { return *m_error; }
+
+private:
+    std::optional<E> m_error;
 };
