@@ -6,6 +6,7 @@
 // never load Qt Gui and its dependencies.
 
 #include "CliCommand.h"
+#include "ZorvKit/Utilities/ZorvExpected.h"
 
 class QCoreApplication;
 
@@ -22,8 +23,8 @@ struct ModuleTable
     QCoreApplication* (*guiApplication)(int& argc, char** argv);
 };
 
-// The module, loaded on first use; nothing (and `error` says why) when it cannot be loaded.
-const ModuleTable* loadModule(QString* error = nullptr);
+// The module, loaded on first use, or why it cannot be loaded.
+ZorvExpected<const ModuleTable*, QString> loadModule();
 
 } // namespace Cli
 

@@ -6,7 +6,7 @@
 
 namespace Cli {
 
-const ModuleTable* loadModule(QString* error)
+ZorvExpected<const ModuleTable*, QString> loadModule()
 {
     static const ModuleTable* table = nullptr;
     static QString failure;
@@ -42,8 +42,8 @@ const ModuleTable* loadModule(QString* error)
             failure = QStringLiteral("libzorvdesigncli.so not found beside the program");
         }
     }
-    if (!table && error) {
-        *error = failure;
+    if (!table) {
+        return failure;
     }
     return table;
 }

@@ -19,10 +19,10 @@ int openURLs(const Invocation& invocation)
             return invocation.usage(QStringLiteral("Not a ZorvDesign command URL: ") + text);
         }
     }
-    QString error;
-    if (!DesignInstanceClient::handOff(invocation.positionals, DesignInstanceClient::activationTokenFromEnvironment(),
-                                       &error)) {
-        return invocation.fail(error);
+    const auto handed = DesignInstanceClient::handOff(invocation.positionals,
+                                                      DesignInstanceClient::activationTokenFromEnvironment());
+    if (!handed) {
+        return invocation.fail(handed.error());
     }
     return success;
 }

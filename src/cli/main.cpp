@@ -213,8 +213,9 @@ int main(int argc, char* argv[])
     // Text and images are drawn off screen; the tool never opens a window, whatever the session.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessageHandler);
-    QString moduleError;
-    const ModuleTable* module = needsGuiApplication(argc, argv) ? loadModule(&moduleError) : nullptr;
+    // Drawing needs the module's GUI application; without the module the command fails below, saying why.
+    const auto drawing = needsGuiApplication(argc, argv) ? loadModule() : ZorvExpected<const ModuleTable*, QString>(nullptr);
+    const ModuleTable* module = drawing ? *drawing : nullptr;
     const std::unique_ptr<QCoreApplication> app(module ? module->guiApplication(argc, argv)
                                                        : new QCoreApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
@@ -229,12 +230,13 @@ int main(int argc, char* argv[])
     }
     std::vector<Command> commands = allCommands(nullptr);
     if (!runsWithoutModule(commands, words)) {
-        module = loadModule(&moduleError);
-        if (!module) {
-            err << "zorvdesign-cli: cannot load its commands module: " << moduleError << '\n';
+        const auto loaded = loadModule();
+        if (!loaded) {
+            err << "zorvdesign-cli: cannot load its commands module: " << loaded.error() << '\n';
             err.flush();
             return finishOutput(out, failure);
         }
+        module = *loaded;
         commands = allCommands(module);
     }
     const int code = dispatch(commands, words, rawWords, out, err);

@@ -121,7 +121,7 @@ TEST(SingleInstanceDoor, AHandOffOfManyURLsArrivesInOrderInBoundedCalls)
     }
     EXPECT_EQ(joined, all);
 
-    QString error;
-    EXPECT_FALSE(DesignInstanceClient::handOff(urls(1, DesignInstanceClient::maxURLLength + 1), QString(), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("longer than")));
+    const auto handed = DesignInstanceClient::handOff(urls(1, DesignInstanceClient::maxURLLength + 1), QString());
+    ASSERT_FALSE(handed);
+    EXPECT_TRUE(handed.error().contains(QStringLiteral("longer than")));
 }

@@ -74,12 +74,12 @@ int main(int argc, char* argv[])
         for (const QUrl& url : urls) {
             texts.append(url.toString());
         }
-        QString error;
-        if (DesignInstanceClient::handOff(texts, DesignInstanceClient::activationTokenFromEnvironment(), &error)) {
+        const auto handed = DesignInstanceClient::handOff(texts, DesignInstanceClient::activationTokenFromEnvironment());
+        if (handed) {
             return true;
         }
         // The owner went away meanwhile: become the instance ourselves.
-        qWarning("%s", qPrintable(error));
+        qWarning("%s", qPrintable(handed.error()));
         return instance->claim() == DesignSingleInstance::Claim::taken;
     };
     description.makeDelegate = [&instance, &appDelegate, &watchdog]() -> std::unique_ptr<ZorvAppDelegate> {

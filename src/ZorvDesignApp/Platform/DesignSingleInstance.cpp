@@ -34,13 +34,13 @@ DesignSingleInstance::Claim DesignSingleInstance::claim()
 
 bool DesignSingleInstance::admit(const QStringList& urls, const QString& activationToken)
 {
-    const std::optional<QString> refused = DesignInstanceClient::refusal(urls, activationToken);
-    if (!refused) {
+    const ZorvExpected<void, QString> admitted = DesignInstanceClient::admissible(urls, activationToken);
+    if (admitted) {
         return true;
     }
-    qWarning("ZorvDesign: refused a call on the session bus: %s", qPrintable(*refused));
+    qWarning("ZorvDesign: refused a call on the session bus: %s", qPrintable(admitted.error()));
     if (calledFromDBus()) {
-        sendErrorReply(QDBusError::LimitsExceeded, *refused);
+        sendErrorReply(QDBusError::LimitsExceeded, admitted.error());
     }
     return false;
 }

@@ -6,7 +6,7 @@
 
 namespace DesignInstanceClient {
 
-std::optional<QString> refusal(const QStringList& urls, const QString& activationToken)
+ZorvExpected<void, QString> admissible(const QStringList& urls, const QString& activationToken)
 {
     if (urls.size() > maxURLsPerCall) {
         return QStringLiteral("At most %1 URLs per call, not %2").arg(maxURLsPerCall).arg(urls.size());
@@ -19,7 +19,7 @@ std::optional<QString> refusal(const QStringList& urls, const QString& activatio
     if (activationToken.size() > maxActivationTokenLength) {
         return QStringLiteral("The activation token is longer than %1 characters").arg(maxActivationTokenLength);
     }
-    return std::nullopt;
+    return {};
 }
 
 bool isRunning()
@@ -28,33 +28,28 @@ bool isRunning()
     return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(serviceName).value();
 }
 
-bool handOff(const QStringList& urls, const QString& activationToken, QString* error)
+ZorvExpected<void, QString> handOff(const QStringList& urls, const QString& activationToken)
 {
-    auto fail = [error](const QString& message) {
-        if (error) {
-            *error = message;
-        }
-        return false;
-    };
+    using Result = ZorvExpected<void, QString>;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        return fail(QStringLiteral("No session bus: cannot reach a running ZorvDesign"));
+        return QStringLiteral("No session bus: cannot reach a running ZorvDesign");
     }
     if (!isRunning()) {
-        return fail(QStringLiteral("ZorvDesign is not running"));
+        return QStringLiteral("ZorvDesign is not running");
     }
     for (const QString& url : urls) {
         if (url.size() > maxURLLength) {
-            return fail(QStringLiteral("URL longer than %1 characters: %2…").arg(maxURLLength).arg(url.left(60)));
+            return QStringLiteral("URL longer than %1 characters: %2…").arg(maxURLLength).arg(url.left(60));
         }
     }
     const QString token = activationToken.size() <= maxActivationTokenLength ? activationToken : QString();
-    const auto send = [&](QDBusMessage call) {
+    const auto send = [&](QDBusMessage call) -> Result {
         const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
         if (reply.type() == QDBusMessage::ErrorMessage) {
-            return fail(QStringLiteral("ZorvDesign did not answer: ") + reply.errorMessage());
+            return QStringLiteral("ZorvDesign did not answer: ") + reply.errorMessage();
         }
-        return true;
+        return {};
     };
     if (urls.isEmpty()) {
         QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Activate"));
@@ -65,11 +60,11 @@ bool handOff(const QStringList& urls, const QString& activationToken, QString* e
         QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("OpenURLs"));
         // The token raises the window once; later batches need none.
         call << urls.mid(from, maxURLsPerCall) << (from == 0 ? token : QString());
-        if (!send(call)) {
-            return false;
+        if (Result sent = send(call); !sent) {
+            return sent;
         }
     }
-    return true;
+    return {};
 }
 
 QString activationTokenFromEnvironment()

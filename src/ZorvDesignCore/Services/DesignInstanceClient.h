@@ -3,10 +3,11 @@
 // The running application on the session bus: its name and the calls that hand it URLs or ask it
 // to bring up the studio. Used by a second launch and by `zorvdesign-cli open`.
 
+#include "ZorvKit/Utilities/ZorvExpected.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 
 namespace DesignInstanceClient {
 
@@ -21,15 +22,15 @@ inline constexpr qsizetype maxURLsPerCall = 64;
 inline constexpr qsizetype maxURLLength = 4096;
 inline constexpr qsizetype maxActivationTokenLength = 512;
 
-// Why a call with these arguments is refused; nothing when it is within bounds.
-std::optional<QString> refusal(const QStringList& urls, const QString& activationToken);
+// Success when a call with these arguments is within bounds; otherwise why it is refused.
+ZorvExpected<void, QString> admissible(const QStringList& urls, const QString& activationToken);
 
 // True when a process owns the name on the session bus.
 bool isRunning();
 // URLs in order (in calls of at most maxURLsPerCall), or with none an activate request carrying
-// the startup token; a token past its bound is left out. On failure the message says why (no
-// session bus, no running instance, a URL too long, the call failed).
-bool handOff(const QStringList& urls, const QString& activationToken, QString* error = nullptr);
+// the startup token; a token past its bound is left out. A failure says why (no session bus, no
+// running instance, a URL too long, the call failed).
+ZorvExpected<void, QString> handOff(const QStringList& urls, const QString& activationToken);
 // The startup token the desktop gave this process (XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID).
 QString activationTokenFromEnvironment();
 
