@@ -750,7 +750,7 @@ TEST_F(ViewModelTest, TheAssetListFollowsChangesOtherProcessesSave)
     const auto second = otherProcess.importFile(svg(QStringLiteral("b.svg")), {}, false);
     ASSERT_TRUE(waitFor(2u));
     EXPECT_EQ(vm.selectedAssetID(), first->id) << "a selection that still exists stays";
-    ASSERT_TRUE(*otherProcess.removeAsset(first->id));
+    ASSERT_TRUE(otherProcess.removeAsset(first->id)->changed);
     ASSERT_TRUE(waitFor(1u));
     EXPECT_EQ(vm.selectedAssetID(), second->id);
 }

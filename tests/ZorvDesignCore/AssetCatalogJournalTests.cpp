@@ -163,8 +163,8 @@ TEST_F(CatalogJournal, ChangesAppendToTheJournalAndEveryReaderSeesThem)
 
     const auto second = app.importFile(svg(QStringLiteral("b.svg"), {"#00FF00"}));
     ASSERT_TRUE(second.hasValue());
-    ASSERT_TRUE(*app.addTag(QStringLiteral("Hero"), first->id));
-    ASSERT_TRUE(*app.removeTag(QStringLiteral("svg"), second->id));
+    ASSERT_TRUE(app.addTag(QStringLiteral("Hero"), first->id)->changed);
+    ASSERT_TRUE(app.removeTag(QStringLiteral("svg"), second->id)->changed);
     EXPECT_EQ(readAll(catalog()), catalogBytes) << "changes do not rewrite the catalog";
     EXPECT_EQ(AssetCatalogJournal::read(journal()).records.size(), 3u);
 
@@ -182,7 +182,7 @@ TEST_F(CatalogJournal, ChangesAppendToTheJournalAndEveryReaderSeesThem)
 
     // Another process's change is taken in as its records alone.
     AssetLibraryEngine cli(folder(), AssetCatalogLoad::indexed);
-    ASSERT_TRUE(*cli.removeAsset(second->id));
+    ASSERT_TRUE(cli.removeAsset(second->id)->changed);
     EXPECT_TRUE(app.reloadIfChanged());
     ASSERT_EQ(app.allAssets().size(), 1u);
     EXPECT_EQ(app.allAssets()[0].id, first->id);
@@ -235,10 +235,10 @@ TEST_F(CatalogJournal, ChangesFoldOnceTheJournalIsFull)
     const auto item = library.importFile(svg(QStringLiteral("a.svg"), {"#FF0000"}));
     ASSERT_TRUE(item.hasValue());
     for (int i = 0; i < AssetLibraryEngine::journalFoldRecords - 1; ++i) {
-        ASSERT_TRUE(*library.addTag(QStringLiteral("t%1").arg(i), item->id));
+        ASSERT_TRUE(library.addTag(QStringLiteral("t%1").arg(i), item->id)->changed);
     }
     EXPECT_TRUE(QFile::exists(journal()));
-    ASSERT_TRUE(*library.addTag(QStringLiteral("last"), item->id));
+    ASSERT_TRUE(library.addTag(QStringLiteral("last"), item->id)->changed);
     EXPECT_FALSE(QFile::exists(journal())) << "the thousandth record folded the journal into the catalog";
     const AssetCatalogCodec::Decoded folded = AssetCatalogCodec::decode(readAll(catalog()));
     ASSERT_EQ(folded.items.size(), 1u);
@@ -264,11 +264,11 @@ TEST_F(CatalogJournal, IndexedSearchesAgreeWithTheDecodedLibrary)
     const std::vector<DesignAssetItem> before = library.allAssets();
     ASSERT_TRUE(library.importFile(raster(QStringLiteral("late.png"), colors[2], colors[2])).hasValue());
     ASSERT_TRUE(library.importFile(files[3], {QStringLiteral("again")}).hasValue());
-    ASSERT_TRUE(*library.addTag(QStringLiteral("Hero"), before[5].id));
-    ASSERT_TRUE(*library.removeTag(QStringLiteral("kit"), before[6].id));
-    ASSERT_TRUE(*library.removeAsset(before[1].id));
-    ASSERT_TRUE(*library.removeAsset(before[9].id));
-    ASSERT_TRUE(*library.restoreAsset(before[9], 8));
+    ASSERT_TRUE(library.addTag(QStringLiteral("Hero"), before[5].id)->changed);
+    ASSERT_TRUE(library.removeTag(QStringLiteral("kit"), before[6].id)->changed);
+    ASSERT_TRUE(library.removeAsset(before[1].id)->changed);
+    ASSERT_TRUE(library.removeAsset(before[9].id)->changed);
+    ASSERT_TRUE(library.restoreAsset(before[9], 8)->changed);
     ASSERT_TRUE(QFile::exists(journal()));
 
     const AssetLibraryEngine decoded(folder());

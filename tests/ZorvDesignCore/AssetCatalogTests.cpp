@@ -319,8 +319,8 @@ TEST_F(AssetCatalogFile, EveryChangeStartsFromWhatAnotherWriterSaved)
     EXPECT_FALSE(app.reloadIfChanged());
     EXPECT_EQ(app.allAssets().size(), 2u);
 
-    ASSERT_TRUE(*cli.removeAsset(first->id));
-    ASSERT_TRUE(*app.addTag(QStringLiteral("Hero"), second->id));
+    ASSERT_TRUE(cli.removeAsset(first->id)->changed);
+    ASSERT_TRUE(app.addTag(QStringLiteral("Hero"), second->id)->changed);
     const std::vector<DesignAssetItem> final = AssetLibraryEngine(folder()).allAssets();
     ASSERT_EQ(final.size(), 1u) << "the removal was not undone by the other writer's stale list";
     EXPECT_EQ(final[0].tags, (QStringList{"svg", "Hero"}));

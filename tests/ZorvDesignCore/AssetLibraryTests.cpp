@@ -311,10 +311,10 @@ TEST_F(AssetLibrary, TagEditingRemovalAndEmptyTags)
     for (const QString& tag : {QStringLiteral("  "), QStringLiteral("png")}) {
         const auto edited = library.addTag(tag, id);
         ASSERT_TRUE(edited.hasValue());
-        EXPECT_FALSE(*edited);
+        EXPECT_FALSE(edited->changed);
         EXPECT_EQ(ZorvFileStamp::of(catalog()), written) << "a tag that changes nothing saves nothing";
     }
-    EXPECT_TRUE(*library.addTag(QStringLiteral(" Hero "), id));
+    EXPECT_TRUE(library.addTag(QStringLiteral(" Hero "), id)->changed);
     library.addTag(QStringLiteral("HERO"), id);
     EXPECT_EQ(library.allAssets()[0].tags, (QStringList{"png", "Hero"}));
     library.removeTag(QStringLiteral("hero"), id);
@@ -323,7 +323,7 @@ TEST_F(AssetLibrary, TagEditingRemovalAndEmptyTags)
     library.removeAsset(id);
     EXPECT_TRUE(library.allAssets().empty());
     EXPECT_TRUE(QFile::exists(file("a.png"))) << "the file on disk stays";
-    EXPECT_FALSE(*library.removeAsset(id)) << "an unknown id";
+    EXPECT_FALSE(library.removeAsset(id)->changed) << "an unknown id";
 }
 
 TEST_F(AssetLibrary, ConcurrentImportsKeepEveryItemOnDisk)

@@ -402,7 +402,7 @@ private:
     // Once the library is first in: prints an older version made are made again, off the UI thread.
     void reprintStaleFeaturePrints();
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
-    void changeCatalog(std::function<ZorvExpected<bool, AssetLibraryError>(AssetLibraryEngine&)> change,
+    void changeCatalog(std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
                        std::function<void()> applied = {});
     void startMockupRender();
     void registerGlobalHotkeys();

@@ -299,14 +299,14 @@ void DesignStudioViewModel::clearSimilaritySearch()
     setSimilarMatches({});
 }
 
-void DesignStudioViewModel::changeCatalog(std::function<ZorvExpected<bool, AssetLibraryError>(AssetLibraryEngine&)> change,
+void DesignStudioViewModel::changeCatalog(std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
                                           std::function<void()> applied)
 {
     QPointer<DesignStudioViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
     m_catalogQueue->start([guard, engine, change = std::move(change), applied = std::move(applied)] {
         ZorvBackgroundPriority::lowerCurrentThread();
-        const ZorvExpected<bool, AssetLibraryError> result = change(*engine);
+        const AssetLibraryEngine::EditResult result = change(*engine);
         applyOnMainThread(guard, [result, applied](DesignStudioViewModel& vm) {
             vm.setAllAssets(vm.m_assetEngine->snapshot());
             if (!result) {

@@ -527,7 +527,7 @@ bool AssetLibraryEngine::writeCatalog(const std::vector<DesignAssetItem>& items,
     return true;
 }
 
-ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& change)
+AssetLibraryEngine::EditResult AssetLibraryEngine::commit(const Change& change)
 {
     const QMutexLocker committing(&m_commitLock);
     const AssetLibraryError notSaved{AssetLibraryError::catalogNotSaved, m_catalogFile};
@@ -542,15 +542,15 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commit(const Change& c
                                  QStringLiteral("%1 (%2)").arg(m_catalogFile, health.reason)};
     }
     if (!change(items)) {
-        return false;
+        return AssetLibraryEdit{false};
     }
     if (!writeCatalog(items, health)) {
         return notSaved;
     }
-    return true;
+    return AssetLibraryEdit{true};
 }
 
-ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commitRecords(const Records& records, const Outcome& outcome)
+AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& records, const Outcome& outcome)
 {
     const QMutexLocker committing(&m_commitLock);
     const AssetLibraryError notSaved{AssetLibraryError::catalogNotSaved, m_catalogFile};
@@ -584,14 +584,14 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commitRecords(const Re
         outcome(items);
     }
     if (!changed) {
-        return false;
+        return AssetLibraryEdit{false};
     }
     // The journal follows a catalog that read in full; anything else is written whole (a first
     // change creates the catalog, a damaged one is set aside first).
     const bool journalled = health.kind == AssetCatalogHealth::healthy && stamp && !journal.refused &&
                             AssetCatalogJournal::append(m_journalFile, *stamp, journal, records);
     if (!journalled) {
-        return writeCatalog(items, health) ? ZorvExpected<bool, AssetLibraryError>(true) : notSaved;
+        return writeCatalog(items, health) ? EditResult(AssetLibraryEdit{true}) : notSaved;
     }
     const auto journalStamp = ZorvFileStamp::of(m_journalFile);
     bool due = false;
@@ -613,11 +613,11 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::commitRecords(const Re
     if (due) {
         writeCatalog(items, {}); // the change is safe in the journal whether or not this works
     }
-    return true;
+    return AssetLibraryEdit{true};
 }
 
-std::optional<ZorvExpected<bool, AssetLibraryError>> AssetLibraryEngine::commitIndexed(const Records& records,
-                                                                                       const Outcome& outcome)
+std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(const Records& records,
+                                                                                const Outcome& outcome)
 {
     auto index = catalogIndex();
     if (!index) {
@@ -649,10 +649,10 @@ std::optional<ZorvExpected<bool, AssetLibraryError>> AssetLibraryEngine::commitI
         outcome(touched);
     }
     if (!changed) {
-        return ZorvExpected<bool, AssetLibraryError>(false);
+        return EditResult(AssetLibraryEdit{false});
     }
     if (!AssetCatalogJournal::append(m_journalFile, index->catalogStamp(), journal, records)) {
-        return ZorvExpected<bool, AssetLibraryError>(AssetLibraryError{AssetLibraryError::catalogNotSaved, m_catalogFile});
+        return EditResult(AssetLibraryError{AssetLibraryError::catalogNotSaved, m_catalogFile});
     }
     journal.records.insert(journal.records.end(), records.begin(), records.end());
     if (const auto size = ZorvFileStamp::of(m_journalFile)) {
@@ -666,7 +666,7 @@ std::optional<ZorvExpected<bool, AssetLibraryError>> AssetLibraryEngine::commitI
             writeCatalog(*items, {});
         }
     }
-    return ZorvExpected<bool, AssetLibraryError>(true);
+    return EditResult(AssetLibraryEdit{true});
 }
 
 std::pair<std::vector<DesignAssetItem>, AssetCatalogHealth> AssetLibraryEngine::held() const
@@ -794,8 +794,8 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
         return AssetLibraryError{AssetLibraryError::unsupportedFormat, extension};
     }
     // A FIFO would hang the decoder and a device would feed it for ever.
-    if (const auto notRegular = ZorvBoundedFile::checkRegularFile(standardised)) {
-        return AssetLibraryError{AssetLibraryError::notRegularFile, notRegular->message};
+    if (const auto regular = ZorvBoundedFile::checkRegularFile(standardised); !regular) {
+        return AssetLibraryError{AssetLibraryError::notRegularFile, regular.error().message};
     }
     const DesignAssetFormat format = DesignAssetFormatCases::fromFileExtension(extension);
     ExtractedVisualMetadata metadata;
@@ -1313,11 +1313,11 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
     return matches;
 }
 
-ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::addTag(const QString& tag, const QUuid& id)
+AssetLibraryEngine::EditResult AssetLibraryEngine::addTag(const QString& tag, const QUuid& id)
 {
     const QString trimmed = tag.trimmed();
     if (trimmed.isEmpty()) {
-        return false;
+        return AssetLibraryEdit{false};
     }
     AssetCatalogJournal::Record record;
     record.kind = AssetCatalogJournal::Record::addTag;
@@ -1326,7 +1326,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::addTag(const QString& 
     return commitRecords({record});
 }
 
-ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeTag(const QString& tag, const QUuid& id)
+AssetLibraryEngine::EditResult AssetLibraryEngine::removeTag(const QString& tag, const QUuid& id)
 {
     AssetCatalogJournal::Record record;
     record.kind = AssetCatalogJournal::Record::removeTag;
@@ -1335,7 +1335,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeTag(const QStrin
     return commitRecords({record});
 }
 
-ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::restoreAsset(const DesignAssetItem& item, std::size_t position)
+AssetLibraryEngine::EditResult AssetLibraryEngine::restoreAsset(const DesignAssetItem& item, std::size_t position)
 {
     AssetCatalogJournal::Record record;
     record.kind = AssetCatalogJournal::Record::restore;
@@ -1344,7 +1344,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::restoreAsset(const Des
     return commitRecords({record});
 }
 
-ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeAsset(const QUuid& id)
+AssetLibraryEngine::EditResult AssetLibraryEngine::removeAsset(const QUuid& id)
 {
     AssetCatalogJournal::Record record;
     record.kind = AssetCatalogJournal::Record::remove;
@@ -1352,7 +1352,7 @@ ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::removeAsset(const QUui
     return commitRecords({record});
 }
 
-ZorvExpected<bool, AssetLibraryError> AssetLibraryEngine::clearAll()
+AssetLibraryEngine::EditResult AssetLibraryEngine::clearAll()
 {
     return commit([](std::vector<DesignAssetItem>& items) {
         const bool changed = !items.empty();

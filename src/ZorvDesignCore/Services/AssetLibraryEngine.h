@@ -161,14 +161,16 @@ public:
     // there. Progress gets (items done, items to do); false stops.
     ZorvExpected<ReprintReport, AssetLibraryError> reprintStalePrints(const Progress& progress = {});
 
-    // True when an item changed (false for an unknown id, an empty tag or an empty library).
-    ZorvExpected<bool, AssetLibraryError> addTag(const QString& tag, const QUuid& id);
-    ZorvExpected<bool, AssetLibraryError> removeTag(const QString& tag, const QUuid& id);
-    ZorvExpected<bool, AssetLibraryError> removeAsset(const QUuid& id);
+    // An edit that finds nothing to change (an unknown id, an empty tag, an empty library) succeeds
+    // with `changed` false.
+    using EditResult = ZorvExpected<AssetLibraryEdit, AssetLibraryError>;
+    EditResult addTag(const QString& tag, const QUuid& id);
+    EditResult removeTag(const QString& tag, const QUuid& id);
+    EditResult removeAsset(const QUuid& id);
     // Puts a removed item back as it was (its id, tags and print) at `position`; nothing when an
     // item of that id or file is there again.
-    ZorvExpected<bool, AssetLibraryError> restoreAsset(const DesignAssetItem& item, std::size_t position);
-    ZorvExpected<bool, AssetLibraryError> clearAll();
+    EditResult restoreAsset(const DesignAssetItem& item, std::size_t position);
+    EditResult clearAll();
     std::optional<QString> readSVGMarkup(const DesignAssetItem& item) const;
 
     void reload();
@@ -200,11 +202,11 @@ private:
                                                                      bool computeVisionPrint) const;
     ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> storeAll(std::vector<Prepared> prepared);
     // The read-modify-write that writes the whole catalog; the change returns whether it changed anything.
-    ZorvExpected<bool, AssetLibraryError> commit(const Change& change);
-    // The read-modify-write that appends the records to the journal; true when they changed the library.
-    ZorvExpected<bool, AssetLibraryError> commitRecords(const Records& records, const Outcome& outcome = {});
+    EditResult commit(const Change& change);
+    // The read-modify-write that appends the records to the journal.
+    EditResult commitRecords(const Records& records, const Outcome& outcome = {});
     // Nothing when the index cannot serve the change (the catalog is missing or damaged).
-    std::optional<ZorvExpected<bool, AssetLibraryError>> commitIndexed(const Records& records, const Outcome& outcome);
+    std::optional<EditResult> commitIndexed(const Records& records, const Outcome& outcome);
     bool writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
     bool foldDue(qint64 bytes, std::size_t records, const QDateTime& created) const;
     // filterIndices' rules over the library as the index and journal describe it.

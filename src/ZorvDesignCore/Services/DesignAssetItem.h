@@ -69,6 +69,12 @@ struct AssetLibraryError
     bool operator==(const AssetLibraryError&) const = default;
 };
 
+// What an edit of the library did, once it succeeded.
+struct AssetLibraryEdit
+{
+    bool changed = false; // false when there was nothing to change
+};
+
 struct AssetSimilarityMatch
 {
     DesignAssetItem asset;
