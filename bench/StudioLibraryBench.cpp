@@ -10,6 +10,8 @@
 #include "BenchProcess.h"
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
+
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignCore/Services/AssetCatalogCodec.h"
@@ -146,14 +148,14 @@ void benchPreviewDrag()
     harness.timers->advance(45);
     harness.drain();
     int applied = 0;
-    QObject::connect(&vm, &DesignStudioViewModel::mockupPreviewImageChanged, [&] { ++applied; });
+    QObject::connect(&vm.mockups(), &MockupStudioViewModel::previewImageChanged, [&] { ++applied; });
     // Two seconds of a slider drag at 60 edits a second, the fake clock kept in step with the wall.
     QElapsedTimer wall;
     wall.start();
     qint64 clock = 0;
     double tilt = 0;
     while (wall.elapsed() < 2000) {
-        vm.updateMockupConfig([&](MockupRenderConfig& c) { c.tiltDegrees = tilt; });
+        vm.mockups().updateConfig([&](MockupRenderConfig& c) { c.tiltDegrees = tilt; });
         tilt += 0.05;
         const qint64 target = wall.elapsed() + 16;
         while (wall.elapsed() < target) {
@@ -166,7 +168,7 @@ void benchPreviewDrag()
     QElapsedTimer settle;
     settle.start();
     harness.timers->advance(45);
-    while (vm.isRenderingMockup()) {
+    while (vm.mockups().isRendering()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         harness.timers->advance(1);
     }

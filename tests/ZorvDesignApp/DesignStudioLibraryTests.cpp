@@ -2,6 +2,8 @@
 // imports, similarity, catalog edits, previews and exports, and the races between them.
 
 #include "support/DesignStudioFakes.h"
+
+#include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "support/StalePrints.h"
 #include "support/TinyFilesystem.h"
 
@@ -30,8 +32,8 @@ namespace {
 // Counts the emissions of one signal.
 struct SignalCount
 {
-    template <typename Signal>
-    SignalCount(DesignStudioViewModel& vm, Signal signal)
+    template <typename Model, typename Signal>
+    SignalCount(Model& vm, Signal signal)
     {
         QObject::connect(&vm, signal, &vm, [this] { ++count; });
     }
@@ -380,54 +382,54 @@ TEST_F(LibraryTest, PreviewRendersAreDebouncedAndOnlyTheNewestIsShown)
     DesignStudioViewModel& vm = harness.start();
     harness.timers->advance(45);
     harness.drain();
-    EXPECT_FALSE(vm.mockupPreviewImage().has_value()) << "nothing is rendered before the mockup studio asks";
-    EXPECT_FALSE(vm.isRenderingMockup());
-    vm.requestMockupPreview();
-    EXPECT_TRUE(vm.isRenderingMockup());
+    EXPECT_FALSE(vm.mockups().previewImage().has_value()) << "nothing is rendered before the mockup studio asks";
+    EXPECT_FALSE(vm.mockups().isRendering());
+    vm.mockups().requestPreview();
+    EXPECT_TRUE(vm.mockups().isRendering());
     harness.timers->advance(45);
     harness.drain();
-    ASSERT_TRUE(vm.mockupPreviewImage().has_value());
-    EXPECT_FALSE(vm.isRenderingMockup());
-    vm.requestMockupPreview();
-    EXPECT_FALSE(vm.isRenderingMockup()) << "a preview that is there is not made again";
-    EXPECT_EQ(vm.mockupPreviewImage()->size(), QSize(1200, 675));
+    ASSERT_TRUE(vm.mockups().previewImage().has_value());
+    EXPECT_FALSE(vm.mockups().isRendering());
+    vm.mockups().requestPreview();
+    EXPECT_FALSE(vm.mockups().isRendering()) << "a preview that is there is not made again";
+    EXPECT_EQ(vm.mockups().previewImage()->size(), QSize(1200, 675));
 
-    SignalCount previews(vm, &DesignStudioViewModel::mockupPreviewImageChanged);
-    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::portrait4x5; });
+    SignalCount previews(vm.mockups(), &MockupStudioViewModel::previewImageChanged);
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::portrait4x5; });
     harness.timers->advance(20);
-    vm.updateMockupConfig([](MockupRenderConfig& c) { c.tiltDegrees = 0; });
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.tiltDegrees = 0; });
     harness.timers->advance(20);
-    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::square1x1; });
-    EXPECT_TRUE(vm.isRenderingMockup());
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::square1x1; });
+    EXPECT_TRUE(vm.mockups().isRendering());
     harness.timers->advance(44);
     harness.drain();
     EXPECT_EQ(previews.count, 0) << "not before 45 ms of quiet";
     harness.timers->advance(1);
     harness.drain();
     EXPECT_EQ(previews.count, 1);
-    EXPECT_EQ(vm.mockupPreviewImage()->size(), QSize(1200, 1200));
-    EXPECT_FALSE(vm.isRenderingMockup());
+    EXPECT_EQ(vm.mockups().previewImage()->size(), QSize(1200, 1200));
+    EXPECT_FALSE(vm.mockups().isRendering());
 
     // Render 1 is under way when an edit comes: its image is dropped, the re-run's is shown.
     previews.clear();
-    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::twitterCard; });
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::twitterCard; });
     harness.timers->advance(45); // starts the render on the pool, result not yet applied
-    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::portrait4x5; });
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::portrait4x5; });
     harness.timers->advance(45); // one in flight: queued
-    EXPECT_TRUE(vm.isRenderingMockup());
+    EXPECT_TRUE(vm.mockups().isRendering());
     harness.drain();
     EXPECT_EQ(previews.count, 1);
-    EXPECT_EQ(vm.mockupPreviewImage()->size(), QSize(960, 1200));
-    EXPECT_FALSE(vm.isRenderingMockup());
+    EXPECT_EQ(vm.mockups().previewImage()->size(), QSize(960, 1200));
+    EXPECT_FALSE(vm.mockups().isRendering());
 }
 
 TEST_F(LibraryTest, ScreenshotsLoadOffTheUIThreadAndBadOnesChangeNothing)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.loadMockupImage(png("shot.png", QSize(300, 200), Qt::darkCyan));
+    vm.mockups().loadImage(png("shot.png", QSize(300, 200), Qt::darkCyan));
     harness.drain();
-    EXPECT_EQ(vm.mockupSourceFileName(), QStringLiteral("shot.png"));
-    EXPECT_EQ(vm.mockupSourceCGImage->size(), QSize(300, 200));
+    EXPECT_EQ(vm.mockups().sourceFileName(), QStringLiteral("shot.png"));
+    EXPECT_EQ(vm.mockups().sourceImage()->size(), QSize(300, 200));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Loaded shot.png"));
     EXPECT_EQ(harness.logEntries(QStringLiteral("mockup")).back().message,
               QStringLiteral("Loaded screenshot into Mockup Studio: shot.png (300×200)"));
@@ -442,17 +444,17 @@ TEST_F(LibraryTest, ScreenshotsLoadOffTheUIThreadAndBadOnesChangeNothing)
     EXPECT_EQ(vm.selectedTab(), DesignStudioTab::mockupStudio) << "the tab switches even when decoding fails";
     harness.drain();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file"));
-    EXPECT_EQ(vm.mockupSourceFileName(), QStringLiteral("shot.png"));
+    EXPECT_EQ(vm.mockups().sourceFileName(), QStringLiteral("shot.png"));
 
     // Two loads in a row: only the newest applies, whatever finishes first.
-    vm.loadMockupImage(png("first.png", QSize(800, 600), Qt::red));
-    vm.loadMockupImage(png("second.png", QSize(40, 30), Qt::blue));
+    vm.mockups().loadImage(png("first.png", QSize(800, 600), Qt::red));
+    vm.mockups().loadImage(png("second.png", QSize(40, 30), Qt::blue));
     harness.drain();
-    EXPECT_EQ(vm.mockupSourceFileName(), QStringLiteral("second.png"));
+    EXPECT_EQ(vm.mockups().sourceFileName(), QStringLiteral("second.png"));
 
-    vm.clearMockupSourceImage();
-    EXPECT_FALSE(vm.mockupSourceCGImage.has_value());
-    EXPECT_EQ(vm.mockupSourceFileName(), std::nullopt);
+    vm.mockups().clearSourceImage();
+    EXPECT_FALSE(vm.mockups().sourceImage().has_value());
+    EXPECT_EQ(vm.mockups().sourceFileName(), std::nullopt);
 }
 
 TEST_F(LibraryTest, ExportNamesTheFileAfterTheFrameAndReportsThePresetSize)
@@ -471,21 +473,21 @@ TEST_F(LibraryTest, ExportNamesTheFileAfterTheFrameAndReportsThePresetSize)
         MockupRenderConfig config;
         config.deviceFrame = n.frame;
         config.canvasPreset = n.canvas;
-        EXPECT_EQ(DesignStudioViewModel::proposedMockupFileName(config), QString::fromLatin1(n.name));
+        EXPECT_EQ(MockupStudioViewModel::proposedFileName(config), QString::fromLatin1(n.name));
     }
 
     DesignStudioViewModel& vm = harness.start();
-    vm.updateMockupConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::appStoreDesktop; });
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.canvasPreset = MockupCanvasPreset::appStoreDesktop; });
     const QString target = file("out/mockup.png");
     QDir().mkpath(QFileInfo(target).absolutePath());
     harness.dialogs->answer = {target};
-    vm.exportMockupPNG();
+    vm.mockups().exportPNG();
     harness.drain();
     EXPECT_EQ(harness.dialogs->requests.last(), QStringLiteral("saveFile:zorvdesign-macBookPro-appStoreDesktop.png"));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Exported HiDPI PNG (2880×1800)"));
     EXPECT_EQ(QImage(target).size(), QSize(2880, 1800));
 
-    vm.copyMockupToClipboard();
+    vm.mockups().copyToClipboard();
     harness.drain();
     ASSERT_EQ(harness.clipboard->pngs.size(), 1u);
     EXPECT_TRUE(harness.clipboard->pngs.front().startsWith("\x89PNG"));
@@ -507,7 +509,7 @@ TEST_F(LibraryTest, AFailedExportKeepsTheOldFile)
     disk.fill();
     DesignStudioViewModel& vm = harness.start();
     harness.dialogs->answer = {target};
-    vm.exportMockupPNG();
+    vm.mockups().exportPNG();
     harness.drain();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not write mockup.png"));
     EXPECT_TRUE(vm.toastIsError());
@@ -637,8 +639,8 @@ TEST_F(LibraryTest, AVectorSourceIsDrawnLargeEnoughForAnyFrame)
     asset.filePath = path;
     vm.useAssetInMockupStudio(asset);
     harness.drain();
-    ASSERT_TRUE(vm.mockupSourceCGImage.has_value());
-    const QImage& source = *vm.mockupSourceCGImage;
+    ASSERT_TRUE(vm.mockups().sourceImage().has_value());
+    const QImage& source = *vm.mockups().sourceImage();
     EXPECT_EQ(source.size(), QSize(2880, 1920));
     // The edge between the halves, across one row: dark, then white, with at most one pixel between.
     const int y = source.height() / 2;

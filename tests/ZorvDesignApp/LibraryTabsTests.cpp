@@ -3,6 +3,8 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
+
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
@@ -933,10 +935,10 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
 TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnlyWithOne)
 {
     DesignStudioViewModel& vm = harness.start();
-    EXPECT_FALSE(vm.isRenderingMockup());
-    MockupStudioTabView tab(vm);
+    EXPECT_FALSE(vm.mockups().isRendering());
+    MockupStudioTabView tab(vm.mockups());
     tab.show();
-    EXPECT_TRUE(vm.isRenderingMockup()) << "the tab asks for its first preview";
+    EXPECT_TRUE(vm.mockups().isRendering()) << "the tab asks for its first preview";
     EXPECT_EQ(tab.statusLine()->text(), QStringLiteral("MacBook Pro · 1920 × 1080 px · Built-in Demo Screen"));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         MainDesignStudioView studio(vm);
@@ -952,12 +954,12 @@ TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnl
     }
     EXPECT_TRUE(tab.resetButton()->isHidden());
 
-    vm.loadMockupImage(png(QStringLiteral("screen.png"), Qt::darkCyan, QSize(160, 100)));
+    vm.mockups().loadImage(png(QStringLiteral("screen.png"), Qt::darkCyan, QSize(160, 100)));
     harness.drain();
     EXPECT_EQ(tab.statusLine()->text(), QStringLiteral("MacBook Pro · 1920 × 1080 px · screen.png"));
     EXPECT_FALSE(tab.resetButton()->isHidden());
 
-    vm.updateMockupConfig([](MockupRenderConfig& config) {
+    vm.mockups().updateConfig([](MockupRenderConfig& config) {
         config.deviceFrame = MockupDeviceFrame::iPhonePro;
         config.canvasPreset = MockupCanvasPreset::square1x1;
     });
@@ -975,15 +977,15 @@ TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
 {
     QTemporaryDir files;
     DesignStudioViewModel& vm = harness.start();
-    MockupStudioTabView tab(vm);
+    MockupStudioTabView tab(vm.mockups());
     tab.show();
-    vm.updateMockupConfig([](MockupRenderConfig& config) {
+    vm.mockups().updateConfig([](MockupRenderConfig& config) {
         config.deviceFrame = MockupDeviceFrame::iPadPro;
         config.canvasPreset = MockupCanvasPreset::portrait4x5;
         config.headline = QStringLiteral("Launch “day” ✓");
         config.tiltDegrees = -12.5;
     });
-    const MockupRenderConfig saved = vm.mockupConfig();
+    const MockupRenderConfig saved = vm.mockups().config();
     const QString preset = QDir(files.path()).filePath(QStringLiteral("store.json"));
     harness.dialogs->answer = {preset};
     tab.controls()->savePresetButton()->click();
@@ -991,11 +993,11 @@ TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
     EXPECT_EQ(harness.dialogs->requests.constLast(), QStringLiteral("saveFile:mockup-preset.json"));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Saved preset \"store.json\""));
 
-    vm.updateMockupConfig([](MockupRenderConfig& config) { config = MockupRenderConfig{}; });
+    vm.mockups().updateConfig([](MockupRenderConfig& config) { config = MockupRenderConfig{}; });
     harness.dialogs->answer = {preset};
     tab.controls()->loadPresetButton()->click();
     harness.drain();
-    EXPECT_EQ(vm.mockupConfig(), saved);
+    EXPECT_EQ(vm.mockups().config(), saved);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Loaded preset \"store.json\""));
     EXPECT_TRUE(tab.statusLine()->text().startsWith(QStringLiteral("iPad Pro · 1440 × 1800 px")));
 
@@ -1003,11 +1005,11 @@ TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
     ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
     partial.write(R"({"deviceFrame": "iPhonePro"})");
     partial.close();
-    vm.loadMockupPreset(partial.fileName());
+    vm.mockups().loadPreset(partial.fileName());
     harness.drain();
     EXPECT_TRUE(vm.toastIsError());
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not load the preset: partial.json is not a complete mockup preset"));
-    EXPECT_EQ(vm.mockupConfig(), saved);
+    EXPECT_EQ(vm.mockups().config(), saved);
 
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(tab.controls()->savePresetButton()->text(), QStringLiteral("Ön Ayarı Kaydet…"));
@@ -1032,20 +1034,20 @@ TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
 TEST_F(LibraryTabsTest, DroppingANonImageReportsItAndExportProposesTheFileName)
 {
     DesignStudioViewModel& vm = harness.start();
-    MockupStudioTabView tab(vm);
+    MockupStudioTabView tab(vm.mockups());
     tab.resize(1100, 700);
     tab.show();
     std::unique_ptr<QMimeData> notImage(urlDrop({QUrl::fromLocalFile(textFile(QStringLiteral("notes.png")))}));
     EXPECT_TRUE(dragAndDrop(tab.preview(), notImage.get()));
     harness.drain();
     EXPECT_TRUE(vm.toastIsError());
-    EXPECT_FALSE(vm.mockupSourceFileName().has_value());
+    EXPECT_FALSE(vm.mockups().sourceFileName().has_value());
 
     std::unique_ptr<QMimeData> text(new QMimeData());
     text->setText(QStringLiteral("hello"));
     EXPECT_FALSE(dragAndDrop(tab.preview(), text.get()));
 
-    vm.updateMockupConfig([](MockupRenderConfig& config) { config.deviceFrame = MockupDeviceFrame::glassBrowser; });
+    vm.mockups().updateConfig([](MockupRenderConfig& config) { config.deviceFrame = MockupDeviceFrame::glassBrowser; });
     harness.drain(); // the export needs a preview to be ready
     tab.exportButton()->click();
     harness.drain();
@@ -1056,30 +1058,30 @@ TEST_F(LibraryTabsTest, DroppingANonImageReportsItAndExportProposesTheFileName)
 TEST_F(LibraryTabsTest, MockupControlsWriteTheConfigurationAndTheBrowserTitleFollowsTheFrame)
 {
     DesignStudioViewModel& vm = harness.start();
-    MockupStudioTabView tab(vm);
+    MockupStudioTabView tab(vm.mockups());
     tab.show();
     MockupControlsPanel* controls = tab.controls();
     EXPECT_TRUE(controls->windowTitleField()->isHidden());
 
     controls->frameButton(3)->click(); // the browser frame
-    EXPECT_EQ(vm.mockupConfig().deviceFrame, MockupDeviceFrame::glassBrowser);
+    EXPECT_EQ(vm.mockups().config().deviceFrame, MockupDeviceFrame::glassBrowser);
     EXPECT_FALSE(controls->windowTitleField()->isHidden());
     typeInto(controls->windowTitleField(), QStringLiteral("example.com/pricing"));
     controls->frameButton(0)->click();
     EXPECT_TRUE(controls->windowTitleField()->isHidden());
-    EXPECT_EQ(vm.mockupConfig().windowTitle, QStringLiteral("example.com/pricing"));
+    EXPECT_EQ(vm.mockups().config().windowTitle, QStringLiteral("example.com/pricing"));
 
     controls->backdropButton(6)->click();
-    EXPECT_EQ(vm.mockupConfig().backgroundPreset, MockupBackgroundPreset::arcticGlass);
+    EXPECT_EQ(vm.mockups().config().backgroundPreset, MockupBackgroundPreset::arcticGlass);
     controls->backdropButton(6)->click(); // the chosen swatch stays chosen
     EXPECT_TRUE(controls->backdropButton(6)->isChecked());
     typeInto(controls->headlineField(), QString());
-    EXPECT_TRUE(vm.mockupConfig().headline.isEmpty());
+    EXPECT_TRUE(vm.mockups().config().headline.isEmpty());
 
     controls->slider(3)->setValue(-12);
-    EXPECT_DOUBLE_EQ(vm.mockupConfig().tiltDegrees, -12);
+    EXPECT_DOUBLE_EQ(vm.mockups().config().tiltDegrees, -12);
     EXPECT_EQ(controls->sliderValue(3)->text(), QStringLiteral("-12.0°"));
-    EXPECT_TRUE(vm.isRenderingMockup());
+    EXPECT_TRUE(vm.mockups().isRendering());
     harness.drain();
 
     const struct

@@ -3,6 +3,7 @@
 #include "DesignBackgroundWork.h"
 #include "DesignConfigSaver.h"
 #include "DesignMainThread.h"
+#include "MockupStudioViewModel.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
@@ -29,6 +30,11 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     m_assetEngine->setThumbnailCache(m_environment.thumbnailCache);
     m_saver = std::make_unique<DesignConfigSaver>(m_settingsStore, *m_environment.timers);
     m_background = std::make_unique<DesignBackgroundWork>();
+    m_mockups = std::make_unique<MockupStudioViewModel>(MockupStudioViewModel::Services{
+        *m_background, *m_environment.timers, *m_environment.fileDialogs, *m_environment.clipboard, *m_logger,
+        [this](const QString& en, const QString& tr) { return t(en, tr); },
+        [this](const QString& message, bool isError) { showToast(message, isError); }});
+    connect(this, &DesignStudioViewModel::languageChanged, m_mockups.get(), &MockupStudioViewModel::languageChanged);
     m_catalogQueue = std::make_unique<QThreadPool>();
     m_catalogQueue->setMaxThreadCount(1);
     m_launchAtLogin = m_environment.loginItem->isEnabled();
@@ -145,7 +151,7 @@ DesignStudioViewModel::~DesignStudioViewModel()
 {
     // Renders and imports still running would outlive the application objects they use (fonts,
     // the pool) when the process ends right after: ask them to stop and give them a moment.
-    m_renderDelay.reset();
+    m_mockups->cancelPendingRender();
     m_background->stopAndWait(backgroundStopMilliseconds);
     // Callbacks handed out hold this object weakly; the ruler's are plain functions, so clear them.
     m_environment.rulerOverlay->onMeasurementChanged = nullptr;
@@ -210,10 +216,6 @@ void DesignStudioViewModel::setIsLoadingAssetCatalog(bool value) { assign(m_isLo
 void DesignStudioViewModel::setAssetCatalogItemsRead(int value) { assign(m_assetCatalogItemsRead, value, &DesignStudioViewModel::assetCatalogItemsReadChanged); }
 void DesignStudioViewModel::setIsComputingSimilarity(bool value) { m_isComputingSimilarity = value; }
 void DesignStudioViewModel::setNewAssetTagText(const QString& value) { assign(m_newAssetTagText, value, &DesignStudioViewModel::newAssetTagTextChanged); }
-void DesignStudioViewModel::setMockupConfig(const MockupRenderConfig& value) { assign(m_mockupConfig, value, &DesignStudioViewModel::mockupConfigChanged); }
-void DesignStudioViewModel::setMockupSourceFileName(const std::optional<QString>& value) { assign(m_mockupSourceFileName, value, &DesignStudioViewModel::mockupSourceFileNameChanged); }
-void DesignStudioViewModel::setMockupPreviewImage(const std::optional<QImage>& value) { assign(m_mockupPreviewImage, value, &DesignStudioViewModel::mockupPreviewImageChanged); }
-void DesignStudioViewModel::setIsRenderingMockup(bool value) { assign(m_isRenderingMockup, value, &DesignStudioViewModel::isRenderingMockupChanged); }
 
 // MARK: Text, configuration, toasts
 
@@ -463,7 +465,7 @@ void DesignStudioViewModel::waitForBackgroundWork()
 void DesignStudioViewModel::prepareForTermination()
 {
     m_toastClearTask.reset();
-    m_renderDelay.reset();
+    m_mockups->cancelPendingRender();
     m_catalogProgressTick.reset();
     m_duplicateScan.reset();
     // Imports stop between files; a render or a catalog save under way is given a moment.

@@ -9,7 +9,6 @@
 #include "DesignStudioTab.h"
 #include "ZorvDesignCore/Engine/ColorRecords.h"
 #include "ZorvDesignCore/Engine/MeasurementRecords.h"
-#include "ZorvDesignCore/Engine/MockupTypes.h"
 #include "ZorvDesignCore/Models/DesignConfig.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
@@ -29,6 +28,7 @@
 #include <vector>
 
 class AssetLibraryEngine;
+class MockupStudioViewModel;
 class DesignConfigSaver;
 class DesignSettingsStore;
 class ZorvAppLogger;
@@ -104,10 +104,6 @@ public:
     int assetCatalogItemsRead() const { return m_assetCatalogItemsRead; }
     bool isComputingSimilarity() const { return m_isComputingSimilarity; }
     const QString& newAssetTagText() const { return m_newAssetTagText; }
-    const MockupRenderConfig& mockupConfig() const { return m_mockupConfig; }
-    const std::optional<QString>& mockupSourceFileName() const { return m_mockupSourceFileName; }
-    const std::optional<QImage>& mockupPreviewImage() const { return m_mockupPreviewImage; }
-    bool isRenderingMockup() const { return m_isRenderingMockup; }
 
     // What the user sets.
     void setSelectedTab(DesignStudioTab value);
@@ -136,7 +132,6 @@ public:
     void setSimilarityAnchorID(const std::optional<QUuid>& value);
 
     // Plain fields.
-    std::optional<QImage> mockupSourceCGImage;
     std::function<void(bool)> onHideDockIconChanged;
     std::function<void()> onOpenStudioRequested;
     bool hasLoadedFonts() const { return m_hasLoadedFonts; }
@@ -258,23 +253,9 @@ public:
     // Selects a file in the file manager (a font file, an asset).
     void revealFile(const QString& path);
 
-    // Mockups.
-    void updateMockupConfig(const std::function<void(MockupRenderConfig&)>& edit);
-    void promptLoadMockupScreenshot();
-    // The mockup configuration as a JSON preset file, the one `mockup render --config` reads.
-    void saveMockupPreset();
-    void loadMockupPreset();
-    void loadMockupPreset(const QString& path);
-    void loadMockupImage(const QString& path);
+    // Mockups: the studio's own view model, and an asset sent there.
+    MockupStudioViewModel& mockups() const { return *m_mockups; }
     void useAssetInMockupStudio(const DesignAssetItem& asset);
-    void clearMockupSourceImage();
-    void scheduleMockupPreviewRender();
-    // The first preview is made when the mockup studio first shows it, not at start: it is a
-    // render on the pool and a few megabytes held for a tab that may never be opened.
-    void requestMockupPreview();
-    void exportMockupPNG();
-    void copyMockupToClipboard();
-    static QString proposedMockupFileName(const MockupRenderConfig& config);
 
     // Waits at most this long at quit for imports and renders, which are asked to stop.
     static constexpr int backgroundStopMilliseconds = 2000;
@@ -340,10 +321,6 @@ Q_SIGNALS:
     void isLoadingAssetCatalogChanged();
     void assetCatalogItemsReadChanged();
     void newAssetTagTextChanged();
-    void mockupConfigChanged();
-    void mockupSourceFileNameChanged();
-    void mockupPreviewImageChanged();
-    void isRenderingMockupChanged();
 
 private:
     // Derived state: set by the view model's own work, observed through its signals.
@@ -363,10 +340,6 @@ private:
     void setIsLoadingAssetCatalog(bool value);
     void setAssetCatalogItemsRead(int value);
     void setIsComputingSimilarity(bool value);
-    void setMockupConfig(const MockupRenderConfig& value);
-    void setMockupSourceFileName(const std::optional<QString>& value);
-    void setMockupPreviewImage(const std::optional<QImage>& value);
-    void setIsRenderingMockup(bool value);
 
     template <typename T, typename Signal>
     void assign(T& member, const T& value, Signal signal)
@@ -404,7 +377,6 @@ private:
     // Runs a catalog change on the catalog queue, then shows the catalog as it then stands.
     void changeCatalog(std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
                        std::function<void()> applied = {});
-    void startMockupRender();
     void registerGlobalHotkeys();
     void logShortcutRoute();
     void checkDesktopKeybindings();
@@ -417,6 +389,7 @@ private:
     std::shared_ptr<AssetLibraryEngine> m_assetEngine;
     std::unique_ptr<AssetCatalogWatcher> m_catalogWatcher;
     std::unique_ptr<DesignBackgroundWork> m_background;
+    std::unique_ptr<MockupStudioViewModel> m_mockups; // after the lanes it lends
     // Lower-cased search texts of m_assetSearchIndexFor, built off the UI thread for each new list;
     // until they arrive a search reads the items themselves.
     std::shared_ptr<const std::vector<QByteArray>> m_assetSearchIndex;
@@ -428,11 +401,6 @@ private:
     bool m_staleFeaturePrintsChecked = false;
     int m_similarityInFlight = 0;
     quint64 m_similarityGeneration = 0;
-    quint64 m_mockupLoadGeneration = 0;
-    quint64 m_renderGeneration = 0;
-    bool m_renderInFlight = false;
-    bool m_renderQueued = false;
-    std::unique_ptr<DesignTimerHandle> m_renderDelay;
     // Declared after the environment, so it goes first: its debounce timer comes from there.
     std::unique_ptr<DesignConfigSaver> m_saver;
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;
@@ -492,8 +460,4 @@ private:
     std::vector<std::pair<QUuid, QUuid>> m_keptDuplicatePairs;
     bool m_isComputingSimilarity = false;
     QString m_newAssetTagText;
-    MockupRenderConfig m_mockupConfig;
-    std::optional<QString> m_mockupSourceFileName;
-    std::optional<QImage> m_mockupPreviewImage;
-    bool m_isRenderingMockup = false;
 };

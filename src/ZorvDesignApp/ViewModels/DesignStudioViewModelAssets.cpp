@@ -6,6 +6,7 @@
 
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
+#include "MockupStudioViewModel.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
@@ -410,4 +411,10 @@ void DesignStudioViewModel::revealFile(const QString& path)
             }
         });
     }
+}
+
+void DesignStudioViewModel::useAssetInMockupStudio(const DesignAssetItem& asset)
+{
+    m_mockups->loadImage(asset.filePath);
+    setSelectedTab(DesignStudioTab::mockupStudio);
 }

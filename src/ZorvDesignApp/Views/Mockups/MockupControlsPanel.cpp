@@ -1,6 +1,6 @@
 #include "MockupControlsPanel.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -89,7 +89,7 @@ QLabel* heading(QWidget* parent)
 
 } // namespace
 
-MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidget* parent)
+MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("mockupControls"));
@@ -113,12 +113,12 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
     m_savePreset->setObjectName(QStringLiteral("saveMockupPreset"));
     m_savePreset->setIcon(ZorvSymbols::icon(QStringLiteral("square.and.arrow.down"), ZorvGlassTokens::textSecondary(), 13));
     zorvSetButtonLook(m_savePreset, ZorvButtonLook::glass);
-    connect(m_savePreset, &QPushButton::clicked, this, [this] { m_viewModel.saveMockupPreset(); });
+    connect(m_savePreset, &QPushButton::clicked, this, [this] { m_viewModel.savePreset(); });
     m_loadPreset = new QPushButton(this);
     m_loadPreset->setObjectName(QStringLiteral("loadMockupPreset"));
     m_loadPreset->setIcon(ZorvSymbols::icon(QStringLiteral("folder"), ZorvGlassTokens::textSecondary(), 13));
     zorvSetButtonLook(m_loadPreset, ZorvButtonLook::glass);
-    connect(m_loadPreset, &QPushButton::clicked, this, [this] { m_viewModel.loadMockupPreset(); });
+    connect(m_loadPreset, &QPushButton::clicked, this, [this] { m_viewModel.loadPreset(); });
     presets->addWidget(m_savePreset, 1);
     presets->addWidget(m_loadPreset, 1);
     column->addLayout(presets);
@@ -134,7 +134,7 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
         button->setIcon(ZorvSymbols::icon(MockupDeviceFrameCases::symbolName(frame), ZorvGlassTokens::textSecondary(), 14));
         zorvSetButtonLook(button, ZorvButtonLook::glass);
         connect(button, &QPushButton::clicked, this,
-                [this, frame] { m_viewModel.updateMockupConfig([frame](MockupRenderConfig& c) { c.deviceFrame = frame; }); });
+                [this, frame] { m_viewModel.updateConfig([frame](MockupRenderConfig& c) { c.deviceFrame = frame; }); });
         frames->addWidget(button, index, 0);
         m_frames.push_back(button);
         ++index;
@@ -149,7 +149,7 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
     }
     connect(m_canvas, &QComboBox::activated, this, [this](int chosen) {
         const MockupCanvasPreset preset = MockupCanvasPresetCases::allCases[static_cast<std::size_t>(chosen)];
-        m_viewModel.updateMockupConfig([preset](MockupRenderConfig& c) { c.canvasPreset = preset; });
+        m_viewModel.updateConfig([preset](MockupRenderConfig& c) { c.canvasPreset = preset; });
     });
     column->addWidget(m_canvas);
 
@@ -163,7 +163,7 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
         button->setObjectName(QStringLiteral("backdrop_") + MockupBackgroundPresetCases::rawValue(preset));
         connect(button, &QAbstractButton::clicked, this,
                 [this, preset] {
-                    m_viewModel.updateMockupConfig([preset](MockupRenderConfig& c) { c.backgroundPreset = preset; });
+                    m_viewModel.updateConfig([preset](MockupRenderConfig& c) { c.backgroundPreset = preset; });
                     refresh(); // a click on the chosen swatch must not leave it unchecked
                 });
         backdrops->addWidget(button, index / 4, index % 4);
@@ -178,7 +178,7 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
         edit->setObjectName(objectName);
         edit->setFont(zorvUIFont(12));
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            m_viewModel.updateMockupConfig([field, text](MockupRenderConfig& c) { c.*field = text; });
+            m_viewModel.updateConfig([field, text](MockupRenderConfig& c) { c.*field = text; });
         });
         column->addWidget(edit);
         return edit;
@@ -201,7 +201,7 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
         m_sliders[i]->setObjectName(QStringLiteral("slider_%1").arg(i));
         const auto field = slider.field;
         connect(m_sliders[i], &ZorvValueSlider::valueChanged, this, [this, field](double value) {
-            m_viewModel.updateMockupConfig([field, value](MockupRenderConfig& c) { c.*field = value; });
+            m_viewModel.updateConfig([field, value](MockupRenderConfig& c) { c.*field = value; });
         });
         const int row = static_cast<int>(i) * 2;
         sliders->addWidget(m_sliderNames[i], row, 0);
@@ -211,8 +211,8 @@ MockupControlsPanel::MockupControlsPanel(DesignStudioViewModel& viewModel, QWidg
     column->addLayout(sliders);
     column->addStretch(1);
 
-    connect(&viewModel, &DesignStudioViewModel::mockupConfigChanged, this, &MockupControlsPanel::refresh);
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &MockupControlsPanel::retranslate);
+    connect(&viewModel, &MockupStudioViewModel::configChanged, this, &MockupControlsPanel::refresh);
+    connect(&viewModel, &MockupStudioViewModel::languageChanged, this, &MockupControlsPanel::retranslate);
     retranslate();
 }
 
@@ -228,7 +228,7 @@ QString MockupControlsPanel::sliderValueText(int index, double value)
 
 void MockupControlsPanel::retranslate()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const MockupStudioViewModel& vm = m_viewModel;
     const QString titles[4][2] = {{QStringLiteral("Device Frame"), QStringLiteral("Cihaz Çerçevesi")},
                                   {QStringLiteral("Output Aspect & Resolution"), QStringLiteral("Çıktı Oranı & Çözünürlük")},
                                   {QStringLiteral("Chromatophore & Editorial Backdrop"), QStringLiteral("Chromatophore & Editoryal Arka Plan")},
@@ -249,7 +249,7 @@ void MockupControlsPanel::retranslate()
 
 void MockupControlsPanel::refresh()
 {
-    const MockupRenderConfig& config = m_viewModel.mockupConfig();
+    const MockupRenderConfig& config = m_viewModel.config();
     for (std::size_t i = 0; i < m_frames.size(); ++i) {
         const MockupDeviceFrame frame = MockupDeviceFrameCases::allCases[i];
         const bool chosen = frame == config.deviceFrame;

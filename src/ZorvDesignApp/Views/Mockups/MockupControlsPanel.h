@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-class DesignStudioViewModel;
+class MockupStudioViewModel;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -23,7 +23,7 @@ class MockupControlsPanel : public QWidget
 public:
     static constexpr int panelWidth = 340;
 
-    explicit MockupControlsPanel(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit MockupControlsPanel(MockupStudioViewModel& viewModel, QWidget* parent = nullptr);
 
     QPushButton* frameButton(int index) const { return m_frames[static_cast<std::size_t>(index)]; }
     QComboBox* canvasPicker() const { return m_canvas; }
@@ -43,7 +43,7 @@ private:
     void retranslate();
     void refresh();
 
-    DesignStudioViewModel& m_viewModel;
+    MockupStudioViewModel& m_viewModel;
     std::vector<QLabel*> m_headings;
     QPushButton* m_savePreset = nullptr;
     QPushButton* m_loadPreset = nullptr;

@@ -1,6 +1,6 @@
 #include "MockupPreviewView.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvProductPalette.h"
@@ -14,7 +14,7 @@ namespace {
 constexpr qreal kCornerRadius = 12;
 }
 
-MockupPreviewView::MockupPreviewView(DesignStudioViewModel& viewModel, QWidget* parent)
+MockupPreviewView::MockupPreviewView(MockupStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_dropState(new MockupDropUIState(this))
 {
     setObjectName(QStringLiteral("mockupPreview"));
@@ -28,10 +28,10 @@ MockupPreviewView::MockupPreviewView(DesignStudioViewModel& viewModel, QWidget* 
     m_spinner->setLoopCount(-1);
     connect(m_spinner, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_dropState, &MockupDropUIState::isDropTargetedChanged, this, qOverload<>(&QWidget::update));
-    connect(&viewModel, &DesignStudioViewModel::mockupPreviewImageChanged, this, &MockupPreviewView::takeImage);
-    connect(&viewModel, &DesignStudioViewModel::isRenderingMockupChanged, this, &MockupPreviewView::refreshSpinner);
+    connect(&viewModel, &MockupStudioViewModel::previewImageChanged, this, &MockupPreviewView::takeImage);
+    connect(&viewModel, &MockupStudioViewModel::isRenderingChanged, this, &MockupPreviewView::refreshSpinner);
     takeImage();
-    viewModel.requestMockupPreview();
+    viewModel.requestPreview();
     refreshSpinner();
 }
 
@@ -39,14 +39,14 @@ bool MockupPreviewView::isSpinning() const { return m_spinner->state() == QAbstr
 
 void MockupPreviewView::takeImage()
 {
-    m_image = m_viewModel.mockupPreviewImage().value_or(QImage());
+    m_image = m_viewModel.previewImage().value_or(QImage());
     m_scaled = QPixmap();
     update();
 }
 
 void MockupPreviewView::refreshSpinner()
 {
-    if (m_viewModel.isRenderingMockup()) {
+    if (m_viewModel.isRendering()) {
         m_spinner->start();
     } else {
         m_spinner->stop();
@@ -139,5 +139,5 @@ void MockupPreviewView::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    m_viewModel.loadMockupImage(path); // reports a file that is not an image
+    m_viewModel.loadImage(path); // reports a file that is not an image
 }

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-class DesignStudioViewModel;
+class MockupStudioViewModel;
 class QVariantAnimation;
 
 // True while a drag carrying a local file hovers the preview.
@@ -19,7 +19,7 @@ class MockupPreviewView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MockupPreviewView(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit MockupPreviewView(MockupStudioViewModel& viewModel, QWidget* parent = nullptr);
 
     MockupDropUIState& dropState() const { return *m_dropState; }
     bool isSpinning() const;
@@ -36,7 +36,7 @@ private:
     void refreshSpinner();
     QRectF imageRect() const;
 
-    DesignStudioViewModel& m_viewModel;
+    MockupStudioViewModel& m_viewModel;
     MockupDropUIState* m_dropState = nullptr;
     QImage m_image;
     QPixmap m_scaled; // the image at the size shown, made once per render and resize

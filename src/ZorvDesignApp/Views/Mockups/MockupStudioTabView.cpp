@@ -2,7 +2,7 @@
 
 #include "MockupControlsPanel.h"
 #include "MockupPreviewView.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-MockupStudioTabView::MockupStudioTabView(DesignStudioViewModel& viewModel, QWidget* parent)
+MockupStudioTabView::MockupStudioTabView(MockupStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("MockupStudioTabView"));
@@ -40,13 +40,13 @@ MockupStudioTabView::MockupStudioTabView(DesignStudioViewModel& viewModel, QWidg
     m_reset->setObjectName(QStringLiteral("resetScreen"));
     m_reset->setIcon(ZorvSymbols::icon(QStringLiteral("arrow.clockwise"), ZorvGlassTokens::textSecondary(), 13));
     zorvSetButtonLook(m_reset, ZorvButtonLook::glass);
-    connect(m_reset, &QPushButton::clicked, this, [this] { m_viewModel.clearMockupSourceImage(); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_viewModel.clearSourceImage(); });
     header->addWidget(m_reset);
     m_pick = new QPushButton(this);
     m_pick->setObjectName(QStringLiteral("pickScreenshot"));
     m_pick->setIcon(ZorvSymbols::icon(QStringLiteral("photo.badge.plus"), zorvColor(0, 0.9), 13));
     zorvSetButtonLook(m_pick, ZorvButtonLook::primary);
-    connect(m_pick, &QPushButton::clicked, this, [this] { m_viewModel.promptLoadMockupScreenshot(); });
+    connect(m_pick, &QPushButton::clicked, this, [this] { m_viewModel.promptLoadScreenshot(); });
     header->addWidget(m_pick);
     stage->addLayout(header);
 
@@ -61,13 +61,13 @@ MockupStudioTabView::MockupStudioTabView(DesignStudioViewModel& viewModel, QWidg
     m_copy->setObjectName(QStringLiteral("copyPNG"));
     m_copy->setIcon(ZorvSymbols::icon(QStringLiteral("doc.on.clipboard"), ZorvGlassTokens::textSecondary(), 13));
     zorvSetButtonLook(m_copy, ZorvButtonLook::glass);
-    connect(m_copy, &QPushButton::clicked, this, [this] { m_viewModel.copyMockupToClipboard(); });
+    connect(m_copy, &QPushButton::clicked, this, [this] { m_viewModel.copyToClipboard(); });
     exportRow->addWidget(m_copy);
     m_export = new QPushButton(this);
     m_export->setObjectName(QStringLiteral("exportPNG"));
     m_export->setIcon(ZorvSymbols::icon(QStringLiteral("square.and.arrow.down.fill"), zorvColor(0, 0.9), 13));
     zorvSetButtonLook(m_export, ZorvButtonLook::primary);
-    connect(m_export, &QPushButton::clicked, this, [this] { m_viewModel.exportMockupPNG(); });
+    connect(m_export, &QPushButton::clicked, this, [this] { m_viewModel.exportPNG(); });
     exportRow->addWidget(m_export);
     stage->addLayout(exportRow);
     row->addLayout(stage, 1);
@@ -81,18 +81,18 @@ MockupStudioTabView::MockupStudioTabView(DesignStudioViewModel& viewModel, QWidg
     scroll->setWidget(m_controls);
     row->addWidget(scroll);
 
-    for (auto signal : {&DesignStudioViewModel::mockupConfigChanged, &DesignStudioViewModel::mockupSourceFileNameChanged}) {
+    for (auto signal : {&MockupStudioViewModel::configChanged, &MockupStudioViewModel::sourceFileNameChanged}) {
         connect(&viewModel, signal, this, &MockupStudioTabView::refreshStatus);
     }
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &MockupStudioTabView::retranslate);
+    connect(&viewModel, &MockupStudioViewModel::languageChanged, this, &MockupStudioTabView::retranslate);
     retranslate();
 }
 
 QString MockupStudioTabView::statusText() const
 {
-    const MockupRenderConfig& config = m_viewModel.mockupConfig();
+    const MockupRenderConfig& config = m_viewModel.config();
     const QSize canvas = MockupCanvasPresetCases::pixelSize(config.canvasPreset);
-    const QString source = m_viewModel.mockupSourceFileName().value_or(
+    const QString source = m_viewModel.sourceFileName().value_or(
         m_viewModel.t(QStringLiteral("Built-in Demo Screen"), QStringLiteral("Dahili Örnek Ekran")));
     return MockupDeviceFrameCases::titleEN(config.deviceFrame) + QStringLiteral(" · %1 × %2 px · ").arg(canvas.width()).arg(canvas.height()) +
            source;
@@ -100,7 +100,7 @@ QString MockupStudioTabView::statusText() const
 
 void MockupStudioTabView::retranslate()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const MockupStudioViewModel& vm = m_viewModel;
     m_title->setText(vm.t(QStringLiteral("HiDPI Mockup Compositor"), QStringLiteral("HiDPI Mockup Kompozitörü")));
     m_reset->setText(vm.t(QStringLiteral("Reset Screen"), QStringLiteral("Ekranı Sıfırla")));
     m_pick->setText(vm.t(QStringLiteral("Drop / Pick Screenshot"), QStringLiteral("Ekran Görüntüsü Seç")));
@@ -113,5 +113,5 @@ void MockupStudioTabView::retranslate()
 void MockupStudioTabView::refreshStatus()
 {
     m_status->setText(statusText());
-    m_reset->setVisible(m_viewModel.mockupSourceFileName().has_value());
+    m_reset->setVisible(m_viewModel.sourceFileName().has_value());
 }

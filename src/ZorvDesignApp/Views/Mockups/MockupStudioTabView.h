@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class DesignStudioViewModel;
+class MockupStudioViewModel;
 class MockupControlsPanel;
 class MockupPreviewView;
 class QLabel;
@@ -15,7 +15,7 @@ class MockupStudioTabView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MockupStudioTabView(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit MockupStudioTabView(MockupStudioViewModel& viewModel, QWidget* parent = nullptr);
 
     QLabel* statusLine() const { return m_status; }
     QPushButton* resetButton() const { return m_reset; }
@@ -32,7 +32,7 @@ private:
     void retranslate();
     void refreshStatus();
 
-    DesignStudioViewModel& m_viewModel;
+    MockupStudioViewModel& m_viewModel;
     QLabel* m_title = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_reset = nullptr;
