@@ -10,6 +10,8 @@
 #include "BenchImages.h"
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
@@ -196,7 +198,7 @@ void benchFontTab()
     DesignStudioHarness harness;
     harness.fontCatalogLoader = [families] { return families; };
     DesignStudioViewModel& vm = harness.start();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.resize(1280, 760);
     tab.show();
     harness.drain();
@@ -207,13 +209,13 @@ void benchFontTab()
     for (int round = 0; round < 3; ++round) {
         for (int i = 1; i <= typed.size(); ++i) {
             times.push_back(millisecondsOf([&] {
-                vm.setFontSearchQuery(typed.left(i));
+                vm.fonts().setFontSearchQuery(typed.left(i));
                 tab.repaint();
             }));
         }
         for (int i = typed.size() - 1; i >= 0; --i) {
             times.push_back(millisecondsOf([&] {
-                vm.setFontSearchQuery(typed.left(i));
+                vm.fonts().setFontSearchQuery(typed.left(i));
                 tab.repaint();
             }));
         }

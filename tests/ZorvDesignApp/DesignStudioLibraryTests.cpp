@@ -3,6 +3,8 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "support/StalePrints.h"
 #include "support/TinyFilesystem.h"
@@ -109,11 +111,11 @@ TEST_F(LibraryTest, FirstFontLoadPicksTheFallbackFamilies)
             return families;
         };
         DesignStudioViewModel& vm = local.start();
-        vm.ensureFontsLoaded();
-        vm.ensureFontsLoaded();
+        vm.fonts().ensureFontsLoaded();
+        vm.fonts().ensureFontsLoaded();
         local.drain();
-        EXPECT_EQ(vm.selectedFontFamilyName(), c.selected) << c.names.size();
-        EXPECT_EQ(vm.compareFontFamilyName(), c.compared) << c.names.size();
+        EXPECT_EQ(vm.fonts().selectedFontFamilyName(), c.selected) << c.names.size();
+        EXPECT_EQ(vm.fonts().compareFontFamilyName(), c.compared) << c.names.size();
     }
 }
 
@@ -121,49 +123,49 @@ TEST_F(LibraryTest, FavouritesMoveToTheFrontAndCollectionsFilterTheList)
 {
     harness.fontCatalogLoader = [] { return std::vector<FontFamilyRecord>{family("Alpha"), family("Beta")}; };
     DesignStudioViewModel& vm = harness.start();
-    vm.ensureFontsLoaded();
+    vm.fonts().ensureFontsLoaded();
     harness.drain();
 
     const QStringList before = vm.config().favoriteFonts;
-    vm.toggleFavoriteFont(QStringLiteral("Beta"));
+    vm.fonts().toggleFavoriteFont(QStringLiteral("Beta"));
     EXPECT_EQ(vm.config().favoriteFonts, QStringList{"Beta"} + before);
-    EXPECT_TRUE(vm.isFavoriteFont(QStringLiteral("Beta")));
-    vm.toggleFavoriteFont(QStringLiteral("Beta"));
+    EXPECT_TRUE(vm.fonts().isFavoriteFont(QStringLiteral("Beta")));
+    vm.fonts().toggleFavoriteFont(QStringLiteral("Beta"));
     EXPECT_EQ(vm.config().favoriteFonts, before);
     if (!before.isEmpty()) {
-        vm.toggleFavoriteFont(before.last());
-        vm.toggleFavoriteFont(before.last());
+        vm.fonts().toggleFavoriteFont(before.last());
+        vm.fonts().toggleFavoriteFont(before.last());
         EXPECT_EQ(vm.config().favoriteFonts.first(), before.last()) << "toggled off and on, it moves to the front";
     }
 
-    vm.setSelectedFontFamilyName(std::nullopt);
-    vm.setNewFontCollectionName(QStringLiteral("  "));
-    vm.createFontCollection();
+    vm.fonts().setSelectedFontFamilyName(std::nullopt);
+    vm.fonts().setNewFontCollectionName(QStringLiteral("  "));
+    vm.fonts().createFontCollection();
     const std::size_t collections = vm.config().fontCollections.size();
-    vm.setNewFontCollectionName(QStringLiteral("  Headlines \n"));
-    vm.createFontCollection();
+    vm.fonts().setNewFontCollectionName(QStringLiteral("  Headlines \n"));
+    vm.fonts().createFontCollection();
     ASSERT_EQ(vm.config().fontCollections.size(), collections + 1);
     const FontCollection created = vm.config().fontCollections.back();
     EXPECT_EQ(created.name, QStringLiteral("Headlines"));
     EXPECT_TRUE(created.familyNames.isEmpty());
-    EXPECT_EQ(vm.selectedFontCollectionID(), created.id);
-    EXPECT_TRUE(vm.filteredFonts().empty()) << "the list shows the new, empty collection";
-    EXPECT_TRUE(vm.newFontCollectionName().isEmpty());
+    EXPECT_EQ(vm.fonts().selectedFontCollectionID(), created.id);
+    EXPECT_TRUE(vm.fonts().filteredFonts().empty()) << "the list shows the new, empty collection";
+    EXPECT_TRUE(vm.fonts().newFontCollectionName().isEmpty());
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Created font collection \"Headlines\""));
 
-    vm.toggleFont(QStringLiteral("Beta"), created.id);
-    ASSERT_EQ(vm.filteredFonts().size(), 1u);
-    EXPECT_EQ(vm.filteredFonts().front().familyName, QStringLiteral("Beta"));
-    EXPECT_EQ(vm.selectedFontFamily()->familyName, QStringLiteral("Beta")) << "no selection: the first listed";
-    vm.toggleFont(QStringLiteral("Beta"), created.id);
+    vm.fonts().toggleFont(QStringLiteral("Beta"), created.id);
+    ASSERT_EQ(vm.fonts().filteredFonts().size(), 1u);
+    EXPECT_EQ(vm.fonts().filteredFonts().front().familyName, QStringLiteral("Beta"));
+    EXPECT_EQ(vm.fonts().selectedFontFamily()->familyName, QStringLiteral("Beta")) << "no selection: the first listed";
+    vm.fonts().toggleFont(QStringLiteral("Beta"), created.id);
     EXPECT_TRUE(vm.config().fontCollections.back().familyNames.isEmpty());
     const DesignAppConfig unchanged = vm.config();
-    vm.toggleFont(QStringLiteral("Beta"), QUuid::createUuid());
+    vm.fonts().toggleFont(QStringLiteral("Beta"), QUuid::createUuid());
     EXPECT_EQ(vm.config(), unchanged);
 
-    vm.copyCSSFontFace(family("Alpha"), std::nullopt);
+    vm.fonts().copyCSSFontFace(family("Alpha"), std::nullopt);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("CSS @font-face copied"));
-    vm.copySwiftUIFont(family("Alpha"), std::nullopt);
+    vm.fonts().copySwiftUIFont(family("Alpha"), std::nullopt);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("SwiftUI .font() copied"));
     EXPECT_TRUE(harness.clipboard->texts.last().contains(QStringLiteral("18")));
 }

@@ -3,6 +3,8 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+
 
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
@@ -133,15 +135,15 @@ TEST_F(ViewModelTest, FontsLoadOnceAndSelectTheFirstFamilies)
     };
     DesignStudioViewModel& vm = harness.start();
     vm.handleURLCommand(DesignURLCommand::openFonts);
-    vm.ensureFontsLoaded();
-    EXPECT_TRUE(vm.isLoadingFonts());
+    vm.fonts().ensureFontsLoaded();
+    EXPECT_TRUE(vm.fonts().isLoadingFonts());
     vm.waitForBackgroundWork();
     QCoreApplication::processEvents();
     EXPECT_EQ(loads.load(), 1);
-    EXPECT_FALSE(vm.isLoadingFonts());
-    EXPECT_EQ(vm.allFontFamilies().size(), 2u);
-    EXPECT_EQ(vm.selectedFontFamilyName(), QStringLiteral("Alpha"));
-    EXPECT_EQ(vm.compareFontFamilyName(), QStringLiteral("Beta"));
+    EXPECT_FALSE(vm.fonts().isLoadingFonts());
+    EXPECT_EQ(vm.fonts().allFontFamilies().size(), 2u);
+    EXPECT_EQ(vm.fonts().selectedFontFamilyName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(vm.fonts().compareFontFamilyName(), QStringLiteral("Beta"));
     EXPECT_EQ(messages(harness.logEntries(QStringLiteral("fonts"))), QStringList{QStringLiteral("Indexed 2 system font families")});
 }
 

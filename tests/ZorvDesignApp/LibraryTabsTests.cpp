@@ -3,6 +3,8 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
@@ -187,10 +189,10 @@ TEST_F(LibraryTabsTest, FontTabShowsTheLoadingStateUntilTheCatalogArrives)
         return sampleFamilies();
     };
     DesignStudioViewModel& vm = harness.start();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.resize(1000, 700);
     tab.show(); // showing the tab starts the one catalog load
-    EXPECT_TRUE(vm.isLoadingFonts());
+    EXPECT_TRUE(vm.fonts().isLoadingFonts());
     EXPECT_TRUE(tab.loadingLabel()->isVisible());
     EXPECT_EQ(tab.loadingLabel()->text(), QStringLiteral("Scanning system font catalog..."));
     EXPECT_FALSE(tab.familyList()->isVisible());
@@ -206,7 +208,7 @@ TEST_F(LibraryTabsTest, FontTabShowsTheLoadingStateUntilTheCatalogArrives)
 TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsIt)
 {
     DesignStudioViewModel& vm = startWithFonts();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.resize(1000, 700);
     tab.show();
     harness.drain();
@@ -214,7 +216,7 @@ TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsI
     ASSERT_EQ(list->model()->rowCount(), 3);
 
     clickRow(list, 0);
-    EXPECT_EQ(vm.selectedFontFamilyName(), QStringLiteral("Atlas Sans"));
+    EXPECT_EQ(vm.fonts().selectedFontFamilyName(), QStringLiteral("Atlas Sans"));
     const QStringList regular = texts(tab.stage()->content(), QStringLiteral("waterfallLabel"));
     ASSERT_EQ(regular.size(), 8);
     EXPECT_EQ(regular.front(), QStringLiteral("12pt · Regular"));
@@ -248,15 +250,15 @@ TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
         {QString(), QStringLiteral("ZorvDesign Typography 0123456789"), QStringLiteral("ZorvDesign Typography"), QString()},
     };
     DesignStudioViewModel& vm = startWithFonts();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.resize(1000, 700);
     tab.show();
     harness.drain();
     tab.chooseFamily(QStringLiteral("Atlas Sans"));
-    vm.setCompareFontFamilyName(QStringLiteral("Cell Mono"));
+    vm.fonts().setCompareFontFamilyName(QStringLiteral("Cell Mono"));
     for (const auto& row : cases) {
         typeInto(tab.stage()->sampleField(), row.typed);
-        EXPECT_EQ(vm.fontSampleText(), row.typed);
+        EXPECT_EQ(vm.fonts().fontSampleText(), row.typed);
         tab.localState().setDetailSubTab(DetailMode::waterfall);
         for (const QString& sample : texts(tab.stage()->content(), QStringLiteral("waterfallSample"))) {
             EXPECT_EQ(sample, row.waterfall);
@@ -266,7 +268,7 @@ TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
         ASSERT_EQ(faces.size(), 3);
         EXPECT_EQ(faces.front()->findChildren<QLabel*>().back()->text(), row.weights);
         tab.stage()->compareSwitch()->click();
-        ASSERT_TRUE(vm.isFontCompareMode());
+        ASSERT_TRUE(vm.fonts().isFontCompareMode());
         const QStringList compared = texts(tab.stage()->content(), QStringLiteral("compareSample"));
         ASSERT_EQ(compared.size(), 8); // four sizes in each column
         EXPECT_EQ(compared.front(), row.comparison);
@@ -277,12 +279,12 @@ TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
 TEST_F(LibraryTabsTest, ComparisonWithoutASecondFamilyShowsADash)
 {
     DesignStudioViewModel& vm = startWithFonts();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.show();
     harness.drain();
     tab.chooseFamily(QStringLiteral("Atlas Sans"));
-    vm.setCompareFontFamilyName(std::nullopt);
-    vm.setIsFontCompareMode(true);
+    vm.fonts().setCompareFontFamilyName(std::nullopt);
+    vm.fonts().setIsFontCompareMode(true);
     EXPECT_EQ(texts(tab.stage()->content(), QStringLiteral("columnTitle")),
               (QStringList{QStringLiteral("A · Atlas Sans"), QStringLiteral("B · ")}));
     EXPECT_NE(tab.stage()->content()->findChild<QLabel*>(QStringLiteral("noComparison")), nullptr);
@@ -291,12 +293,12 @@ TEST_F(LibraryTabsTest, ComparisonWithoutASecondFamilyShowsADash)
 TEST_F(LibraryTabsTest, CategoryChipsAndCollectionsFilterTheList)
 {
     DesignStudioViewModel& vm = startWithFonts();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.show();
     harness.drain();
 
     tab.categoryChip(5)->click(); // Favorites, and there are none
-    EXPECT_EQ(vm.fontCategory(), FontFilterCategory::favorites);
+    EXPECT_EQ(vm.fonts().fontCategory(), FontFilterCategory::favorites);
     EXPECT_EQ(tab.familyList()->model()->rowCount(), 0);
     EXPECT_EQ(tab.countLine()->text(), QStringLiteral("0 families"));
     EXPECT_TRUE(tab.categoryChip(5)->property("selected").toBool());
@@ -325,17 +327,17 @@ TEST_F(LibraryTabsTest, CategoryChipsAndCollectionsFilterTheList)
 TEST_F(LibraryTabsTest, TheStarTogglesAFavouriteWithoutChoosingTheRow)
 {
     DesignStudioViewModel& vm = startWithFonts();
-    vm.setSelectedFontFamilyName(std::nullopt);
-    FontManagerTabView tab(vm);
+    vm.fonts().setSelectedFontFamilyName(std::nullopt);
+    FontManagerTabView tab(vm.fonts());
     tab.resize(1000, 700);
     tab.show();
     harness.drain();
-    vm.setSelectedFontFamilyName(std::nullopt);
+    vm.fonts().setSelectedFontFamilyName(std::nullopt);
     FontFamilyListView* list = tab.familyList();
     const QRect row = list->visualRect(list->model()->index(2, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FontFamilyListView::starRect(list->rowRect(row)).center());
-    EXPECT_TRUE(vm.isFavoriteFont(QStringLiteral("Cell Mono")));
-    EXPECT_FALSE(vm.selectedFontFamilyName().has_value());
+    EXPECT_TRUE(vm.fonts().isFavoriteFont(QStringLiteral("Cell Mono")));
+    EXPECT_FALSE(vm.fonts().selectedFontFamilyName().has_value());
     tab.categoryChip(5)->click();
     EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 family"));
 }
@@ -357,15 +359,15 @@ TEST_F(LibraryTabsTest, TheStarTakesClicksWhereItIsDrawn)
         return families;
     };
     DesignStudioViewModel& vm = harness.start();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.resize(1000, 700);
     tab.show();
     harness.drain();
-    vm.setSelectedFontFamilyName(std::nullopt);
+    vm.fonts().setSelectedFontFamilyName(std::nullopt);
     FontFamilyListView* list = tab.familyList();
     const QModelIndex index = list->model()->index(2, 0);
     const QString family = list->fontModel()->item(2).family.familyName;
-    ASSERT_FALSE(vm.isFavoriteFont(family));
+    ASSERT_FALSE(vm.fonts().isFavoriteFont(family));
 
     // Drawn over the dark glass it normally sits on, where the muted star reads.
     const qreal dpr = list->viewport()->devicePixelRatioF();
@@ -411,16 +413,16 @@ TEST_F(LibraryTabsTest, TheStarTakesClicksWhereItIsDrawn)
     ASSERT_TRUE(star.isValid()) << "no star drawn in the row";
     const QPoint centre = (QPointF(star.center()) / ratio).toPoint();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    EXPECT_TRUE(vm.isFavoriteFont(family)) << "clicked at " << centre.x() << "," << centre.y();
-    EXPECT_FALSE(vm.selectedFontFamilyName().has_value()) << "the star does not choose the row";
+    EXPECT_TRUE(vm.fonts().isFavoriteFont(family)) << "clicked at " << centre.x() << "," << centre.y();
+    EXPECT_FALSE(vm.fonts().selectedFontFamilyName().has_value()) << "the star does not choose the row";
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    EXPECT_FALSE(vm.isFavoriteFont(family));
+    EXPECT_FALSE(vm.fonts().isFavoriteFont(family));
 }
 
 TEST_F(LibraryTabsTest, RevealAndFileNameOnlyForAFamilyWithAFile)
 {
     DesignStudioViewModel& vm = startWithFonts();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.show();
     harness.drain();
 
@@ -442,7 +444,7 @@ TEST_F(LibraryTabsTest, RevealAndFileNameOnlyForAFamilyWithAFile)
 TEST_F(LibraryTabsTest, SnippetsUseTheActiveFace)
 {
     DesignStudioViewModel& vm = startWithFonts();
-    FontManagerTabView tab(vm);
+    FontManagerTabView tab(vm.fonts());
     tab.show();
     harness.drain();
     tab.chooseFamily(QStringLiteral("Atlas Sans"));

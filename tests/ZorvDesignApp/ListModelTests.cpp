@@ -3,6 +3,8 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/DiffingListModel.h"
@@ -188,21 +190,21 @@ TEST(FontListModel, FollowsTheFilterAndFavourites)
         return families;
     };
     DesignStudioViewModel& vm = harness.start();
-    FontListModel model(vm);
+    FontListModel model(vm.fonts());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
-    vm.ensureFontsLoaded();
+    vm.fonts().ensureFontsLoaded();
     harness.drain();
     ASSERT_EQ(model.rowCount(), 3);
     int resets = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
-    vm.setFontSearchQuery(QStringLiteral("serif"));
+    vm.fonts().setFontSearchQuery(QStringLiteral("serif"));
     EXPECT_EQ(model.rowCount(), 1);
-    vm.setFontSearchQuery(QString());
+    vm.fonts().setFontSearchQuery(QString());
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(resets, 0);
     const bool before = model.data(model.index(2), FontListModel::IsFavoriteRole).toBool();
-    vm.toggleFavoriteFont(QStringLiteral("Gamma Mono"));
+    vm.fonts().toggleFavoriteFont(QStringLiteral("Gamma Mono"));
     EXPECT_EQ(model.data(model.index(2), FontListModel::IsFavoriteRole).toBool(), !before);
 }
 
@@ -232,13 +234,13 @@ TEST(ListDelegates, DrawTheSameRowThroughAProxy)
         files << out.fileName();
     }
     vm.importAssetURLs(files);
-    vm.ensureFontsLoaded();
+    vm.fonts().ensureFontsLoaded();
     harness.drain();
-    vm.toggleFavoriteFont(QStringLiteral("Alpha Sans"));
+    vm.fonts().toggleFavoriteFont(QStringLiteral("Alpha Sans"));
 
     AssetGridModel assets(vm);
     AssetCardDelegate card(vm, [](const QString&, QSize) { return AssetCardDelegate::Thumbnail{}; });
-    FontFamilyListView fonts(vm);
+    FontFamilyListView fonts(vm.fonts());
     QAbstractItemDelegate* row = fonts.itemDelegate();
     const auto draw = [](QAbstractItemDelegate& delegate, const QModelIndex& index, QSize size) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

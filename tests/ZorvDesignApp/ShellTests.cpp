@@ -3,6 +3,8 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+
 #include "ZorvDesignApp/App/ZorvDesignAppDelegate.h"
 #include "ZorvDesignApp/Controllers/DesignStatusIcon.h"
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
@@ -474,7 +476,7 @@ TEST(MainDesignStudioView, HeaderFollowsTheModel)
     header->tabButton(DesignStudioTab::fontManager)->click();
     EXPECT_EQ(vm.selectedTab(), DesignStudioTab::fontManager);
     EXPECT_EQ(view.currentPage(), view.page(DesignStudioTab::fontManager));
-    EXPECT_TRUE(vm.hasLoadedFonts());
+    EXPECT_TRUE(vm.fonts().hasLoadedFonts());
     vm.waitForBackgroundWork();
     QApplication::processEvents();
 

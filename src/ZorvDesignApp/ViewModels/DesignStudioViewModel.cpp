@@ -3,6 +3,7 @@
 #include "DesignBackgroundWork.h"
 #include "DesignConfigSaver.h"
 #include "DesignMainThread.h"
+#include "FontLibraryViewModel.h"
 #include "MockupStudioViewModel.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
@@ -35,6 +36,17 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
         [this](const QString& en, const QString& tr) { return t(en, tr); },
         [this](const QString& message, bool isError) { showToast(message, isError); }});
     connect(this, &DesignStudioViewModel::languageChanged, m_mockups.get(), &MockupStudioViewModel::languageChanged);
+    m_fonts = std::make_unique<FontLibraryViewModel>(FontLibraryViewModel::Services{
+        *m_background, *m_logger, m_environment.fontCatalogLoader, [this](const QString& en, const QString& tr) { return t(en, tr); },
+        [this](const QString& text, const QString& toast) { copyToClipboard(text, toast); },
+        [this](const QString& path) { revealFile(path); }, [this]() -> const DesignAppConfig& { return m_config; },
+        [this](const std::function<void(DesignAppConfig&)>& edit) { updateConfig(edit); },
+        [this](const QString& message) { showToast(message); }});
+    for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &FontLibraryViewModel::languageChanged},
+                                       std::pair{&DesignStudioViewModel::favoriteFontsChanged, &FontLibraryViewModel::favoriteFontsChanged},
+                                       std::pair{&DesignStudioViewModel::fontCollectionsChanged, &FontLibraryViewModel::fontCollectionsChanged}}) {
+        connect(this, ours, m_fonts.get(), theirs);
+    }
     m_catalogQueue = std::make_unique<QThreadPool>();
     m_catalogQueue->setMaxThreadCount(1);
     m_launchAtLogin = m_environment.loginItem->isEnabled();
@@ -175,16 +187,6 @@ void DesignStudioViewModel::setHexInputText(const QString& value) { assign(m_hex
 void DesignStudioViewModel::setCompareBackgroundHex(const QString& value) { assign(m_compareBackgroundHex, value, &DesignStudioViewModel::compareBackgroundHexChanged); }
 void DesignStudioViewModel::setCustomContrastReport(const WCAGContrastReport& value) { assign(m_customContrastReport, value, &DesignStudioViewModel::customContrastReportChanged); }
 void DesignStudioViewModel::setNewPaletteName(const QString& value) { assign(m_newPaletteName, value, &DesignStudioViewModel::newPaletteNameChanged); }
-void DesignStudioViewModel::setAllFontFamilies(const std::vector<FontFamilyRecord>& value) { assign(m_allFontFamilies, value, &DesignStudioViewModel::allFontFamiliesChanged); }
-void DesignStudioViewModel::setIsLoadingFonts(bool value) { assign(m_isLoadingFonts, value, &DesignStudioViewModel::isLoadingFontsChanged); }
-void DesignStudioViewModel::setFontCategory(FontFilterCategory value) { assign(m_fontCategory, value, &DesignStudioViewModel::fontCategoryChanged); }
-void DesignStudioViewModel::setFontSearchQuery(const QString& value) { assign(m_fontSearchQuery, value, &DesignStudioViewModel::fontSearchQueryChanged); }
-void DesignStudioViewModel::setFontSampleText(const QString& value) { assign(m_fontSampleText, value, &DesignStudioViewModel::fontSampleTextChanged); }
-void DesignStudioViewModel::setSelectedFontFamilyName(const std::optional<QString>& value) { assign(m_selectedFontFamilyName, value, &DesignStudioViewModel::selectedFontFamilyNameChanged); }
-void DesignStudioViewModel::setCompareFontFamilyName(const std::optional<QString>& value) { assign(m_compareFontFamilyName, value, &DesignStudioViewModel::compareFontFamilyNameChanged); }
-void DesignStudioViewModel::setIsFontCompareMode(bool value) { assign(m_isFontCompareMode, value, &DesignStudioViewModel::isFontCompareModeChanged); }
-void DesignStudioViewModel::setSelectedFontCollectionID(const std::optional<QUuid>& value) { assign(m_selectedFontCollectionID, value, &DesignStudioViewModel::selectedFontCollectionIDChanged); }
-void DesignStudioViewModel::setNewFontCollectionName(const QString& value) { assign(m_newFontCollectionName, value, &DesignStudioViewModel::newFontCollectionNameChanged); }
 void DesignStudioViewModel::setAllAssets(const std::vector<DesignAssetItem>& value)
 {
     setAllAssets(std::make_shared<const std::vector<DesignAssetItem>>(value));
@@ -384,7 +386,7 @@ void DesignStudioViewModel::handleURLCommand(DesignURLCommand command)
     case DesignURLCommand::colorPick: pickScreenColor(); break;
     case DesignURLCommand::openFonts:
         setSelectedTab(DesignStudioTab::fontManager);
-        ensureFontsLoaded();
+        m_fonts->ensureFontsLoaded();
         openStudio();
         break;
     case DesignURLCommand::openAssets:
@@ -487,41 +489,3 @@ void DesignStudioViewModel::prepareForTermination()
 
 // MARK: Fonts
 
-void DesignStudioViewModel::ensureFontsLoaded()
-{
-    if (m_hasLoadedFonts || m_isLoadingFonts) {
-        return;
-    }
-    m_hasLoadedFonts = true;
-    setIsLoadingFonts(true);
-    QPointer<DesignStudioViewModel> guard(this);
-    auto loader = m_environment.fontCatalogLoader;
-    m_background->run([guard, loader](const std::atomic<bool>&) {
-        std::vector<FontFamilyRecord> catalog = loader ? loader() : std::vector<FontFamilyRecord>{};
-        applyOnMainThread(guard, [catalog = std::move(catalog)](DesignStudioViewModel& vm) {
-                vm.setAllFontFamilies(catalog);
-                vm.setIsLoadingFonts(false);
-                auto named = [&catalog](const QString& name) {
-                    return std::any_of(catalog.begin(), catalog.end(),
-                                       [&name](const FontFamilyRecord& f) { return f.familyName == name; });
-                };
-                if (!vm.m_selectedFontFamilyName) {
-                    if (named(QStringLiteral("Helvetica Neue"))) {
-                        vm.setSelectedFontFamilyName(QStringLiteral("Helvetica Neue"));
-                    } else if (!catalog.empty()) {
-                        vm.setSelectedFontFamilyName(catalog.front().familyName);
-                    }
-                }
-                if (!vm.m_compareFontFamilyName) {
-                    if (named(QStringLiteral("Menlo"))) {
-                        vm.setCompareFontFamilyName(QStringLiteral("Menlo"));
-                    } else if (catalog.size() >= 2) {
-                        vm.setCompareFontFamilyName(catalog[1].familyName);
-                    }
-                }
-                vm.m_logger->info(QStringLiteral("Indexed ") + QString::number(catalog.size())
-                                      + QStringLiteral(" system font families"),
-                                  QStringLiteral("fonts"));
-        });
-    });
-}

@@ -28,6 +28,7 @@
 #include <vector>
 
 class AssetLibraryEngine;
+class FontLibraryViewModel;
 class MockupStudioViewModel;
 class DesignConfigSaver;
 class DesignSettingsStore;
@@ -74,16 +75,6 @@ public:
     const QString& compareBackgroundHex() const { return m_compareBackgroundHex; }
     const WCAGContrastReport& customContrastReport() const { return m_customContrastReport; }
     const QString& newPaletteName() const { return m_newPaletteName; }
-    const std::vector<FontFamilyRecord>& allFontFamilies() const { return m_allFontFamilies; }
-    bool isLoadingFonts() const { return m_isLoadingFonts; }
-    FontFilterCategory fontCategory() const { return m_fontCategory; }
-    const QString& fontSearchQuery() const { return m_fontSearchQuery; }
-    const QString& fontSampleText() const { return m_fontSampleText; }
-    const std::optional<QString>& selectedFontFamilyName() const { return m_selectedFontFamilyName; }
-    const std::optional<QString>& compareFontFamilyName() const { return m_compareFontFamilyName; }
-    bool isFontCompareMode() const { return m_isFontCompareMode; }
-    const std::optional<QUuid>& selectedFontCollectionID() const { return m_selectedFontCollectionID; }
-    const QString& newFontCollectionName() const { return m_newFontCollectionName; }
     const std::vector<DesignAssetItem>& allAssets() const { return *m_allAssets; }
     // The same list, shared: it never changes once handed out.
     using AssetList = std::shared_ptr<const std::vector<DesignAssetItem>>;
@@ -111,14 +102,6 @@ public:
     void setNewGuidePositionText(const QString& value);
     void setHexInputText(const QString& value);
     void setNewPaletteName(const QString& value);
-    void setFontCategory(FontFilterCategory value);
-    void setFontSearchQuery(const QString& value);
-    void setFontSampleText(const QString& value);
-    void setSelectedFontFamilyName(const std::optional<QString>& value);
-    void setCompareFontFamilyName(const std::optional<QString>& value);
-    void setIsFontCompareMode(bool value);
-    void setSelectedFontCollectionID(const std::optional<QUuid>& value);
-    void setNewFontCollectionName(const QString& value);
     void setSelectedAssetID(const std::optional<QUuid>& value);
     void setAssetSearchQuery(const QString& value);
     void setSelectedAssetTag(const std::optional<QString>& value);
@@ -134,7 +117,6 @@ public:
     // Plain fields.
     std::function<void(bool)> onHideDockIconChanged;
     std::function<void()> onOpenStudioRequested;
-    bool hasLoadedFonts() const { return m_hasLoadedFonts; }
 
     ZorvAppLogger& logger() const { return *m_logger; }
     ZorvGlobalHotkeyManager& hotkeyManager() const { return *m_environment.hotkeyManager; }
@@ -218,17 +200,8 @@ public:
     void importPaletteFile();
     void importPaletteFile(const QString& path);
 
-    // Fonts (loaded once, on first need).
-    void ensureFontsLoaded();
-    std::vector<FontFamilyRecord> filteredFonts() const;
-    std::optional<FontFamilyRecord> selectedFontFamily() const;
-    std::optional<FontFamilyRecord> compareFontFamily() const;
-    bool isFavoriteFont(const QString& familyName) const;
-    void toggleFavoriteFont(const QString& familyName);
-    void createFontCollection();
-    void toggleFont(const QString& familyName, const QUuid& collectionID);
-    void copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
-    void copySwiftUIFont(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
+    // Fonts: the font manager's own view model.
+    FontLibraryViewModel& fonts() const { return *m_fonts; }
 
     // Assets. Catalog changes run off the UI thread, in the order asked for.
     std::optional<DesignAssetItem> selectedAsset() const;
@@ -297,16 +270,6 @@ Q_SIGNALS:
     void compareBackgroundHexChanged();
     void customContrastReportChanged();
     void newPaletteNameChanged();
-    void allFontFamiliesChanged();
-    void isLoadingFontsChanged();
-    void fontCategoryChanged();
-    void fontSearchQueryChanged();
-    void fontSampleTextChanged();
-    void selectedFontFamilyNameChanged();
-    void compareFontFamilyNameChanged();
-    void isFontCompareModeChanged();
-    void selectedFontCollectionIDChanged();
-    void newFontCollectionNameChanged();
     void allAssetsChanged();
     void availableAssetTagsChanged();
     void selectedAssetIDChanged();
@@ -334,8 +297,6 @@ private:
     void setColorInspection(const ColorInspectionResult& value);
     void setCompareBackgroundHex(const QString& value);
     void setCustomContrastReport(const WCAGContrastReport& value);
-    void setAllFontFamilies(const std::vector<FontFamilyRecord>& value);
-    void setIsLoadingFonts(bool value);
     void setIsImportingAssets(bool value);
     void setIsLoadingAssetCatalog(bool value);
     void setAssetCatalogItemsRead(int value);
@@ -389,7 +350,8 @@ private:
     std::shared_ptr<AssetLibraryEngine> m_assetEngine;
     std::unique_ptr<AssetCatalogWatcher> m_catalogWatcher;
     std::unique_ptr<DesignBackgroundWork> m_background;
-    std::unique_ptr<MockupStudioViewModel> m_mockups; // after the lanes it lends
+    std::unique_ptr<MockupStudioViewModel> m_mockups; // after the lanes they are lent
+    std::unique_ptr<FontLibraryViewModel> m_fonts;
     // Lower-cased search texts of m_assetSearchIndexFor, built off the UI thread for each new list;
     // until they arrive a search reads the items themselves.
     std::shared_ptr<const std::vector<QByteArray>> m_assetSearchIndex;
@@ -406,7 +368,6 @@ private:
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;
     std::optional<QString> m_toastActionTitle;
     std::function<void()> m_toastAction;
-    bool m_hasLoadedFonts = false;
     bool m_isPickingColor = false;
     ShortcutRoute m_shortcutRoute = ShortcutRoute::none;
     bool m_canAddDesktopKeybindings = false;
@@ -431,16 +392,6 @@ private:
     QString m_compareBackgroundHex = QStringLiteral("#1A0D18");
     WCAGContrastReport m_customContrastReport;
     QString m_newPaletteName;
-    std::vector<FontFamilyRecord> m_allFontFamilies;
-    bool m_isLoadingFonts = false;
-    FontFilterCategory m_fontCategory = FontFilterCategory::all;
-    QString m_fontSearchQuery;
-    QString m_fontSampleText = QStringLiteral("Hızlı kahverengi tilki · Pack my box with five dozen liquor jugs — 0123456789");
-    std::optional<QString> m_selectedFontFamilyName;
-    std::optional<QString> m_compareFontFamilyName;
-    bool m_isFontCompareMode = false;
-    std::optional<QUuid> m_selectedFontCollectionID;
-    QString m_newFontCollectionName;
     AssetList m_allAssets = std::make_shared<const std::vector<DesignAssetItem>>();
     std::optional<QUuid> m_selectedAssetID;
     QString m_assetSearchQuery;

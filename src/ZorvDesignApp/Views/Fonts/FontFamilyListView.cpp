@@ -1,7 +1,7 @@
 #include "FontFamilyListView.h"
 
 #include "FontFaceFonts.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -20,7 +20,7 @@ namespace {
 class FamilyRowDelegate : public QStyledItemDelegate
 {
 public:
-    FamilyRowDelegate(DesignStudioViewModel& viewModel, QObject* parent)
+    FamilyRowDelegate(FontLibraryViewModel& viewModel, QObject* parent)
         : QStyledItemDelegate(parent), m_viewModel(viewModel)
     {
     }
@@ -107,12 +107,12 @@ public:
     }
 
 private:
-    DesignStudioViewModel& m_viewModel;
+    FontLibraryViewModel& m_viewModel;
 };
 
 } // namespace
 
-FontFamilyListView::FontFamilyListView(DesignStudioViewModel& viewModel, QWidget* parent)
+FontFamilyListView::FontFamilyListView(FontLibraryViewModel& viewModel, QWidget* parent)
     : QListView(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("fontFamilyList"));
@@ -128,7 +128,7 @@ FontFamilyListView::FontFamilyListView(DesignStudioViewModel& viewModel, QWidget
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    for (auto signal : {&DesignStudioViewModel::selectedFontFamilyNameChanged, &DesignStudioViewModel::languageChanged}) {
+    for (auto signal : {&FontLibraryViewModel::selectedFontFamilyNameChanged, &FontLibraryViewModel::languageChanged}) {
         connect(&viewModel, signal, viewport(), qOverload<>(&QWidget::update));
     }
 }

@@ -6,7 +6,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 
-class DesignStudioViewModel;
+class FontLibraryViewModel;
 class FontListModel;
 
 class FontFamilyListView : public QListView
@@ -15,7 +15,7 @@ class FontFamilyListView : public QListView
 public:
     static constexpr int rowHeight = 54;
 
-    FontFamilyListView(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    FontFamilyListView(FontLibraryViewModel& viewModel, QWidget* parent = nullptr);
     FontListModel* fontModel() const { return m_model; }
     // The star's rectangle in a row's rectangle.
     static QRect starRect(const QRect& row);
@@ -34,7 +34,7 @@ private:
     QModelIndex rowAt(const QPoint& position) const;
     QModelIndex starAt(const QPoint& position) const;
 
-    DesignStudioViewModel& m_viewModel;
+    FontLibraryViewModel& m_viewModel;
     FontListModel* m_model = nullptr;
     QPersistentModelIndex m_pressedRow;
 };

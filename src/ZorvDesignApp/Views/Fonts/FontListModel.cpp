@@ -1,15 +1,15 @@
 #include "FontListModel.h"
 
 #include "FontFaceFonts.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
-FontListModel::FontListModel(DesignStudioViewModel& viewModel, QObject* parent)
+FontListModel::FontListModel(FontLibraryViewModel& viewModel, QObject* parent)
     : DiffingListModel(parent), m_viewModel(viewModel)
 {
-    for (auto signal : {&DesignStudioViewModel::allFontFamiliesChanged, &DesignStudioViewModel::fontCategoryChanged,
-                        &DesignStudioViewModel::fontSearchQueryChanged,
-                        &DesignStudioViewModel::selectedFontCollectionIDChanged, &DesignStudioViewModel::favoriteFontsChanged,
-                        &DesignStudioViewModel::fontCollectionsChanged}) {
+    for (auto signal : {&FontLibraryViewModel::allFontFamiliesChanged, &FontLibraryViewModel::fontCategoryChanged,
+                        &FontLibraryViewModel::fontSearchQueryChanged,
+                        &FontLibraryViewModel::selectedFontCollectionIDChanged, &FontLibraryViewModel::favoriteFontsChanged,
+                        &FontLibraryViewModel::fontCollectionsChanged}) {
         connect(&viewModel, signal, this, &FontListModel::refresh);
     }
     refresh();

@@ -7,7 +7,7 @@
 
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
 
-class DesignStudioViewModel;
+class FontLibraryViewModel;
 
 struct FontListEntry
 {
@@ -30,7 +30,7 @@ public:
         PrimaryStyleRole, // the style name of the face the family's name is shown in
     };
 
-    explicit FontListModel(DesignStudioViewModel& viewModel, QObject* parent = nullptr);
+    explicit FontListModel(FontLibraryViewModel& viewModel, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -41,5 +41,5 @@ protected:
     QString keyOf(const FontListEntry& entry) const override { return entry.family.familyName; }
 
 private:
-    DesignStudioViewModel& m_viewModel;
+    FontLibraryViewModel& m_viewModel;
 };

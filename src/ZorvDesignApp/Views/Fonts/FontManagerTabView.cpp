@@ -3,7 +3,7 @@
 #include "FontFamilyListView.h"
 #include "FontManagerLocalState.h"
 #include "FontSpecimenStage.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
@@ -36,7 +36,7 @@ const CategoryLabel kCategories[] = {
 
 } // namespace
 
-FontManagerTabView::FontManagerTabView(DesignStudioViewModel& viewModel, QWidget* parent)
+FontManagerTabView::FontManagerTabView(FontLibraryViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_state(new FontManagerLocalState(this))
 {
     setObjectName(QStringLiteral("FontManagerTabView"));
@@ -126,19 +126,19 @@ FontManagerTabView::FontManagerTabView(DesignStudioViewModel& viewModel, QWidget
     connect(model, &QAbstractItemModel::rowsInserted, this, &FontManagerTabView::refreshCount);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &FontManagerTabView::refreshCount);
     connect(model, &QAbstractItemModel::modelReset, this, &FontManagerTabView::refreshCount);
-    connect(&viewModel, &DesignStudioViewModel::fontCategoryChanged, this, &FontManagerTabView::refreshChips);
-    connect(&viewModel, &DesignStudioViewModel::selectedFontCollectionIDChanged, this, &FontManagerTabView::refreshChips);
-    connect(&viewModel, &DesignStudioViewModel::fontCollectionsChanged, this, &FontManagerTabView::rebuildCollections);
-    connect(&viewModel, &DesignStudioViewModel::isLoadingFontsChanged, this, &FontManagerTabView::refreshLoading);
-    connect(&viewModel, &DesignStudioViewModel::allFontFamiliesChanged, this, &FontManagerTabView::retranslate);
-    connect(&viewModel, &DesignStudioViewModel::fontSearchQueryChanged, this,
+    connect(&viewModel, &FontLibraryViewModel::fontCategoryChanged, this, &FontManagerTabView::refreshChips);
+    connect(&viewModel, &FontLibraryViewModel::selectedFontCollectionIDChanged, this, &FontManagerTabView::refreshChips);
+    connect(&viewModel, &FontLibraryViewModel::fontCollectionsChanged, this, &FontManagerTabView::rebuildCollections);
+    connect(&viewModel, &FontLibraryViewModel::isLoadingFontsChanged, this, &FontManagerTabView::refreshLoading);
+    connect(&viewModel, &FontLibraryViewModel::allFontFamiliesChanged, this, &FontManagerTabView::retranslate);
+    connect(&viewModel, &FontLibraryViewModel::fontSearchQueryChanged, this,
             [this] { m_search->showText(m_viewModel.fontSearchQuery()); });
-    connect(&viewModel, &DesignStudioViewModel::newFontCollectionNameChanged, this, [this] {
+    connect(&viewModel, &FontLibraryViewModel::newFontCollectionNameChanged, this, [this] {
         if (m_collectionName->text() != m_viewModel.newFontCollectionName()) {
             m_collectionName->setText(m_viewModel.newFontCollectionName());
         }
     });
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &FontManagerTabView::retranslate);
+    connect(&viewModel, &FontLibraryViewModel::languageChanged, this, &FontManagerTabView::retranslate);
     retranslate();
     m_search->showText(viewModel.fontSearchQuery());
     m_collectionName->setText(viewModel.newFontCollectionName());
@@ -166,7 +166,7 @@ void FontManagerTabView::chooseFamily(const QString& familyName)
 
 void FontManagerTabView::retranslate()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const FontLibraryViewModel& vm = m_viewModel;
     const QString total = QString::number(vm.allFontFamilies().size());
     m_search->setPlaceholderText(vm.t(QStringLiteral("Search ") + total + QStringLiteral(" fonts..."),
                                       total + QStringLiteral(" font içinde ara...")));
@@ -194,7 +194,7 @@ void FontManagerTabView::refreshChips()
         studioSetChipSelected(m_categoryChips[i], kCategories[i].category == m_viewModel.fontCategory());
     }
     const std::optional<QUuid>& chosen = m_viewModel.selectedFontCollectionID();
-    const std::vector<FontCollection>& collections = m_viewModel.config().fontCollections;
+    const std::vector<FontCollection>& collections = m_viewModel.fontCollections();
     for (std::size_t i = 0; i < m_collectionChips.size(); ++i) {
         const std::optional<QUuid> id = i == 0 ? std::nullopt : std::optional<QUuid>(collections[i - 1].id);
         studioSetChipSelected(m_collectionChips[i], id == chosen);
@@ -213,7 +213,7 @@ void FontManagerTabView::rebuildCollections()
     connect(all, &QPushButton::clicked, this, [this] { m_viewModel.setSelectedFontCollectionID(std::nullopt); });
     m_collectionFlow->addWidget(all);
     m_collectionChips.push_back(all);
-    for (const FontCollection& collection : m_viewModel.config().fontCollections) {
+    for (const FontCollection& collection : m_viewModel.fontCollections()) {
         QPushButton* chip = studioChip(QStringLiteral("collection_") + collection.id.toString(QUuid::WithoutBraces), m_collectionBox);
         chip->setText(zorvEscapeMnemonic(QStringLiteral("%1 (%2)").arg(collection.name).arg(collection.familyNames.size())));
         const QUuid id = collection.id;

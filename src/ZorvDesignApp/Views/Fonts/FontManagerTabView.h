@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class DesignStudioViewModel;
+class FontLibraryViewModel;
 class FontFamilyListView;
 class FontManagerLocalState;
 class FontSpecimenStage;
@@ -24,7 +24,7 @@ class FontManagerTabView : public QWidget
 public:
     static constexpr int sidebarWidth = 315;
 
-    explicit FontManagerTabView(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit FontManagerTabView(FontLibraryViewModel& viewModel, QWidget* parent = nullptr);
 
     FontManagerLocalState& localState() const { return *m_state; }
     FontFamilyListView* familyList() const { return m_list; }
@@ -51,7 +51,7 @@ private:
     void rebuildCollections();
     void refreshLoading();
 
-    DesignStudioViewModel& m_viewModel;
+    FontLibraryViewModel& m_viewModel;
     FontManagerLocalState* m_state = nullptr;
     QLabel* m_count = nullptr;
     StudioSearchField* m_search = nullptr;

@@ -2,7 +2,7 @@
 
 #include "FontFaceFonts.h"
 #include "FontManagerLocalState.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
@@ -88,7 +88,7 @@ QLabel* sampleLabel(const QFont& font, QWidget* parent)
 
 } // namespace
 
-FontSpecimenStage::FontSpecimenStage(DesignStudioViewModel& viewModel, FontManagerLocalState& state, QWidget* parent)
+FontSpecimenStage::FontSpecimenStage(FontLibraryViewModel& viewModel, FontManagerLocalState& state, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_state(state)
 {
     setObjectName(QStringLiteral("fontSpecimenStage"));
@@ -117,15 +117,15 @@ FontSpecimenStage::FontSpecimenStage(DesignStudioViewModel& viewModel, FontManag
     zorvMakeClearScrollArea(m_scroll);
     column->addWidget(m_scroll, 1);
 
-    for (auto signal : {&DesignStudioViewModel::selectedFontFamilyNameChanged, &DesignStudioViewModel::allFontFamiliesChanged,
-                        &DesignStudioViewModel::isFontCompareModeChanged, &DesignStudioViewModel::compareFontFamilyNameChanged,
-                        &DesignStudioViewModel::languageChanged}) {
+    for (auto signal : {&FontLibraryViewModel::selectedFontFamilyNameChanged, &FontLibraryViewModel::allFontFamiliesChanged,
+                        &FontLibraryViewModel::isFontCompareModeChanged, &FontLibraryViewModel::compareFontFamilyNameChanged,
+                        &FontLibraryViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &FontSpecimenStage::rebuild);
     }
     connect(&state, &FontManagerLocalState::selectedFacePostScriptChanged, this, &FontSpecimenStage::rebuild);
     connect(&state, &FontManagerLocalState::detailSubTabChanged, this, &FontSpecimenStage::rebuild);
     // Typing changes the sample texts in place, so the page keeps its scroll position.
-    connect(&viewModel, &DesignStudioViewModel::fontSampleTextChanged, this, &FontSpecimenStage::updateSamples);
+    connect(&viewModel, &FontLibraryViewModel::fontSampleTextChanged, this, &FontSpecimenStage::updateSamples);
     rebuild();
 }
 
@@ -158,7 +158,7 @@ void FontSpecimenStage::updateSamples()
 
 void FontSpecimenStage::refreshTopRow()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const FontLibraryViewModel& vm = m_viewModel;
     m_sampleField->setPlaceholderText(
         vm.t(QStringLiteral("Type custom specimen preview..."), QStringLiteral("Özel font önizleme metni yazın...")));
     if (m_sampleField->text() != vm.fontSampleText()) {
@@ -204,7 +204,7 @@ void FontSpecimenStage::rebuild()
 
 QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const FontLibraryViewModel& vm = m_viewModel;
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("fontDetail"));
     auto* column = new QVBoxLayout(page);
@@ -292,7 +292,7 @@ QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
 
 QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const FontLibraryViewModel& vm = m_viewModel;
     const std::optional<FontFaceInfo> active = m_state.activeFace(family);
     auto* pane = new QWidget();
     pane->setObjectName(QStringLiteral("pane_") + DetailModeCases::rawValue(m_state.detailSubTab()));

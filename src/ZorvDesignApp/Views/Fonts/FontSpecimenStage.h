@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class DesignStudioViewModel;
+class FontLibraryViewModel;
 class FontManagerLocalState;
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,7 @@ class FontSpecimenStage : public QWidget
 {
     Q_OBJECT
 public:
-    FontSpecimenStage(DesignStudioViewModel& viewModel, FontManagerLocalState& state, QWidget* parent = nullptr);
+    FontSpecimenStage(FontLibraryViewModel& viewModel, FontManagerLocalState& state, QWidget* parent = nullptr);
 
     QLineEdit* sampleField() const { return m_sampleField; }
     ZorvToggleSwitch* compareSwitch() const { return m_compare; }
@@ -44,7 +44,7 @@ private:
     QWidget* buildComparisonColumn(const QString& title, const FontFamilyRecord* family, bool withPicker);
     QLabel* addSample(QLabel* label, SampleKind kind);
 
-    DesignStudioViewModel& m_viewModel;
+    FontLibraryViewModel& m_viewModel;
     FontManagerLocalState& m_state;
     QLineEdit* m_sampleField = nullptr;
     ZorvToggleSwitch* m_compare = nullptr;

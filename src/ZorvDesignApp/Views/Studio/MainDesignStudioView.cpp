@@ -5,6 +5,7 @@
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
@@ -56,7 +57,7 @@ QWidget* MainDesignStudioView::page(DesignStudioTab tab)
     QWidget* page = nullptr;
     switch (tab) {
     case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(m_viewModel, m_stack); break;
-    case DesignStudioTab::fontManager: page = new FontManagerTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::fontManager: page = new FontManagerTabView(m_viewModel.fonts(), m_stack); break;
     case DesignStudioTab::assetLibrary: page = new AssetLibraryTabView(m_viewModel, m_stack); break;
     case DesignStudioTab::mockupStudio: page = new MockupStudioTabView(m_viewModel.mockups(), m_stack); break;
     case DesignStudioTab::settingsLogs: page = new SettingsLogsTabView(m_viewModel, m_stack); break;
@@ -83,7 +84,7 @@ void MainDesignStudioView::showSelectedTab()
     m_stack->setCurrentWidget(page(tab));
     // The font catalog is enumerated the first time its tab is shown.
     if (tab == DesignStudioTab::fontManager) {
-        m_viewModel.ensureFontsLoaded();
+        m_viewModel.fonts().ensureFontsLoaded();
     }
 }
 

@@ -1,0 +1,163 @@
+// The font manager's operations: the catalog, derived lists, favourites, collections and snippets.
+
+#include "FontLibraryViewModel.h"
+
+#include "DesignBackgroundWork.h"
+#include "DesignMainThread.h"
+#include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+FontLibraryViewModel::FontLibraryViewModel(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services))
+{
+}
+
+void FontLibraryViewModel::setAllFontFamilies(const std::vector<FontFamilyRecord>& value) { assign(m_allFontFamilies, value, &FontLibraryViewModel::allFontFamiliesChanged); }
+void FontLibraryViewModel::setIsLoadingFonts(bool value) { assign(m_isLoadingFonts, value, &FontLibraryViewModel::isLoadingFontsChanged); }
+void FontLibraryViewModel::setFontCategory(FontFilterCategory value) { assign(m_fontCategory, value, &FontLibraryViewModel::fontCategoryChanged); }
+void FontLibraryViewModel::setFontSearchQuery(const QString& value) { assign(m_fontSearchQuery, value, &FontLibraryViewModel::fontSearchQueryChanged); }
+void FontLibraryViewModel::setFontSampleText(const QString& value) { assign(m_fontSampleText, value, &FontLibraryViewModel::fontSampleTextChanged); }
+void FontLibraryViewModel::setSelectedFontFamilyName(const std::optional<QString>& value) { assign(m_selectedFontFamilyName, value, &FontLibraryViewModel::selectedFontFamilyNameChanged); }
+void FontLibraryViewModel::setCompareFontFamilyName(const std::optional<QString>& value) { assign(m_compareFontFamilyName, value, &FontLibraryViewModel::compareFontFamilyNameChanged); }
+void FontLibraryViewModel::setIsFontCompareMode(bool value) { assign(m_isFontCompareMode, value, &FontLibraryViewModel::isFontCompareModeChanged); }
+void FontLibraryViewModel::setSelectedFontCollectionID(const std::optional<QUuid>& value) { assign(m_selectedFontCollectionID, value, &FontLibraryViewModel::selectedFontCollectionIDChanged); }
+void FontLibraryViewModel::setNewFontCollectionName(const QString& value) { assign(m_newFontCollectionName, value, &FontLibraryViewModel::newFontCollectionNameChanged); }
+
+void FontLibraryViewModel::ensureFontsLoaded()
+{
+    if (m_hasLoadedFonts || m_isLoadingFonts) {
+        return;
+    }
+    m_hasLoadedFonts = true;
+    setIsLoadingFonts(true);
+    QPointer<FontLibraryViewModel> guard(this);
+    auto loader = m_services.catalogLoader;
+    m_services.background.run([guard, loader](const std::atomic<bool>&) {
+        std::vector<FontFamilyRecord> catalog = loader ? loader() : std::vector<FontFamilyRecord>{};
+        applyOnMainThread(guard, [catalog = std::move(catalog)](FontLibraryViewModel& vm) {
+                vm.setAllFontFamilies(catalog);
+                vm.setIsLoadingFonts(false);
+                auto named = [&catalog](const QString& name) {
+                    return std::any_of(catalog.begin(), catalog.end(),
+                                       [&name](const FontFamilyRecord& f) { return f.familyName == name; });
+                };
+                if (!vm.m_selectedFontFamilyName) {
+                    if (named(QStringLiteral("Helvetica Neue"))) {
+                        vm.setSelectedFontFamilyName(QStringLiteral("Helvetica Neue"));
+                    } else if (!catalog.empty()) {
+                        vm.setSelectedFontFamilyName(catalog.front().familyName);
+                    }
+                }
+                if (!vm.m_compareFontFamilyName) {
+                    if (named(QStringLiteral("Menlo"))) {
+                        vm.setCompareFontFamilyName(QStringLiteral("Menlo"));
+                    } else if (catalog.size() >= 2) {
+                        vm.setCompareFontFamilyName(catalog[1].familyName);
+                    }
+                }
+                vm.m_services.logger.info(QStringLiteral("Indexed ") + QString::number(catalog.size())
+                                      + QStringLiteral(" system font families"),
+                                  QStringLiteral("fonts"));
+        });
+    });
+}
+
+std::vector<FontFamilyRecord> FontLibraryViewModel::filteredFonts() const
+{
+    std::optional<FontCollection> collection;
+    if (m_selectedFontCollectionID) {
+        for (const FontCollection& c : m_services.config().fontCollections) {
+            if (c.id == *m_selectedFontCollectionID) {
+                collection = c;
+            }
+        }
+    }
+    const QSet<QString> favorites(m_services.config().favoriteFonts.begin(), m_services.config().favoriteFonts.end());
+    return FontCatalogService::filter(m_allFontFamilies, m_fontCategory, m_fontSearchQuery, favorites, collection);
+}
+
+std::optional<FontFamilyRecord> FontLibraryViewModel::selectedFontFamily() const
+{
+    if (m_selectedFontFamilyName) {
+        for (const FontFamilyRecord& family : m_allFontFamilies) {
+            if (family.familyName == *m_selectedFontFamilyName) {
+                return family;
+            }
+        }
+    }
+    const std::vector<FontFamilyRecord> filtered = filteredFonts();
+    return filtered.empty() ? std::nullopt : std::optional(filtered.front());
+}
+
+std::optional<FontFamilyRecord> FontLibraryViewModel::compareFontFamily() const
+{
+    if (m_compareFontFamilyName) {
+        for (const FontFamilyRecord& family : m_allFontFamilies) {
+            if (family.familyName == *m_compareFontFamilyName) {
+                return family;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool FontLibraryViewModel::isFavoriteFont(const QString& familyName) const
+{
+    return m_services.config().favoriteFonts.contains(familyName);
+}
+
+void FontLibraryViewModel::toggleFavoriteFont(const QString& familyName)
+{
+    m_services.updateConfig([&familyName](DesignAppConfig& config) {
+        if (!config.favoriteFonts.removeOne(familyName)) {
+            config.favoriteFonts.prepend(familyName);
+        }
+    });
+}
+
+void FontLibraryViewModel::createFontCollection()
+{
+    const QString name = m_newFontCollectionName.trimmed();
+    if (name.isEmpty()) {
+        return;
+    }
+    const FontCollection collection{QUuid::createUuid(), name,
+                                    m_selectedFontFamilyName ? QStringList{*m_selectedFontFamilyName} : QStringList{}};
+    setNewFontCollectionName(QString());
+    setSelectedFontCollectionID(collection.id);
+    m_services.updateConfig([&collection](DesignAppConfig& config) { config.fontCollections.push_back(collection); });
+    m_services.toast(t(QStringLiteral("Created font collection \"%1\"").arg(name),
+                QStringLiteral("\"%1\" font koleksiyonu oluşturuldu").arg(name)));
+}
+
+void FontLibraryViewModel::toggleFont(const QString& familyName, const QUuid& collectionID)
+{
+    const auto exists = std::any_of(m_services.config().fontCollections.begin(), m_services.config().fontCollections.end(),
+                                    [&](const FontCollection& c) { return c.id == collectionID; });
+    if (!exists) {
+        return;
+    }
+    m_services.updateConfig([&](DesignAppConfig& config) {
+        for (FontCollection& collection : config.fontCollections) {
+            if (collection.id == collectionID && !collection.familyNames.removeOne(familyName)) {
+                collection.familyNames.append(familyName);
+            }
+        }
+    });
+}
+
+void FontLibraryViewModel::copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face)
+{
+    m_services.copy(FontCatalogService::cssFontFaceSnippet(family, face),
+                    t(QStringLiteral("CSS @font-face copied"), QStringLiteral("CSS @font-face kopyalandı")));
+}
+
+void FontLibraryViewModel::copySwiftUIFont(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face)
+{
+    m_services.copy(FontCatalogService::swiftUIFontSnippet(family, face, 18),
+                    t(QStringLiteral("SwiftUI .font() copied"), QStringLiteral("SwiftUI .font() kopyalandı")));
+}
