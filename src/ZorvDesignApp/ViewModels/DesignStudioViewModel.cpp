@@ -486,6 +486,3 @@ void DesignStudioViewModel::prepareForTermination()
     m_logger->info(QStringLiteral("ZorvDesign terminated cleanly and released overlays/hotkeys"),
                    QStringLiteral("lifecycle"));
 }
-
-// MARK: Fonts
-

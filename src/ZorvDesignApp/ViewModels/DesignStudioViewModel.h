@@ -1,9 +1,10 @@
 #pragma once
 
-// The one object that holds the application's interactive state and turns clicks, URL commands,
+// The object that holds the application's interactive state and turns clicks, URL commands,
 // hotkeys and sibling commands into calls on the engines and overlays. The studio window, the
 // tray and the popover observe it; it lives on the main thread and reaches the desktop only
-// through the services of its DesignStudioEnvironment.
+// through the services of its DesignStudioEnvironment. The font manager and the mockup studio
+// have view models of their own (fonts(), mockups()), which it owns and lends what they use.
 
 #include "DesignStudioEnvironment.h"
 #include "DesignStudioTab.h"
@@ -12,12 +13,10 @@
 #include "ZorvDesignCore/Models/DesignConfig.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
-#include "ZorvDesignCore/Services/FontCatalogRecords.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/System/ZorvSuiteCommandEnvelope.h"
 #include "ZorvKit/Utilities/ZorvExpected.h"
 
-#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUuid>
