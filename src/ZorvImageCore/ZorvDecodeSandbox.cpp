@@ -1,9 +1,9 @@
 #include "ZorvDecodeSandbox.h"
 
+#include "ZorvDecodeProtocol.h"
 #include "ZorvImageCodecModule.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,73 +11,14 @@
 #include <QProcess>
 
 #include <atomic>
-#include <cstdio>
-#include <cstring>
 #include <memory>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace ZorvDecodeSandbox {
 namespace {
 
-constexpr char kMagic[4] = {'Z', 'R', 'V', '1'};
-// A path or an SVG document the sandbox is asked to decode (SVGs are read up to 32 MB).
-constexpr qint64 maxRequestBytes = 64LL * 1024 * 1024;
-
 std::atomic<int> g_milliseconds{Budget{}.milliseconds};
 std::atomic<qint64> g_memoryBytes{Budget{}.memoryBytes};
 std::atomic<bool> g_disabled{false};
-
-// Header (magic, page or picture size, preview size) and the preview's premultiplied ARGB rows.
-QByteArray encode(const ZorvImageProbe& probe)
-{
-    QByteArray out(kMagic, 4);
-    QDataStream stream(&out, QIODevice::Append);
-    const QImage preview = probe.preview ? probe.preview->convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
-    stream << qint32(probe.width) << qint32(probe.height) << qint32(preview.width()) << qint32(preview.height());
-    for (int y = 0; y < preview.height(); ++y) {
-        out.append(reinterpret_cast<const char*>(preview.constScanLine(y)), preview.width() * 4);
-    }
-    return out;
-}
-
-// The whole response's length, from its 20-byte header.
-std::optional<qint64> responseSize(const QByteArray& header)
-{
-    if (header.size() < 20 || !header.startsWith(QByteArray(kMagic, 4))) {
-        return std::nullopt;
-    }
-    QDataStream stream(header.mid(12, 8));
-    qint32 previewWidth = 0, previewHeight = 0;
-    stream >> previewWidth >> previewHeight;
-    if (previewWidth < 0 || previewHeight < 0 || previewWidth > 4096 || previewHeight > 4096) {
-        return std::nullopt;
-    }
-    return 20 + qint64(previewWidth) * previewHeight * 4;
-}
-
-std::optional<ZorvImageProbe> decodeResponse(const QByteArray& data)
-{
-    if (data.size() < 20 || !data.startsWith(QByteArray(kMagic, 4))) {
-        return std::nullopt;
-    }
-    QDataStream stream(data.mid(4, 16));
-    qint32 width = 0, height = 0, previewWidth = 0, previewHeight = 0;
-    stream >> width >> height >> previewWidth >> previewHeight;
-    if (previewWidth < 0 || previewHeight < 0 || previewWidth > 4096 || previewHeight > 4096 ||
-        data.size() != 20 + qint64(previewWidth) * previewHeight * 4) {
-        return std::nullopt;
-    }
-    ZorvImageProbe probe{width, height, std::nullopt};
-    if (previewWidth > 0 && previewHeight > 0) {
-        QImage preview(previewWidth, previewHeight, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < previewHeight; ++y) {
-            std::memcpy(preview.scanLine(y), data.constData() + 20 + qint64(y) * previewWidth * 4, std::size_t(previewWidth) * 4);
-        }
-        probe.preview = preview;
-    }
-    return probe;
-}
 
 // One helper per probing thread, kept between files: starting the helper (loading Qt, poppler and
 // librsvg) costs several times a page's decode, so a process per file would make every PDF import
@@ -98,7 +39,7 @@ public:
         const auto remaining = [&] { return std::max<qint64>(0, budget - timer.elapsed()); };
         m_process->write(request);
         QByteArray response;
-        qint64 expected = 20;
+        qint64 expected = ZorvDecodeProtocol::responseHeaderBytes;
         while (response.size() < expected) {
             if (m_process->bytesAvailable() == 0 && !m_process->waitForReadyRead(int(remaining()))) {
                 // Out of time, or the helper died (a crash is taken as its memory limit).
@@ -108,8 +49,8 @@ public:
                 return {died && !crashed ? Outcome::failed : Outcome::overBudget, {}};
             }
             response += m_process->read(expected - response.size());
-            if (response.size() == 20 && expected == 20) {
-                const std::optional<qint64> total = responseSize(response);
+            if (response.size() == ZorvDecodeProtocol::responseHeaderBytes && expected == ZorvDecodeProtocol::responseHeaderBytes) {
+                const std::optional<qint64> total = ZorvDecodeProtocol::responseSize(response);
                 if (!total) {
                     stop();
                     return {Outcome::failed, {}};
@@ -117,7 +58,7 @@ public:
                 expected = *total;
             }
         }
-        const std::optional<ZorvImageProbe> probe = decodeResponse(response);
+        const std::optional<ZorvImageProbe> probe = ZorvDecodeProtocol::decodeResponse(response);
         return probe ? Result{Outcome::decoded, *probe} : Result{Outcome::failed, {}};
     }
 
@@ -170,31 +111,6 @@ Result run(const QByteArray& request)
     return helper.decode(request);
 }
 
-bool writeAll(const QByteArray& data)
-{
-    qint64 written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, data.constData() + written, std::size_t(data.size() - written));
-        if (n <= 0) {
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
-void limitSelf()
-{
-#if !defined(__SANITIZE_ADDRESS__)
-    // (The address sanitizer reserves terabytes of shadow memory and cannot run under a data limit.)
-    const qint64 bytes = qEnvironmentVariable("ZORV_DECODE_MEMORY_BYTES").toLongLong();
-    if (bytes > 0) {
-        const rlimit data{rlim_t(bytes), rlim_t(bytes)};
-        setrlimit(RLIMIT_DATA, &data);
-    }
-#endif
-}
-
 } // namespace
 
 Budget budget() { return {g_milliseconds.load(), g_memoryBytes.load()}; }
@@ -238,55 +154,6 @@ Result renderSVG(const QByteArray& svg, QSize size)
 {
     return run("svg " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + ' ' +
                QByteArray::number(svg.size()) + '\n' + svg);
-}
-
-int helperMain(int argc, char** argv)
-{
-    limitSelf();
-    QCoreApplication app(argc, argv);
-    const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
-    if (!codecs || QCoreApplication::arguments().value(1) != u"serve") {
-        return 2;
-    }
-    // One request after another until the application closes the pipe.
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return 1;
-    }
-    for (;;) {
-        const QList<QByteArray> words = input.readLine(256).trimmed().split(' ');
-        if (words.size() < 2) {
-            return 0;
-        }
-        const qint64 length = words.last().toLongLong();
-        if (length < 0 || length > maxRequestBytes) {
-            return 2;
-        }
-        QByteArray payload;
-        while (payload.size() < length) {
-            const QByteArray part = input.read(length - payload.size()); // blocks until some arrive
-            if (part.isEmpty()) {
-                return 1;
-            }
-            payload += part;
-        }
-        ZorvImageProbe probe;
-        if (words.first() == "pdf" && words.size() == 2) {
-            probe = codecs->probePDF(QFile::decodeName(payload));
-        } else if (words.first() == "svg" && words.size() == 4) {
-            const QSize size(words.at(1).toInt(), words.at(2).toInt());
-            if (!size.isEmpty() && size.width() <= 4096 && size.height() <= 4096) {
-                probe.preview = codecs->renderSVG(payload, size);
-                probe.width = size.width();
-                probe.height = size.height();
-            }
-        } else {
-            return 2;
-        }
-        if (!writeAll(encode(probe))) {
-            return 1;
-        }
-    }
 }
 
 } // namespace ZorvDecodeSandbox

@@ -44,8 +44,4 @@ struct Result
 Result probePDF(const QString& path);
 Result renderSVG(const QByteArray& svg, QSize size);
 
-// The helper's side ("serve"): decodes the requests read from standard input, one after another,
-// and writes each result to standard output.
-int helperMain(int argc, char** argv);
-
 } // namespace ZorvDecodeSandbox

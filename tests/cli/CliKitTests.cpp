@@ -56,7 +56,7 @@ TEST(CliLog, WriteTailAndClear)
 
     const QStringList lines = runCli(QStringList{"log", "tail"} + at).out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("[INFO] [v" ZORV_VERSION "#100] [overlay] Ruler shown")))
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("[INFO] [v" ZORV_VERSION "#" ZORV_BUILD_NUMBER "] [overlay] Ruler shown")))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[ipc] password=[REDACTED]")));
 
@@ -73,7 +73,7 @@ TEST(CliLog, WriteTailAndClear)
 TEST(CliVersionAndReleases, VersionReleaseLogAndFeedback)
 {
     const QJsonObject version = QJsonDocument::fromJson(runCli({"version", "--json"}).out.toUtf8()).object();
-    EXPECT_EQ(version.value("detailedDisplay").toString(), QStringLiteral("v" ZORV_VERSION " (100)"));
+    EXPECT_EQ(version.value("detailedDisplay").toString(), QStringLiteral("v" ZORV_VERSION " (" ZORV_BUILD_NUMBER ")"));
 
     QTemporaryDir dir;
     QFile log(QDir(dir.path()).filePath("release-log.jsonl"));
