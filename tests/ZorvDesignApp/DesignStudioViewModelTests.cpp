@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
 
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
@@ -327,14 +328,14 @@ TEST_F(ViewModelTest, ColorHistoryMovesDuplicatesAndKeepsItsCap)
     config.recentSwatches = {QStringLiteral("#111111"), QStringLiteral("#222222"), QStringLiteral("#ff6b9d")};
     writeSettings(harness.dataDirectory, config);
     DesignStudioViewModel& vm = harness.start();
-    vm.selectColor(DesignRGBColor::zorvCrimson, true, true);
+    vm.colors().selectColor(DesignRGBColor::zorvCrimson, true, true);
     EXPECT_EQ(vm.config().recentSwatches,
               (QStringList{QStringLiteral("#FF6B9D"), QStringLiteral("#111111"), QStringLiteral("#222222")}));
     EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("#FF6B9D"));
     EXPECT_TRUE(vm.toastMessage()->startsWith(QStringLiteral("#FF6B9D · oklch(")));
 
     for (int i = 0; i < 30; ++i) {
-        vm.selectColor(DesignRGBColor::fromRGB255(i, 0, 0), true, false);
+        vm.colors().selectColor(DesignRGBColor::fromRGB255(i, 0, 0), true, false);
     }
     EXPECT_EQ(vm.config().recentSwatches.size(), 24);
     EXPECT_EQ(vm.config().recentSwatches.front(), DesignRGBColor::fromRGB255(29, 0, 0).hexString());
@@ -346,18 +347,18 @@ TEST_F(ViewModelTest, ColorHistoryMovesDuplicatesAndKeepsItsCap)
 TEST_F(ViewModelTest, HexInputSelectsOrRejects)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.setHexInputText(QStringLiteral("#ff6b9d"));
-    vm.applyHexInput();
-    EXPECT_EQ(vm.hexInputText(), QStringLiteral("#FF6B9D"));
+    vm.colors().setHexInputText(QStringLiteral("#ff6b9d"));
+    vm.colors().applyHexInput();
+    EXPECT_EQ(vm.colors().hexInputText(), QStringLiteral("#FF6B9D"));
     EXPECT_EQ(vm.config().recentSwatches.front(), QStringLiteral("#FF6B9D"));
     EXPECT_TRUE(harness.clipboard->texts.isEmpty());
 
     const QStringList before = vm.config().recentSwatches;
-    vm.setHexInputText(QStringLiteral("#GG0000"));
-    vm.applyHexInput();
+    vm.colors().setHexInputText(QStringLiteral("#GG0000"));
+    vm.colors().applyHexInput();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Invalid HEX color (use #RRGGBB)"));
     EXPECT_TRUE(vm.toastIsError());
-    EXPECT_EQ(vm.hexInputText(), QStringLiteral("#GG0000"));
+    EXPECT_EQ(vm.colors().hexInputText(), QStringLiteral("#GG0000"));
     EXPECT_EQ(vm.config().recentSwatches, before);
 }
 
@@ -427,8 +428,8 @@ TEST_F(ViewModelTest, PalettesTakeTheirNameAndSixColours)
     }
     writeSettings(harness.dataDirectory, config);
     DesignStudioViewModel& vm = harness.start();
-    vm.setNewPaletteName(QStringLiteral("   "));
-    vm.saveRecentSwatchesAsPalette();
+    vm.colors().setNewPaletteName(QStringLiteral("   "));
+    vm.colors().saveRecentSwatchesAsPalette();
     harness.settle();
     ASSERT_EQ(vm.config().savedPalettes.size(), 3u);
     EXPECT_EQ(vm.config().savedPalettes[0].name, QStringLiteral("Palette 3"));
@@ -436,13 +437,13 @@ TEST_F(ViewModelTest, PalettesTakeTheirNameAndSixColours)
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Saved palette \"Palette 3\""));
 
     vm.setLanguage(ZorvLanguage::tr);
-    vm.setNewPaletteName(QStringLiteral(" Marka "));
-    vm.saveRecentSwatchesAsPalette();
+    vm.colors().setNewPaletteName(QStringLiteral(" Marka "));
+    vm.colors().saveRecentSwatchesAsPalette();
     harness.settle();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("\"Marka\" paleti kaydedildi"));
-    EXPECT_TRUE(vm.newPaletteName().isEmpty());
+    EXPECT_TRUE(vm.colors().newPaletteName().isEmpty());
 
-    vm.deletePalette(vm.config().savedPalettes[0].id);
+    vm.colors().deletePalette(vm.config().savedPalettes[0].id);
     EXPECT_EQ(vm.config().savedPalettes[0].name, QStringLiteral("Palette 3"));
 }
 
@@ -454,35 +455,35 @@ TEST_F(ViewModelTest, PaletteWithoutSwatchesDoesNothing)
     writeSettings(harness.dataDirectory, config);
     DesignStudioViewModel& vm = harness.start();
     const size_t before = vm.config().savedPalettes.size();
-    vm.setNewPaletteName(QStringLiteral("Kept"));
-    vm.saveRecentSwatchesAsPalette();
+    vm.colors().setNewPaletteName(QStringLiteral("Kept"));
+    vm.colors().saveRecentSwatchesAsPalette();
     harness.settle();
     EXPECT_EQ(vm.config().savedPalettes.size(), before);
     EXPECT_EQ(vm.toastMessage(), std::nullopt);
-    EXPECT_EQ(vm.newPaletteName(), QStringLiteral("Kept"));
+    EXPECT_EQ(vm.colors().newPaletteName(), QStringLiteral("Kept"));
 }
 
 // Swapping exchanges the pair without changing the ratio; an unparsable background blocks it.
 TEST_F(ViewModelTest, ContrastSwapKeepsTheRatio)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.selectColor(DesignRGBColor::zorvCrimson, false, false);
-    const double ratio = vm.customContrastReport().ratio;
-    vm.swapContrastColors();
-    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#1A0D18"));
-    EXPECT_EQ(vm.compareBackgroundHex(), QStringLiteral("#FF6B9D"));
-    EXPECT_EQ(vm.hexInputText(), QStringLiteral("#1A0D18"));
-    EXPECT_DOUBLE_EQ(vm.customContrastReport().ratio, ratio);
+    vm.colors().selectColor(DesignRGBColor::zorvCrimson, false, false);
+    const double ratio = vm.colors().customContrastReport().ratio;
+    vm.colors().swapContrastColors();
+    EXPECT_EQ(vm.colors().activeColor().hexString(), QStringLiteral("#1A0D18"));
+    EXPECT_EQ(vm.colors().compareBackgroundHex(), QStringLiteral("#FF6B9D"));
+    EXPECT_EQ(vm.colors().hexInputText(), QStringLiteral("#1A0D18"));
+    EXPECT_DOUBLE_EQ(vm.colors().customContrastReport().ratio, ratio);
 
-    vm.updateCompareBackground(QStringLiteral("not a colour"));
-    EXPECT_EQ(vm.compareBackgroundHex(), QStringLiteral("not a colour"));
+    vm.colors().updateCompareBackground(QStringLiteral("not a colour"));
+    EXPECT_EQ(vm.colors().compareBackgroundHex(), QStringLiteral("not a colour"));
     // Against black when the text does not parse.
-    EXPECT_NEAR(vm.customContrastReport().ratio,
-                WCAGContrastReport::forRatio((ColorAndGeometryEngine::relativeLuminance(vm.activeColor()) + 0.05) / 0.05)
+    EXPECT_NEAR(vm.colors().customContrastReport().ratio,
+                WCAGContrastReport::forRatio((ColorAndGeometryEngine::relativeLuminance(vm.colors().activeColor()) + 0.05) / 0.05)
                     .ratio,
                 1e-12);
-    vm.swapContrastColors();
-    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#1A0D18"));
+    vm.colors().swapContrastColors();
+    EXPECT_EQ(vm.colors().activeColor().hexString(), QStringLiteral("#1A0D18"));
 }
 
 // A save that cannot be written keeps the change in memory and says so instead of the success.
@@ -496,7 +497,7 @@ TEST(ViewModelSaving, FailingStoreGivesTheErrorToast)
     // settings.json would have to live inside a regular file: every write fails.
     DesignStudioHarness harness(QDir(blocker).filePath(QStringLiteral("data")));
     DesignStudioViewModel& vm = harness.start();
-    vm.saveRecentSwatchesAsPalette();
+    vm.colors().saveRecentSwatchesAsPalette();
     harness.settle();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not save settings"));
     EXPECT_TRUE(vm.toastIsError());
@@ -548,15 +549,15 @@ TEST_F(ViewModelTest, TerminationFlushesAndTearsDownInOrder)
 TEST_F(ViewModelTest, SecondPickWhileOneRunsIsIgnored)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.pickScreenColor();
-    vm.pickScreenColor();
+    vm.colors().pickScreenColor();
+    vm.colors().pickScreenColor();
     EXPECT_EQ(harness.sampler->picksStarted, 1);
     harness.sampler->finish(std::nullopt);
     EXPECT_TRUE(harness.clipboard->texts.isEmpty());
-    vm.pickScreenColor();
+    vm.colors().pickScreenColor();
     harness.sampler->finish(DesignRGBColor::fromRGB255(0x12, 0x34, 0x56));
     EXPECT_EQ(harness.sampler->picksStarted, 2);
-    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#123456"));
+    EXPECT_EQ(vm.colors().activeColor().hexString(), QStringLiteral("#123456"));
     EXPECT_EQ(harness.clipboard->texts, QStringList{QStringLiteral("#123456")});
     EXPECT_EQ(vm.config().recentSwatches.front(), QStringLiteral("#123456"));
 }
@@ -576,32 +577,32 @@ TEST_F(ViewModelTest, APickThatCannotBeMadeSaysWhy)
         {Failure::failed, ZorvLanguage::en, QStringLiteral("The desktop's color picker failed")},
     };
     DesignStudioViewModel& vm = harness.start();
-    const QString before = vm.activeColor().hexString();
+    const QString before = vm.colors().activeColor().hexString();
     for (const auto& c : cases) {
         vm.setLanguage(c.language);
-        vm.pickScreenColor();
+        vm.colors().pickScreenColor();
         harness.sampler->fail(c.failure);
         EXPECT_EQ(vm.toastMessage(), c.toast);
         EXPECT_TRUE(vm.toastIsError());
-        EXPECT_EQ(vm.activeColor().hexString(), before);
+        EXPECT_EQ(vm.colors().activeColor().hexString(), before);
     }
-    vm.pickScreenColor();
+    vm.colors().pickScreenColor();
     EXPECT_EQ(harness.sampler->picksStarted, 4);
 }
 
 // The averaging square the user last chose is the one the next pick starts with, across runs.
 TEST_F(ViewModelTest, TheSamplersSquareIsRemembered)
 {
-    ZorvUserDefaults::open()->remove(DesignStudioViewModel::samplerAreaKey);
+    ZorvUserDefaults::open()->remove(ColorLabViewModel::samplerAreaKey);
     DesignStudioViewModel& vm = harness.start();
-    vm.pickScreenColor();
+    vm.colors().pickScreenColor();
     EXPECT_EQ(harness.sampler->area(), 1);
     harness.sampler->setArea(5); // changed with ] while the loupe showed
     harness.sampler->finish(DesignRGBColor::zorvCrimson);
     harness.drain();
-    EXPECT_EQ(ZorvUserDefaults::open()->value(DesignStudioViewModel::samplerAreaKey).toInt(), 5);
+    EXPECT_EQ(ZorvUserDefaults::open()->value(ColorLabViewModel::samplerAreaKey).toInt(), 5);
     harness.sampler->setArea(1);
-    vm.pickScreenColor();
+    vm.colors().pickScreenColor();
     EXPECT_EQ(harness.sampler->area(), 5);
     harness.sampler->finish(std::nullopt);
 }
@@ -610,7 +611,7 @@ TEST_F(ViewModelTest, TheSamplersSquareIsRemembered)
 TEST(ViewModelLifetime, LatePickResultAfterDestructionIsDropped)
 {
     DesignStudioHarness harness;
-    harness.start().pickScreenColor();
+    harness.start().colors().pickScreenColor();
     ScreenColorSampler::Handler handler = harness.sampler->takeHandler();
     ASSERT_TRUE(handler);
     harness.viewModel.reset();
@@ -628,12 +629,12 @@ TEST_F(ViewModelTest, UnparsableSwatchesFallBackToCrimson)
         config.recentSwatches = swatches;
         writeSettings(local.dataDirectory, config);
         DesignStudioViewModel& vm = local.start();
-        EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
-        EXPECT_EQ(vm.hexInputText(), QStringLiteral("#FF6B9D"));
+        EXPECT_EQ(vm.colors().activeColor(), DesignRGBColor::zorvCrimson);
+        EXPECT_EQ(vm.colors().hexInputText(), QStringLiteral("#FF6B9D"));
     }
     DesignStudioViewModel& vm = harness.start();
-    vm.selectSwatch(QStringLiteral("zzz"), false, true);
-    EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
+    vm.colors().selectSwatch(QStringLiteral("zzz"), false, true);
+    EXPECT_EQ(vm.colors().activeColor(), DesignRGBColor::zorvCrimson);
     EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("#FF6B9D"));
 }
 
@@ -712,7 +713,7 @@ TEST_F(ViewModelTest, AnEditReachesOnlyTheObserversOfItsPart)
     EXPECT_EQ(harness.guides->updates, guidesBefore + 1);
 
     heard.clear();
-    vm.selectSwatch(QStringLiteral("#123456"), true, false);
+    vm.colors().selectSwatch(QStringLiteral("#123456"), true, false);
     vm.updateConfig([](DesignAppConfig&) {});
     EXPECT_EQ(heard, QStringList{QStringLiteral("swatches")}) << "an edit that changes nothing tells no one";
     EXPECT_EQ(harness.ruler->preferenceUpdates, rulerBefore + 1);
@@ -800,7 +801,7 @@ TEST_F(ViewModelTest, UndoPutsBackADeletedPaletteAndClearedGuides)
     const std::vector<DesignGuideLine> guides = vm.config().grid.customGuides;
     ASSERT_EQ(palettes.size(), 3u);
 
-    vm.deletePalette(palettes[1].id);
+    vm.colors().deletePalette(palettes[1].id);
     EXPECT_EQ(vm.config().savedPalettes.size(), 2u) << "deleted at once";
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Deleted palette Ocean"));
     EXPECT_EQ(vm.toastActionTitle(), QStringLiteral("Undo"));

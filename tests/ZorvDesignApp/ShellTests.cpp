@@ -3,6 +3,7 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
 #include "ZorvDesignApp/App/ZorvDesignAppDelegate.h"
@@ -510,11 +511,11 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
 
     ASSERT_EQ(popover.swatchChips().size(), 3);
     popover.swatchChips()[2]->click();
-    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#333333"));
+    EXPECT_EQ(vm.colors().activeColor().hexString(), QStringLiteral("#333333"));
     EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("#333333"));
     EXPECT_EQ(vm.config().recentSwatches, config.recentSwatches);
     popover.swatchChips()[1]->click(); // does not parse: the crimson it is drawn in
-    EXPECT_EQ(vm.activeColor(), DesignRGBColor::zorvCrimson);
+    EXPECT_EQ(vm.colors().activeColor(), DesignRGBColor::zorvCrimson);
 }
 
 // A colour value in the popover is shown whole, in either language, however wide the copy
@@ -526,7 +527,7 @@ TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
             DesignStudioHarness harness;
             ZorvLanguage::setCurrent(language);
             DesignStudioViewModel& vm = harness.start();
-            vm.selectSwatch(QString::fromLatin1(hex), false, false);
+            vm.colors().selectSwatch(QString::fromLatin1(hex), false, false);
             DesignPopoverWindow popover(vm, [] {});
             popover.present(std::nullopt);
             QApplication::processEvents();

@@ -3,6 +3,7 @@
 
 #include "support/DesignStudioFakes.h"
 
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorStudioCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ContrastLabPanel.h"
@@ -135,12 +136,12 @@ TEST_F(StudioTabsTest, HexFieldAndRecentSwatches)
     config.recentSwatches = {QStringLiteral("#111111"), QStringLiteral("#222222"), QStringLiteral("#333333")};
     writeSettings(harness, config);
     DesignStudioViewModel& vm = harness.start();
-    ColorStudioCard card(vm);
+    ColorStudioCard card(vm.colors());
     typeInto(card.hexField(), QStringLiteral("#0f172a"));
     pressReturn(card.hexField());
-    EXPECT_EQ(vm.activeColor().hexString(), QStringLiteral("#0F172A"));
+    EXPECT_EQ(vm.colors().activeColor().hexString(), QStringLiteral("#0F172A"));
     EXPECT_EQ(card.hexField()->text(), QStringLiteral("#0F172A"));
-    EXPECT_EQ(card.formatValue(4)->text(), vm.colorInspection().oklch.cssString());
+    EXPECT_EQ(card.formatValue(4)->text(), vm.colors().colorInspection().oklch.cssString());
 
     auto* panel = card.findChild<SwatchPalettePanel*>();
     ASSERT_NE(panel, nullptr);
@@ -148,7 +149,7 @@ TEST_F(StudioTabsTest, HexFieldAndRecentSwatches)
     const QList<QPushButton*> swatches = panel->swatchButtons();
     ASSERT_EQ(swatches.size(), history.size());
     swatches[2]->click();
-    EXPECT_EQ(vm.activeColor().hexString(), history[2]);
+    EXPECT_EQ(vm.colors().activeColor().hexString(), history[2]);
     EXPECT_EQ(vm.config().recentSwatches, history);
     EXPECT_EQ(harness.clipboard->texts.back(), history[2]);
 }
@@ -170,7 +171,7 @@ TEST_F(StudioTabsTest, PaletteCSS)
     config.savedPalettes = {palette};
     writeSettings(harness, config);
     DesignStudioViewModel& vm = harness.start();
-    SwatchPalettePanel panel(vm);
+    SwatchPalettePanel panel(vm.colors());
     panel.paletteList()->findChild<QPushButton*>(QStringLiteral("copyPaletteCSS"))->click();
     EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral(":root {\n\n}"));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied CSS variables"));
@@ -185,7 +186,7 @@ TEST_F(StudioTabsTest, PalettesGoOutAndComeInThroughFiles)
     config.recentSwatches = {QStringLiteral("#111111"), QStringLiteral("#FF6B9D")};
     writeSettings(harness, config);
     DesignStudioViewModel& vm = harness.start();
-    SwatchPalettePanel panel(vm);
+    SwatchPalettePanel panel(vm.colors());
     panel.resize(520, 600);
 
     const auto exportAs = [&](QPushButton* button, const char* format, const QString& path) {
@@ -467,9 +468,9 @@ TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
         lab.show();
         auto* panel = lab.findChild<ContrastLabPanel*>();
         ASSERT_TRUE(panel);
-        vm.setHexInputText(QStringLiteral("#888888"));
-        vm.applyHexInput();
-        vm.updateCompareBackground(QStringLiteral("#FFFFFF"));
+        vm.colors().setHexInputText(QStringLiteral("#888888"));
+        vm.colors().applyHexInput();
+        vm.colors().updateCompareBackground(QStringLiteral("#FFFFFF"));
         EXPECT_EQ(panel->ratioLabel()->text(), QStringLiteral("3.54:1"));
         EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc 63.1"));
         EXPECT_EQ(panel->apcaUseLabel()->text(), language == ZorvLanguage::tr ? QStringLiteral("Gövde ✗ · Büyük ✓ · Metin dışı ✓")
@@ -477,7 +478,7 @@ TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
             panel->grab().save(QDir(dir).filePath(QStringLiteral("contrast-apca-%1-%2x.png").arg(language.rawValue()).arg(panel->devicePixelRatioF())));
         }
-        vm.swapContrastColors();
+        vm.colors().swapContrastColors();
         EXPECT_EQ(panel->ratioLabel()->text(), QStringLiteral("3.54:1"));
         EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc -68.5"));
     }

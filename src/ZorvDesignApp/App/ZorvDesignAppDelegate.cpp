@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
 #include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/Design/ZorvFirstFrame.h"
@@ -218,7 +219,7 @@ ZorvAppMenuController::Options ZorvDesignAppDelegate::menuDescription()
             {}, [vm] { vm->toggleGuideGrid(std::nullopt); }),
         ZorvMenuElement::item(
             [vm] { return vm->t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")); },
-            {}, [vm] { vm->pickScreenColor(); }),
+            {}, [vm] { vm->colors().pickScreenColor(); }),
         ZorvMenuElement::divider(),
         ZorvMenuElement::item(
             [vm] { return vm->t(QStringLiteral("Open ZorvDesign Studio"), QStringLiteral("ZorvDesign Stüdyoyu Aç")); },

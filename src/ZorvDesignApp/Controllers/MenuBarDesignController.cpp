@@ -1,6 +1,7 @@
 #include "MenuBarDesignController.h"
 
 #include "DesignStatusIcon.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
@@ -130,7 +131,7 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
                         : vm.t(QStringLiteral("Show Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Göster (⌃⌥G)")),
                     this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
     menu->addAction(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")), this,
-                    later([](MenuBarDesignController& c) { c.m_viewModel.pickScreenColor(); }));
+                    later([](MenuBarDesignController& c) { c.m_viewModel.colors().pickScreenColor(); }));
     menu->addSeparator();
     menu->addAction(vm.t(QStringLiteral("Open ZorvDesign Studio"), QStringLiteral("ZorvDesign Stüdyoyu Aç")), this,
                     [this] { m_onOpenStudio(); });

@@ -45,8 +45,8 @@ struct DesignStudioEnvironment
     std::shared_ptr<const ZorvThumbnailCache> thumbnailCache;
     // How a desktop or compositor binding starts the command line.
     QString cliCommand = QStringLiteral("zorvdesign-cli");
-    // Shows a file selected in the file manager, without waiting for it.
-    // Shows a file in the file manager; `failed` runs when nothing on the desktop could.
+    // Shows a file selected in the file manager, without waiting for it; `failed` runs when
+    // nothing on the desktop could.
     std::function<void(const QString& path, std::function<void()> failed)> revealFile;
     // Folder of settings.json and asset-library.json; none: Corvane/ZorvDesign under XDG data.
     std::optional<QString> dataDirectory;

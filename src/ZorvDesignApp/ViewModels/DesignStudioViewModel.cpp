@@ -1,11 +1,12 @@
 #include "DesignStudioViewModel.h"
 
+#include "ColorLabViewModel.h"
 #include "DesignBackgroundWork.h"
 #include "DesignConfigSaver.h"
 #include "DesignMainThread.h"
+#include "DesignProperty.h"
 #include "FontLibraryViewModel.h"
 #include "MockupStudioViewModel.h"
-#include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
@@ -55,8 +56,23 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     m_language = ZorvLanguage::current();
     const DesignSettingsStore::Recovery settings = m_settingsStore->loadRecovering();
     m_config = settings.config;
-    const QString newest = m_config.recentSwatches.value(0);
-    applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));
+    m_colors = std::make_unique<ColorLabViewModel>(ColorLabViewModel::Services{
+        *m_background, *m_logger, *m_environment.fileDialogs, *m_environment.colorSampler,
+        [this](const QString& en, const QString& tr) { return t(en, tr); }, [this] { return m_language; },
+        [this](const QString& text, const std::optional<QString>& toast) { copyToClipboard(text, toast); },
+        [this](const QString& message, bool isError) { showToast(message, isError); },
+        [this](const QString& message, std::function<void()> undo) { showUndoToast(message, std::move(undo)); },
+        [this]() -> const DesignAppConfig& { return m_config; },
+        [this](const DesignAppConfig& next, std::function<void()> onSaved) {
+            assignConfig(next);
+            saveConfig(DesignConfigCommit::immediate, std::move(onSaved));
+        },
+        [this] { publishLiveActivityTile(); }});
+    for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &ColorLabViewModel::languageChanged},
+                                       std::pair{&DesignStudioViewModel::recentSwatchesChanged, &ColorLabViewModel::recentSwatchesChanged},
+                                       std::pair{&DesignStudioViewModel::savedPalettesChanged, &ColorLabViewModel::savedPalettesChanged}}) {
+        connect(this, ours, m_colors.get(), theirs);
+    }
 
     // 6: the asset catalog, read off the UI thread (a large library takes a second); the list and
     // the first selection follow when it is in.
@@ -173,20 +189,14 @@ DesignStudioViewModel::~DesignStudioViewModel()
 
 // MARK: Observable setters
 
-void DesignStudioViewModel::setSelectedTab(DesignStudioTab value) { assign(m_selectedTab, value, &DesignStudioViewModel::selectedTabChanged); }
-void DesignStudioViewModel::setToastMessage(const std::optional<QString>& value) { assign(m_toastMessage, value, &DesignStudioViewModel::toastMessageChanged); }
-void DesignStudioViewModel::setToastIsError(bool value) { assign(m_toastIsError, value, &DesignStudioViewModel::toastIsErrorChanged); }
-void DesignStudioViewModel::setIsRulerActive(bool value) { assign(m_isRulerActive, value, &DesignStudioViewModel::isRulerActiveChanged); }
-void DesignStudioViewModel::setIsGuideGridActive(bool value) { assign(m_isGuideGridActive, value, &DesignStudioViewModel::isGuideGridActiveChanged); }
-void DesignStudioViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value) { assign(m_lastMeasurement, value, &DesignStudioViewModel::lastMeasurementChanged); }
-void DesignStudioViewModel::setNewGuideAxis(DesignGuideAxis value) { assign(m_newGuideAxis, value, &DesignStudioViewModel::newGuideAxisChanged); }
-void DesignStudioViewModel::setNewGuidePositionText(const QString& value) { assign(m_newGuidePositionText, value, &DesignStudioViewModel::newGuidePositionTextChanged); }
-void DesignStudioViewModel::setActiveColor(const DesignRGBColor& value) { m_activeColor = value; } // shown through its inspection
-void DesignStudioViewModel::setColorInspection(const ColorInspectionResult& value) { assign(m_colorInspection, value, &DesignStudioViewModel::colorInspectionChanged); }
-void DesignStudioViewModel::setHexInputText(const QString& value) { assign(m_hexInputText, value, &DesignStudioViewModel::hexInputTextChanged); }
-void DesignStudioViewModel::setCompareBackgroundHex(const QString& value) { assign(m_compareBackgroundHex, value, &DesignStudioViewModel::compareBackgroundHexChanged); }
-void DesignStudioViewModel::setCustomContrastReport(const WCAGContrastReport& value) { assign(m_customContrastReport, value, &DesignStudioViewModel::customContrastReportChanged); }
-void DesignStudioViewModel::setNewPaletteName(const QString& value) { assign(m_newPaletteName, value, &DesignStudioViewModel::newPaletteNameChanged); }
+void DesignStudioViewModel::setSelectedTab(DesignStudioTab value) { assignProperty(*this, m_selectedTab, value, &DesignStudioViewModel::selectedTabChanged); }
+void DesignStudioViewModel::setToastMessage(const std::optional<QString>& value) { assignProperty(*this, m_toastMessage, value, &DesignStudioViewModel::toastMessageChanged); }
+void DesignStudioViewModel::setToastIsError(bool value) { assignProperty(*this, m_toastIsError, value, &DesignStudioViewModel::toastIsErrorChanged); }
+void DesignStudioViewModel::setIsRulerActive(bool value) { assignProperty(*this, m_isRulerActive, value, &DesignStudioViewModel::isRulerActiveChanged); }
+void DesignStudioViewModel::setIsGuideGridActive(bool value) { assignProperty(*this, m_isGuideGridActive, value, &DesignStudioViewModel::isGuideGridActiveChanged); }
+void DesignStudioViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value) { assignProperty(*this, m_lastMeasurement, value, &DesignStudioViewModel::lastMeasurementChanged); }
+void DesignStudioViewModel::setNewGuideAxis(DesignGuideAxis value) { assignProperty(*this, m_newGuideAxis, value, &DesignStudioViewModel::newGuideAxisChanged); }
+void DesignStudioViewModel::setNewGuidePositionText(const QString& value) { assignProperty(*this, m_newGuidePositionText, value, &DesignStudioViewModel::newGuidePositionTextChanged); }
 void DesignStudioViewModel::setAllAssets(const std::vector<DesignAssetItem>& value)
 {
     setAllAssets(std::make_shared<const std::vector<DesignAssetItem>>(value));
@@ -205,19 +215,19 @@ void DesignStudioViewModel::setAllAssets(AssetList value)
     scheduleDuplicateScan();
     Q_EMIT allAssetsChanged();
 }
-void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assign(m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }
-void DesignStudioViewModel::setAssetSearchQuery(const QString& value) { assign(m_assetSearchQuery, value, &DesignStudioViewModel::assetSearchQueryChanged); }
-void DesignStudioViewModel::setSelectedAssetTag(const std::optional<QString>& value) { assign(m_selectedAssetTag, value, &DesignStudioViewModel::selectedAssetTagChanged); }
-void DesignStudioViewModel::setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value) { assign(m_selectedAssetFormat, value, &DesignStudioViewModel::selectedAssetFormatChanged); }
-void DesignStudioViewModel::setColorFilterHex(const std::optional<QString>& value) { assign(m_colorFilterHex, value, &DesignStudioViewModel::colorFilterHexChanged); }
-void DesignStudioViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assign(m_similarMatches, value, &DesignStudioViewModel::similarMatchesChanged); }
-void DesignStudioViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assign(m_similarityAnchorID, value, &DesignStudioViewModel::similarityAnchorIDChanged); }
-void DesignStudioViewModel::setIsImportingAssets(bool value) { assign(m_isImportingAssets, value, &DesignStudioViewModel::isImportingAssetsChanged); }
-void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value) { assign(m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged); }
-void DesignStudioViewModel::setIsLoadingAssetCatalog(bool value) { assign(m_isLoadingAssetCatalog, value, &DesignStudioViewModel::isLoadingAssetCatalogChanged); }
-void DesignStudioViewModel::setAssetCatalogItemsRead(int value) { assign(m_assetCatalogItemsRead, value, &DesignStudioViewModel::assetCatalogItemsReadChanged); }
+void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assignProperty(*this, m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }
+void DesignStudioViewModel::setAssetSearchQuery(const QString& value) { assignProperty(*this, m_assetSearchQuery, value, &DesignStudioViewModel::assetSearchQueryChanged); }
+void DesignStudioViewModel::setSelectedAssetTag(const std::optional<QString>& value) { assignProperty(*this, m_selectedAssetTag, value, &DesignStudioViewModel::selectedAssetTagChanged); }
+void DesignStudioViewModel::setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value) { assignProperty(*this, m_selectedAssetFormat, value, &DesignStudioViewModel::selectedAssetFormatChanged); }
+void DesignStudioViewModel::setColorFilterHex(const std::optional<QString>& value) { assignProperty(*this, m_colorFilterHex, value, &DesignStudioViewModel::colorFilterHexChanged); }
+void DesignStudioViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assignProperty(*this, m_similarMatches, value, &DesignStudioViewModel::similarMatchesChanged); }
+void DesignStudioViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assignProperty(*this, m_similarityAnchorID, value, &DesignStudioViewModel::similarityAnchorIDChanged); }
+void DesignStudioViewModel::setIsImportingAssets(bool value) { assignProperty(*this, m_isImportingAssets, value, &DesignStudioViewModel::isImportingAssetsChanged); }
+void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value) { assignProperty(*this, m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged); }
+void DesignStudioViewModel::setIsLoadingAssetCatalog(bool value) { assignProperty(*this, m_isLoadingAssetCatalog, value, &DesignStudioViewModel::isLoadingAssetCatalogChanged); }
+void DesignStudioViewModel::setAssetCatalogItemsRead(int value) { assignProperty(*this, m_assetCatalogItemsRead, value, &DesignStudioViewModel::assetCatalogItemsReadChanged); }
 void DesignStudioViewModel::setIsComputingSimilarity(bool value) { m_isComputingSimilarity = value; }
-void DesignStudioViewModel::setNewAssetTagText(const QString& value) { assign(m_newAssetTagText, value, &DesignStudioViewModel::newAssetTagTextChanged); }
+void DesignStudioViewModel::setNewAssetTagText(const QString& value) { assignProperty(*this, m_newAssetTagText, value, &DesignStudioViewModel::newAssetTagTextChanged); }
 
 // MARK: Text, configuration, toasts
 
@@ -229,7 +239,7 @@ QString DesignStudioViewModel::t(const QString& en, const QString& tr) const
 
 void DesignStudioViewModel::setLanguage(ZorvLanguage language)
 {
-    assign(m_language, language, &DesignStudioViewModel::languageChanged);
+    assignProperty(*this, m_language, language, &DesignStudioViewModel::languageChanged);
     ZorvLanguage::setCurrent(language);
     publishLiveActivityTile();
 }
@@ -358,7 +368,7 @@ void DesignStudioViewModel::setHideDockIcon(bool hidden)
 void DesignStudioViewModel::setLaunchAtLogin(bool enabled)
 {
     const bool succeeded = m_environment.loginItem->setEnabled(enabled);
-    assign(m_launchAtLogin, m_environment.loginItem->isEnabled(), &DesignStudioViewModel::launchAtLoginChanged);
+    assignProperty(*this, m_launchAtLogin, m_environment.loginItem->isEnabled(), &DesignStudioViewModel::launchAtLoginChanged);
     if (!succeeded) {
         showToast(t(QStringLiteral("Could not update Login Item registration."),
                     QStringLiteral("Oturum açılışında başlatma güncellenemedi.")),
@@ -383,7 +393,7 @@ void DesignStudioViewModel::handleURLCommand(DesignURLCommand command)
     case DesignURLCommand::guidesToggle: toggleGuideGrid(std::nullopt); break;
     case DesignURLCommand::guidesShow: toggleGuideGrid(true); break;
     case DesignURLCommand::guidesHide: toggleGuideGrid(false); break;
-    case DesignURLCommand::colorPick: pickScreenColor(); break;
+    case DesignURLCommand::colorPick: m_colors->pickScreenColor(); break;
     case DesignURLCommand::openFonts:
         setSelectedTab(DesignStudioTab::fontManager);
         m_fonts->ensureFontsLoaded();
@@ -419,7 +429,7 @@ ZorvLiveActivityTile DesignStudioViewModel::makeLiveActivityTile() const
     std::optional<QString> secondary;
     ZorvLiveActivityTile::Tone tone = ZorvLiveActivityTile::Tone::neutral;
     int priority = 38;
-    const QString hex = m_activeColor.hexString();
+    const QString hex = m_colors->activeColor().hexString();
     if (m_isRulerActive) {
         titleEN = QStringLiteral("Laser Ruler Active");
         titleTR = QStringLiteral("Lazer Cetvel Aktif");

@@ -3,12 +3,12 @@
 // The object that holds the application's interactive state and turns clicks, URL commands,
 // hotkeys and sibling commands into calls on the engines and overlays. The studio window, the
 // tray and the popover observe it; it lives on the main thread and reaches the desktop only
-// through the services of its DesignStudioEnvironment. The font manager and the mockup studio
-// have view models of their own (fonts(), mockups()), which it owns and lends what they use.
+// through the services of its DesignStudioEnvironment. The colour lab, the font manager and the
+// mockup studio have view models of their own (colors(), fonts(), mockups()), which it owns and
+// lends what they use.
 
 #include "DesignStudioEnvironment.h"
 #include "DesignStudioTab.h"
-#include "ZorvDesignCore/Engine/ColorRecords.h"
 #include "ZorvDesignCore/Engine/MeasurementRecords.h"
 #include "ZorvDesignCore/Models/DesignConfig.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
@@ -27,6 +27,7 @@
 #include <vector>
 
 class AssetLibraryEngine;
+class ColorLabViewModel;
 class FontLibraryViewModel;
 class MockupStudioViewModel;
 class DesignConfigSaver;
@@ -36,7 +37,6 @@ class ZorvAppLogger;
 // How a configuration change reaches the disk: written at once, or once a burst of changes (a
 // slider drag) has been quiet for 300 ms.
 enum class DesignConfigCommit { immediate, debounced };
-enum class PaletteFileFormat;
 
 class AssetCatalogWatcher;
 class DesignBackgroundWork;
@@ -48,8 +48,6 @@ class DesignStudioViewModel : public QObject
 public:
     static constexpr int toastSeconds = 3;
     static constexpr int undoToastSeconds = 6;
-    // The eyedropper's averaging square, as the user last set it.
-    static inline const QString samplerAreaKey = QStringLiteral("com.corvane.zorvdesign.samplerAreaPixels");
 
     explicit DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent = nullptr);
     ~DesignStudioViewModel() override;
@@ -68,12 +66,6 @@ public:
     const std::optional<PixelMeasurement>& lastMeasurement() const { return m_lastMeasurement; }
     DesignGuideAxis newGuideAxis() const { return m_newGuideAxis; }
     const QString& newGuidePositionText() const { return m_newGuidePositionText; }
-    const DesignRGBColor& activeColor() const { return m_activeColor; }
-    const ColorInspectionResult& colorInspection() const { return m_colorInspection; }
-    const QString& hexInputText() const { return m_hexInputText; }
-    const QString& compareBackgroundHex() const { return m_compareBackgroundHex; }
-    const WCAGContrastReport& customContrastReport() const { return m_customContrastReport; }
-    const QString& newPaletteName() const { return m_newPaletteName; }
     const std::vector<DesignAssetItem>& allAssets() const { return *m_allAssets; }
     // The same list, shared: it never changes once handed out.
     using AssetList = std::shared_ptr<const std::vector<DesignAssetItem>>;
@@ -99,8 +91,6 @@ public:
     void setSelectedTab(DesignStudioTab value);
     void setNewGuideAxis(DesignGuideAxis value);
     void setNewGuidePositionText(const QString& value);
-    void setHexInputText(const QString& value);
-    void setNewPaletteName(const QString& value);
     void setSelectedAssetID(const std::optional<QUuid>& value);
     void setAssetSearchQuery(const QString& value);
     void setSelectedAssetTag(const std::optional<QString>& value);
@@ -151,7 +141,6 @@ public:
     void addCustomGuide();
     void removeCustomGuide(const QUuid& id);
     void clearCustomGuides();
-    void pickScreenColor();
 
     // How the global shortcuts reach the application on this desktop.
     enum class ShortcutRoute
@@ -184,20 +173,9 @@ public:
     QList<ShortcutCommand> shortcutCommands() const;
     // Writes the missing keybindings into the desktop's list, off the UI thread; a toast tells.
     void addDesktopKeybindings();
-    void selectColor(const DesignRGBColor& color, bool recordInHistory, bool copyHex);
-    // A swatch or history chip: its colour, or the fallback it is drawn in when it does not parse.
-    void selectSwatch(const QString& hex, bool recordInHistory, bool copyHex);
-    void applyHexInput();
-    void updateCompareBackground(const QString& hex);
-    void swapContrastColors();
-    void recomputeCustomContrast();
-    void saveRecentSwatchesAsPalette();
-    void deletePalette(const QUuid& id);
-    // Palette files: a save or open panel, then the file work off the UI thread; a toast tells
-    // how it went. An imported palette is saved first in the list.
-    void exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
-    void importPaletteFile();
-    void importPaletteFile(const QString& path);
+
+    // Colour: the colour lab's own view model.
+    ColorLabViewModel& colors() const { return *m_colors; }
 
     // Fonts: the font manager's own view model.
     FontLibraryViewModel& fonts() const { return *m_fonts; }
@@ -264,11 +242,6 @@ Q_SIGNALS:
     void lastMeasurementChanged();
     void newGuideAxisChanged();
     void newGuidePositionTextChanged();
-    void colorInspectionChanged();
-    void hexInputTextChanged();
-    void compareBackgroundHexChanged();
-    void customContrastReportChanged();
-    void newPaletteNameChanged();
     void allAssetsChanged();
     void availableAssetTagsChanged();
     void selectedAssetIDChanged();
@@ -292,24 +265,10 @@ private:
     void setIsRulerActive(bool value);
     void setIsGuideGridActive(bool value);
     void setLastMeasurement(const std::optional<PixelMeasurement>& value);
-    void setActiveColor(const DesignRGBColor& value);
-    void setColorInspection(const ColorInspectionResult& value);
-    void setCompareBackgroundHex(const QString& value);
-    void setCustomContrastReport(const WCAGContrastReport& value);
     void setIsImportingAssets(bool value);
     void setIsLoadingAssetCatalog(bool value);
     void setAssetCatalogItemsRead(int value);
     void setIsComputingSimilarity(bool value);
-
-    template <typename T, typename Signal>
-    void assign(T& member, const T& value, Signal signal)
-    {
-        if (member == value) {
-            return;
-        }
-        member = value;
-        Q_EMIT(this->*signal)();
-    }
 
     // Tells the observers of each part that changed; returns those parts.
     DesignConfigKeys assignConfig(const DesignAppConfig& config);
@@ -341,7 +300,6 @@ private:
     void logShortcutRoute();
     void checkDesktopKeybindings();
     void applyDesktopKeybindings(const QSet<QString>& installed);
-    void applyActiveColor(const DesignRGBColor& color);
 
     DesignStudioEnvironment m_environment;
     ZorvAppLogger* m_logger = nullptr;
@@ -351,6 +309,7 @@ private:
     std::unique_ptr<DesignBackgroundWork> m_background;
     std::unique_ptr<MockupStudioViewModel> m_mockups; // after the lanes they are lent
     std::unique_ptr<FontLibraryViewModel> m_fonts;
+    std::unique_ptr<ColorLabViewModel> m_colors;
     // Lower-cased search texts of m_assetSearchIndexFor, built off the UI thread for each new list;
     // until they arrive a search reads the items themselves.
     std::shared_ptr<const std::vector<QByteArray>> m_assetSearchIndex;
@@ -367,7 +326,6 @@ private:
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;
     std::optional<QString> m_toastActionTitle;
     std::function<void()> m_toastAction;
-    bool m_isPickingColor = false;
     ShortcutRoute m_shortcutRoute = ShortcutRoute::none;
     bool m_canAddDesktopKeybindings = false;
     bool m_isAddingDesktopKeybindings = false;
@@ -385,12 +343,6 @@ private:
     std::optional<PixelMeasurement> m_lastMeasurement;
     DesignGuideAxis m_newGuideAxis = DesignGuideAxis::horizontal;
     QString m_newGuidePositionText = QStringLiteral("240");
-    DesignRGBColor m_activeColor = DesignRGBColor::zorvCrimson;
-    ColorInspectionResult m_colorInspection;
-    QString m_hexInputText;
-    QString m_compareBackgroundHex = QStringLiteral("#1A0D18");
-    WCAGContrastReport m_customContrastReport;
-    QString m_newPaletteName;
     AssetList m_allAssets = std::make_shared<const std::vector<DesignAssetItem>>();
     std::optional<QUuid> m_selectedAssetID;
     QString m_assetSearchQuery;

@@ -1,13 +1,9 @@
-// The view model's overlay and colour actions: ruler and grid toggles, grid settings and guides,
-// the eyedropper, the active colour and its history, the contrast check and saved palettes.
+// The view model's overlay actions: ruler and grid toggles, grid settings and guides.
 
-#include "DesignBackgroundWork.h"
 #include "DesignStudioViewModel.h"
 
-#include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
-#include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QPointer>
 
@@ -15,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kPaletteColorCount = 6;
 
 // A guide position the settings file can hold and the toast can print: finite, not negative and
 // within the 64-bit integer range the whole-pixel text is made from.
@@ -189,177 +183,5 @@ void DesignStudioViewModel::clearCustomGuides()
                       }
                       restored.customGuides = std::move(guides);
                       guard->commitGrid(std::move(restored), DesignConfigCommit::immediate);
-                  });
-}
-
-void DesignStudioViewModel::pickScreenColor()
-{
-    // One pick at a time: a second request would freeze a screen that already shows the first.
-    if (m_isPickingColor) {
-        return;
-    }
-    m_isPickingColor = true;
-    m_logger->info(QStringLiteral("Launching native screen eyedropper"), QStringLiteral("color"));
-    const int area = ZorvUserDefaults::open()->value(samplerAreaKey, 1).toInt();
-    m_environment.colorSampler->setArea(area);
-    QPointer<DesignStudioViewModel> guard(this);
-    m_environment.colorSampler->pick([guard, area](const ScreenColorSampler::Outcome& outcome) {
-        if (!guard) {
-            return;
-        }
-        guard->m_isPickingColor = false;
-        if (outcome.area != area) {
-            // Remembered for the next pick; written off the UI thread.
-            guard->m_background->run([size = outcome.area](const std::atomic<bool>&) {
-                ZorvUserDefaults::open()->setValue(samplerAreaKey, size);
-            });
-        }
-        if (outcome.color) {
-            guard->selectColor(*outcome.color, true, true);
-            return;
-        }
-        if (outcome.failure == ScreenColorSampler::Failure::none) {
-            return;
-        }
-        const bool unavailable = outcome.failure == ScreenColorSampler::Failure::unavailable;
-        guard->m_logger->warn(unavailable ? QStringLiteral("No screen color picker is available")
-                                          : QStringLiteral("The desktop's color picker failed"),
-                              QStringLiteral("color"));
-        guard->showToast(unavailable ? guard->t(QStringLiteral("No screen color picker is available on this desktop"),
-                                                QStringLiteral("Bu masaüstünde ekrandan renk seçici yok"))
-                                     : guard->t(QStringLiteral("The desktop's color picker failed"),
-                                                QStringLiteral("Masaüstünün renk seçicisi başarısız oldu")),
-                         true);
-    });
-}
-
-void DesignStudioViewModel::applyActiveColor(const DesignRGBColor& color)
-{
-    setActiveColor(color);
-    setHexInputText(color.hexString());
-    setColorInspection(ColorAndGeometryEngine::inspect(color));
-    recomputeCustomContrast();
-}
-
-void DesignStudioViewModel::selectColor(const DesignRGBColor& color, bool recordInHistory, bool copyHex)
-{
-    applyActiveColor(color);
-    const QString hex = color.hexString();
-    if (recordInHistory) {
-        QStringList swatches = m_config.recentSwatches;
-        swatches.removeIf([&hex](const QString& entry) { return entry.compare(hex, Qt::CaseInsensitive) == 0; });
-        swatches.prepend(hex);
-        if (swatches.size() > DesignAppConfig::maxRecentSwatches) {
-            swatches.resize(DesignAppConfig::maxRecentSwatches);
-        }
-        DesignAppConfig next = m_config;
-        next.recentSwatches = swatches;
-        assignConfig(next);
-        saveConfig(DesignConfigCommit::immediate);
-    }
-    if (copyHex) {
-        m_environment.clipboard->setText(hex);
-        showToast(hex + QStringLiteral(" · ") + m_colorInspection.oklch.cssString());
-    }
-    publishLiveActivityTile();
-}
-
-void DesignStudioViewModel::selectSwatch(const QString& hex, bool recordInHistory, bool copyHex)
-{
-    selectColor(DesignRGBColor::fromHex(hex).value_or(DesignRGBColor::zorvCrimson), recordInHistory, copyHex);
-}
-
-void DesignStudioViewModel::applyHexInput()
-{
-    const std::optional<DesignRGBColor> color = DesignRGBColor::fromHex(m_hexInputText);
-    if (!color) {
-        showToast(t(QStringLiteral("Invalid HEX color (use #RRGGBB)"), QStringLiteral("Geçersiz HEX renk (#RRGGBB kullanın)")),
-                  true);
-        return;
-    }
-    selectColor(*color, true, false);
-}
-
-void DesignStudioViewModel::recomputeCustomContrast()
-{
-    const DesignRGBColor background = DesignRGBColor::fromHex(m_compareBackgroundHex).value_or(DesignRGBColor::black);
-    setCustomContrastReport(ColorAndGeometryEngine::wcagContrast(m_activeColor, background));
-}
-
-void DesignStudioViewModel::updateCompareBackground(const QString& hex)
-{
-    setCompareBackgroundHex(hex);
-    recomputeCustomContrast();
-}
-
-void DesignStudioViewModel::swapContrastColors()
-{
-    const std::optional<DesignRGBColor> background = DesignRGBColor::fromHex(m_compareBackgroundHex);
-    if (!background) {
-        return;
-    }
-    setCompareBackgroundHex(m_activeColor.hexString());
-    setActiveColor(*background);
-    setHexInputText(background->hexString());
-    setColorInspection(ColorAndGeometryEngine::inspect(*background));
-    recomputeCustomContrast();
-    publishLiveActivityTile();
-}
-
-void DesignStudioViewModel::saveRecentSwatchesAsPalette()
-{
-    QString name = m_newPaletteName.trimmed();
-    if (name.isEmpty()) {
-        name = t(QStringLiteral("Palette "), QStringLiteral("Palet ")) + QString::number(m_config.savedPalettes.size() + 1);
-    }
-    const QStringList colors = m_config.recentSwatches.mid(0, kPaletteColorCount);
-    if (colors.isEmpty()) {
-        return;
-    }
-    DesignAppConfig next = m_config;
-    next.savedPalettes.insert(next.savedPalettes.begin(),
-                              DesignPalette{QUuid::createUuid(), name, colors, QDateTime::currentDateTimeUtc()});
-    assignConfig(next);
-    setNewPaletteName(QString());
-    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-    const QString saved = t(QStringLiteral("Saved palette ") + quoted, quoted + QStringLiteral(" paleti kaydedildi"));
-    QPointer<DesignStudioViewModel> guard(this);
-    saveConfig(DesignConfigCommit::immediate, [guard, saved] {
-        if (guard) {
-            guard->showToast(saved);
-        }
-    });
-}
-
-void DesignStudioViewModel::deletePalette(const QUuid& id)
-{
-    DesignAppConfig next = m_config;
-    const auto at = std::find_if(next.savedPalettes.begin(), next.savedPalettes.end(),
-                                 [&id](const DesignPalette& palette) { return palette.id == id; });
-    if (at == next.savedPalettes.end()) {
-        return;
-    }
-    const DesignPalette removed = *at;
-    const std::size_t position = std::size_t(at - next.savedPalettes.begin());
-    next.savedPalettes.erase(at);
-    assignConfig(next);
-    saveConfig(DesignConfigCommit::immediate);
-    QPointer<DesignStudioViewModel> guard(this);
-    showUndoToast(t(QStringLiteral("Deleted palette %1").arg(removed.name), QStringLiteral("%1 paleti silindi").arg(removed.name)),
-                  [guard, removed, position] {
-                      if (!guard) {
-                          return;
-                      }
-                      DesignAppConfig restored = guard->m_config;
-                      if (std::any_of(restored.savedPalettes.begin(), restored.savedPalettes.end(),
-                                      [&](const DesignPalette& p) { return p.id == removed.id; })) {
-                          return;
-                      }
-                      // In its place again.
-                      restored.savedPalettes.insert(
-                          restored.savedPalettes.begin() + std::ptrdiff_t(std::min(position, restored.savedPalettes.size())),
-                          removed);
-                      guard->assignConfig(restored);
-                      guard->saveConfig(DesignConfigCommit::immediate);
                   });
 }

@@ -1,6 +1,7 @@
 // The three global shortcuts: registered with the desktop's back end, or, where the compositor
 // gives a plain client none, bound in the desktop's own shortcuts to the command line.
 
+#include "ColorLabViewModel.h"
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
 #include "DesignStudioViewModel.h"
@@ -27,7 +28,7 @@ const HotkeyRow hotkeyRows[] = {
      [](DesignStudioViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
      "Registered global hotkey ⌃⌥G (Screen Guides/Grid)"},
     {8, QLatin1Char('C'), "zorvdesign-color", "Pick Screen Color", "zorvdesign://color/pick",
-     [](DesignStudioViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
+     [](DesignStudioViewModel& vm) { vm.colors().pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
 };
 
 QList<DesignDesktopKeybindings::Binding> keybindings(const QList<DesignStudioViewModel::ShortcutCommand>& commands)

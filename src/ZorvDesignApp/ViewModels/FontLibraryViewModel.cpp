@@ -4,6 +4,7 @@
 
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
+#include "DesignProperty.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
@@ -16,16 +17,16 @@ FontLibraryViewModel::FontLibraryViewModel(Services services, QObject* parent)
 {
 }
 
-void FontLibraryViewModel::setAllFontFamilies(const std::vector<FontFamilyRecord>& value) { assign(m_allFontFamilies, value, &FontLibraryViewModel::allFontFamiliesChanged); }
-void FontLibraryViewModel::setIsLoadingFonts(bool value) { assign(m_isLoadingFonts, value, &FontLibraryViewModel::isLoadingFontsChanged); }
-void FontLibraryViewModel::setFontCategory(FontFilterCategory value) { assign(m_fontCategory, value, &FontLibraryViewModel::fontCategoryChanged); }
-void FontLibraryViewModel::setFontSearchQuery(const QString& value) { assign(m_fontSearchQuery, value, &FontLibraryViewModel::fontSearchQueryChanged); }
-void FontLibraryViewModel::setFontSampleText(const QString& value) { assign(m_fontSampleText, value, &FontLibraryViewModel::fontSampleTextChanged); }
-void FontLibraryViewModel::setSelectedFontFamilyName(const std::optional<QString>& value) { assign(m_selectedFontFamilyName, value, &FontLibraryViewModel::selectedFontFamilyNameChanged); }
-void FontLibraryViewModel::setCompareFontFamilyName(const std::optional<QString>& value) { assign(m_compareFontFamilyName, value, &FontLibraryViewModel::compareFontFamilyNameChanged); }
-void FontLibraryViewModel::setIsFontCompareMode(bool value) { assign(m_isFontCompareMode, value, &FontLibraryViewModel::isFontCompareModeChanged); }
-void FontLibraryViewModel::setSelectedFontCollectionID(const std::optional<QUuid>& value) { assign(m_selectedFontCollectionID, value, &FontLibraryViewModel::selectedFontCollectionIDChanged); }
-void FontLibraryViewModel::setNewFontCollectionName(const QString& value) { assign(m_newFontCollectionName, value, &FontLibraryViewModel::newFontCollectionNameChanged); }
+void FontLibraryViewModel::setAllFontFamilies(const std::vector<FontFamilyRecord>& value) { assignProperty(*this, m_allFontFamilies, value, &FontLibraryViewModel::allFontFamiliesChanged); }
+void FontLibraryViewModel::setIsLoadingFonts(bool value) { assignProperty(*this, m_isLoadingFonts, value, &FontLibraryViewModel::isLoadingFontsChanged); }
+void FontLibraryViewModel::setFontCategory(FontFilterCategory value) { assignProperty(*this, m_fontCategory, value, &FontLibraryViewModel::fontCategoryChanged); }
+void FontLibraryViewModel::setFontSearchQuery(const QString& value) { assignProperty(*this, m_fontSearchQuery, value, &FontLibraryViewModel::fontSearchQueryChanged); }
+void FontLibraryViewModel::setFontSampleText(const QString& value) { assignProperty(*this, m_fontSampleText, value, &FontLibraryViewModel::fontSampleTextChanged); }
+void FontLibraryViewModel::setSelectedFontFamilyName(const std::optional<QString>& value) { assignProperty(*this, m_selectedFontFamilyName, value, &FontLibraryViewModel::selectedFontFamilyNameChanged); }
+void FontLibraryViewModel::setCompareFontFamilyName(const std::optional<QString>& value) { assignProperty(*this, m_compareFontFamilyName, value, &FontLibraryViewModel::compareFontFamilyNameChanged); }
+void FontLibraryViewModel::setIsFontCompareMode(bool value) { assignProperty(*this, m_isFontCompareMode, value, &FontLibraryViewModel::isFontCompareModeChanged); }
+void FontLibraryViewModel::setSelectedFontCollectionID(const std::optional<QUuid>& value) { assignProperty(*this, m_selectedFontCollectionID, value, &FontLibraryViewModel::selectedFontCollectionIDChanged); }
+void FontLibraryViewModel::setNewFontCollectionName(const QString& value) { assignProperty(*this, m_newFontCollectionName, value, &FontLibraryViewModel::newFontCollectionNameChanged); }
 
 void FontLibraryViewModel::ensureFontsLoaded()
 {

@@ -91,15 +91,6 @@ Q_SIGNALS:
     void languageChanged();
 
 private:
-    template <typename T, typename Signal>
-    void assign(T& member, const T& value, Signal signal)
-    {
-        if (member == value) {
-            return;
-        }
-        member = value;
-        Q_EMIT(this->*signal)();
-    }
     void setAllFontFamilies(const std::vector<FontFamilyRecord>& value);
     void setIsLoadingFonts(bool value);
 

@@ -1,6 +1,7 @@
 #include "AssetInspectorPanel.h"
 
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
@@ -267,7 +268,7 @@ void AssetInspectorPanel::rebuildPalette()
         swatch->setAutoRaise(true);
         swatch->setToolTip(hex);
         swatch->setCursor(Qt::PointingHandCursor);
-        connect(swatch, &QToolButton::clicked, this, [this, hex] { m_viewModel.selectSwatch(hex, true, true); });
+        connect(swatch, &QToolButton::clicked, this, [this, hex] { m_viewModel.colors().selectSwatch(hex, true, true); });
         m_paletteFlow->addWidget(swatch);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "ContrastLabPanel.h"
 #include "SwatchPalettePanel.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -23,7 +23,7 @@ constexpr int kOKLCHRow = 4;
 
 } // namespace
 
-ColorStudioCard::ColorStudioCard(DesignStudioViewModel& viewModel, QWidget* parent)
+ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
     : ZorvGlassCard(16, 16, parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("ColorStudioCard"));
@@ -107,8 +107,8 @@ ColorStudioCard::ColorStudioCard(DesignStudioViewModel& viewModel, QWidget* pare
     column->addWidget(zorvDivider(this));
     column->addWidget(new SwatchPalettePanel(viewModel, this));
 
-    for (auto signal : {&DesignStudioViewModel::colorInspectionChanged, &DesignStudioViewModel::hexInputTextChanged,
-                        &DesignStudioViewModel::languageChanged}) {
+    for (auto signal : {&ColorLabViewModel::colorInspectionChanged, &ColorLabViewModel::hexInputTextChanged,
+                        &ColorLabViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &ColorStudioCard::refresh);
     }
     refresh();
@@ -116,7 +116,7 @@ ColorStudioCard::ColorStudioCard(DesignStudioViewModel& viewModel, QWidget* pare
 
 void ColorStudioCard::refresh()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const ColorLabViewModel& vm = m_viewModel;
     const ColorInspectionResult& inspection = vm.colorInspection();
     m_header->setTitle(vm.t(QStringLiteral("Eyedropper Color Studio · OKLCH & WCAG 2.1"),
                             QStringLiteral("Damlalık Renk Stüdyosu · OKLCH & WCAG 2.1")));

@@ -5,7 +5,7 @@
 
 #include "ZorvKit/Design/ZorvGlassCard.h"
 
-class DesignStudioViewModel;
+class ColorLabViewModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class ColorStudioCard : public ZorvGlassCard
 {
     Q_OBJECT
 public:
-    explicit ColorStudioCard(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent = nullptr);
 
     QLineEdit* hexField() const { return m_hexField; }
     QLabel* swatchLabel() const { return m_swatchHex; }
@@ -24,7 +24,7 @@ public:
 private:
     void refresh();
 
-    DesignStudioViewModel& m_viewModel;
+    ColorLabViewModel& m_viewModel;
     ZorvCardHeader* m_header = nullptr;
     QLineEdit* m_hexField = nullptr;
     QPushButton* m_apply = nullptr;

@@ -1,6 +1,6 @@
 #include "ContrastLabPanel.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignCore/Engine/APCAContrast.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -17,7 +17,7 @@ namespace {
 const char* const kBadgeNames[4] = {"AA Normal", "AA Large", "AAA Normal", "AAA Large"};
 } // namespace
 
-ContrastLabPanel::ContrastLabPanel(DesignStudioViewModel& viewModel, QWidget* parent)
+ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("ContrastLabPanel"));
@@ -103,8 +103,8 @@ ContrastLabPanel::ContrastLabPanel(DesignStudioViewModel& viewModel, QWidget* pa
     m_versus->setObjectName(QStringLiteral("versusLine"));
     column->addWidget(m_versus);
 
-    for (auto signal : {&DesignStudioViewModel::customContrastReportChanged, &DesignStudioViewModel::compareBackgroundHexChanged,
-                        &DesignStudioViewModel::colorInspectionChanged, &DesignStudioViewModel::languageChanged}) {
+    for (auto signal : {&ColorLabViewModel::customContrastReportChanged, &ColorLabViewModel::compareBackgroundHexChanged,
+                        &ColorLabViewModel::colorInspectionChanged, &ColorLabViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &ContrastLabPanel::refresh);
     }
     refresh();
@@ -112,7 +112,7 @@ ContrastLabPanel::ContrastLabPanel(DesignStudioViewModel& viewModel, QWidget* pa
 
 void ContrastLabPanel::refresh()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const ColorLabViewModel& vm = m_viewModel;
     m_title->setText(vm.t(QStringLiteral("WCAG 2.1 Contrast Lab"), QStringLiteral("WCAG 2.1 Kontrast Testi")));
     m_bgLabel->setText(vm.t(QStringLiteral("BG:"), QStringLiteral("Arka Plan:")));
     if (!m_background->hasFocus() && m_background->text() != vm.compareBackgroundHex()) {

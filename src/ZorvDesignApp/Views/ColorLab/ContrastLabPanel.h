@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class DesignStudioViewModel;
+class ColorLabViewModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +14,7 @@ class ContrastLabPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ContrastLabPanel(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent = nullptr);
 
     QLineEdit* backgroundField() const { return m_background; }
     QLabel* ratioLabel() const { return m_ratio; }
@@ -25,7 +25,7 @@ public:
 private:
     void refresh();
 
-    DesignStudioViewModel& m_viewModel;
+    ColorLabViewModel& m_viewModel;
     QLabel* m_title = nullptr;
     QLabel* m_bgLabel = nullptr;
     QLineEdit* m_background = nullptr;

@@ -3,6 +3,7 @@
 #include "ColorStudioCard.h"
 #include "GuideGridCard.h"
 #include "LaserRulerCard.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ ScreenColorLabTabView::ScreenColorLabTabView(DesignStudioViewModel& viewModel, Q
     left->addWidget(m_grid);
     left->addStretch(1);
     auto* right = new QVBoxLayout();
-    m_color = new ColorStudioCard(viewModel, content);
+    m_color = new ColorStudioCard(viewModel.colors(), content);
     right->addWidget(m_color);
     right->addStretch(1);
     columns->addLayout(left, 5);

@@ -1,6 +1,6 @@
 #include "SwatchPalettePanel.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -37,7 +37,7 @@ void clearRows(QLayout* layout)
 // A row shows this many colour dots; an imported palette may hold thousands.
 constexpr int shownDots = 12;
 
-QString formatTitle(const DesignStudioViewModel& vm, PaletteFileFormat format)
+QString formatTitle(const ColorLabViewModel& vm, PaletteFileFormat format)
 {
     const QString suffix = QStringLiteral(" (.%1)").arg(PaletteFileFormatCases::fileSuffix(format));
     switch (format) {
@@ -57,7 +57,7 @@ QString formatTitle(const DesignStudioViewModel& vm, PaletteFileFormat format)
     return {};
 }
 
-void retitleExportButton(const DesignStudioViewModel& vm, QPushButton* button)
+void retitleExportButton(const ColorLabViewModel& vm, QPushButton* button)
 {
     button->setText(vm.t(QStringLiteral("Export…"), QStringLiteral("Dışa Aktar…")));
     const QList<QAction*> actions = button->menu()->actions();
@@ -67,7 +67,7 @@ void retitleExportButton(const DesignStudioViewModel& vm, QPushButton* button)
 }
 
 // "Export…" with one entry per file format; the colours are read when an entry is chosen.
-QPushButton* exportButton(DesignStudioViewModel& vm, QWidget* parent, const QString& objectName,
+QPushButton* exportButton(ColorLabViewModel& vm, QWidget* parent, const QString& objectName,
                           std::function<std::pair<QString, QStringList>()> palette)
 {
     auto* button = new QPushButton(parent);
@@ -98,7 +98,7 @@ QString SwatchPalettePanel::cssVariables(const DesignPalette& palette)
     return QStringLiteral(":root {\n") + lines.join(QLatin1Char('\n')) + QStringLiteral("\n}");
 }
 
-SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget* parent)
+SwatchPalettePanel::SwatchPalettePanel(ColorLabViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("SwatchPalettePanel"));
@@ -110,7 +110,7 @@ SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget
     swatchHeading->addWidget(m_swatchTitle, 1);
     m_exportSwatches = exportButton(m_viewModel, this, QStringLiteral("exportSwatches"), [this] {
         return std::pair{m_viewModel.t(QStringLiteral("Recent Swatches"), QStringLiteral("Son Seçilen Renkler")),
-                         m_viewModel.config().recentSwatches};
+                         m_viewModel.recentSwatches()};
     });
     swatchHeading->addWidget(m_exportSwatches);
     column->addLayout(swatchHeading);
@@ -149,8 +149,8 @@ SwatchPalettePanel::SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget
     m_paletteRows->setSpacing(6);
     column->addWidget(m_paletteList);
 
-    for (auto signal : {&DesignStudioViewModel::recentSwatchesChanged, &DesignStudioViewModel::savedPalettesChanged,
-                        &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::newPaletteNameChanged}) {
+    for (auto signal : {&ColorLabViewModel::recentSwatchesChanged, &ColorLabViewModel::savedPalettesChanged,
+                        &ColorLabViewModel::languageChanged, &ColorLabViewModel::newPaletteNameChanged}) {
         connect(&viewModel, signal, this, &SwatchPalettePanel::refresh);
     }
     refresh();
@@ -166,7 +166,7 @@ QList<QPushButton*> SwatchPalettePanel::swatchButtons() const
 
 void SwatchPalettePanel::refresh()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const ColorLabViewModel& vm = m_viewModel;
     m_swatchTitle->setText(vm.t(QStringLiteral("Recent Swatches"), QStringLiteral("Son Seçilen Renkler")));
     m_name->setPlaceholderText(vm.t(QStringLiteral("New palette name..."), QStringLiteral("Yeni palet adı...")));
     if (m_name->text() != vm.newPaletteName()) {
@@ -181,7 +181,7 @@ void SwatchPalettePanel::refresh()
     }
     m_shownLanguage = vm.language();
     retitleExportButton(vm, m_exportSwatches);
-    m_exportSwatches->setVisible(!vm.config().recentSwatches.isEmpty());
+    m_exportSwatches->setVisible(!vm.recentSwatches().isEmpty());
     rebuildSwatches();
     rebuildPalettes();
     m_builtOnce = true;
@@ -189,7 +189,7 @@ void SwatchPalettePanel::refresh()
 
 void SwatchPalettePanel::rebuildSwatches()
 {
-    const QStringList& swatches = m_viewModel.config().recentSwatches;
+    const QStringList& swatches = m_viewModel.recentSwatches();
     if (m_builtOnce && swatches == m_shownSwatches) {
         return;
     }
@@ -212,7 +212,7 @@ void SwatchPalettePanel::rebuildSwatches()
 
 void SwatchPalettePanel::rebuildPalettes()
 {
-    const std::vector<DesignPalette>& palettes = m_viewModel.config().savedPalettes;
+    const std::vector<DesignPalette>& palettes = m_viewModel.savedPalettes();
     if (m_builtOnce && palettes == m_shownPalettes) {
         return;
     }
@@ -252,7 +252,7 @@ void SwatchPalettePanel::rebuildPalettes()
         const QUuid paletteID = palette.id;
         cells->addWidget(exportButton(m_viewModel, row, QStringLiteral("exportPalette"), [this, paletteID] {
             // The palette as saved when the format is chosen.
-            for (const DesignPalette& saved : m_viewModel.config().savedPalettes) {
+            for (const DesignPalette& saved : m_viewModel.savedPalettes()) {
                 if (saved.id == paletteID) {
                     return std::pair{saved.name, saved.hexColors};
                 }

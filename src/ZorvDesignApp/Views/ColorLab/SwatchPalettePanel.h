@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-class DesignStudioViewModel;
+class ColorLabViewModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +20,7 @@ class SwatchPalettePanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SwatchPalettePanel(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit SwatchPalettePanel(ColorLabViewModel& viewModel, QWidget* parent = nullptr);
 
     // ":root {\n  --color-1: #FF6B9D;\n…\n}"
     static QString cssVariables(const DesignPalette& palette);
@@ -36,7 +36,7 @@ private:
     void rebuildSwatches();
     void rebuildPalettes();
 
-    DesignStudioViewModel& m_viewModel;
+    ColorLabViewModel& m_viewModel;
     QLabel* m_swatchTitle = nullptr;
     QPushButton* m_exportSwatches = nullptr;
     QPushButton* m_import = nullptr;

@@ -1,5 +1,6 @@
 #include "MenuBarDesignPopoverView.h"
 
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
@@ -97,7 +98,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
             [this] { runAfterDismiss([vm = &m_viewModel] { vm->toggleLaserRuler(std::nullopt); }); });
     connect(m_gridButton, &QPushButton::clicked, this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
     connect(m_pickButton, &QPushButton::clicked, this,
-            [this] { runAfterDismiss([vm = &m_viewModel] { vm->pickScreenColor(); }); });
+            [this] { runAfterDismiss([colors = &m_viewModel.colors()] { colors->pickScreenColor(); }); });
 
     // 3. Active colour.
     auto* colorRow = new QHBoxLayout();
@@ -125,7 +126,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_copyHex->setIconSize(QSize(13, 13));
     zorvSetButtonLook(m_copyHex, ZorvButtonLook::glass);
     connect(m_copyHex, &QPushButton::clicked, this,
-            [this] { m_viewModel.copyToClipboard(m_viewModel.colorInspection().hex); });
+            [this] { m_viewModel.copyToClipboard(m_viewModel.colors().colorInspection().hex); });
     colorRow->addWidget(m_copyHex);
     column->addLayout(colorRow);
 
@@ -159,10 +160,11 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     column->addLayout(buttons);
 
     for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
-                        &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::colorInspectionChanged,
-                        &DesignStudioViewModel::gridConfigChanged, &DesignStudioViewModel::recentSwatchesChanged}) {
+                        &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::gridConfigChanged,
+                        &DesignStudioViewModel::recentSwatchesChanged}) {
         connect(&viewModel, signal, this, &MenuBarDesignPopoverView::refresh);
     }
+    connect(&viewModel.colors(), &ColorLabViewModel::colorInspectionChanged, this, &MenuBarDesignPopoverView::refresh);
     refresh();
 }
 
@@ -212,9 +214,9 @@ void MenuBarDesignPopoverView::refresh()
     zorvSetGlassButtonActive(m_rulerButton, vm.isRulerActive());
     zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
 
-    m_swatch->setColor(vm.activeColor().qColor());
-    m_hex->setText(vm.colorInspection().hex);
-    m_oklch->setText(vm.colorInspection().oklch.cssString());
+    m_swatch->setColor(vm.colors().activeColor().qColor());
+    m_hex->setText(vm.colors().colorInspection().hex);
+    m_oklch->setText(vm.colors().colorInspection().oklch.cssString());
     m_copyHex->setText(vm.t(QStringLiteral("Copy HEX"), QStringLiteral("HEX Kopyala")));
     m_swatchCaption->setText(
         vm.t(QStringLiteral("Recent Swatches (click to copy)"), QStringLiteral("Son Renkler (kopyalamak için tıkla)")));
@@ -246,7 +248,7 @@ void MenuBarDesignPopoverView::rebuildSwatches()
         connect(chip, &QPushButton::clicked, this, [this, index] {
             const QString hex = m_viewModel.config().recentSwatches.value(index);
             // The history order stays as it is.
-            m_viewModel.selectSwatch(hex, false, true);
+            m_viewModel.colors().selectSwatch(hex, false, true);
         });
         m_chipRow->insertWidget(int(m_chips.size()), chip);
         m_chips.append(chip);

@@ -1,5 +1,6 @@
 #include "StudioHeaderBar.h"
 
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/Views/Settings/DesignReleaseRecords.h"
 #include "ZorvDesignApp/Views/Studio/StudioTabs.h"
@@ -98,7 +99,7 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     m_eyedropperButton->setIcon(ZorvSymbols::icon(QStringLiteral("eyedropper"), ZorvGlassTokens::textPrimary(), 15));
     m_eyedropperButton->setIconSize(QSize(15, 15));
     zorvSetButtonLook(m_eyedropperButton, ZorvButtonLook::glass);
-    connect(m_eyedropperButton, &QToolButton::clicked, this, [this] { m_viewModel.pickScreenColor(); });
+    connect(m_eyedropperButton, &QToolButton::clicked, this, [this] { m_viewModel.colors().pickScreenColor(); });
     m_gridButton = new QToolButton(this);
     m_gridButton->setObjectName(QStringLiteral("gridTool"));
     m_gridButton->setIcon(ZorvSymbols::icon(QStringLiteral("grid"), ZorvGlassTokens::textPrimary(), 15));

@@ -1,8 +1,10 @@
 // Saved palettes to and from the files other design tools use.
 
-#include "DesignStudioViewModel.h"
+#include "ColorLabViewModel.h"
+
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
+#include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
@@ -37,42 +39,43 @@ QString quoted(const QString& text)
 
 } // namespace
 
-void DesignStudioViewModel::exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format)
+void ColorLabViewModel::exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format)
 {
     if (hexColors.isEmpty()) {
         return;
     }
-    QPointer<DesignStudioViewModel> guard(this);
-    m_environment.fileDialogs->saveFile(
+    QPointer<ColorLabViewModel> guard(this);
+    m_services.fileDialogs.saveFile(
         t(QStringLiteral("Export Palette"), QStringLiteral("Paleti Dışa Aktar")),
         PaletteFileFormatCases::nameFilter(format), proposedFileName(name, format),
         [guard, name, hexColors, format](const QString& path) {
             if (!guard || path.isEmpty()) {
                 return;
             }
-            guard->m_background->run([guard, name, hexColors, format, path](const std::atomic<bool>&) {
+            guard->m_services.background.run([guard, name, hexColors, format, path](const std::atomic<bool>&) {
                 const QByteArray data = PaletteFiles::exportPalette(name, hexColors, format);
                 const ZorvExpected<void, ZorvFileError> written = ZorvBoundedFile::write(path, data);
-                applyOnMainThread(guard, [path, written](DesignStudioViewModel& vm) {
+                applyOnMainThread(guard, [path, written](ColorLabViewModel& vm) {
                     const QString file = QFileInfo(path).fileName();
                     if (!written) {
-                        vm.showToast(vm.t(QStringLiteral("Could not export: "), QStringLiteral("Dışa aktarılamadı: ")) +
-                                         written.error().message,
-                                     true);
+                        vm.m_services.toast(vm.t(QStringLiteral("Could not export: "), QStringLiteral("Dışa aktarılamadı: "))
+                                                + written.error().message,
+                                            true);
                         return;
                     }
-                    vm.m_logger->info(QStringLiteral("Exported palette to %1").arg(file), QStringLiteral("color"));
-                    vm.showToast(vm.t(QStringLiteral("Exported ") + quoted(file),
-                                      quoted(file) + QStringLiteral(" dışa aktarıldı")));
+                    vm.m_services.logger.info(QStringLiteral("Exported palette to %1").arg(file), QStringLiteral("color"));
+                    vm.m_services.toast(vm.t(QStringLiteral("Exported ") + quoted(file),
+                                             quoted(file) + QStringLiteral(" dışa aktarıldı")),
+                                        false);
                 });
             });
         });
 }
 
-void DesignStudioViewModel::importPaletteFile()
+void ColorLabViewModel::importPaletteFile()
 {
-    QPointer<DesignStudioViewModel> guard(this);
-    m_environment.fileDialogs->openFile(
+    QPointer<ColorLabViewModel> guard(this);
+    m_services.fileDialogs.openFile(
         t(QStringLiteral("Import Palette"), QStringLiteral("Palet İçe Aktar")),
         {t(QStringLiteral("Palettes (*.gpl *.ase *.json)"), QStringLiteral("Paletler (*.gpl *.ase *.json)")),
          t(QStringLiteral("All files (*)"), QStringLiteral("Tüm dosyalar (*)"))},
@@ -83,10 +86,10 @@ void DesignStudioViewModel::importPaletteFile()
         });
 }
 
-void DesignStudioViewModel::importPaletteFile(const QString& path)
+void ColorLabViewModel::importPaletteFile(const QString& path)
 {
-    QPointer<DesignStudioViewModel> guard(this);
-    m_background->run([guard, path](const std::atomic<bool>&) {
+    QPointer<ColorLabViewModel> guard(this);
+    m_services.background.run([guard, path](const std::atomic<bool>&) {
         const QFileInfo info(path);
         std::optional<ImportedPalette> palette;
         QString error;
@@ -97,25 +100,24 @@ void DesignStudioViewModel::importPaletteFile(const QString& path)
         } else {
             palette = std::move(imported).value();
         }
-        applyOnMainThread(guard, [palette, error](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [palette, error](ColorLabViewModel& vm) {
             if (!palette) {
-                vm.showToast(vm.t(QStringLiteral("Could not import "), QStringLiteral("İçe aktarılamadı: ")) + error, true);
+                vm.m_services.toast(vm.t(QStringLiteral("Could not import "), QStringLiteral("İçe aktarılamadı: ")) + error, true);
                 return;
             }
             // Into the configuration as it is now, which may have changed while the file was read.
-            DesignAppConfig next = vm.m_config;
+            DesignAppConfig next = vm.m_services.config();
             next.savedPalettes.insert(next.savedPalettes.begin(), DesignPalette{QUuid::createUuid(), palette->name,
                                                                                 palette->hexColors,
                                                                                 QDateTime::currentDateTimeUtc()});
-            vm.assignConfig(next);
-            vm.m_logger->info(QStringLiteral("Imported palette with %1 colors").arg(palette->hexColors.size()),
-                              QStringLiteral("color"));
+            vm.m_services.logger.info(QStringLiteral("Imported palette with %1 colors").arg(palette->hexColors.size()),
+                                      QStringLiteral("color"));
             const QString imported = vm.t(QStringLiteral("Imported palette ") + quoted(palette->name),
                                           quoted(palette->name) + QStringLiteral(" paleti içe aktarıldı"));
-            QPointer<DesignStudioViewModel> saved(&vm);
-            vm.saveConfig(DesignConfigCommit::immediate, [saved, imported] {
+            QPointer<ColorLabViewModel> saved(&vm);
+            vm.m_services.commitConfig(next, [saved, imported] {
                 if (saved) {
-                    saved->showToast(imported);
+                    saved->m_services.toast(imported, false);
                 }
             });
         });

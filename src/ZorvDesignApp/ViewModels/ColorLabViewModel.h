@@ -1,0 +1,116 @@
+#pragma once
+
+// The colour lab's state and work: the active colour and its inspection, the HEX field, the
+// eyedropper, the contrast check, the recent swatches and the saved palettes with their files. The
+// studio's view model owns it and lends it the shell (texts, toasts, clipboard) and the
+// configuration, where swatches and palettes are kept.
+
+#include "ZorvDesignCore/Engine/ColorRecords.h"
+#include "ZorvDesignCore/Models/DesignConfig.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class DesignBackgroundWork;
+class DesignFileDialogs;
+class ScreenColorSampler;
+class ZorvAppLogger;
+enum class PaletteFileFormat;
+
+class ColorLabViewModel : public QObject
+{
+    Q_OBJECT
+public:
+    // The eyedropper's averaging square, as the user last set it.
+    static inline const QString samplerAreaKey = QStringLiteral("com.corvane.zorvdesign.samplerAreaPixels");
+    // How many of the recent swatches a new palette takes.
+    static constexpr int paletteColorCount = 6;
+
+    struct Services
+    {
+        DesignBackgroundWork& background;
+        ZorvAppLogger& logger;
+        DesignFileDialogs& fileDialogs;
+        ScreenColorSampler& sampler;
+        std::function<QString(const QString& en, const QString& tr)> text;
+        std::function<ZorvLanguage()> language;
+        std::function<void(const QString& text, const std::optional<QString>& toast)> copy;
+        std::function<void(const QString& message, bool isError)> toast;
+        std::function<void(const QString& message, std::function<void()> undo)> undoToast;
+        std::function<const DesignAppConfig&()> config;
+        // Takes the next configuration and writes it; `onSaved` runs once it is on disk.
+        std::function<void(const DesignAppConfig& next, std::function<void()> onSaved)> commitConfig;
+        // The active colour changed (the live tile shows it).
+        std::function<void()> activeColorChanged;
+    };
+
+    // The active colour starts as the newest recent swatch.
+    explicit ColorLabViewModel(Services services, QObject* parent = nullptr);
+
+    const DesignRGBColor& activeColor() const { return m_activeColor; }
+    const ColorInspectionResult& colorInspection() const { return m_colorInspection; }
+    const QString& hexInputText() const { return m_hexInputText; }
+    const QString& compareBackgroundHex() const { return m_compareBackgroundHex; }
+    const WCAGContrastReport& customContrastReport() const { return m_customContrastReport; }
+    const QString& newPaletteName() const { return m_newPaletteName; }
+    const QStringList& recentSwatches() const { return m_services.config().recentSwatches; }
+    const std::vector<DesignPalette>& savedPalettes() const { return m_services.config().savedPalettes; }
+    QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
+    ZorvLanguage language() const { return m_services.language(); }
+
+    void setHexInputText(const QString& value);
+    void setNewPaletteName(const QString& value);
+
+    // One pick at a time; the colour picked is selected, recorded and copied.
+    void pickScreenColor();
+    void selectColor(const DesignRGBColor& color, bool recordInHistory, bool copyHex);
+    // A swatch or history chip: its colour, or the fallback it is drawn in when it does not parse.
+    void selectSwatch(const QString& hex, bool recordInHistory, bool copyHex);
+    void applyHexInput();
+    void updateCompareBackground(const QString& hex);
+    void swapContrastColors();
+    void saveRecentSwatchesAsPalette();
+    // Instant; the toast offers Undo.
+    void deletePalette(const QUuid& id);
+    // Palette files: a save or open panel, then the file work off the UI thread; a toast tells
+    // how it went. An imported palette is saved first in the list.
+    void exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
+    void importPaletteFile();
+    void importPaletteFile(const QString& path);
+    void copyToClipboard(const QString& text, const std::optional<QString>& toast = std::nullopt)
+    {
+        m_services.copy(text, toast);
+    }
+
+Q_SIGNALS:
+    void colorInspectionChanged();
+    void hexInputTextChanged();
+    void compareBackgroundHexChanged();
+    void customContrastReportChanged();
+    void newPaletteNameChanged();
+    // Passed on from the studio: the configuration's parts this lab shows, and the language.
+    void recentSwatchesChanged();
+    void savedPalettesChanged();
+    void languageChanged();
+
+private:
+    void applyActiveColor(const DesignRGBColor& color);
+    void recomputeCustomContrast();
+    void setColorInspection(const ColorInspectionResult& value);
+    void setCompareBackgroundHex(const QString& value);
+    void setCustomContrastReport(const WCAGContrastReport& value);
+
+    Services m_services;
+    bool m_isPickingColor = false;
+    DesignRGBColor m_activeColor = DesignRGBColor::zorvCrimson;
+    ColorInspectionResult m_colorInspection;
+    QString m_hexInputText;
+    QString m_compareBackgroundHex = QStringLiteral("#1A0D18");
+    WCAGContrastReport m_customContrastReport;
+    QString m_newPaletteName;
+};
