@@ -4,6 +4,7 @@
 // a desktop with no picker says so instead of doing nothing.
 
 #include "ZorvDesignApp/Overlays/PortalScreenColorSampler.h"
+#include "support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -19,17 +20,6 @@ namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-
-template<typename Predicate>
-bool pumpUntil(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
 
 // Settles messages already on the bus, so "nothing happened" is a fair observation.
 void settle()

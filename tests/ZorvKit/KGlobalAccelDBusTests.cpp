@@ -4,6 +4,7 @@
 // action released while a retry waits is never registered.
 
 #include "ZorvKit/System/KGlobalAccelHotkeyBackend.h"
+#include "support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -11,7 +12,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
-#include <QElapsedTimer>
 #include <QKeySequence>
 
 #include <gtest/gtest.h>
@@ -20,17 +20,6 @@ namespace {
 
 constexpr ZorvHotkeyDescriptor ruler{15, 0x1800}; // control + option + R
 const QString busName = QStringLiteral("fake-kglobalaccel");
-
-template<typename Predicate>
-bool pumpUntil(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
 
 void settle(int milliseconds)
 {
