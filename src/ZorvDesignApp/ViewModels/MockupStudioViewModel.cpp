@@ -6,6 +6,7 @@
 
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
+#include "DesignProperty.h"
 #include "ZorvDesignApp/Platform/DesignClipboard.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignApp/Platform/DesignTimerSource.h"
@@ -45,37 +46,10 @@ MockupStudioViewModel::MockupStudioViewModel(Services services, QObject* parent)
 
 MockupStudioViewModel::~MockupStudioViewModel() = default;
 
-void MockupStudioViewModel::setConfig(const MockupRenderConfig& value)
-{
-    if (m_config != value) {
-        m_config = value;
-        Q_EMIT configChanged();
-    }
-}
-
-void MockupStudioViewModel::setSourceFileName(const std::optional<QString>& value)
-{
-    if (m_sourceFileName != value) {
-        m_sourceFileName = value;
-        Q_EMIT sourceFileNameChanged();
-    }
-}
-
-void MockupStudioViewModel::setPreviewImage(const std::optional<QImage>& value)
-{
-    if (m_previewImage != value) {
-        m_previewImage = value;
-        Q_EMIT previewImageChanged();
-    }
-}
-
-void MockupStudioViewModel::setIsRendering(bool value)
-{
-    if (m_isRendering != value) {
-        m_isRendering = value;
-        Q_EMIT isRenderingChanged();
-    }
-}
+void MockupStudioViewModel::setConfig(const MockupRenderConfig& value) { assignProperty(*this, m_config, value, &MockupStudioViewModel::configChanged); }
+void MockupStudioViewModel::setSourceFileName(const std::optional<QString>& value) { assignProperty(*this, m_sourceFileName, value, &MockupStudioViewModel::sourceFileNameChanged); }
+void MockupStudioViewModel::setPreviewImage(const std::optional<QImage>& value) { assignProperty(*this, m_previewImage, value, &MockupStudioViewModel::previewImageChanged); }
+void MockupStudioViewModel::setIsRendering(bool value) { assignProperty(*this, m_isRendering, value, &MockupStudioViewModel::isRenderingChanged); }
 
 void MockupStudioViewModel::cancelPendingRender()
 {
