@@ -334,6 +334,7 @@ TEST_F(AssetCatalogFile, AFolderImportSavesItsProgress)
     }
     AssetLibraryEngine library(folder());
     library.setFolderProgressSaveInterval(0);
+    library.setImportBatchSize(4);
     std::vector<int> onDisk;
     std::vector<int> reported;
     const auto imported = library.importFolder(QDir(dir.path()).filePath(QStringLiteral("files/batch")), true, {}, false,
@@ -361,6 +362,7 @@ TEST_F(AssetCatalogFile, AMultiFileImportSavesItsProgress)
     files.insert(7, QDir(dir.path()).filePath(QStringLiteral("files/drop/missing.svg")));
     AssetLibraryEngine library(folder());
     library.setFolderProgressSaveInterval(0);
+    library.setImportBatchSize(4);
     std::vector<int> onDisk; // seen before each batch is probed
     const auto imported = library.importFiles(files, {}, false, [&] {
         onDisk.push_back(int(AssetLibraryEngine(folder()).allAssets().size()));

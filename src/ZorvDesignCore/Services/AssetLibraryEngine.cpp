@@ -299,6 +299,7 @@ AssetLibraryEngine::AssetLibraryEngine(const std::optional<QString>& directory, 
       m_items(std::make_shared<const std::vector<DesignAssetItem>>()),
       m_journal(std::make_unique<AssetCatalogJournal::Contents>())
 {
+    m_importBatch = std::max(2, QThread::idealThreadCount());
     if (when == AssetCatalogLoad::now) {
         load();
     }
@@ -945,7 +946,7 @@ AssetLibraryEngine::importFiles(const QStringList& paths, const QStringList& tag
         pendingAt.clear();
         return std::nullopt;
     };
-    const qsizetype batch = std::max(2, QThread::idealThreadCount()) * 2;
+    const qsizetype batch = qsizetype(m_importBatch) * 2;
     QElapsedTimer sinceSave;
     sinceSave.start();
     for (qsizetype from = 0; from < paths.size() && !(stopRequested && stopRequested()); from += batch) {
@@ -984,7 +985,7 @@ AssetLibraryEngine::importFolder(const QString& path, bool recursive, const QStr
     const QStringList folderTags = tags + QStringList{QFileInfo(QDir::cleanPath(path)).fileName()};
     // Probed a few at a time in walk order, so storing gives the result of a sequential import
     // and a progress save can happen between two batches.
-    const qsizetype batch = std::max(2, QThread::idealThreadCount());
+    const qsizetype batch = m_importBatch;
     std::vector<DesignAssetItem> imported;
     std::vector<Prepared> pending;
     QElapsedTimer sinceSave;
@@ -1085,7 +1086,7 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
         pending.clear();
         return std::nullopt;
     };
-    const qsizetype batch = std::max(2, QThread::idealThreadCount());
+    const qsizetype batch = m_importBatch;
     QElapsedTimer sinceSave;
     sinceSave.start();
     qsizetype done = 0;

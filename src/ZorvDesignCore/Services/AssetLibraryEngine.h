@@ -89,6 +89,9 @@ public:
     // Items read so far by a load under way (or by the last one), for a progress display.
     int itemsRead() const { return m_itemsRead.load(std::memory_order_relaxed); }
     void setFolderProgressSaveInterval(int milliseconds) { m_folderProgressSaveMilliseconds = milliseconds; }
+    // Files probed together between two progress saves (a drop takes twice as many). By default
+    // one per core, so tests that count saves set it and do not depend on the machine.
+    void setImportBatchSize(int files) { m_importBatch = std::max(1, files); }
     // How many records the journal takes before a change folds it (tests fold often).
     void setJournalFoldRecords(int records) { m_journalFoldRecords = records; }
     // Imports store their preview in the desktop's shared thumbnail cache. Set before any import.
@@ -242,6 +245,7 @@ private:
     std::atomic<int> m_folderProgressSaveMilliseconds = defaultFolderProgressSaveMilliseconds;
     std::atomic<int> m_itemsRead = 0;
     std::atomic<int> m_journalFoldRecords = journalFoldRecords;
+    std::atomic<int> m_importBatch;
 };
 
 // Mean over the reference colours of the OKLab distance to the nearest candidate colour; 1 when
