@@ -58,12 +58,12 @@ QByteArray archived(const std::vector<float>& view)
 
 struct Library
 {
-    std::vector<QByteArray> hashes;
+    std::vector<QString> hashes;
     std::vector<QByteArray> prints;
 
     void add(const QByteArray& hash, const QByteArray& print)
     {
-        hashes.push_back(hash);
+        hashes.push_back(QString::fromLatin1(hash));
         prints.push_back(print);
     }
     std::vector<AssetDuplicateFinder::Entry> entries() const

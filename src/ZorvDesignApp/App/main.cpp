@@ -13,7 +13,21 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// glibc raises its mmap threshold each time a large block is freed, so later large buffers of
+// transient work (a duplicate search, a batch of thumbnail decodes) come from the heap and stay
+// resident once freed: at 100,000 assets, some 10 MB. A fixed threshold hands them back.
+void keepLargeBlocksReturnable()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 // Answered before any display is opened, so they work on a console or a build machine.
 bool answerInformationOptions(int argc, char* argv[])
@@ -53,6 +67,7 @@ int main(int argc, char* argv[])
     if (answerInformationOptions(argc, argv)) {
         return 0;
     }
+    keepLargeBlocksReturnable();
     std::unique_ptr<DesignSingleInstance> instance;
     std::unique_ptr<DesignEventLoopWatchdog> watchdog;
     ZorvDesignAppDelegate* appDelegate = nullptr;

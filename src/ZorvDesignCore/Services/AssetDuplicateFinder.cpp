@@ -84,7 +84,7 @@ std::vector<AssetDuplicatePair> exactPairs(const std::vector<AssetDuplicateFinde
                                            std::vector<bool>& isLaterCopy)
 {
     std::vector<AssetDuplicatePair> pairs;
-    QHash<QByteArrayView, std::size_t> firstWith;
+    QHash<QStringView, std::size_t> firstWith;
     isLaterCopy.assign(entries.size(), false);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].contentHash.isEmpty()) {

@@ -9,6 +9,7 @@
 // always gives the same pairs.
 
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <cstddef>
 #include <functional>
@@ -32,7 +33,7 @@ inline constexpr float defaultNearDistance = 0.3f;
 
 struct Entry
 {
-    QByteArrayView contentHash; // empty: none known
+    QStringView contentHash; // empty: none known
     QByteArrayView print;       // an archived feature print; empty or unreadable: none
 };
 

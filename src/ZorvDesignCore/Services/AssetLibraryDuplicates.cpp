@@ -7,25 +7,17 @@
 
 namespace {
 
-struct Keys
-{
-    QByteArray contentHash;
-    QByteArray print;
-};
-
-std::vector<AssetDuplicateFinder::Entry> entriesOf(const std::vector<Keys>& keys)
+// Views into the items' own hash text and print bytes: at 100,000 items a copy of each would
+// stay resident in the heap after the search.
+std::vector<AssetDuplicateFinder::Entry> entriesOf(const std::vector<DesignAssetItem>& items)
 {
     std::vector<AssetDuplicateFinder::Entry> entries;
-    entries.reserve(keys.size());
-    for (const Keys& key : keys) {
-        entries.push_back({key.contentHash, key.print});
+    entries.reserve(items.size());
+    for (const DesignAssetItem& item : items) {
+        entries.push_back({item.contentHash ? QStringView(*item.contentHash) : QStringView(),
+                           item.featurePrintData ? QByteArrayView(*item.featurePrintData) : QByteArrayView()});
     }
     return entries;
-}
-
-Keys keysOf(const DesignAssetItem& item)
-{
-    return {item.contentHash ? item.contentHash->toLatin1() : QByteArray(), item.featurePrintData.value_or(QByteArray())};
 }
 
 } // namespace
@@ -36,13 +28,16 @@ std::vector<AssetDuplicateMatch> AssetLibraryEngine::findDuplicates(bool near,
     if (const auto view = indexedView()) {
         std::vector<AssetDuplicateMatch> matches;
         // One view serves both passes, so positions stay those of one version of the library.
-        std::vector<Keys> keys;
-        keys.reserve(view->size());
+        // Items are decoded one at a time, so only their two keys are kept for the search.
+        std::vector<std::pair<QString, QByteArray>> keys(view->size());
+        std::vector<AssetDuplicateFinder::Entry> entries(view->size());
         for (std::size_t i = 0; i < view->size(); ++i) {
-            const auto item = view->item(i);
-            keys.push_back(item ? keysOf(*item) : Keys{});
+            if (auto item = view->item(i)) {
+                keys[i] = {item->contentHash.value_or(QString()), item->featurePrintData.value_or(QByteArray())};
+                entries[i] = {keys[i].first, keys[i].second};
+            }
         }
-        for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entriesOf(keys), near,
+        for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entries, near,
                                                                          AssetDuplicateFinder::defaultNearDistance,
                                                                          stopRequested)) {
             auto first = view->item(pair.first);
@@ -60,13 +55,8 @@ std::vector<AssetDuplicateMatch> AssetLibraryEngine::duplicatesIn(const std::vec
                                                                   const std::function<bool()>& stopRequested,
                                                                   std::size_t limit)
 {
-    std::vector<Keys> keys;
-    keys.reserve(items.size());
-    for (const DesignAssetItem& item : items) {
-        keys.push_back(keysOf(item));
-    }
     std::vector<AssetDuplicatePair> pairs = AssetDuplicateFinder::find(
-        entriesOf(keys), near, AssetDuplicateFinder::defaultNearDistance, stopRequested);
+        entriesOf(items), near, AssetDuplicateFinder::defaultNearDistance, stopRequested);
     pairs.resize(std::min(pairs.size(), limit));
     std::vector<AssetDuplicateMatch> matches;
     matches.reserve(pairs.size());
