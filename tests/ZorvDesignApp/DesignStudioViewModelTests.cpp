@@ -497,6 +497,8 @@ TEST(ViewModelSaving, FailingStoreGivesTheErrorToast)
     // settings.json would have to live inside a regular file: every write fails.
     DesignStudioHarness harness(QDir(blocker).filePath(QStringLiteral("data")));
     DesignStudioViewModel& vm = harness.start();
+    // The asset catalog cannot be read there either: its toast comes first, not in a race with the save's.
+    harness.drain();
     vm.colors().saveRecentSwatchesAsPalette();
     harness.settle();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not save settings"));
