@@ -27,8 +27,9 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libkf5globalaccel-bin gnome-settings-daemon-common libglib2.0-dev
   # the Wayland platform plugin a Wayland session may pick; the overlays' own layer-shell connection
   qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
-  # a headless Wayland compositor and its screenshot tool for the wayland tests
-  sway grim wtype xwayland
+  # headless Wayland compositors for the wayland tests: sway with its screenshot tool, and KWin
+  # with the fake-input protocol the tests drive it through
+  sway grim wtype xwayland kwin-wayland plasma-wayland-protocols
   # headless X, key presses and a private session bus for the desktop-integration tests
   xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
   # a window manager and a tray host for the whole-application desktop test

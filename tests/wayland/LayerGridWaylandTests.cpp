@@ -4,7 +4,7 @@
 
 #include "ZorvDesignApp/Overlays/GuideGridPainter.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
-#include "GrimScreenshots.h"
+#include "CompositorScreenshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +36,7 @@ void settle(WaylandLayerGridOverlay& grid)
 TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
 {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh)";
+        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
     }
     const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
     QTemporaryDir dir;
@@ -45,7 +45,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     EXPECT_EQ(grid->outputCount(), 1);
     EXPECT_TRUE(grid->passesClicksToEveryWindow());
 
-    const QImage before = grimScreenshot(dir, QStringLiteral("before"));
+    const QImage before = compositorScreenshot(dir, QStringLiteral("before"));
     ASSERT_EQ(before.size(), QSize(800, 600) * scale);
 
     DesignGridConfig config;
@@ -53,10 +53,10 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     grid->show(config);
     ASSERT_TRUE(grid->waitUntilDrawn(5000));
     settle(*grid);
-    const QImage shown = grimScreenshot(dir, QStringLiteral("shown"));
+    const QImage shown = compositorScreenshot(dir, QStringLiteral("shown"));
     ASSERT_EQ(shown.size(), before.size());
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
-        shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-sway-%1x.png").arg(scale)));
+        shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-%1-%2x.png").arg(testCompositorName()).arg(scale)));
     }
 
     // What the painter draws over the empty desktop, at the output's scale.
@@ -91,7 +91,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
 
     grid->hide();
     settle(*grid);
-    const QImage hidden = grimScreenshot(dir, QStringLiteral("hidden"));
+    const QImage hidden = compositorScreenshot(dir, QStringLiteral("hidden"));
     int left = 0;
     for (int y = 0; y < hidden.height(); y += 7) {
         for (int x = 0; x < hidden.width(); x += 3) {

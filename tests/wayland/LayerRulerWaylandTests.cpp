@@ -3,11 +3,13 @@
 // typed by wtype. Screenshots are taken with grim.
 
 #include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
-#include "GrimScreenshots.h"
+#include "ZorvDesignApp/Platform/WaylandLayerShell.h"
+#include "CompositorScreenshots.h"
 #include "WaylandInput.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@
 TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
 {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh)";
+        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
     }
     const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
     QTemporaryDir dir;
@@ -30,13 +32,24 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     ruler->onCopyMeasurement = [&copied](const PixelMeasurement& m) { copied.push_back(m); };
     ruler->onDismissed = [&dismissed] { ++dismissed; };
 
-    const QImage before = grimScreenshot(dir, QStringLiteral("before"));
+    // KWin's empty desktop is black, which no dimming darkens: a light surface stands in for a
+    // window under the ruler.
+    std::unique_ptr<WaylandLayerShell> backdrop;
+    if (testCompositorIsKWin()) {
+        backdrop = WaylandLayerShell::connect();
+        ASSERT_TRUE(backdrop);
+        backdrop->show({QByteArrayLiteral("zorvdesign-test-backdrop"), false},
+                       [](QPainter& painter, QSize size, int) { painter.fillRect(QRect(QPoint(), size), QColor(0xC8C8C8)); });
+        ASSERT_TRUE(backdrop->waitUntilDrawn(5000));
+        pumpEvents(300);
+    }
+    const QImage before = compositorScreenshot(dir, QStringLiteral("before"));
     ASSERT_EQ(before.size(), QSize(800, 600) * scale);
     ruler->show(QStringLiteral("#FF6B9D"), false);
     ASSERT_TRUE(ruler->waitUntilDrawn(5000));
     pumpEvents(300);
     EXPECT_EQ(ruler->surfaceCount(), 1);
-    const QImage shown = grimScreenshot(dir, QStringLiteral("shown"));
+    const QImage shown = compositorScreenshot(dir, QStringLiteral("shown"));
     // The whole output is dimmed: the corners too.
     for (const QPoint corner : {QPoint(2, 2), QPoint(shown.width() - 3, 2), QPoint(2, shown.height() - 3)}) {
         EXPECT_LT(qGray(shown.pixel(corner)), qGray(before.pixel(corner))) << corner.x() << "," << corner.y();
@@ -57,10 +70,10 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     EXPECT_EQ(measured.back().height, 150);
     ASSERT_TRUE(ruler->waitUntilDrawn(5000));
     pumpEvents(200);
-    const QImage measuring = grimScreenshot(dir, QStringLiteral("measuring"));
+    const QImage measuring = compositorScreenshot(dir, QStringLiteral("measuring"));
     EXPECT_GT(changedSamples(measuring, shown), 50) << "the selection and its card are drawn";
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
-        measuring.save(QDir(keep).filePath(QStringLiteral("wayland-ruler-sway-%1x.png").arg(scale)));
+        measuring.save(QDir(keep).filePath(QStringLiteral("wayland-ruler-%1-%2x.png").arg(testCompositorName()).arg(scale)));
     }
 
     typeKey(QStringLiteral("c"));
@@ -72,7 +85,7 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     EXPECT_FALSE(ruler->isShown());
     pumpEvents(300);
     const QRect cursor(QPoint(400 - 8, 300 - 8) * scale, QSize(64, 64) * scale);
-    EXPECT_EQ(changedSamples(grimScreenshot(dir, QStringLiteral("hidden")), before, cursor), 0) << "dismissed means gone";
+    EXPECT_EQ(changedSamples(compositorScreenshot(dir, QStringLiteral("hidden")), before, cursor), 0) << "dismissed means gone";
 
     // Shown again, a right click dismisses too.
     ruler->show(QStringLiteral("#FF6B9D"), true);

@@ -4,7 +4,7 @@
 
 #include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
-#include "GrimScreenshots.h"
+#include "CompositorScreenshots.h"
 #include "WaylandInput.h"
 
 #include <QDir>
@@ -17,11 +17,15 @@
 TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
 {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh)";
+        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
+    }
+    if (testCompositorIsKWin()) {
+        EXPECT_FALSE(WaylandLayerColorSampler::create()) << "KWin copies no screens for clients: the portal picks there";
+        return;
     }
     const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
     QTemporaryDir dir;
-    const QImage desktop = grimScreenshot(dir, QStringLiteral("desktop"));
+    const QImage desktop = compositorScreenshot(dir, QStringLiteral("desktop"));
     // Something to pick from: the grid's tinted columns over the desktop.
     auto grid = WaylandLayerGridOverlay::create();
     ASSERT_TRUE(grid);
@@ -30,7 +34,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     grid->show(config);
     ASSERT_TRUE(grid->waitUntilDrawn(5000));
     pumpEvents(300);
-    const QImage screen = grimScreenshot(dir, QStringLiteral("screen"));
+    const QImage screen = compositorScreenshot(dir, QStringLiteral("screen"));
 
     auto sampler = WaylandLayerColorSampler::create();
     ASSERT_TRUE(sampler) << "sway offers the layer shell, a seat and screen copies";
@@ -45,11 +49,11 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     ASSERT_TRUE(sampler->isPicking());
     ASSERT_TRUE(sampler->waitUntilDrawn(5000));
     pumpEvents(200);
-    const QImage frozen = grimScreenshot(dir, QStringLiteral("frozen"));
+    const QImage frozen = compositorScreenshot(dir, QStringLiteral("frozen"));
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         pointer.moveTo(250, 200);
         pumpEvents(300);
-        grimScreenshot(dir, QStringLiteral("loupe")).save(QDir(keep).filePath(QStringLiteral("wayland-sampler-sway-%1x.png").arg(scale)));
+        compositorScreenshot(dir, QStringLiteral("loupe")).save(QDir(keep).filePath(QStringLiteral("wayland-sampler-%1-%2x.png").arg(testCompositorName()).arg(scale)));
     }
     // The grid, gone from the screen, is still on the frozen surfaces (away from the loupe).
     EXPECT_EQ(frozen.pixel(QPoint(700, 500) * scale), screen.pixel(QPoint(700, 500) * scale));
@@ -67,7 +71,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     EXPECT_FALSE(sampler->isPicking());
     pumpEvents(300);
     const QRect cursor(QPoint(spot.x() - 8, spot.y() - 8) * scale, QSize(64, 64) * scale);
-    EXPECT_EQ(changedSamples(grimScreenshot(dir, QStringLiteral("after")), desktop, cursor), 0) << "picked means gone";
+    EXPECT_EQ(changedSamples(compositorScreenshot(dir, QStringLiteral("after")), desktop, cursor), 0) << "picked means gone";
 
     // Keys: a larger area, then Return picks; Esc cancels.
     sampler->pick(handler);

@@ -1,8 +1,11 @@
 #pragma once
 
-// Input for the overlays in a headless compositor: a virtual pointer of the compositor's own
-// making, keys typed by wtype, and the event loop run while they arrive.
+// Input for the overlays in a headless compositor, and the event loop run while it arrives. On
+// wlroots: a virtual pointer of the compositor's own making and keys typed by wtype. On KWin
+// (ZORV_TEST_COMPOSITOR=kwin): its fake-input protocol for both.
 
+#include "CompositorScreenshots.h"
+#include "fake-input-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <QCoreApplication>
@@ -14,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
+
+#include <linux/input-event-codes.h>
 
 // Runs the event loop (and with it the overlays' own connections) for a while.
 inline void pumpEvents(int milliseconds)
@@ -27,21 +35,8 @@ inline void pumpEvents(int milliseconds)
     }
 }
 
-// Keys typed as a person would, with the event loop running meanwhile. wtype's keyboard appears
-// when it starts: the pause lets the overlay bind it before the key comes.
-inline void typeKey(const QString& key)
-{
-    QProcess wtype;
-    wtype.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("400"), QStringLiteral("-k"), key});
-    ASSERT_TRUE(wtype.waitForStarted(5000));
-    while (wtype.state() != QProcess::NotRunning) {
-        pumpEvents(20);
-    }
-    EXPECT_EQ(wtype.exitCode(), 0) << wtype.readAllStandardError().constData();
-    pumpEvents(200);
-}
-
-// A pointer of the compositor's own making, moved in the output's logical coordinates.
+// A pointer of the compositor's own making, moved in the output's logical coordinates, and on
+// KWin a keyboard too.
 class VirtualPointer
 {
 public:
@@ -53,20 +48,26 @@ public:
         }
         m_registry = wl_display_get_registry(m_display);
         static const wl_registry_listener listener = {
-            [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+            [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
                 auto* self = static_cast<VirtualPointer*>(data);
                 if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->m_seat) {
                     self->m_seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
                 } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
                     self->m_manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
                         wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+                } else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4) {
+                    self->m_fakeInput = static_cast<org_kde_kwin_fake_input*>(
+                        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
                 }
             },
             [](void*, wl_registry*, uint32_t) {},
         };
         wl_registry_add_listener(m_registry, &listener, this);
         wl_display_roundtrip(m_display);
-        if (m_manager && m_seat) {
+        if (m_fakeInput) {
+            org_kde_kwin_fake_input_authenticate(m_fakeInput, "zorvdesign tests", "drive the overlays under test");
+            wl_display_roundtrip(m_display);
+        } else if (m_manager && m_seat) {
             m_pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(m_manager, m_seat);
             wl_display_roundtrip(m_display);
         }
@@ -79,6 +80,9 @@ public:
         if (m_manager) {
             zwlr_virtual_pointer_manager_v1_destroy(m_manager);
         }
+        if (m_fakeInput) {
+            org_kde_kwin_fake_input_destroy(m_fakeInput);
+        }
         if (m_seat) {
             wl_seat_destroy(m_seat);
         }
@@ -90,19 +94,38 @@ public:
         }
     }
 
-    bool isValid() const { return m_pointer != nullptr; }
+    bool isValid() const { return m_pointer != nullptr || m_fakeInput != nullptr; }
 
     void moveTo(int x, int y)
     {
-        zwlr_virtual_pointer_v1_motion_absolute(m_pointer, ++m_time, uint32_t(x), uint32_t(y), 800, 600);
-        zwlr_virtual_pointer_v1_frame(m_pointer);
+        if (m_fakeInput) {
+            org_kde_kwin_fake_input_pointer_motion_absolute(m_fakeInput, wl_fixed_from_int(x), wl_fixed_from_int(y));
+        } else {
+            zwlr_virtual_pointer_v1_motion_absolute(m_pointer, ++m_time, uint32_t(x), uint32_t(y), 800, 600);
+            zwlr_virtual_pointer_v1_frame(m_pointer);
+        }
         wl_display_roundtrip(m_display);
     }
     void button(uint32_t code, bool pressed)
     {
-        zwlr_virtual_pointer_v1_button(m_pointer, ++m_time, code, pressed ? 1 : 0);
-        zwlr_virtual_pointer_v1_frame(m_pointer);
+        if (m_fakeInput) {
+            org_kde_kwin_fake_input_button(m_fakeInput, code, pressed ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                                      : WL_POINTER_BUTTON_STATE_RELEASED);
+        } else {
+            zwlr_virtual_pointer_v1_button(m_pointer, ++m_time, code, pressed ? 1 : 0);
+            zwlr_virtual_pointer_v1_frame(m_pointer);
+        }
         wl_display_roundtrip(m_display);
+    }
+    // KWin only: a key pressed and released, by its evdev code.
+    void key(uint32_t code)
+    {
+        for (const bool pressed : {true, false}) {
+            org_kde_kwin_fake_input_keyboard_key(m_fakeInput, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED
+                                                                            : WL_KEYBOARD_KEY_STATE_RELEASED);
+            wl_display_roundtrip(m_display);
+            pumpEvents(50);
+        }
     }
 
 private:
@@ -111,5 +134,33 @@ private:
     wl_seat* m_seat = nullptr;
     zwlr_virtual_pointer_manager_v1* m_manager = nullptr;
     zwlr_virtual_pointer_v1* m_pointer = nullptr;
+    org_kde_kwin_fake_input* m_fakeInput = nullptr;
     uint32_t m_time = 0;
 };
+
+// Keys typed as a person would, with the event loop running meanwhile, by their xkb names. wtype's
+// keyboard appears when it starts: the pause lets the overlay bind it before the key comes.
+inline void typeKey(const QString& key)
+{
+    if (testCompositorIsKWin()) {
+        static const std::pair<const char*, uint32_t> codes[] = {
+            {"c", KEY_C}, {"Escape", KEY_ESC}, {"Return", KEY_ENTER}, {"bracketleft", KEY_LEFTBRACE},
+            {"bracketright", KEY_RIGHTBRACE}};
+        const auto found = std::find_if(std::begin(codes), std::end(codes),
+                                        [&key](const auto& entry) { return key == QLatin1String(entry.first); });
+        ASSERT_NE(found, std::end(codes)) << "no evdev code for " << qPrintable(key);
+        VirtualPointer keyboard;
+        ASSERT_TRUE(keyboard.isValid()) << "KWin offers fake input";
+        keyboard.key(found->second);
+        pumpEvents(200);
+        return;
+    }
+    QProcess wtype;
+    wtype.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("400"), QStringLiteral("-k"), key});
+    ASSERT_TRUE(wtype.waitForStarted(5000));
+    while (wtype.state() != QProcess::NotRunning) {
+        pumpEvents(20);
+    }
+    EXPECT_EQ(wtype.exitCode(), 0) << wtype.readAllStandardError().constData();
+    pumpEvents(200);
+}
