@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 
@@ -123,6 +124,21 @@ public:
         for (const bool pressed : {true, false}) {
             org_kde_kwin_fake_input_keyboard_key(m_fakeInput, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED
                                                                             : WL_KEYBOARD_KEY_STATE_RELEASED);
+            wl_display_roundtrip(m_display);
+            pumpEvents(50);
+        }
+    }
+
+    // KWin only: keys held down in order and let go in reverse (Ctrl, Alt, R).
+    void chord(std::initializer_list<uint32_t> codes)
+    {
+        for (const uint32_t code : codes) {
+            org_kde_kwin_fake_input_keyboard_key(m_fakeInput, code, WL_KEYBOARD_KEY_STATE_PRESSED);
+            wl_display_roundtrip(m_display);
+            pumpEvents(50);
+        }
+        for (auto code = std::rbegin(codes); code != std::rend(codes); ++code) {
+            org_kde_kwin_fake_input_keyboard_key(m_fakeInput, *code, WL_KEYBOARD_KEY_STATE_RELEASED);
             wl_display_roundtrip(m_display);
             pumpEvents(50);
         }

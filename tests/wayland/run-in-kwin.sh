@@ -3,7 +3,9 @@
 # on a session bus of its own (KWin's screenshot service answers there). The output is 800 x 600
 # logical pixels at the scale ZORV_SWAY_SCALE gives. ZORV_TEST_COMPOSITOR=kwin tells the test
 # helpers to use KWin's screenshot service and fake input instead of grim, wtype and wlroots'
-# virtual pointer. Exit status 77 (skipped) when KWin is not installed or cannot start here.
+# virtual pointer. With ZORV_KWIN_XWAYLAND=1 KWin also runs Xwayland (DISPLAY is passed on) and its
+# global shortcut service, as a Plasma session has them. Exit status 77 (skipped) when KWin is not
+# installed or cannot start here.
 if ! command -v kwin_wayland >/dev/null 2>&1; then
     echo "SKIPPED: kwin_wayland is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -25,8 +27,8 @@ buspid=$(echo "$started" | sed -n 2p)
 # The tests' own restricted protocols (fake input) and the screenshot service need no consent.
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=offscreen \
-    "$runtime/kwin_wayland" --virtual --no-lockscreen --no-global-shortcuts --socket wayland-zorv \
-    --width 800 --height 600 --scale "$scale" >"$runtime/kwin.log" 2>&1 &
+    "$runtime/kwin_wayland" --virtual --no-lockscreen --socket wayland-zorv --width 800 --height 600 --scale "$scale" \
+    $(if [ -n "$ZORV_KWIN_XWAYLAND" ]; then echo --xwayland; else echo --no-global-shortcuts; fi) >"$runtime/kwin.log" 2>&1 &
 kwinpid=$!
 cleanup() {
     kill "$kwinpid" 2>/dev/null
@@ -54,9 +56,27 @@ if [ -z "$ready" ]; then
     tail -n 20 "$runtime/kwin.log"
     exit 77
 fi
+# KWin takes the X display's lock itself, with its own pid in it.
+display=""
+if [ -n "$ZORV_KWIN_XWAYLAND" ]; then
+    for _ in $(seq 200); do
+        for lock in /tmp/.X*-lock; do
+            if [ -f "$lock" ] && [ "$(tr -d ' \n' <"$lock")" = "$kwinpid" ]; then
+                display=:$(basename "$lock" | sed 's/^\.X\([0-9]*\)-lock$/\1/')
+            fi
+        done
+        [ -n "$display" ] && break
+        sleep 0.05
+    done
+    if [ -z "$display" ]; then
+        echo "KWin started no Xwayland:"
+        tail -n 20 "$runtime/kwin.log"
+        exit 1
+    fi
+fi
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
     WAYLAND_DISPLAY="$runtime/wayland-zorv" DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=offscreen \
-    ZORV_SWAY_SCALE="$scale" ZORV_TEST_COMPOSITOR=kwin ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
+    ${display:+DISPLAY=$display} ZORV_SWAY_SCALE="$scale" ZORV_TEST_COMPOSITOR=kwin ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
     ${WAYLAND_DEBUG:+WAYLAND_DEBUG=$WAYLAND_DEBUG} "$@"
 status=$?
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then

@@ -1,0 +1,139 @@
+// The real zorvdesign in a headless KWin session, as a Plasma user runs it: through Xwayland, with
+// the grid and the ruler as layer-shell surfaces and the global shortcuts registered with KWin's
+// own shortcut service. Keys are pressed through KWin's fake input, screens read through its
+// screenshot service.
+
+#include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "CompositorScreenshots.h"
+#include "WaylandInput.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (condition()) {
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+int run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void keep(const QImage& image, const QString& name)
+{
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && !image.isNull()) {
+        image.save(QDir(dir).filePath(name));
+    }
+}
+
+QString liveTileTitle()
+{
+    const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
+    return tiles.empty() ? QString() : tiles.front().titleEN;
+}
+
+std::function<bool()> logged(const QString& start)
+{
+    return [start] {
+        const auto entries = ZorvAppLogger(QStringLiteral("ZorvDesign")).recentEntries(200, ZorvLogLevel::debug);
+        return std::any_of(entries.begin(), entries.end(), [&](const ZorvLogEntry& entry) { return entry.message.startsWith(start); });
+    };
+}
+
+} // namespace
+
+TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
+{
+    if (!testCompositorIsKWin() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        GTEST_SKIP() << "needs KWin with Xwayland (run through run-in-kwin.sh with ZORV_KWIN_XWAYLAND=1)";
+    }
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the application chooses
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(ZORV_APP_PATH), {});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on KDE Plasma"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the desktop's color picker portal"))))
+        << "KWin copies no screens for clients";
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: KDE's shortcut service (kglobalaccel)"))));
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+
+    // The studio is minimised (its toasts would change the screen), and the empty desktop, once it
+    // stops changing, is what the overlays are measured against.
+    const QString title = QStringLiteral("^ZorvDesign");
+    ASSERT_TRUE(waitFor([&] {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title}) == 0;
+    })) << "the studio window opens";
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title,
+                                              QStringLiteral("windowminimize"), QStringLiteral("%@")}),
+              0);
+    QImage before = compositorScreenshot(dir, QStringLiteral("before"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_TRUE(waitFor([&] {
+        QThread::msleep(500);
+        const QImage now = compositorScreenshot(dir, QStringLiteral("before"));
+        const bool still = changedSamples(before, now) == 0;
+        before = now;
+        return still;
+    }));
+
+    const QString cli = QStringLiteral(ZORV_CLI_PATH);
+    ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/show")}), 0);
+    EXPECT_TRUE(waitFor([&] { return changedSamples(before, compositorScreenshot(dir, QStringLiteral("grid"))) > 1000; }))
+        << "the grid shows";
+    QThread::msleep(300);
+    keep(compositorScreenshot(dir, QStringLiteral("grid")), QStringLiteral("kwin-app-grid.png"));
+    ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")}), 0);
+    EXPECT_TRUE(waitFor([&] { return changedSamples(before, compositorScreenshot(dir, QStringLiteral("gone"))) == 0; }))
+        << "the grid goes";
+
+    // Ctrl+Alt+R on the keyboard, whatever has the focus: KWin's shortcut service runs the ruler.
+    VirtualPointer keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "KWin offers fake input";
+    keyboard.chord({KEY_LEFTCTRL, KEY_LEFTALT, KEY_R});
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); })) << "the shortcut fired";
+    EXPECT_TRUE(waitFor([&] { return changedSamples(before, compositorScreenshot(dir, QStringLiteral("ruler"))) > 1000; }))
+        << "the ruler dims the screen";
+    QThread::msleep(300);
+    keep(compositorScreenshot(dir, QStringLiteral("ruler")), QStringLiteral("kwin-app-ruler.png"));
+    keyboard.key(KEY_ESC);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Laser Ruler Active"); })) << "Esc dismisses it";
+
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+}
