@@ -34,6 +34,8 @@ packages=(
   xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
   # a window manager and a tray host for the whole-application desktop test
   openbox trayer
+  # a headless GNOME Shell for the whole application on GNOME, and xclip to read its clipboard
+  gnome-shell xclip
   # install rules, manual pages and the Debian package with its checks
   help2man librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )

@@ -1,0 +1,191 @@
+// The real zorvdesign beside a headless GNOME Shell, as a GNOME user on Wayland runs it: through
+// mutter's Xwayland, with the ruler and the grid as X11 windows (mutter offers no layer shell), the
+// portal eyedropper and no global shortcut until GNOME's keyboard shortcuts hold one. The ruler is
+// driven with xdotool (XTEST, inside Xwayland) and read back as its window's own picture: GNOME
+// Shell lets no test take screenshots.
+
+#include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (condition()) {
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+QString output(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (exitCode) {
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int run(const QString& program, const QStringList& arguments)
+{
+    int code = -1;
+    output(program, arguments, &code);
+    return code;
+}
+
+QString liveTileTitle()
+{
+    const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
+    return tiles.empty() ? QString() : tiles.front().titleEN;
+}
+
+
+int timesLogged(const QString& start)
+{
+    const auto entries = ZorvAppLogger(QStringLiteral("ZorvDesign")).recentEntries(500, ZorvLogLevel::debug);
+    return int(std::count_if(entries.begin(), entries.end(), [&](const ZorvLogEntry& entry) { return entry.message.startsWith(start); }));
+}
+
+std::function<bool()> logged(const QString& start)
+{
+    return [start] { return timesLogged(start) > 0; };
+}
+
+// The application's top-level X11 window that covers the whole 800 x 600 monitor, if any.
+QString fullScreenWindow()
+{
+    static const QRegularExpression line(QStringLiteral(R"(^\s*(0x[0-9a-f]+) "ZorvDesign": \("zorvdesign" "ZorvDesign"\)\s+800x600\+0\+0)"),
+                                         QRegularExpression::MultilineOption);
+    const auto match = line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool isViewable(const QString& window)
+{
+    return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).contains(QStringLiteral("Map State: IsViewable"));
+}
+
+QImage windowPicture(const QTemporaryDir& dir, const QString& window, const QString& name)
+{
+    const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".png"));
+    if (run(QStringLiteral("import"), {QStringLiteral("-window"), window, path}) != 0) {
+        return {};
+    }
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+int changedSamples(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); y += 5) {
+        for (int x = 0; x < std::min(a.width(), b.width()); x += 3) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            changed += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 3;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
+{
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
+    }
+    for (const char* tool : {"xdotool", "xwininfo", "xclip", "import"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+        }
+    }
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the application chooses
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(ZORV_APP_PATH), {});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on GNOME (Wayland session)"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an X11 window through Xwayland"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the desktop's color picker portal"))));
+    const QString cli = QStringLiteral(ZORV_CLI_PATH);
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on GNOME; bind in the desktop or compositor: Ctrl+Alt+R: %1 open "
+                                              "zorvdesign://ruler/toggle")
+                                   .arg(cli))))
+        << "a new home holds no GNOME keyboard shortcut of ours";
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+
+    // The ruler covers the monitor as an X11 window above the rest, and measures a drag.
+    ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/show")}), 0);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
+    QString ruler;
+    ASSERT_TRUE(waitFor([&] {
+        ruler = fullScreenWindow();
+        return !ruler.isEmpty() && isViewable(ruler);
+    })) << "the ruler covers the whole monitor";
+    QThread::msleep(300);
+    const QImage shown = windowPicture(dir, ruler, QStringLiteral("shown"));
+    ASSERT_EQ(shown.size(), QSize(800, 600));
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150"),
+                                              QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                              QStringLiteral("300"), QStringLiteral("220"), QStringLiteral("mousemove"),
+                                              QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("mouseup"),
+                                              QStringLiteral("1")}),
+              0);
+    // C copies what was measured, through Xwayland's clipboard.
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("c")}), 0);
+    QString copied;
+    EXPECT_TRUE(waitFor([&] {
+        copied = output(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        return copied.startsWith(QStringLiteral("width: 200px;\nheight: 150px;"));
+    })) << qPrintable(copied);
+    const QImage measuring = windowPicture(dir, ruler, QStringLiteral("measuring"));
+    EXPECT_GT(changedSamples(shown, measuring), 500) << "the selection and its card are drawn";
+    if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
+        measuring.save(QDir(keep).filePath(QStringLiteral("gnome-app-ruler.png")));
+    }
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Laser Ruler Active"); })) << "Esc dismisses it";
+    EXPECT_TRUE(waitFor([&] { return !isViewable(ruler); }));
+
+    // The grid is drawn, and says once that Wayland windows get no clicks through it.
+    const QString notice = QStringLiteral("The grid does not pass clicks to Wayland windows");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/show")}), 0);
+        EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }));
+        ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")}), 0);
+        EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Screen Grid Active"); }));
+    }
+    EXPECT_EQ(timesLogged(notice), 1);
+
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+}
