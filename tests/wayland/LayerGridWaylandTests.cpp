@@ -5,6 +5,8 @@
 #include "ZorvDesignApp/Overlays/GuideGridPainter.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "CompositorScreenshots.h"
+#include "ProbeWindow.h"
+#include "WaylandInput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <linux/input-event-codes.h>
 
 namespace {
 
@@ -99,4 +103,45 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
         }
     }
     EXPECT_EQ(left, 0) << "hidden means gone";
+}
+
+// A click on the grid reaches the native window under it, whatever the compositor stacks above.
+TEST(WaylandLayerGrid, ClicksGoThroughToTheNativeWindowBelow)
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
+    }
+    // The virtual pointer first: a seat gains its pointer when it appears, and the probe must
+    // have bound it before the first press.
+    VirtualPointer pointer;
+    ASSERT_TRUE(pointer.isValid());
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
+    pumpEvents(300);
+    const auto click = [&pointer](int x, int y) {
+        pointer.moveTo(x, y);
+        pumpEvents(100);
+        pointer.button(BTN_LEFT, true);
+        pointer.button(BTN_LEFT, false);
+    };
+    click(400, 300);
+    ASSERT_TRUE(probe.waitForLine(QStringLiteral("press"))) << "the probe takes clicks without the grid";
+
+    auto grid = WaylandLayerGridOverlay::create();
+    ASSERT_TRUE(grid);
+    grid->show(DesignGridConfig());
+    ASSERT_TRUE(grid->waitUntilDrawn(5000));
+    settle(*grid);
+    if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
+        QTemporaryDir dir;
+        const int scale = std::max(1, qEnvironmentVariableIntValue("ZORV_SWAY_SCALE"));
+        compositorScreenshot(dir, QStringLiteral("probe"))
+            .save(QDir(keep).filePath(QStringLiteral("wayland-grid-over-probe-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+    }
+    // In a column and in a gutter: the grid draws both, and neither takes the click.
+    click(90, 200);
+    click(112, 420);
+    pumpEvents(300);
+    EXPECT_EQ(probe.count(QStringLiteral("press")), 3) << "both clicks went through the grid";
+    grid->hide();
 }
