@@ -1,11 +1,12 @@
 // The real zorvdesign in a headless KWin session, as a Plasma user runs it: through Xwayland, with
 // the grid and the ruler as layer-shell surfaces and the global shortcuts registered with KWin's
-// own shortcut service. Keys are pressed through KWin's fake input, screens read through its
-// screenshot service.
+// own shortcut service, while a native window has the focus. Keys are pressed through KWin's fake
+// input, screens read through its screenshot service.
 
 #include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "CompositorScreenshots.h"
+#include "ProbeWindow.h"
 #include "WaylandInput.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -35,16 +37,25 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
     return condition();
 }
 
-int run(const QString& program, const QStringList& arguments)
+QString output(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
-        return -1;
     }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (exitCode) {
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int run(const QString& program, const QStringList& arguments)
+{
+    int code = -1;
+    output(program, arguments, &code);
+    return code;
 }
 
 void keep(const QImage& image, const QString& name)
@@ -102,6 +113,15 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
     ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title,
                                               QStringLiteral("windowminimize"), QStringLiteral("%@")}),
               0);
+    // A native window has the focus, as another application would.
+    VirtualPointer input;
+    ASSERT_TRUE(input.isValid()) << "KWin offers fake input";
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
+    input.moveTo(400, 300);
+    input.button(BTN_LEFT, true);
+    input.button(BTN_LEFT, false);
+    ASSERT_TRUE(probe.waitForLine(QStringLiteral("focus in"))) << "the probe takes the focus";
     QImage before = compositorScreenshot(dir, QStringLiteral("before"));
     ASSERT_FALSE(before.isNull());
     ASSERT_TRUE(waitFor([&] {
@@ -122,9 +142,9 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
     EXPECT_TRUE(waitFor([&] { return changedSamples(before, compositorScreenshot(dir, QStringLiteral("gone"))) == 0; }))
         << "the grid goes";
 
-    // Ctrl+Alt+R on the keyboard, whatever has the focus: KWin's shortcut service runs the ruler.
-    VirtualPointer keyboard;
-    ASSERT_TRUE(keyboard.isValid()) << "KWin offers fake input";
+    // Ctrl+Alt+R on the keyboard with the probe focused: KWin's shortcut service runs the ruler,
+    // and the probe never sees the R.
+    VirtualPointer& keyboard = input;
     keyboard.chord({KEY_LEFTCTRL, KEY_LEFTALT, KEY_R});
     EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); })) << "the shortcut fired";
     EXPECT_TRUE(waitFor([&] { return changedSamples(before, compositorScreenshot(dir, QStringLiteral("ruler"))) > 1000; }))
@@ -133,6 +153,21 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
     keep(compositorScreenshot(dir, QStringLiteral("ruler")), QStringLiteral("kwin-app-ruler.png"));
     keyboard.key(KEY_ESC);
     EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Laser Ruler Active"); })) << "Esc dismisses it";
+    EXPECT_EQ(probe.count(QStringLiteral("key R")), 0) << "the shortcut's key stayed with KWin";
+
+    // With the probe focused, `zorvdesign-cli open` brings the minimised studio back.
+    ASSERT_EQ(run(cli, {QStringLiteral("open")}), 0);
+    QString studio;
+    EXPECT_TRUE(waitFor([&] {
+        studio = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--name"), title})
+                     .trimmed();
+        return !studio.isEmpty();
+    })) << "the studio is shown again";
+    const bool focused = waitFor([&] {
+        return !studio.isEmpty() && output(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() == studio;
+    }, 3000);
+    std::cout << "KWin: zorvdesign-cli open brought the studio back " << (focused ? "focused" : "without the focus") << std::endl;
 
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
