@@ -344,6 +344,10 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
          QStringLiteral("Work in every window, through X11 key grabs."), {}},
         {"kde", true, Desktop::kde, "KDE", ZorvHotkeyBackend::Route::kglobalaccel, false,
          QStringLiteral("Work in every window, through KDE's global shortcuts. Change them in System Settings → Shortcuts."), {}},
+        {"hyprland", true, Desktop::wlroots, "Hyprland", ZorvHotkeyBackend::Route::portal, false,
+         QStringLiteral("Work in every window, through the desktop's global shortcuts portal. Your desktop's settings "
+                        "can give them other keys."),
+         {}},
         {"sway", true, Desktop::wlroots, "sway", ZorvHotkeyBackend::Route::none, false,
          QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"),
          {QStringLiteral("bindsym Ctrl+Alt+r exec zorvdesign-cli open zorvdesign://ruler/toggle"),
@@ -393,6 +397,25 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
                 EXPECT_EQ(copy->accessibleName(), QStringLiteral("Copy Command"));
                 copy->click();
                 EXPECT_EQ(local.clipboard->texts.constLast(), c.commands.at(1)) << c.what;
+            }
+            if (c.backend == ZorvHotkeyBackend::Route::portal && language == ZorvLanguage::en) {
+                // The portal turns the shortcuts down after all: the card offers the compositor's lines.
+                local.hotkeys->fakeRoute = ZorvHotkeyBackend::Route::none;
+                Q_EMIT local.hotkeys->unavailable(QStringLiteral("the portal bound no shortcut (response 2)"));
+                local.drain();
+                EXPECT_EQ(panel->routeLabel()->text(),
+                          QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"));
+                EXPECT_EQ(panel->shownCommands(),
+                          (QStringList{QStringLiteral("bind = CTRL ALT, R, exec, zorvdesign-cli open zorvdesign://ruler/toggle"),
+                                       QStringLiteral("bind = CTRL ALT, G, exec, zorvdesign-cli open zorvdesign://guides/toggle"),
+                                       QStringLiteral("bind = CTRL ALT, C, exec, zorvdesign-cli open zorvdesign://color/pick")}));
+                const auto hotkeyLog = local.logEntries(QStringLiteral("hotkey"));
+                ASSERT_GE(hotkeyLog.size(), 2u);
+                EXPECT_EQ(hotkeyLog[hotkeyLog.size() - 2].message,
+                          QStringLiteral("Global shortcuts: the GlobalShortcuts portal turned them down: the portal bound no "
+                                         "shortcut (response 2)"));
+                EXPECT_TRUE(hotkeyLog.back().message.startsWith(
+                    QStringLiteral("Global shortcuts: none on Hyprland; bind in the desktop or compositor: Ctrl+Alt+R: ")));
             }
             if (c.gnomeKeybindings && language == ZorvLanguage::en) {
                 panel->addToDesktopButton()->click();

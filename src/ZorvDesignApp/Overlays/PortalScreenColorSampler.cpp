@@ -1,6 +1,7 @@
 #include "PortalScreenColorSampler.h"
 
 #include "FrozenScreenColorSampler.h"
+#include "ZorvKit/System/ZorvPortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusError>
@@ -12,24 +13,13 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString& portalService = ZorvPortalRequest::service;
+const QString& portalPath = ZorvPortalRequest::desktopPath;
+const QString& requestInterface = ZorvPortalRequest::requestInterface;
 
 // Long enough for a portal that holds its reply while another pick is on screen; the pick itself
 // answers on the Request, which has no time limit.
 constexpr int callTimeoutMs = 120'000;
-
-// The portal names its Request object after our unique bus name and the token we pass.
-QString expectedRequestPath(const QDBusConnection& bus, const QString& token)
-{
-    QString sender = bus.baseService();
-    if (sender.startsWith(QLatin1Char(':'))) {
-        sender.remove(0, 1);
-    }
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-}
 
 ScreenColorSampler::Failure failureFor(const QDBusError& error)
 {
@@ -74,7 +64,7 @@ void PortalScreenColorSampler::pick(Handler handler)
     }
     m_handler = std::move(handler);
     const QString token = QStringLiteral("zorv") + QUuid::createUuid().toString(QUuid::Id128);
-    subscribe(expectedRequestPath(m_bus, token));
+    subscribe(ZorvPortalRequest::requestPath(m_bus, token));
 
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
                                                        QStringLiteral("org.freedesktop.portal.Screenshot"),

@@ -148,6 +148,7 @@ public:
         none,
         x11Grab,
         kglobalaccel,
+        portal,             // the desktop portal's GlobalShortcuts
         desktopKeybindings, // GNOME's own shortcuts run the command line
     };
     struct ShortcutCommand
@@ -298,6 +299,7 @@ private:
                        std::function<void()> applied = {});
     void registerGlobalHotkeys();
     void logShortcutRoute();
+    void shortcutRouteFailed(const QString& reason);
     void checkDesktopKeybindings();
     void applyDesktopKeybindings(const QSet<QString>& installed);
 

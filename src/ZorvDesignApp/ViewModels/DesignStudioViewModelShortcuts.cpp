@@ -5,6 +5,7 @@
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
 #include "DesignStudioViewModel.h"
+#include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
@@ -93,6 +94,13 @@ void DesignStudioViewModel::registerGlobalHotkeys()
         case ZorvHotkeyBackend::Route::kglobalaccel:
             m_shortcutRoute = ShortcutRoute::kglobalaccel;
             break;
+        case ZorvHotkeyBackend::Route::portal:
+            m_shortcutRoute = ShortcutRoute::portal;
+            // The portal answers later; should it turn the shortcuts down, Settings offers the
+            // compositor binding instead.
+            connect(m_environment.hotkeyManager.get(), &ZorvGlobalHotkeyManager::routeUnavailable, this,
+                    &DesignStudioViewModel::shortcutRouteFailed, Qt::UniqueConnection);
+            break;
         case ZorvHotkeyBackend::Route::none:
             break;
         }
@@ -114,6 +122,9 @@ void DesignStudioViewModel::logShortcutRoute()
     case ShortcutRoute::kglobalaccel:
         line = QStringLiteral("Global shortcuts: KDE's shortcut service (kglobalaccel)");
         break;
+    case ShortcutRoute::portal:
+        line = QStringLiteral("Global shortcuts: the desktop's GlobalShortcuts portal");
+        break;
     case ShortcutRoute::desktopKeybindings:
         line = QStringLiteral("Global shortcuts: GNOME Keyboard Shortcuts run %1").arg(m_environment.cliCommand);
         break;
@@ -128,6 +139,22 @@ void DesignStudioViewModel::logShortcutRoute()
     }
     }
     m_logger->info(line, QStringLiteral("hotkey"));
+}
+
+void DesignStudioViewModel::shortcutRouteFailed(const QString& reason)
+{
+    if (m_shortcutRoute != ShortcutRoute::portal) {
+        return;
+    }
+    m_logger->warn(QStringLiteral("Global shortcuts: the GlobalShortcuts portal turned them down: ") + reason,
+                   QStringLiteral("hotkey"));
+    m_shortcutRoute = ShortcutRoute::none;
+    Q_EMIT shortcutRouteChanged();
+    if (m_environment.desktopKeybindings) {
+        checkDesktopKeybindings();
+    } else {
+        logShortcutRoute();
+    }
 }
 
 void DesignStudioViewModel::checkDesktopKeybindings()

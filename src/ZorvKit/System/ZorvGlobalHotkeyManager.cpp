@@ -7,6 +7,7 @@ ZorvGlobalHotkeyManager::ZorvGlobalHotkeyManager(std::unique_ptr<ZorvHotkeyBacke
     : QObject(parent), m_backend(std::move(backend))
 {
     connect(m_backend.get(), &ZorvHotkeyBackend::activated, this, &ZorvGlobalHotkeyManager::handleHotkeyEvent);
+    connect(m_backend.get(), &ZorvHotkeyBackend::unavailable, this, &ZorvGlobalHotkeyManager::routeUnavailable);
 }
 
 ZorvGlobalHotkeyManager::~ZorvGlobalHotkeyManager()

@@ -36,6 +36,10 @@ public:
     // A press reported by the platform: true when it is ours (the action is queued), false otherwise.
     bool handleHotkeyEvent(std::uint32_t signature, std::uint32_t id);
 
+Q_SIGNALS:
+    // The desktop turned down shortcuts it had seemed to take; route() is none from now on.
+    void routeUnavailable(const QString& reason);
+
 private:
     std::unique_ptr<ZorvHotkeyBackend> m_backend;
     std::uint32_t m_nextID = 1;

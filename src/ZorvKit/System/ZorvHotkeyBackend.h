@@ -24,6 +24,7 @@ public:
         none,
         x11Grab,
         kglobalaccel,
+        portal, // the desktop portal's GlobalShortcuts
     };
 
     using QObject::QObject;
@@ -35,15 +36,21 @@ public:
     virtual bool grab(std::uint32_t id, const ZorvHotkeyDescriptor& descriptor, const QString& title) = 0;
     virtual void ungrab(std::uint32_t id) = 0;
 
-    // KDE's shortcut service on a Plasma Wayland session, X11 key grabs on an X11 session, otherwise
+    // KDE's shortcut service on a Plasma Wayland session, the GlobalShortcuts portal on Hyprland
+    // (whose portal delivers presses to a plain client; elsewhere its presence proves nothing, as
+    // the portal may borrow another desktop's back end), X11 key grabs on an X11 session, otherwise
     // a back end that registers nothing (on Wayland, grabs through Xwayland would only see keys
     // while our own window has focus; a desktop keybinding runs the command line instead).
-    // ZORV_HOTKEY_BACKEND=null forces the last.
+    // ZORV_HOTKEY_BACKEND=null forces the last, ZORV_HOTKEY_BACKEND=portal the portal on any
+    // Wayland desktop.
     static std::unique_ptr<ZorvHotkeyBackend> create(const ZorvDesktopSession& session = ZorvDesktopSession::detect());
 
 Q_SIGNALS:
     // A registered shortcut was pressed, reported from inside the platform's event handling.
     void activated(std::uint32_t signature, std::uint32_t id);
+    // The desktop turned the shortcuts down after grab() had taken them (a back end that asks
+    // asynchronously): no press will come, and route() is none from now on. Said once.
+    void unavailable(const QString& reason);
 };
 
 class NullHotkeyBackend : public ZorvHotkeyBackend

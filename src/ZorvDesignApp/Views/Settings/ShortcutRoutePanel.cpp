@@ -95,6 +95,12 @@ void ShortcutRoutePanel::refresh()
                      QStringLiteral("KDE genel kısayollarıyla her pencerede çalışır. Sistem Ayarları → Kısayollar'dan "
                                     "değiştirin."));
         break;
+    case Route::portal:
+        route = vm.t(QStringLiteral("Work in every window, through the desktop's global shortcuts portal. Your desktop's "
+                                    "settings can give them other keys."),
+                     QStringLiteral("Masaüstünün genel kısayol portalıyla her pencerede çalışır. Masaüstünüzün "
+                                    "ayarlarından başka tuşlara atanabilir."));
+        break;
     case Route::desktopKeybindings:
         route = vm.t(QStringLiteral("Work in every window: GNOME Keyboard Shortcuts run these commands."),
                      QStringLiteral("Her pencerede çalışır: GNOME Klavye Kısayolları bu komutları çalıştırır."));

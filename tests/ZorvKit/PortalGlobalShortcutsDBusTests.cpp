@@ -1,0 +1,241 @@
+// Global shortcuts through the desktop portal, against a fake portal on a private bus: the three
+// shortcuts are bound in one session with their preferred keys, an answer that comes before the
+// call's own reply is not lost, only the portal's own Activated for our session counts, and a
+// portal that turns the session or the binding down is reported once, with no press after.
+
+#include "ZorvKit/System/PortalGlobalShortcutsBackend.h"
+#include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
+#include "support/EventPump.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+constexpr std::uint32_t control = 0x1000;
+constexpr std::uint32_t option = 0x0800;
+
+void settle(int milliseconds = 200)
+{
+    pumpUntil([] { return false; }, milliseconds);
+}
+
+struct BoundShortcut
+{
+    QString id;
+    QString description;
+    QString trigger;
+};
+
+// The portal as another process on the bus. It answers each call on its Request at once, before
+// the call's own reply, as a portal may; `refuse` names the call it turns down (response 2).
+class FakePortal : public QDBusVirtualObject
+{
+public:
+    explicit FakePortal(QString refuse = {})
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-shortcuts-portal"))),
+          m_refuse(std::move(refuse))
+    {
+        m_bus.registerVirtualObject(portalPath, this, QDBusConnection::SubPath);
+        m_ownsName = m_bus.registerService(portalService);
+    }
+    ~FakePortal() override
+    {
+        m_bus.unregisterService(portalService);
+        m_bus.unregisterObject(portalPath, QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-shortcuts-portal"));
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool ownsName() const { return m_ownsName; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() == u"Close") {
+            closed.append(message.path());
+            return true;
+        }
+        if (message.interface() != shortcutsInterface) {
+            return false;
+        }
+        QString sender = message.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().constLast());
+        const QString request = portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') +
+                                options.value(QStringLiteral("handle_token")).toString();
+        QVariantMap results;
+        if (message.member() == u"CreateSession") {
+            ++sessionsCreated;
+            session = portalPath + QStringLiteral("/session/") + sender + QLatin1Char('/') +
+                      options.value(QStringLiteral("session_handle_token")).toString();
+            results.insert(QStringLiteral("session_handle"), session);
+        } else if (message.member() == u"BindShortcuts") {
+            ++bindCalls;
+            boundSession = message.arguments().at(0).value<QDBusObjectPath>().path();
+            const QDBusArgument list = message.arguments().at(1).value<QDBusArgument>();
+            list.beginArray();
+            while (!list.atEnd()) {
+                QString id;
+                QVariantMap properties;
+                list.beginStructure();
+                list >> id >> properties;
+                list.endStructure();
+                bound.push_back({id, properties.value(QStringLiteral("description")).toString(),
+                                 properties.value(QStringLiteral("preferred_trigger")).toString()});
+            }
+            list.endArray();
+        } else {
+            return false;
+        }
+        QDBusMessage response = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
+                                                           QStringLiteral("Response"));
+        response << uint(message.member() == m_refuse ? 2 : 0) << results;
+        m_bus.send(response);
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+        return true;
+    }
+
+    // A press, as the portal reports it; `from` another connection stands for a client faking one.
+    void activate(const QString& id, const QString& forSession, QDBusConnection* from = nullptr)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(portalPath, shortcutsInterface, QStringLiteral("Activated"));
+        signal << QVariant::fromValue(QDBusObjectPath(forSession)) << id << qulonglong(1) << QVariantMap();
+        (from ? *from : m_bus).send(signal);
+    }
+
+    int sessionsCreated = 0;
+    int bindCalls = 0;
+    QString session;
+    QString boundSession;
+    std::vector<BoundShortcut> bound;
+    QStringList closed;
+
+private:
+    QDBusConnection m_bus;
+    QString m_refuse;
+    bool m_ownsName = false;
+};
+
+struct Registered
+{
+    std::uint32_t ruler = 0;
+    std::uint32_t grid = 0;
+    std::uint32_t color = 0;
+};
+
+Registered registerThree(ZorvGlobalHotkeyManager& manager, QStringList& ran)
+{
+    const auto action = [&ran](const char* name) { return [&ran, name] { ran.append(QString::fromLatin1(name)); }; };
+    Registered ids;
+    ids.ruler = manager.registerHotkey({15, control | option}, action("ruler"), QStringLiteral("ZorvDesign: Toggle Laser Ruler")).value_or(0);
+    ids.grid = manager.registerHotkey({5, control | option}, action("grid"), QStringLiteral("ZorvDesign: Toggle Screen Grid")).value_or(0);
+    ids.color = manager.registerHotkey({8, control | option}, action("color"), QStringLiteral("ZorvDesign: Pick Screen Color")).value_or(0);
+    return ids;
+}
+
+} // namespace
+
+TEST(PortalGlobalShortcuts, BindsAllInOneSessionAndTakesOnlyThePortalsPressesForIt)
+{
+    FakePortal portal;
+    if (!portal.ownsName()) {
+        GTEST_SKIP() << "a real portal holds the name on this bus";
+    }
+    auto backend = PortalGlobalShortcutsBackend::create();
+    ASSERT_TRUE(backend) << "the portal is on the bus";
+    EXPECT_EQ(backend->route(), ZorvHotkeyBackend::Route::portal);
+    ZorvGlobalHotkeyManager manager(std::move(backend));
+    int refusals = 0;
+    QObject::connect(&manager, &ZorvGlobalHotkeyManager::routeUnavailable, [&refusals](const QString&) { ++refusals; });
+    QStringList ran;
+    const Registered ids = registerThree(manager, ran);
+    ASSERT_NE(ids.ruler, 0u);
+    ASSERT_NE(ids.color, 0u);
+    ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls > 0; })) << "the session's answer came before its reply";
+    settle();
+    EXPECT_EQ(portal.sessionsCreated, 1);
+    EXPECT_EQ(portal.bindCalls, 1) << "the three are bound together";
+    EXPECT_EQ(portal.boundSession, portal.session);
+    ASSERT_EQ(portal.bound.size(), 3u);
+    EXPECT_EQ(portal.bound[0].id, QStringLiteral("zorvdesign-pick-screen-color"));
+    EXPECT_EQ(portal.bound[0].trigger, QStringLiteral("CTRL+ALT+c"));
+    EXPECT_EQ(portal.bound[1].id, QStringLiteral("zorvdesign-toggle-laser-ruler"));
+    EXPECT_EQ(portal.bound[1].description, QStringLiteral("ZorvDesign: Toggle Laser Ruler"));
+    EXPECT_EQ(portal.bound[1].trigger, QStringLiteral("CTRL+ALT+r"));
+    EXPECT_EQ(portal.bound[2].trigger, QStringLiteral("CTRL+ALT+g"));
+
+    portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), portal.session);
+    ASSERT_TRUE(pumpUntil([&] { return !ran.isEmpty(); }));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("ruler")});
+
+    // Another session's press, and one sent by some other client, run nothing.
+    portal.activate(QStringLiteral("zorvdesign-toggle-screen-grid"), portalPath + QStringLiteral("/session/other/1"));
+    QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+    portal.activate(QStringLiteral("zorvdesign-toggle-screen-grid"), portal.session, &impostor);
+    settle();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("ruler")});
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+
+    // A released shortcut's press runs nothing; the rest still do.
+    manager.unregister(ids.ruler);
+    portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), portal.session);
+    portal.activate(QStringLiteral("zorvdesign-pick-screen-color"), portal.session);
+    ASSERT_TRUE(pumpUntil([&] { return ran.size() == 2; }));
+    settle();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("ruler"), QStringLiteral("color")}));
+    EXPECT_EQ(refusals, 0);
+}
+
+TEST(PortalGlobalShortcuts, APortalThatTurnsThemDownIsReportedOnceAndRunsNothing)
+{
+    for (const QString& refused : {QStringLiteral("CreateSession"), QStringLiteral("BindShortcuts")}) {
+        SCOPED_TRACE(qPrintable(refused));
+        FakePortal portal(refused);
+        if (!portal.ownsName()) {
+            GTEST_SKIP() << "a real portal holds the name on this bus";
+        }
+        ZorvGlobalHotkeyManager manager(PortalGlobalShortcutsBackend::create());
+        QStringList reasons;
+        QObject::connect(&manager, &ZorvGlobalHotkeyManager::routeUnavailable,
+                         [&reasons](const QString& reason) { reasons.append(reason); });
+        QStringList ran;
+        registerThree(manager, ran);
+        ASSERT_TRUE(pumpUntil([&] { return !reasons.isEmpty(); }));
+        settle();
+        EXPECT_EQ(reasons.size(), 1);
+        EXPECT_EQ(manager.route(), ZorvHotkeyBackend::Route::none);
+        EXPECT_EQ(portal.bindCalls, refused == u"CreateSession" ? 0 : 1);
+        if (!portal.session.isEmpty()) {
+            portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), portal.session);
+        }
+        settle();
+        EXPECT_TRUE(ran.isEmpty());
+    }
+}
+
+TEST(PortalGlobalShortcuts, NoPortalOnTheBusMeansNoBackEnd)
+{
+    EXPECT_FALSE(PortalGlobalShortcutsBackend::create(QDBusConnection(QStringLiteral("not connected"))));
+}
+
+TEST(PortalGlobalShortcuts, PreferredTriggersSpellTheKeysAsThePortalDoes)
+{
+    const std::pair<ZorvHotkeyDescriptor, const char*> cases[] = {
+        {{15, control | option}, "CTRL+ALT+r"},
+        {{8, control | option | 0x0200}, "CTRL+ALT+SHIFT+c"},
+        {{5, 0x0100}, "LOGO+g"},
+    };
+    for (const auto& [descriptor, trigger] : cases) {
+        EXPECT_EQ(PortalGlobalShortcutsBackend::preferredTrigger(descriptor), QString::fromLatin1(trigger));
+    }
+}
