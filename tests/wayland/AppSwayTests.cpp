@@ -4,6 +4,7 @@
 
 #include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ProbeWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -196,7 +197,17 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")}), 0);
     EXPECT_TRUE(waitFor([&] { return changedSamples(before, screenshot(dir)) == 0; })) << "the grid goes";
 
-    // The binding Settings shows for sway, typed on a keyboard: the ruler comes up as layer-shell surfaces.
+    // A native window has the focus, as another application would (tiled, as sway places one).
+    ProbeWindow probe(ProbeWindow::Placement::windowed);
+    ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
+    ASSERT_TRUE(waitFor([&] {
+        const QJsonObject node = swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), QStringLiteral("zorvdesign probe"));
+        return node.value(QStringLiteral("focused")).toBool();
+    })) << "the probe has the focus";
+    before = screenshot(dir);
+
+    // The binding Settings shows for sway, typed on a keyboard with the probe focused: the ruler
+    // comes up as layer-shell surfaces, and the probe never sees the R.
     ASSERT_EQ(sway(QStringLiteral("bindsym Ctrl+Alt+r exec %1 open zorvdesign://ruler/toggle").arg(cli)), 0);
     ASSERT_EQ(run(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-M"), QStringLiteral("alt"),
                                             QStringLiteral("r"), QStringLiteral("-m"), QStringLiteral("alt"), QStringLiteral("-m"),
@@ -208,12 +219,11 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     keep(screenshot(dir), QStringLiteral("sway-app-ruler.png"));
 
     ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")}), 0);
+    EXPECT_EQ(probe.count(QStringLiteral("key R")), 0) << "sway kept the bound key";
 
-    // With a native window focused, `zorvdesign-cli open` brings the studio back. sway's default
+    // With the probe focused, `zorvdesign-cli open` brings the studio back. sway's default
     // (focus_on_window_activation urgent) may leave the focus where it is and mark it urgent.
-    if (!QStandardPaths::findExecutable(QStringLiteral("foot")).isEmpty()) {
-        sway(QStringLiteral("exec foot sleep 120")); // a native window that stays
-        ASSERT_TRUE(waitFor([&] { return swayTree().contains(QStringLiteral("\"app_id\": \"foot\"")); }));
+    {
         ASSERT_EQ(run(cli, {QStringLiteral("open")}), 0);
         QJsonObject studio;
         ASSERT_TRUE(waitFor([&] {

@@ -5,6 +5,7 @@
 #include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "CompositorScreenshots.h"
+#include "ProbeWindow.h"
 #include "WaylandInput.h"
 
 #include <QDir>
@@ -89,4 +90,21 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_FALSE(outcomes[2].color.has_value());
     EXPECT_FALSE(sampler->isPicking());
+
+    // Over another application's window, the pick is that window's colour.
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
+    pumpEvents(300);
+    sampler->pick(handler);
+    ASSERT_TRUE(sampler->waitUntilDrawn(5000));
+    pumpEvents(200);
+    pointer.moveTo(400, 300);
+    pumpEvents(100);
+    pointer.button(BTN_LEFT, true);
+    pointer.button(BTN_LEFT, false);
+    pumpEvents(300);
+    ASSERT_EQ(outcomes.size(), 4u);
+    ASSERT_TRUE(outcomes[3].color);
+    EXPECT_EQ(outcomes[3].color->hexString(), QStringLiteral("#3366CC"));
+    EXPECT_EQ(probe.count(QStringLiteral("press")), 0) << "the pick's click stays with the eyedropper";
 }

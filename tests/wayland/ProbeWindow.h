@@ -1,7 +1,7 @@
 #pragma once
 
 // The native probe window (WaylandProbeWindow.cpp) as a test drives it: started on the test's
-// compositor, full screen, and read for what it was given.
+// compositor, full screen or as an ordinary window, and read for what it was given.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,13 +14,16 @@
 class ProbeWindow
 {
 public:
-    ProbeWindow()
+    enum class Placement { fullScreen, windowed };
+
+    explicit ProbeWindow(Placement placement = Placement::fullScreen)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(ZORV_PROBE_WINDOW_PATH), {});
+        m_process.start(QStringLiteral(ZORV_PROBE_WINDOW_PATH),
+                        placement == Placement::windowed ? QStringList{QStringLiteral("--windowed")} : QStringList{});
     }
     ~ProbeWindow()
     {

@@ -1,4 +1,5 @@
-// A native Wayland window for the overlay tests to put things over: full screen, one flat colour,
+// A native Wayland window for the overlay tests to put things over: full screen (or, with
+// --windowed, as the compositor places a new window), one flat colour,
 // and every press it receives written to standard output ("ready" once it is shown, "press X Y",
 // "key NAME", "focus in"), so a test can tell whether a click went through an overlay to it.
 
@@ -52,6 +53,11 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     ProbeWindow window;
     window.setTitle(QStringLiteral("zorvdesign probe"));
-    window.showFullScreen();
+    if (application.arguments().contains(QStringLiteral("--windowed"))) {
+        window.resize(400, 300);
+        window.show();
+    } else {
+        window.showFullScreen();
+    }
     return application.exec();
 }
