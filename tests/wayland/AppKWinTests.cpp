@@ -99,8 +99,8 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on KDE Plasma"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the desktop's color picker portal"))))
-        << "KWin copies no screens for clients";
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: frozen outputs on layer-shell surfaces, through KWin's "
+                                              "screenshots, else the desktop's color picker portal"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: KDE's shortcut service (kglobalaccel)"))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
 

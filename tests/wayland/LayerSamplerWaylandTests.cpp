@@ -1,6 +1,7 @@
-// The eyedropper on layer-shell surfaces in a real (headless) sway: each output is copied through
-// the compositor and shown frozen; a click picks the very pixel a screenshot shows there, keys
-// change the area and pick or cancel, and nothing stays on screen after.
+// The eyedropper on layer-shell surfaces in a real (headless) sway or KWin: each output is copied
+// through the compositor (sway's screen copy, KWin's screenshots) and shown frozen; a click picks
+// the very pixel a screenshot shows there, keys change the area and pick or cancel, and nothing
+// stays on screen after. Where KWin refuses its screenshots, the fallback picks.
 
 #include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
@@ -20,9 +21,8 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
     }
-    if (testCompositorIsKWin()) {
-        EXPECT_FALSE(WaylandLayerColorSampler::create()) << "KWin copies no screens for clients: the portal picks there";
-        return;
+    if (qEnvironmentVariable("ZORV_KWIN_SCREENSHOTS") == u"refused") {
+        GTEST_SKIP() << "KWin refuses screenshots in this run";
     }
     const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
     QTemporaryDir dir;
@@ -38,7 +38,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     const QImage screen = compositorScreenshot(dir, QStringLiteral("screen"));
 
     auto sampler = WaylandLayerColorSampler::create();
-    ASSERT_TRUE(sampler) << "sway offers the layer shell, a seat and screen copies";
+    ASSERT_TRUE(sampler) << "the compositor offers the layer shell, a seat and screen copies or its own screenshots";
     std::vector<ScreenColorSampler::Outcome> outcomes;
     const auto handler = [&outcomes](const ScreenColorSampler::Outcome& outcome) { outcomes.push_back(outcome); };
 
@@ -107,4 +107,52 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     ASSERT_TRUE(outcomes[3].color);
     EXPECT_EQ(outcomes[3].color->hexString(), QStringLiteral("#3366CC"));
     EXPECT_EQ(probe.count(QStringLiteral("press")), 0) << "the pick's click stays with the eyedropper";
+}
+
+namespace {
+
+// The desktop's picker as the fallback sees it: it records each pick and answers when told.
+class RecordingSampler : public ScreenColorSampler
+{
+public:
+    void pick(Handler handler) override
+    {
+        if (pending) {
+            pending(Outcome::cancelled());
+        }
+        ++picks;
+        pending = std::move(handler);
+    }
+    QString route() const override { return QStringLiteral("the desktop's color picker portal"); }
+    int picks = 0;
+    Handler pending;
+};
+
+} // namespace
+
+TEST(WaylandLayerSampler, WhereKWinRefusesItsScreenshotTheFallbackPicks)
+{
+    if (!testCompositorIsKWin() || qEnvironmentVariable("ZORV_KWIN_SCREENSHOTS") != u"refused") {
+        GTEST_SKIP() << "needs a KWin that refuses screenshots (run-in-kwin.sh with ZORV_KWIN_SCREENSHOTS=refused)";
+    }
+    auto fallback = std::make_unique<RecordingSampler>();
+    RecordingSampler& portal = *fallback;
+    auto sampler = WaylandLayerColorSampler::create({}, std::move(fallback));
+    ASSERT_TRUE(sampler) << "KWin offers its screenshot service, if not to us";
+    EXPECT_EQ(sampler->route(),
+              QStringLiteral("frozen outputs on layer-shell surfaces, through KWin's screenshots, else the desktop's color "
+                             "picker portal"));
+    std::vector<ScreenColorSampler::Outcome> outcomes;
+    sampler->pick([&outcomes](const ScreenColorSampler::Outcome& outcome) { outcomes.push_back(outcome); });
+    EXPECT_FALSE(sampler->isPicking()) << "no frozen picture without a screenshot";
+    ASSERT_EQ(portal.picks, 1);
+    // A second pick goes to the picker too, which drops its first.
+    sampler->pick([&outcomes](const ScreenColorSampler::Outcome& outcome) { outcomes.push_back(outcome); });
+    ASSERT_EQ(portal.picks, 2);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].color.has_value());
+    portal.pending(ScreenColorSampler::Outcome::picked(DesignRGBColor::fromRGB255(0x33, 0x66, 0xCC)));
+    ASSERT_EQ(outcomes.size(), 2u);
+    ASSERT_TRUE(outcomes[1].color);
+    EXPECT_EQ(outcomes[1].color->hexString(), QStringLiteral("#3366CC"));
 }

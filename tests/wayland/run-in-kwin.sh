@@ -4,7 +4,8 @@
 # logical pixels at the scale ZORV_SWAY_SCALE gives. ZORV_TEST_COMPOSITOR=kwin tells the test
 # helpers to use KWin's screenshot service and fake input instead of grim, wtype and wlroots'
 # virtual pointer. With ZORV_KWIN_XWAYLAND=1 KWin also runs Xwayland (DISPLAY is passed on) and its
-# global shortcut service, as a Plasma session has them. Exit status 77 (skipped) when KWin is not
+# global shortcut service, as a Plasma session has them. With ZORV_KWIN_SCREENSHOTS=refused its
+# screenshot service checks its callers, as a real session does (and refuses the tests'). Exit status 77 (skipped) when KWin is not
 # installed or cannot start here.
 if ! command -v kwin_wayland >/dev/null 2>&1; then
     echo "SKIPPED: kwin_wayland is not installed (scripts/install-deps.sh installs it)"
@@ -26,7 +27,8 @@ bus=$(echo "$started" | sed -n 1p)
 buspid=$(echo "$started" | sed -n 2p)
 # The tests' own restricted protocols (fake input) and the screenshot service need no consent.
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=offscreen \
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=offscreen \
+    $([ "$ZORV_KWIN_SCREENSHOTS" = refused ] || echo KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1) \
     "$runtime/kwin_wayland" --virtual --no-lockscreen --socket wayland-zorv --width 800 --height 600 --scale "$scale" \
     $(if [ -n "$ZORV_KWIN_XWAYLAND" ]; then echo --xwayland; else echo --no-global-shortcuts; fi) >"$runtime/kwin.log" 2>&1 &
 kwinpid=$!
@@ -76,7 +78,8 @@ if [ -n "$ZORV_KWIN_XWAYLAND" ]; then
 fi
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
     WAYLAND_DISPLAY="$runtime/wayland-zorv" DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=offscreen \
-    ${display:+DISPLAY=$display} ZORV_SWAY_SCALE="$scale" ZORV_TEST_COMPOSITOR=kwin ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
+    ${display:+DISPLAY=$display} ZORV_SWAY_SCALE="$scale" ZORV_TEST_COMPOSITOR=kwin \
+    ${ZORV_KWIN_SCREENSHOTS:+ZORV_KWIN_SCREENSHOTS=$ZORV_KWIN_SCREENSHOTS} ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
     ${WAYLAND_DEBUG:+WAYLAND_DEBUG=$WAYLAND_DEBUG} "$@"
 status=$?
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then

@@ -1,5 +1,6 @@
 #include "WaylandLayerColorSampler.h"
 
+#include "KWinScreenShot.h"
 #include "WaylandLayerShell.h"
 
 #include "ZorvDesignApp/Overlays/FrozenScreenColorSampler.h"
@@ -9,24 +10,65 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const QByteArray& display)
+namespace {
+
+// The workspace picture cut into one picture per output, each at its own scale.
+QList<QImage> outputsOf(const QImage& workspace, const QList<WaylandLayerShell::OutputGeometry>& outputs)
 {
-    auto shell = WaylandLayerShell::connect(display, true);
-    // Screen copies are a wlroots protocol (KWin, for one, offers none: there the portal picks).
-    if (!shell || !shell->offersScreenCopy()) {
-        return nullptr;
+    QRect bounds;
+    for (const auto& output : outputs) {
+        bounds |= output.logical;
     }
-    return std::unique_ptr<WaylandLayerColorSampler>(new WaylandLayerColorSampler(std::move(shell)));
+    QList<QImage> images;
+    if (workspace.isNull() || bounds.isEmpty()) {
+        return images;
+    }
+    const double scale = double(workspace.width()) / bounds.width();
+    for (const auto& output : outputs) {
+        const QRectF from(QPointF(output.logical.topLeft() - bounds.topLeft()) * scale, QSizeF(output.logical.size()) * scale);
+        QImage image = workspace.copy(from.toAlignedRect());
+        const QSize pixels = output.logical.size() * output.scale;
+        if (image.size() != pixels) {
+            image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        image.setDevicePixelRatio(output.scale);
+        images.append(image);
+    }
+    return images;
 }
 
-WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerShell> shell)
-    : m_shell(std::move(shell))
+} // namespace
+
+std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const QByteArray& display,
+                                                                         std::unique_ptr<ScreenColorSampler> fallback)
+{
+    auto shell = WaylandLayerShell::connect(display, true);
+    // Screen copies are a wlroots protocol; KWin offers its own screenshots instead. Elsewhere
+    // (GNOME has no layer shell) the portal picks.
+    if (!shell) {
+        return nullptr;
+    }
+    const Source source = shell->offersScreenCopy() ? Source::screenCopy
+                          : KWinScreenShot::offered()  ? Source::kwinScreenShot
+                                                       : Source::none;
+    if (source == Source::none) {
+        return nullptr;
+    }
+    return std::unique_ptr<WaylandLayerColorSampler>(new WaylandLayerColorSampler(std::move(shell), source, std::move(fallback)));
+}
+
+WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerShell> shell, Source source,
+                                                   std::unique_ptr<ScreenColorSampler> fallback)
+    : m_shell(std::move(shell)), m_source(source), m_fallback(std::move(fallback))
 {
     // Outputs side by side in one space of their own: only their sizes matter on their surfaces.
     m_frozen = std::make_unique<FrozenScreenColorSampler>([this] {
         QList<FrozenScreenColorSampler::ScreenCapture> captures;
         int left = 0;
-        for (const QImage& image : m_shell->captureOutputs()) {
+        const QList<QImage> images = m_source == Source::screenCopy
+                                         ? m_shell->captureOutputs()
+                                         : outputsOf(KWinScreenShot::captureWorkspace(), m_shell->outputGeometries());
+        for (const QImage& image : images) {
             const QSize logical = (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
             captures.append({QRect(QPoint(left, 0), logical), image});
             left += logical.width();
@@ -101,9 +143,44 @@ SamplerScreenWindow* WaylandLayerColorSampler::windowFor(int surface) const
     return index >= 0 && index < m_windows.size() ? m_windows.at(index).data() : nullptr;
 }
 
+QString WaylandLayerColorSampler::route() const
+{
+    QString route = m_source == Source::screenCopy ? QStringLiteral("frozen outputs on layer-shell surfaces")
+                                                   : QStringLiteral("frozen outputs on layer-shell surfaces, through KWin's screenshots");
+    if (m_fallback) {
+        route += QStringLiteral(", else ") + m_fallback->route();
+    }
+    return route;
+}
+
 void WaylandLayerColorSampler::pick(Handler handler)
 {
-    m_frozen->pick(std::move(handler));
+    if (m_fallbackPicking) {
+        pickWithFallback(std::move(handler)); // a second pick replaces the fallback's own
+        return;
+    }
+    // No frozen picture (KWin refused its screenshot): the fallback picks instead.
+    m_frozen->pick([this, handler = std::move(handler)](const Outcome& outcome) {
+        if (outcome.failure == Failure::unavailable && m_fallback) {
+            pickWithFallback(handler);
+        } else if (handler) {
+            handler(outcome);
+        }
+    });
+}
+
+void WaylandLayerColorSampler::pickWithFallback(Handler handler)
+{
+    m_fallbackPicking = true;
+    QPointer<WaylandLayerColorSampler> self(this);
+    m_fallback->pick([self, handler = std::move(handler)](const Outcome& outcome) {
+        if (self) {
+            self->m_fallbackPicking = false;
+        }
+        if (handler) {
+            handler(outcome);
+        }
+    });
 }
 
 void WaylandLayerColorSampler::setArea(int pixels)

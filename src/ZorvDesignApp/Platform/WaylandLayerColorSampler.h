@@ -1,9 +1,11 @@
 #pragma once
 
-// The eyedropper on wlroots compositors (sway, Hyprland): every output is copied once through the
-// compositor's screen copy and shown frozen on layer-shell surfaces that take the pointer and the
-// keyboard, with the same loupe, areas and keys as on X11, so the exact pixel can be reached
-// where the desktop's own picker offers none of that.
+// The eyedropper on layer-shell compositors: every output is copied once (through the
+// compositor's screen copy on wlroots, through KWin's screenshot service on KWin) and shown frozen
+// on layer-shell surfaces that take the pointer and the keyboard, with the same loupe, areas and
+// keys as on X11, so the exact pixel can be reached where the desktop's own picker offers none of
+// that. When no copy can be had at pick time (KWin refuses a client it has not authorised), the
+// fallback sampler (the portal's picker) picks instead.
 
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 
@@ -21,24 +23,37 @@ class WaylandLayerColorSampler : public ScreenColorSampler
     Q_OBJECT
 
 public:
-    // Nothing without a Wayland display offering the layer shell, a seat and screen copies.
-    static std::unique_ptr<WaylandLayerColorSampler> create(const QByteArray& display = {});
+    // Nothing without a Wayland display offering the layer shell, a seat and screen copies or
+    // KWin's screenshots.
+    static std::unique_ptr<WaylandLayerColorSampler> create(const QByteArray& display = {},
+                                                            std::unique_ptr<ScreenColorSampler> fallback = nullptr);
     ~WaylandLayerColorSampler() override;
 
     void pick(Handler handler) override;
     void setArea(int pixels) override;
     int area() const override;
-    QString route() const override { return QStringLiteral("frozen outputs on layer-shell surfaces"); }
+    QString route() const override;
 
     // For tests.
     bool isPicking() const;
     bool waitUntilDrawn(int timeoutMs);
 
 private:
-    explicit WaylandLayerColorSampler(std::unique_ptr<WaylandLayerShell> shell);
+    enum class Source
+    {
+        none,
+        screenCopy,
+        kwinScreenShot,
+    };
+    WaylandLayerColorSampler(std::unique_ptr<WaylandLayerShell> shell, Source source,
+                             std::unique_ptr<ScreenColorSampler> fallback);
     SamplerScreenWindow* windowFor(int surface) const;
+    void pickWithFallback(Handler handler);
 
     std::unique_ptr<WaylandLayerShell> m_shell;
+    Source m_source;
+    std::unique_ptr<ScreenColorSampler> m_fallback;
+    bool m_fallbackPicking = false;
     std::unique_ptr<FrozenScreenColorSampler> m_frozen;
     QList<QPointer<SamplerScreenWindow>> m_windows;
     int m_pointerSurface = 0;

@@ -107,6 +107,8 @@ struct WaylandLayerShell::Connection
         wl_output* output = nullptr;
         uint32_t name = 0;
         int32_t scale = 1;
+        QPoint position;   // in the compositor's logical space
+        QSize currentMode; // in device pixels
     };
 
     struct Surface
@@ -381,8 +383,14 @@ struct WaylandLayerShell::Connection
         output.name = name;
         output.output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
         static const wl_output_listener outputListener = {
-            [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {},
-            [](void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {},
+            [](void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {
+                static_cast<Output*>(data)->position = QPoint(x, y);
+            },
+            [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+                if (flags & WL_OUTPUT_MODE_CURRENT) {
+                    static_cast<Output*>(data)->currentMode = QSize(width, height);
+                }
+            },
             [](void* data, wl_output*) {
                 // Every property of the output is in: redraw at its scale.
                 auto* output = static_cast<Output*>(data);
@@ -750,6 +758,16 @@ int WaylandLayerShell::outputIndexOf(int surface) const
         }
     }
     return -1;
+}
+
+QList<WaylandLayerShell::OutputGeometry> WaylandLayerShell::outputGeometries() const
+{
+    QList<OutputGeometry> geometries;
+    for (const Connection::Output& output : m_connection->outputs) {
+        const int scale = std::max(1, int(output.scale));
+        geometries.append({QRect(output.position, output.currentMode / scale), scale});
+    }
+    return geometries;
 }
 
 int WaylandLayerShell::outputCount() const

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -65,6 +66,13 @@ public:
 
     // The position in the output list (as captureOutputs orders them) of a surface's output.
     int outputIndexOf(int surface) const;
+    // Each output's place in the compositor's logical space and its scale, in the same order.
+    struct OutputGeometry
+    {
+        QRect logical;
+        int scale = 1;
+    };
+    QList<OutputGeometry> outputGeometries() const;
 
     // For tests: outputs known, and frames the compositor has been handed so far.
     int outputCount() const;

@@ -66,10 +66,11 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     if (!environment.guideOverlay) {
         environment.guideOverlay = std::make_unique<QtGuideOverlay>();
     }
-    // On wlroots compositors the eyedropper freezes the outputs itself, loupe and keys included;
-    // elsewhere on Wayland the desktop's picker portal. ZORV_WAYLAND_SAMPLER=off keeps the portal.
+    // On layer-shell compositors (wlroots, KWin) the eyedropper freezes the outputs itself, loupe
+    // and keys included, with the desktop's picker portal behind it should KWin refuse its
+    // screenshot; elsewhere on Wayland the portal alone. ZORV_WAYLAND_SAMPLER=off keeps the portal.
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
-        environment.colorSampler = WaylandLayerColorSampler::create();
+        environment.colorSampler = WaylandLayerColorSampler::create({}, ScreenColorSampler::create());
     }
     if (!environment.colorSampler) {
         environment.colorSampler = ScreenColorSampler::create();
