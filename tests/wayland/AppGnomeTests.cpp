@@ -6,6 +6,7 @@
 
 #include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ProbeWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -119,7 +121,7 @@ TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
     if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") || qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
     }
-    for (const char* tool : {"xdotool", "xwininfo", "xclip", "import"}) {
+    for (const char* tool : {"xdotool", "xwininfo", "xprop", "xclip", "import"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
         }
@@ -185,6 +187,37 @@ TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
         EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Screen Grid Active"); }));
     }
     EXPECT_EQ(timesLogged(notice), 1);
+
+    // With a native window focused, `zorvdesign-cli open` brings the minimised studio back. mutter
+    // keeps a minimised window mapped and marks it hidden.
+    QString studio;
+    ASSERT_TRUE(waitFor([&] {
+        studio = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--name"), QStringLiteral("^ZorvDesign")})
+                     .trimmed();
+        return !studio.isEmpty() && !studio.contains(QLatin1Char('\n'));
+    })) << "the studio is the one window of ours shown";
+    const auto hidden = [&] {
+        return output(QStringLiteral("xprop"), {QStringLiteral("-id"), studio, QStringLiteral("_NET_WM_STATE")})
+            .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+    };
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), studio}), 0);
+    ASSERT_TRUE(waitFor(hidden)) << "and minimised";
+    ProbeWindow probe(ProbeWindow::Placement::windowed);
+    ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
+    // A headless mutter has no keyboard, so the probe hears of no focus; mutter gives it anyway.
+    probe.waitForLine(QStringLiteral("focus in"), 500);
+    // Measured, not required: without an activation token from a launcher, mutter's focus-stealing
+    // prevention may keep the window where it is and only mark it as wanting attention.
+    ASSERT_EQ(run(cli, {QStringLiteral("open")}), 0);
+    const bool restored = waitFor([&] { return !hidden(); }, 3000);
+    const bool focused = restored && waitFor([&] {
+        return output(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() == studio;
+    }, 3000);
+    std::cout << "GNOME: zorvdesign-cli open, with a native window focused and no activation token, "
+              << (focused ? "brought the studio back focused" : restored ? "brought the studio back without the focus"
+                                                                       : "left the studio minimised")
+              << std::endl;
 
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
