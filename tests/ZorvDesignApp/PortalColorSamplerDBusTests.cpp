@@ -5,6 +5,7 @@
 
 #include "ZorvDesignApp/Overlays/PortalScreenColorSampler.h"
 #include "support/EventPump.h"
+#include "support/FakeDesktopPortal.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -18,9 +19,6 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-
 // Settles messages already on the bus, so "nothing happened" is a fair observation.
 void settle()
 {
@@ -33,26 +31,13 @@ void settle()
 
 // The portal, as another process on the bus: it records PickColor calls (held, so the test decides
 // when and in which order the reply and the Response go out) and Close calls.
-class FakePortal : public QDBusVirtualObject
+class FakePortal : public FakeDesktopPortal
 {
 public:
     explicit FakePortal(bool offersScreenshot = true)
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"))),
-          m_offersScreenshot(offersScreenshot)
+        : FakeDesktopPortal(QStringLiteral("fake-portal")), m_offersScreenshot(offersScreenshot)
     {
-        m_bus.registerVirtualObject(portalPath, this, QDBusConnection::SubPath);
-        m_ownsName = m_bus.registerService(portalService);
     }
-    ~FakePortal() override
-    {
-        m_bus.unregisterService(portalService);
-        m_bus.unregisterObject(portalPath, QDBusConnection::UnregisterTree);
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
-    }
-
-    QString introspect(const QString&) const override { return {}; }
-    // False when a real portal already holds the name on this bus.
-    bool ownsName() const { return m_ownsName; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
@@ -75,11 +60,8 @@ public:
     // The path the portal gives a call's Request: sender and handle_token.
     static QString requestPath(const QDBusMessage& call)
     {
-        QString sender = call.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QVariantMap options = qdbus_cast<QVariantMap>(call.arguments().at(1));
-        return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') +
-               options.value(QStringLiteral("handle_token")).toString();
+        return objectPath(call, options.value(QStringLiteral("handle_token")).toString());
     }
 
     void reply(const QDBusMessage& call) { m_bus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(requestPath(call))))); }
@@ -104,9 +86,7 @@ public:
     QStringList closed;
 
 private:
-    QDBusConnection m_bus;
     bool m_offersScreenshot;
-    bool m_ownsName = false;
 };
 
 struct Picks

@@ -6,6 +6,7 @@
 #include "ZorvKit/System/PortalGlobalShortcutsBackend.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 #include "support/EventPump.h"
+#include "support/FakeDesktopPortal.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -18,8 +19,7 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString& portalPath = FakeDesktopPortal::path;
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 constexpr std::uint32_t control = 0x1000;
@@ -39,25 +39,13 @@ struct BoundShortcut
 
 // The portal as another process on the bus. It answers each call on its Request at once, before
 // the call's own reply, as a portal may; `refuse` names the call it turns down (response 2).
-class FakePortal : public QDBusVirtualObject
+class FakePortal : public FakeDesktopPortal
 {
 public:
     explicit FakePortal(QString refuse = {})
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-shortcuts-portal"))),
-          m_refuse(std::move(refuse))
+        : FakeDesktopPortal(QStringLiteral("fake-shortcuts-portal")), m_refuse(std::move(refuse))
     {
-        m_bus.registerVirtualObject(portalPath, this, QDBusConnection::SubPath);
-        m_ownsName = m_bus.registerService(portalService);
     }
-    ~FakePortal() override
-    {
-        m_bus.unregisterService(portalService);
-        m_bus.unregisterObject(portalPath, QDBusConnection::UnregisterTree);
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-shortcuts-portal"));
-    }
-
-    QString introspect(const QString&) const override { return {}; }
-    bool ownsName() const { return m_ownsName; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
@@ -68,16 +56,13 @@ public:
         if (message.interface() != shortcutsInterface) {
             return false;
         }
-        QString sender = message.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().constLast());
-        const QString request = portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') +
-                                options.value(QStringLiteral("handle_token")).toString();
+        const QString request = objectPath(message, options.value(QStringLiteral("handle_token")).toString());
         QVariantMap results;
         if (message.member() == u"CreateSession") {
             ++sessionsCreated;
-            session = portalPath + QStringLiteral("/session/") + sender + QLatin1Char('/') +
-                      options.value(QStringLiteral("session_handle_token")).toString();
+            session = objectPath(message, options.value(QStringLiteral("session_handle_token")).toString(),
+                                 QStringLiteral("session"));
             results.insert(QStringLiteral("session_handle"), session);
         } else if (message.member() == u"BindShortcuts") {
             ++bindCalls;
@@ -121,9 +106,7 @@ public:
     QStringList closed;
 
 private:
-    QDBusConnection m_bus;
     QString m_refuse;
-    bool m_ownsName = false;
 };
 
 struct Registered

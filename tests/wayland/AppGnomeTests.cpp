@@ -4,8 +4,7 @@
 // driven with xdotool (XTEST, inside Xwayland) and read back as its window's own picture: GNOME
 // Shell lets no test take screenshots.
 
-#include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
-#include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "AppSessionHelpers.h"
 #include "ProbeWindow.h"
 
 #include <QCoreApplication>
@@ -24,59 +23,6 @@
 #include <iostream>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        if (condition()) {
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(100);
-    }
-    return condition();
-}
-
-QString output(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    if (exitCode) {
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int run(const QString& program, const QStringList& arguments)
-{
-    int code = -1;
-    output(program, arguments, &code);
-    return code;
-}
-
-QString liveTileTitle()
-{
-    const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
-    return tiles.empty() ? QString() : tiles.front().titleEN;
-}
-
-
-int timesLogged(const QString& start)
-{
-    const auto entries = ZorvAppLogger(QStringLiteral("ZorvDesign")).recentEntries(500, ZorvLogLevel::debug);
-    return int(std::count_if(entries.begin(), entries.end(), [&](const ZorvLogEntry& entry) { return entry.message.startsWith(start); }));
-}
-
-std::function<bool()> logged(const QString& start)
-{
-    return [start] { return timesLogged(start) > 0; };
-}
 
 // The application's top-level X11 window that covers the whole 800 x 600 monitor, if any.
 QString fullScreenWindow()

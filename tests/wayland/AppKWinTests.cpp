@@ -3,8 +3,7 @@
 // own shortcut service, while a native window has the focus. Keys are pressed through KWin's fake
 // input, screens read through its screenshot service.
 
-#include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
-#include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "AppSessionHelpers.h"
 #include "CompositorScreenshots.h"
 #include "ProbeWindow.h"
 #include "WaylandInput.h"
@@ -20,66 +19,6 @@
 
 #include <functional>
 #include <iostream>
-
-namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        if (condition()) {
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(100);
-    }
-    return condition();
-}
-
-QString output(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    if (exitCode) {
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int run(const QString& program, const QStringList& arguments)
-{
-    int code = -1;
-    output(program, arguments, &code);
-    return code;
-}
-
-void keep(const QImage& image, const QString& name)
-{
-    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && !image.isNull()) {
-        image.save(QDir(dir).filePath(name));
-    }
-}
-
-QString liveTileTitle()
-{
-    const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
-    return tiles.empty() ? QString() : tiles.front().titleEN;
-}
-
-std::function<bool()> logged(const QString& start)
-{
-    return [start] {
-        const auto entries = ZorvAppLogger(QStringLiteral("ZorvDesign")).recentEntries(200, ZorvLogLevel::debug);
-        return std::any_of(entries.begin(), entries.end(), [&](const ZorvLogEntry& entry) { return entry.message.startsWith(start); });
-    };
-}
-
-} // namespace
 
 TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
 {

@@ -2,8 +2,7 @@
 // with the grid as a layer-shell surface, and the global shortcuts as sway key bindings that run
 // zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
 
-#include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
-#include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "AppSessionHelpers.h"
 #include "ProbeWindow.h"
 
 #include <QCoreApplication>
@@ -25,32 +24,6 @@
 #include <iostream>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        if (condition()) {
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(100);
-    }
-    return condition();
-}
-
-int run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 int sway(const QString& command)
 {
@@ -77,13 +50,6 @@ QImage screenshot(const QTemporaryDir& dir)
 }
 
 // Keeps a screenshot where ZORV_VIEW_SNAPSHOTS points, to be looked at.
-void keep(const QImage& image, const QString& name)
-{
-    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && !image.isNull()) {
-        image.save(QDir(dir).filePath(name));
-    }
-}
-
 int changedSamples(const QImage& a, const QImage& b)
 {
     int changed = 0;
@@ -111,21 +77,6 @@ QJsonObject swayNode(const QJsonObject& node, const QString& name)
         }
     }
     return {};
-}
-
-QString liveTileTitle()
-{
-    const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
-    return tiles.empty() ? QString() : tiles.front().titleEN;
-}
-
-QStringList logMessages()
-{
-    QStringList messages;
-    for (const ZorvLogEntry& entry : ZorvAppLogger(QStringLiteral("ZorvDesign")).recentEntries(200, ZorvLogLevel::debug)) {
-        messages.append(entry.message);
-    }
-    return messages;
 }
 
 } // namespace
@@ -160,12 +111,6 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(QStringLiteral(ZORV_APP_PATH), {});
     ASSERT_TRUE(app.waitForStarted(5000));
-    const auto logged = [](const QString& start) {
-        return [start] {
-            const QStringList messages = logMessages();
-            return std::any_of(messages.begin(), messages.end(), [&](const QString& m) { return m.startsWith(start); });
-        };
-    };
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on a wlroots compositor"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
