@@ -78,13 +78,15 @@ std::optional<QImage> decodeImage(const QString& path, int vectorLongSide)
 ZorvImageProbe probeRaster(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
+    // Only the formats the module decodes load it: a JPEG or PNG never maps its libraries.
     if (suffix == u"heic" || suffix == u"heif") {
+        const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
         return codecs ? codecs->probeHeif(path, previewMaxPixels, maxDecodedPixels) : ZorvImageProbe{};
     }
-    if (suffix == u"webp" && codecs) {
+    if (suffix == u"webp") {
         // Qt's WebP plugin always decodes at full size; libwebp scales while decoding.
-        if (auto probe = codecs->probeWebP(path, previewMaxPixels, maxDecodedPixels)) {
+        const ZorvImageCodecTable* codecs = ZorvImageCodecModule::codecs();
+        if (auto probe = codecs ? codecs->probeWebP(path, previewMaxPixels, maxDecodedPixels) : std::nullopt) {
             return *probe;
         }
     }
