@@ -42,8 +42,9 @@ struct BoundShortcut
 class FakePortal : public FakeDesktopPortal
 {
 public:
-    explicit FakePortal(QString refuse = {})
-        : FakeDesktopPortal(QStringLiteral("fake-shortcuts-portal")), m_refuse(std::move(refuse))
+    explicit FakePortal(QString refuse = {}, bool sessionAsObjectPath = false)
+        : FakeDesktopPortal(QStringLiteral("fake-shortcuts-portal")), m_refuse(std::move(refuse)),
+          m_sessionAsObjectPath(sessionAsObjectPath)
     {
     }
 
@@ -63,7 +64,8 @@ public:
             ++sessionsCreated;
             session = objectPath(message, options.value(QStringLiteral("session_handle_token")).toString(),
                                  QStringLiteral("session"));
-            results.insert(QStringLiteral("session_handle"), session);
+            results.insert(QStringLiteral("session_handle"),
+                           m_sessionAsObjectPath ? QVariant::fromValue(QDBusObjectPath(session)) : QVariant(session));
         } else if (message.member() == u"BindShortcuts") {
             ++bindCalls;
             boundSession = message.arguments().at(0).value<QDBusObjectPath>().path();
@@ -107,6 +109,7 @@ public:
 
 private:
     QString m_refuse;
+    bool m_sessionAsObjectPath;
 };
 
 struct Registered
@@ -204,6 +207,24 @@ TEST(PortalGlobalShortcuts, APortalThatTurnsThemDownIsReportedOnceAndRunsNothing
         settle();
         EXPECT_TRUE(ran.isEmpty());
     }
+}
+
+// The interface describes the session handle as a string; a portal that sends an object path
+// is understood as well.
+TEST(PortalGlobalShortcuts, ASessionHandleSentAsAnObjectPathIsTakenToo)
+{
+    FakePortal portal({}, true);
+    if (!portal.ownsName()) {
+        GTEST_SKIP() << "a real portal holds the name on this bus";
+    }
+    ZorvGlobalHotkeyManager manager(PortalGlobalShortcutsBackend::create());
+    QStringList ran;
+    registerThree(manager, ran);
+    ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls > 0; }));
+    EXPECT_EQ(portal.boundSession, portal.session);
+    portal.activate(QStringLiteral("zorvdesign-toggle-screen-grid"), portal.session);
+    ASSERT_TRUE(pumpUntil([&] { return !ran.isEmpty(); }));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("grid")});
 }
 
 TEST(PortalGlobalShortcuts, NoPortalOnTheBusMeansNoBackEnd)

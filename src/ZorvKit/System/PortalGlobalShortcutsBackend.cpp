@@ -193,7 +193,10 @@ void PortalGlobalShortcutsBackend::unsubscribeRequest()
 void PortalGlobalShortcutsBackend::onSessionResponse(uint response, const QVariantMap& results)
 {
     unsubscribeRequest();
-    const QString session = results.value(QStringLiteral("session_handle")).toString();
+    // A string by the interface's own description; some portals send an object path.
+    const QVariant handle = results.value(QStringLiteral("session_handle"));
+    const QString session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
+                                                                                        : handle.toString();
     if (response != 0 || session.isEmpty()) {
         refuse(QStringLiteral("the portal made no session (response %1)").arg(response));
         return;
