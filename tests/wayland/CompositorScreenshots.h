@@ -69,7 +69,10 @@ inline QImage kwinScreenshot()
         ADD_FAILURE() << "KWin's screenshot is " << width << " x " << height << " in " << data.size() << " bytes";
         return {};
     }
+    // Deep: the bytes go with this function, and a conversion to the format they already have
+    // would only share them.
     return QImage(reinterpret_cast<const uchar*>(data.constData()), width, height, stride, format)
+        .copy()
         .convertToFormat(QImage::Format_RGB32);
 }
 

@@ -78,6 +78,9 @@ QImage KWinScreenShot::captureWorkspace(const QDBusConnection& bus, int timeoutM
         format <= QImage::Format_Invalid || format >= QImage::NImageFormats) {
         return {};
     }
+    // Deep: the bytes go with this function, and a conversion to the format they already have
+    // would only share them.
     return QImage(reinterpret_cast<const uchar*>(data.constData()), width, height, stride, format)
+        .copy()
         .convertToFormat(QImage::Format_RGB32);
 }

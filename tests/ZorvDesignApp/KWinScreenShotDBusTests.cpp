@@ -1,0 +1,144 @@
+// KWin's screenshot service as the eyedropper uses it, against a fake service on a private bus:
+// the picture read from the pipe is the one KWin wrote and stays whole after the call; a refusal
+// and a service that never answers give no picture, the latter within the time allowed.
+
+#include "ZorvDesignApp/Platform/KWinScreenShot.h"
+#include "support/EventPump.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include <unistd.h>
+
+namespace {
+
+const QString service = QStringLiteral("org.kde.KWin.ScreenShot2");
+
+class FakeKWinScreenShot : public QDBusVirtualObject
+{
+public:
+    enum class Answer { picture, refusal, silence };
+
+    explicit FakeKWinScreenShot(Answer answer)
+        : m_answer(answer), m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-kwin")))
+    {
+        m_bus.registerVirtualObject(QStringLiteral("/org/kde/KWin/ScreenShot2"), this);
+        m_ownsName = m_bus.registerService(service);
+    }
+    ~FakeKWinScreenShot() override
+    {
+        m_bus.unregisterService(service);
+        m_bus.unregisterObject(QStringLiteral("/org/kde/KWin/ScreenShot2"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-kwin"));
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool ownsName() const { return m_ownsName; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() != u"CaptureWorkspace") {
+            return false;
+        }
+        ++calls;
+        switch (m_answer) {
+        case Answer::refusal:
+            connection.send(message.createErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized"),
+                                                     QStringLiteral("The process is not authorized to take a screenshot")));
+            return true;
+        case Answer::silence:
+            message.setDelayedReply(true);
+            return true;
+        case Answer::picture:
+            break;
+        }
+        // Two rows of 3 × 2 pixels, each row padded to 16 bytes, as KWin's stride may be.
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.setPixel(0, 0, qRgb(0x33, 0x66, 0xCC));
+        picture.setPixel(1, 0, qRgb(0xFF, 0x6B, 0x9D));
+        picture.setPixel(2, 0, qRgb(0, 0, 0));
+        picture.setPixel(0, 1, qRgb(0xFF, 0xFF, 0xFF));
+        picture.setPixel(1, 1, qRgb(0x12, 0x34, 0x56));
+        picture.setPixel(2, 1, qRgb(0xAB, 0xCD, 0xEF));
+        QByteArray bytes;
+        for (int y = 0; y < picture.height(); ++y) {
+            bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)), 12);
+            bytes.append(4, '\0');
+        }
+        connection.send(message.createReply(QVariantMap{{QStringLiteral("type"), QStringLiteral("raw")},
+                                                        {QStringLiteral("width"), 3u},
+                                                        {QStringLiteral("height"), 2u},
+                                                        {QStringLiteral("stride"), 16u},
+                                                        {QStringLiteral("format"), uint(QImage::Format_RGB32)}}));
+        const auto pipe = message.arguments().at(1).value<QDBusUnixFileDescriptor>();
+        EXPECT_EQ(::write(pipe.fileDescriptor(), bytes.constData(), size_t(bytes.size())), bytes.size());
+        return true;
+    }
+
+    std::atomic<int> calls = 0;
+
+private:
+    Answer m_answer;
+    QDBusConnection m_bus;
+    bool m_ownsName = false;
+};
+
+// The capture waits for KWin, so it runs beside the event loop that serves the fake.
+QImage capture(int timeoutMs)
+{
+    auto result = std::async(std::launch::async, [timeoutMs] {
+        return KWinScreenShot::captureWorkspace(QDBusConnection::sessionBus(), timeoutMs);
+    });
+    pumpUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, timeoutMs + 5000);
+    return result.get();
+}
+
+} // namespace
+
+TEST(KWinScreenShot, ThePictureIsTheOneKWinWroteAndOutlivesTheCall)
+{
+    FakeKWinScreenShot kwin(FakeKWinScreenShot::Answer::picture);
+    if (!kwin.ownsName()) {
+        GTEST_SKIP() << "a real KWin holds the name on this bus";
+    }
+    EXPECT_TRUE(KWinScreenShot::offered());
+    const QImage picture = capture(2000);
+    ASSERT_EQ(picture.size(), QSize(3, 2));
+    ASSERT_EQ(picture.format(), QImage::Format_RGB32);
+    // Read here rather than inside Qt, so that AddressSanitizer sees a picture whose bytes went
+    // with the call.
+    const auto pixel = [&picture](int x, int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]; };
+    EXPECT_EQ(pixel(0, 0), qRgb(0x33, 0x66, 0xCC));
+    EXPECT_EQ(pixel(1, 0), qRgb(0xFF, 0x6B, 0x9D));
+    EXPECT_EQ(pixel(2, 1), qRgb(0xAB, 0xCD, 0xEF)) << "the row padding is skipped";
+    EXPECT_EQ(kwin.calls, 1);
+}
+
+TEST(KWinScreenShot, ARefusalOrNoAnswerGivesNoPicture)
+{
+    {
+        FakeKWinScreenShot kwin(FakeKWinScreenShot::Answer::refusal);
+        if (!kwin.ownsName()) {
+            GTEST_SKIP() << "a real KWin holds the name on this bus";
+        }
+        EXPECT_TRUE(capture(2000).isNull());
+    }
+    FakeKWinScreenShot kwin(FakeKWinScreenShot::Answer::silence);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(capture(300).isNull());
+    EXPECT_LT(timer.elapsed(), 3000) << "the eyedropper waits no longer than it allows";
+    EXPECT_EQ(kwin.calls, 1);
+}
+
+TEST(KWinScreenShot, NotOfferedWithoutKWin)
+{
+    EXPECT_FALSE(KWinScreenShot::offered(QDBusConnection(QStringLiteral("not connected"))));
+}
