@@ -4,11 +4,11 @@
 
 #include "ZorvDesignApp/Platform/KWinScreenShot.h"
 #include "support/EventPump.h"
+#include "support/FakeBusService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
-#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QVariantMap>
 
@@ -22,25 +22,16 @@ namespace {
 
 const QString service = QStringLiteral("org.kde.KWin.ScreenShot2");
 
-class FakeKWinScreenShot : public QDBusVirtualObject
+class FakeKWinScreenShot : public FakeBusService
 {
 public:
     enum class Answer { picture, refusal, silence };
 
     explicit FakeKWinScreenShot(Answer answer)
-        : m_answer(answer), m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-kwin")))
+        : FakeBusService(QStringLiteral("fake-kwin"), service, QStringLiteral("/org/kde/KWin/ScreenShot2"), false),
+          m_answer(answer)
     {
-        m_bus.registerVirtualObject(QStringLiteral("/org/kde/KWin/ScreenShot2"), this);
-        m_ownsName = m_bus.registerService(service);
     }
-    ~FakeKWinScreenShot() override
-    {
-        m_bus.unregisterService(service);
-        m_bus.unregisterObject(QStringLiteral("/org/kde/KWin/ScreenShot2"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-kwin"));
-    }
-    QString introspect(const QString&) const override { return {}; }
-    bool ownsName() const { return m_ownsName; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
@@ -86,8 +77,6 @@ public:
 
 private:
     Answer m_answer;
-    QDBusConnection m_bus;
-    bool m_ownsName = false;
 };
 
 // The capture waits for KWin, so it runs beside the event loop that serves the fake.

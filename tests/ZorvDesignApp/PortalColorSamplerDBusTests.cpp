@@ -5,14 +5,13 @@
 
 #include "ZorvDesignApp/Overlays/PortalScreenColorSampler.h"
 #include "support/EventPump.h"
-#include "support/FakeDesktopPortal.h"
+#include "support/FakeBusService.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>

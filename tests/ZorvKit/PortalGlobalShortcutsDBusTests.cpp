@@ -6,14 +6,13 @@
 #include "ZorvKit/System/PortalGlobalShortcutsBackend.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 #include "support/EventPump.h"
-#include "support/FakeDesktopPortal.h"
+#include "support/FakeBusService.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusVirtualObject>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +50,12 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         if (message.member() == u"Close") {
+            // As a portal may: the session it closes for the client says so.
             closed.append(message.path());
+            QDBusMessage signal = QDBusMessage::createSignal(message.path(), QStringLiteral("org.freedesktop.portal.Session"),
+                                                             QStringLiteral("Closed"));
+            signal << QVariantMap();
+            m_bus.send(signal);
             return true;
         }
         if (message.interface() != shortcutsInterface) {
@@ -207,6 +211,38 @@ TEST(PortalGlobalShortcuts, APortalThatTurnsThemDownIsReportedOnceAndRunsNothing
         settle();
         EXPECT_TRUE(ran.isEmpty());
     }
+}
+
+// A shortcut grabbed after the binding takes a new session with all of them; closing the old one
+// is ours, not a refusal.
+TEST(PortalGlobalShortcuts, AShortcutAddedLaterTakesANewSessionWithAllOfThem)
+{
+    FakePortal portal;
+    if (!portal.ownsName()) {
+        GTEST_SKIP() << "a real portal holds the name on this bus";
+    }
+    ZorvGlobalHotkeyManager manager(PortalGlobalShortcutsBackend::create());
+    int refusals = 0;
+    QObject::connect(&manager, &ZorvGlobalHotkeyManager::routeUnavailable, [&refusals](const QString&) { ++refusals; });
+    QStringList ran;
+    registerThree(manager, ran);
+    ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls == 1; }));
+    const QString first = portal.session;
+    ASSERT_TRUE(manager.registerHotkey({3, control | option}, [&ran] { ran.append(QStringLiteral("fonts")); },
+                                       QStringLiteral("ZorvDesign: Open Fonts")));
+    ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls == 2; }));
+    settle();
+    EXPECT_EQ(portal.closed, QStringList{first});
+    EXPECT_NE(portal.session, first);
+    EXPECT_EQ(portal.boundSession, portal.session);
+    EXPECT_EQ(portal.bound.size(), 3u + 4u) << "the second binding holds all four";
+    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(manager.route(), ZorvHotkeyBackend::Route::portal);
+    portal.activate(QStringLiteral("zorvdesign-open-fonts"), portal.session);
+    portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), first);
+    ASSERT_TRUE(pumpUntil([&] { return !ran.isEmpty(); }));
+    settle();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("fonts")}) << "the closed session's presses count no more";
 }
 
 // The interface describes the session handle as a string; a portal that sends an object path

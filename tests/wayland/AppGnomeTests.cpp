@@ -5,6 +5,7 @@
 // Shell lets no test take screenshots.
 
 #include "AppSessionHelpers.h"
+#include "ScreenComparison.h"
 #include "ProbeWindow.h"
 
 #include <QCoreApplication>
@@ -47,19 +48,6 @@ QImage windowPicture(const QTemporaryDir& dir, const QString& window, const QStr
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-int changedSamples(const QImage& a, const QImage& b)
-{
-    int changed = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); y += 5) {
-        for (int x = 0; x < std::min(a.width(), b.width()); x += 3) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            changed += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 3;
-        }
-    }
-    return changed;
-}
-
 } // namespace
 
 TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
@@ -73,13 +61,8 @@ TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
         }
     }
     QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the application chooses
     QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(ZORV_APP_PATH), {});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(startApplication(app));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on GNOME (Wayland session)"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an X11 window through Xwayland"))));

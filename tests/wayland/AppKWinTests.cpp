@@ -26,15 +26,9 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
         GTEST_SKIP() << "needs KWin with Xwayland (run through run-in-kwin.sh with ZORV_KWIN_XWAYLAND=1)";
     }
     QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the application chooses
-    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
     QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(ZORV_APP_PATH), {});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(startApplication(app, {{QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
+                                       {QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE")}}));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on KDE Plasma"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
@@ -57,9 +51,7 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
     ASSERT_TRUE(input.isValid()) << "KWin offers fake input";
     ProbeWindow probe;
     ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
-    input.moveTo(400, 300);
-    input.button(BTN_LEFT, true);
-    input.button(BTN_LEFT, false);
+    input.click(400, 300);
     ASSERT_TRUE(probe.waitForLine(QStringLiteral("focus in"))) << "the probe takes the focus";
     QImage before = compositorScreenshot(dir, QStringLiteral("before"));
     ASSERT_FALSE(before.isNull());

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the whole-application tests on a desktop share: waiting with the event loop running,
-// running a desktop tool, keeping a picture to look at, and reading the application's live tile
-// and log as sibling applications and users do.
+// What the whole-application tests on a desktop share: starting the application, waiting with
+// the event loop running, running a desktop tool, keeping a picture to look at, and reading the
+// application's live tile and log as sibling applications and users do.
 
 #include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 15000)
 {
@@ -65,6 +66,21 @@ inline QString liveTileTitle()
 {
     const auto tiles = ZorvSuiteTelemetryBus().readLiveTiles(QDateTime::currentDateTimeUtc(), 30);
     return tiles.empty() ? QString() : tiles.front().titleEN;
+}
+
+// Starts the application as a user of this desktop does: the display back end left to it, and
+// `settings` on top of the test's environment. False when it did not start.
+inline bool startApplication(QProcess& app, const QList<std::pair<QString, QString>>& settings = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const auto& [name, value] : settings) {
+        environment.insert(name, value);
+    }
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(ZORV_APP_PATH), {});
+    return app.waitForStarted(5000);
 }
 
 // How many of the application's recent log lines start with `start`.

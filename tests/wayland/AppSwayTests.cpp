@@ -3,6 +3,7 @@
 // zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
 
 #include "AppSessionHelpers.h"
+#include "ScreenComparison.h"
 #include "ProbeWindow.h"
 
 #include <QCoreApplication>
@@ -49,20 +50,6 @@ QImage screenshot(const QTemporaryDir& dir)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// Keeps a screenshot where ZORV_VIEW_SNAPSHOTS points, to be looked at.
-int changedSamples(const QImage& a, const QImage& b)
-{
-    int changed = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); y += 7) {
-        for (int x = 0; x < std::min(a.width(), b.width()); x += 5) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            changed += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 3;
-        }
-    }
-    return changed;
-}
-
 // The node of sway's tree with this name, searched depth first.
 QJsonObject swayNode(const QJsonObject& node, const QString& name)
 {
@@ -102,15 +89,9 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
         return !display.isEmpty();
     }));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the application chooses
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(ZORV_APP_PATH), {});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(startApplication(app, {{QStringLiteral("DISPLAY"), display},
+                                       {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}}));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on a wlroots compositor"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));

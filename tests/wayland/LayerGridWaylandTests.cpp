@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/input-event-codes.h>
 
 namespace {
 
@@ -118,13 +117,7 @@ TEST(WaylandLayerGrid, ClicksGoThroughToTheNativeWindowBelow)
     ProbeWindow probe;
     ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
     pumpEvents(300);
-    const auto click = [&pointer](int x, int y) {
-        pointer.moveTo(x, y);
-        pumpEvents(100);
-        pointer.button(BTN_LEFT, true);
-        pointer.button(BTN_LEFT, false);
-    };
-    click(400, 300);
+    pointer.click(400, 300);
     ASSERT_TRUE(probe.waitForLine(QStringLiteral("press"))) << "the probe takes clicks without the grid";
 
     auto grid = WaylandLayerGridOverlay::create();
@@ -139,8 +132,8 @@ TEST(WaylandLayerGrid, ClicksGoThroughToTheNativeWindowBelow)
             .save(QDir(keep).filePath(QStringLiteral("wayland-grid-over-probe-%1-%2x.png").arg(testCompositorName()).arg(scale)));
     }
     // In a column and in a gutter: the grid draws both, and neither takes the click.
-    click(90, 200);
-    click(112, 420);
+    pointer.click(90, 200);
+    pointer.click(112, 420);
     pumpEvents(300);
     EXPECT_EQ(probe.count(QStringLiteral("press")), 3) << "both clicks went through the grid";
     grid->hide();

@@ -91,9 +91,7 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     ruler->show(QStringLiteral("#FF6B9D"), true);
     ASSERT_TRUE(ruler->waitUntilDrawn(5000));
     pumpEvents(200);
-    pointer.moveTo(100, 100);
-    pointer.button(BTN_RIGHT, true);
-    pointer.button(BTN_RIGHT, false);
+    pointer.click(100, 100, BTN_RIGHT);
     pumpEvents(300);
     EXPECT_EQ(dismissed, 2);
     EXPECT_FALSE(ruler->isShown());

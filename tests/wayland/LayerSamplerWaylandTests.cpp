@@ -60,10 +60,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     EXPECT_EQ(frozen.pixel(QPoint(700, 500) * scale), screen.pixel(QPoint(700, 500) * scale));
 
     const QPoint spot(123, 321);
-    pointer.moveTo(spot.x(), spot.y());
-    pumpEvents(100);
-    pointer.button(BTN_LEFT, true);
-    pointer.button(BTN_LEFT, false);
+    pointer.click(spot.x(), spot.y());
     pumpEvents(300);
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0].color);
@@ -98,10 +95,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     sampler->pick(handler);
     ASSERT_TRUE(sampler->waitUntilDrawn(5000));
     pumpEvents(200);
-    pointer.moveTo(400, 300);
-    pumpEvents(100);
-    pointer.button(BTN_LEFT, true);
-    pointer.button(BTN_LEFT, false);
+    pointer.click(400, 300);
     pumpEvents(300);
     ASSERT_EQ(outcomes.size(), 4u);
     ASSERT_TRUE(outcomes[3].color);
@@ -135,10 +129,15 @@ TEST(WaylandLayerSampler, WhereKWinRefusesItsScreenshotTheFallbackPicks)
     if (!testCompositorIsKWin() || qEnvironmentVariable("ZORV_KWIN_SCREENSHOTS") != u"refused") {
         GTEST_SKIP() << "needs a KWin that refuses screenshots (run-in-kwin.sh with ZORV_KWIN_SCREENSHOTS=refused)";
     }
-    auto fallback = std::make_unique<RecordingSampler>();
-    RecordingSampler& portal = *fallback;
-    auto sampler = WaylandLayerColorSampler::create({}, std::move(fallback));
+    RecordingSampler* fallback = nullptr;
+    auto sampler = WaylandLayerColorSampler::create({}, [&fallback] {
+        auto made = std::make_unique<RecordingSampler>();
+        fallback = made.get();
+        return made;
+    });
     ASSERT_TRUE(sampler) << "KWin offers its screenshot service, if not to us";
+    ASSERT_TRUE(fallback);
+    RecordingSampler& portal = *fallback;
     EXPECT_EQ(sampler->route(),
               QStringLiteral("frozen outputs on layer-shell surfaces, through KWin's screenshots, else the desktop's color "
                              "picker portal"));

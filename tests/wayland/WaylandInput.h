@@ -118,6 +118,14 @@ public:
         }
         wl_display_roundtrip(m_display);
     }
+    // Moves there, lets the surface below take the pointer, then presses and lets go.
+    void click(int x, int y, uint32_t code = BTN_LEFT)
+    {
+        moveTo(x, y);
+        pumpEvents(100);
+        button(code, true);
+        button(code, false);
+    }
     // KWin only: a key pressed and released, by its evdev code.
     void key(uint32_t code)
     {

@@ -74,8 +74,11 @@ QImage KWinScreenShot::captureWorkspace(const QDBusConnection& bus, int timeoutM
     const int height = results.value(QStringLiteral("height")).toInt();
     const int stride = results.value(QStringLiteral("stride")).toInt();
     const auto format = QImage::Format(results.value(QStringLiteral("format")).toInt());
-    if (width <= 0 || height <= 0 || stride < width || qsizetype(stride) * height > data.size() ||
-        format <= QImage::Format_Invalid || format >= QImage::NImageFormats) {
+    if (width <= 0 || height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats) {
+        return {};
+    }
+    const qsizetype rowBytes = (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8;
+    if (stride < rowBytes || qsizetype(stride) * height > data.size()) {
         return {};
     }
     // Deep: the bytes go with this function, and a conversion to the format they already have

@@ -40,7 +40,7 @@ QList<QImage> outputsOf(const QImage& workspace, const QList<WaylandLayerShell::
 } // namespace
 
 std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const QByteArray& display,
-                                                                         std::unique_ptr<ScreenColorSampler> fallback)
+                                                                         const FallbackFactory& makeFallback)
 {
     auto shell = WaylandLayerShell::connect(display, true);
     // Screen copies are a wlroots protocol; KWin offers its own screenshots instead. Elsewhere
@@ -54,7 +54,8 @@ std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const
     if (source == Source::none) {
         return nullptr;
     }
-    return std::unique_ptr<WaylandLayerColorSampler>(new WaylandLayerColorSampler(std::move(shell), source, std::move(fallback)));
+    return std::unique_ptr<WaylandLayerColorSampler>(
+        new WaylandLayerColorSampler(std::move(shell), source, makeFallback ? makeFallback() : nullptr));
 }
 
 WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerShell> shell, Source source,

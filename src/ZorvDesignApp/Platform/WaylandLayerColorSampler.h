@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class FrozenScreenColorSampler;
@@ -25,8 +26,10 @@ class WaylandLayerColorSampler : public ScreenColorSampler
 public:
     // Nothing without a Wayland display offering the layer shell, a seat and screen copies or
     // KWin's screenshots.
+    // `makeFallback` is asked for the fallback only when the sampler is made.
+    using FallbackFactory = std::function<std::unique_ptr<ScreenColorSampler>()>;
     static std::unique_ptr<WaylandLayerColorSampler> create(const QByteArray& display = {},
-                                                            std::unique_ptr<ScreenColorSampler> fallback = nullptr);
+                                                            const FallbackFactory& makeFallback = {});
     ~WaylandLayerColorSampler() override;
 
     void pick(Handler handler) override;

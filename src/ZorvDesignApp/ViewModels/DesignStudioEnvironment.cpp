@@ -70,7 +70,7 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     // and keys included, with the desktop's picker portal behind it should KWin refuse its
     // screenshot; elsewhere on Wayland the portal alone. ZORV_WAYLAND_SAMPLER=off keeps the portal.
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
-        environment.colorSampler = WaylandLayerColorSampler::create({}, ScreenColorSampler::create());
+        environment.colorSampler = WaylandLayerColorSampler::create({}, &ScreenColorSampler::create);
     }
     if (!environment.colorSampler) {
         environment.colorSampler = ScreenColorSampler::create();

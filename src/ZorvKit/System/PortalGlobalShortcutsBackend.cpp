@@ -15,6 +15,8 @@
 
 namespace {
 
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
 // One entry of BindShortcuts' a(sa{sv}).
 struct PortalShortcut
 {
@@ -73,23 +75,29 @@ PortalGlobalShortcutsBackend::PortalGlobalShortcutsBackend(QDBusConnection bus) 
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     // Filtered by the portal's bus name, so no other client can fake a press.
-    // Taken as a whole message: a slot with D-Bus types does not connect before QtDBus has
-    // registered them, as at the start of a process.
-    m_bus.connect(ZorvPortalRequest::service, ZorvPortalRequest::desktopPath, QString::fromLatin1(shortcutsInterface),
+    m_bus.connect(ZorvPortalRequest::service, ZorvPortalRequest::desktopPath, shortcutsInterface,
                   QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
 }
 
 PortalGlobalShortcutsBackend::~PortalGlobalShortcutsBackend()
 {
     unsubscribeRequest();
-    m_bus.disconnect(ZorvPortalRequest::service, ZorvPortalRequest::desktopPath, QString::fromLatin1(shortcutsInterface),
+    m_bus.disconnect(ZorvPortalRequest::service, ZorvPortalRequest::desktopPath, shortcutsInterface,
                      QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
-    if (!m_sessionPath.isEmpty()) {
-        m_bus.disconnect(ZorvPortalRequest::service, m_sessionPath, ZorvPortalRequest::sessionInterface,
-                         QStringLiteral("Closed"), this, SLOT(onSessionClosed(QVariantMap)));
-        m_bus.send(QDBusMessage::createMethodCall(ZorvPortalRequest::service, m_sessionPath,
-                                                  ZorvPortalRequest::sessionInterface, QStringLiteral("Close")));
+    closeSession();
+}
+
+void PortalGlobalShortcutsBackend::closeSession()
+{
+    if (m_sessionPath.isEmpty()) {
+        return;
     }
+    // Not told of our own closing: only a portal that ends the session turns the shortcuts down.
+    m_bus.disconnect(ZorvPortalRequest::service, m_sessionPath, ZorvPortalRequest::sessionInterface,
+                     QStringLiteral("Closed"), this, SLOT(onSessionClosed(QDBusMessage)));
+    m_bus.send(QDBusMessage::createMethodCall(ZorvPortalRequest::service, m_sessionPath,
+                                              ZorvPortalRequest::sessionInterface, QStringLiteral("Close")));
+    m_sessionPath.clear();
 }
 
 QString PortalGlobalShortcutsBackend::preferredTrigger(const ZorvHotkeyDescriptor& descriptor)
@@ -131,9 +139,7 @@ bool PortalGlobalShortcutsBackend::grab(std::uint32_t id, const ZorvHotkeyDescri
     m_shortcuts.insert(id, {shortcutName(name, id), name, trigger});
     if (m_bound) {
         // A session binds once: a shortcut added later takes a new session with all of them.
-        m_bus.send(QDBusMessage::createMethodCall(ZorvPortalRequest::service, m_sessionPath,
-                                                  ZorvPortalRequest::sessionInterface, QStringLiteral("Close")));
-        m_sessionPath.clear();
+        closeSession();
         m_sessionRequested = false;
         m_bound = false;
     }
@@ -143,7 +149,7 @@ bool PortalGlobalShortcutsBackend::grab(std::uint32_t id, const ZorvHotkeyDescri
         const QString token = newToken();
         request(QStringLiteral("CreateSession"),
                 {QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), sessionToken}}},
-                token, SLOT(onSessionResponse(uint, QVariantMap)));
+                token, Step::session);
     } else if (!m_sessionPath.isEmpty() && !m_bindScheduled) {
         // Grabs made in one go are bound in one call, once they are all in.
         m_bindScheduled = true;
@@ -158,15 +164,15 @@ void PortalGlobalShortcutsBackend::ungrab(std::uint32_t id)
     m_shortcuts.remove(id);
 }
 
-void PortalGlobalShortcutsBackend::request(const QString& method, QVariantList arguments, const QString& token,
-                                           const char* slot)
+void PortalGlobalShortcutsBackend::request(const QString& method, QVariantList arguments, const QString& token, Step step)
 {
     unsubscribeRequest();
     m_requestPath = ZorvPortalRequest::requestPath(m_bus, token);
+    m_step = step;
     m_bus.connect(ZorvPortalRequest::service, m_requestPath, ZorvPortalRequest::requestInterface,
-                  QStringLiteral("Response"), this, slot);
+                  QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
     QDBusMessage call = QDBusMessage::createMethodCall(ZorvPortalRequest::service, ZorvPortalRequest::desktopPath,
-                                                       QString::fromLatin1(shortcutsInterface), method);
+                                                       shortcutsInterface, method);
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, method](QDBusPendingCallWatcher* finished) {
@@ -184,15 +190,32 @@ void PortalGlobalShortcutsBackend::unsubscribeRequest()
         return;
     }
     m_bus.disconnect(ZorvPortalRequest::service, m_requestPath, ZorvPortalRequest::requestInterface,
-                     QStringLiteral("Response"), this, SLOT(onSessionResponse(uint, QVariantMap)));
-    m_bus.disconnect(ZorvPortalRequest::service, m_requestPath, ZorvPortalRequest::requestInterface,
-                     QStringLiteral("Response"), this, SLOT(onBindResponse(uint, QVariantMap)));
+                     QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
     m_requestPath.clear();
+    m_step = Step::none;
 }
 
-void PortalGlobalShortcutsBackend::onSessionResponse(uint response, const QVariantMap& results)
+void PortalGlobalShortcutsBackend::onResponse(const QDBusMessage& message)
 {
+    // A Response already on its way when its request was left behind still arrives: only the
+    // request now waited for counts. (u response, a{sv} results)
+    const QList<QVariant> arguments = message.arguments();
+    if (message.path() != m_requestPath || arguments.size() < 2) {
+        return;
+    }
+    const Step step = m_step;
     unsubscribeRequest();
+    const uint response = arguments.at(0).toUInt();
+    const QVariantMap results = qdbus_cast<QVariantMap>(arguments.at(1));
+    if (step == Step::session) {
+        sessionAnswered(response, results);
+    } else if (step == Step::bind && response != 0) {
+        refuse(QStringLiteral("the portal bound no shortcut (response %1)").arg(response));
+    }
+}
+
+void PortalGlobalShortcutsBackend::sessionAnswered(uint response, const QVariantMap& results)
+{
     // A string by the interface's own description; some portals send an object path.
     const QVariant handle = results.value(QStringLiteral("session_handle"));
     const QString session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
@@ -203,7 +226,7 @@ void PortalGlobalShortcutsBackend::onSessionResponse(uint response, const QVaria
     }
     m_sessionPath = session;
     m_bus.connect(ZorvPortalRequest::service, m_sessionPath, ZorvPortalRequest::sessionInterface, QStringLiteral("Closed"),
-                  this, SLOT(onSessionClosed(QVariantMap)));
+                  this, SLOT(onSessionClosed(QDBusMessage)));
     bindPending();
 }
 
@@ -224,15 +247,7 @@ void PortalGlobalShortcutsBackend::bindPending()
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(m_sessionPath)), QVariant::fromValue(shortcuts), QString(),
              QVariantMap{{QStringLiteral("handle_token"), token}}},
-            token, SLOT(onBindResponse(uint, QVariantMap)));
-}
-
-void PortalGlobalShortcutsBackend::onBindResponse(uint response, const QVariantMap&)
-{
-    unsubscribeRequest();
-    if (response != 0) {
-        refuse(QStringLiteral("the portal bound no shortcut (response %1)").arg(response));
-    }
+            token, Step::bind);
 }
 
 void PortalGlobalShortcutsBackend::onActivated(const QDBusMessage& message)
@@ -252,8 +267,11 @@ void PortalGlobalShortcutsBackend::onActivated(const QDBusMessage& message)
     }
 }
 
-void PortalGlobalShortcutsBackend::onSessionClosed(const QVariantMap&)
+void PortalGlobalShortcutsBackend::onSessionClosed(const QDBusMessage& message)
 {
+    if (message.path() != m_sessionPath) {
+        return; // one we closed ourselves
+    }
     m_sessionPath.clear();
     refuse(QStringLiteral("the portal closed the session"));
 }

@@ -12,7 +12,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QHash>
 #include <QVariantMap>
 
@@ -21,8 +20,6 @@ class PortalGlobalShortcutsBackend : public ZorvHotkeyBackend
     Q_OBJECT
 
 public:
-    static constexpr const char* shortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
-
     // Nothing when no portal on the bus offers global shortcuts.
     static std::unique_ptr<PortalGlobalShortcutsBackend> create(QDBusConnection bus = QDBusConnection::sessionBus());
     ~PortalGlobalShortcutsBackend() override;
@@ -36,17 +33,28 @@ public:
     static QString preferredTrigger(const ZorvHotkeyDescriptor& descriptor);
 
 private Q_SLOTS:
-    void onSessionResponse(uint response, const QVariantMap& results);
-    void onBindResponse(uint response, const QVariantMap& results);
+    // Taken as whole messages: a slot with D-Bus types does not connect before QtDBus has
+    // registered them, as at the start of a process.
+    void onResponse(const QDBusMessage& message);
     void onActivated(const QDBusMessage& message);
-    void onSessionClosed(const QVariantMap& details);
+    void onSessionClosed(const QDBusMessage& message);
 
 private:
+    // Which call the Request being waited for answers.
+    enum class Step
+    {
+        none,
+        session,
+        bind,
+    };
+
     explicit PortalGlobalShortcutsBackend(QDBusConnection bus);
-    // Sends a portal call whose answer comes on a Request, subscribing `slot` to it first.
-    void request(const QString& method, QVariantList arguments, const QString& token, const char* slot);
+    // Sends a portal call whose answer comes on a Request, subscribing to it first.
+    void request(const QString& method, QVariantList arguments, const QString& token, Step step);
     void unsubscribeRequest();
+    void sessionAnswered(uint response, const QVariantMap& results);
     void bindPending();
+    void closeSession();
     void refuse(const QString& reason);
 
     struct Shortcut
@@ -59,6 +67,7 @@ private:
     QDBusConnection m_bus;
     QHash<std::uint32_t, Shortcut> m_shortcuts;
     QString m_requestPath; // the Request being answered, if any
+    Step m_step = Step::none;
     QString m_sessionPath; // once the portal has made the session
     bool m_sessionRequested = false;
     bool m_bindScheduled = false;
