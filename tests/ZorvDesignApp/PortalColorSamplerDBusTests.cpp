@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,36 @@ TEST(PortalScreenColorSampler, AHeldReplyNeverBlocksAndASecondPickClosesTheFirst
     EXPECT_EQ(first.calls, 1);
     EXPECT_EQ(second.calls, 0) << "the first request's answer is not the second's";
 
+    portal.reply(portal.calls.at(1));
+    portal.respond(portal.calls.at(1), 0, 0, 1, 0);
+    ASSERT_TRUE(pumpUntil([&] { return second.calls > 0; }));
+    EXPECT_EQ(second.last.color->hexString(), QStringLiteral("#00FF00"));
+}
+
+// The first pick's answer already on its way (received, not yet delivered) when a second pick
+// starts is still not the second pick's.
+TEST(PortalScreenColorSampler, AnAnswerQueuedBeforeASecondPickIsNotTheSecondsAnswer)
+{
+    if (!hasBus()) {
+        GTEST_SKIP() << "no session bus";
+    }
+    FakePortal portal;
+    ASSERT_TRUE(portal.ownsName());
+    PortalScreenColorSampler sampler;
+    Picks first;
+    Picks second;
+    sampler.pick(first.handler());
+    ASSERT_TRUE(pumpUntil([&] { return portal.calls.size() == 1; }));
+    portal.reply(portal.calls.at(0));
+    portal.respond(portal.calls.at(0), 0, 1, 0, 0);
+    // QtDBus's own thread takes the answer in and queues it for this one, which is not running.
+    QThread::msleep(300);
+    sampler.pick(second.handler());
+    settle();
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_FALSE(first.last.color.has_value()) << "the first pick was replaced, not answered";
+    EXPECT_EQ(second.calls, 0) << "the first request's answer is not the second's";
+    ASSERT_TRUE(pumpUntil([&] { return portal.calls.size() == 2; }));
     portal.reply(portal.calls.at(1));
     portal.respond(portal.calls.at(1), 0, 0, 1, 0);
     ASSERT_TRUE(pumpUntil([&] { return second.calls > 0; }));

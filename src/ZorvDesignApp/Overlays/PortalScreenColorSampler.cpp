@@ -93,11 +93,16 @@ void PortalScreenColorSampler::onCallFinished(QDBusPendingCallWatcher* call)
     }
 }
 
-void PortalScreenColorSampler::onResponse(uint response, const QVariantMap& results)
+void PortalScreenColorSampler::onResponse(const QDBusMessage& message)
 {
-    if (!isPicking()) {
+    // A Response already queued when its pick was replaced still arrives: only the Request now
+    // waited for answers. (u response, a{sv} results)
+    const QList<QVariant> arguments = message.arguments();
+    if (!isPicking() || message.path() != m_requestPath || arguments.size() < 2) {
         return;
     }
+    const uint response = arguments.at(0).toUInt();
+    const QVariantMap results = qdbus_cast<QVariantMap>(arguments.at(1));
     if (response == 1) {
         finish(Outcome::cancelled());
         return;
@@ -121,16 +126,16 @@ void PortalScreenColorSampler::subscribe(const QString& requestPath)
 {
     unsubscribe();
     m_requestPath = requestPath;
-    // Filtered by the portal's bus name, so only the portal can answer; QtDBus takes a slot signature.
+    // Filtered by the portal's bus name, so only the portal can answer.
     m_bus.connect(portalService, m_requestPath, requestInterface, QStringLiteral("Response"), this,
-                  SLOT(onResponse(uint, QVariantMap)));
+                  SLOT(onResponse(QDBusMessage)));
 }
 
 void PortalScreenColorSampler::unsubscribe()
 {
     if (!m_requestPath.isEmpty()) {
         m_bus.disconnect(portalService, m_requestPath, requestInterface, QStringLiteral("Response"), this,
-                         SLOT(onResponse(uint, QVariantMap)));
+                         SLOT(onResponse(QDBusMessage)));
         m_requestPath.clear();
     }
 }

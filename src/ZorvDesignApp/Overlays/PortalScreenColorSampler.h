@@ -8,6 +8,7 @@
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 
 class QDBusPendingCallWatcher;
 
@@ -24,7 +25,7 @@ public:
     bool isPicking() const { return bool(m_handler); }
 
 private Q_SLOTS:
-    void onResponse(uint response, const QVariantMap& results);
+    void onResponse(const QDBusMessage& message);
 
 private:
     void onCallFinished(QDBusPendingCallWatcher* call);
