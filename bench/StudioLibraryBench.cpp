@@ -9,6 +9,7 @@
 #include "BenchImages.h"
 #include "BenchProcess.h"
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 
@@ -68,7 +69,7 @@ void benchGrid(int count)
     DesignStudioViewModel& vm = harness.start();
     harness.drain(); // the catalog is read off the main thread
     const long long before = residentKilobytes(QCoreApplication::applicationPid());
-    AssetGridModel model(vm);
+    AssetGridModel model(vm.assets());
     const long long modelKilobytes = residentKilobytes(QCoreApplication::applicationPid()) - before;
 
     const QString typed = QStringLiteral("hero-shot-4217");
@@ -77,13 +78,13 @@ void benchGrid(int count)
         for (int i = 1; i <= typed.size(); ++i) {
             QElapsedTimer timer;
             timer.start();
-            vm.setAssetSearchQuery(typed.left(i));
+            vm.assets().setAssetSearchQuery(typed.left(i));
             times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
         for (int i = typed.size() - 1; i >= 0; --i) {
             QElapsedTimer timer;
             timer.start();
-            vm.setAssetSearchQuery(typed.left(i));
+            vm.assets().setAssetSearchQuery(typed.left(i));
             times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
     }

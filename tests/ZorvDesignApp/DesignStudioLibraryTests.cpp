@@ -2,6 +2,7 @@
 // imports, similarity, catalog edits, previews and exports, and the races between them.
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
@@ -78,7 +79,7 @@ protected:
     // Imports through the view model and waits for the result.
     void import(DesignStudioViewModel& vm, const QStringList& paths)
     {
-        vm.importAssetURLs(paths);
+        vm.assets().importAssetURLs(paths);
         harness.drain();
     }
 
@@ -178,11 +179,11 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     DesignStudioViewModel& vm = harness.start();
     SignalCount toasts(vm, &DesignStudioViewModel::toastMessageChanged);
     import(vm, {file("many")});
-    EXPECT_EQ(vm.allAssets().size(), 250u);
+    EXPECT_EQ(vm.assets().allAssets().size(), 250u);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 250 visual asset(s)"));
-    EXPECT_FALSE(vm.isImportingAssets());
-    ASSERT_TRUE(vm.selectedAsset().has_value());
-    EXPECT_EQ(vm.selectedAsset()->name, QStringLiteral("000")) << "the first file of the folder";
+    EXPECT_FALSE(vm.assets().isImportingAssets());
+    ASSERT_TRUE(vm.assets().selectedAsset().has_value());
+    EXPECT_EQ(vm.assets().selectedAsset()->name, QStringLiteral("000")) << "the first file of the folder";
 
     // A drop of several files is one import with one toast.
     toasts.clear();
@@ -201,9 +202,9 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
               QStringLiteral("Imported 0 visual assets into library"));
 
     harness.dialogs->answer = {file("many/000.svg")};
-    vm.promptImportAssetFiles();
+    vm.assets().promptImportAssetFiles();
     harness.dialogs->answer = {};
-    vm.promptImportAssetFolder(); // cancelled: nothing happens
+    vm.assets().promptImportAssetFolder(); // cancelled: nothing happens
     harness.drain();
     EXPECT_EQ(harness.dialogs->requests, (QStringList{"openFiles", "openFolder"}));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 1 visual asset(s)"));
@@ -217,7 +218,7 @@ TEST_F(LibraryTest, AFolderImportLogsWhatItSkips)
     svg(QStringLiteral("drop/c.svg"));
     DesignStudioViewModel& vm = harness.start();
     import(vm, {file("drop")});
-    EXPECT_EQ(vm.allAssets().size(), 2u);
+    EXPECT_EQ(vm.assets().allAssets().size(), 2u);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 2 visual asset(s)"));
     const std::vector<ZorvLogEntry> entries = harness.logEntries(QStringLiteral("assets"));
     const bool logged = std::any_of(entries.begin(), entries.end(), [](const ZorvLogEntry& entry) {
@@ -233,14 +234,14 @@ TEST_F(LibraryTest, TheImportFlagCountsImportsInFlight)
         svg(QStringLiteral("batch/%1.svg").arg(i));
     }
     DesignStudioViewModel& vm = harness.start();
-    SignalCount flag(vm, &DesignStudioViewModel::isImportingAssetsChanged);
-    vm.importAssetURLs({file("batch")});
-    vm.importAssetURLs({svg("single.svg")});
-    EXPECT_TRUE(vm.isImportingAssets());
+    SignalCount flag(vm.assets(), &AssetLibraryViewModel::isImportingAssetsChanged);
+    vm.assets().importAssetURLs({file("batch")});
+    vm.assets().importAssetURLs({svg("single.svg")});
+    EXPECT_TRUE(vm.assets().isImportingAssets());
     harness.drain();
-    EXPECT_FALSE(vm.isImportingAssets());
+    EXPECT_FALSE(vm.assets().isImportingAssets());
     EXPECT_EQ(flag.count, 2) << "raised once, lowered once";
-    EXPECT_EQ(vm.allAssets().size(), 41u);
+    EXPECT_EQ(vm.assets().allAssets().size(), 41u);
 }
 
 // A delete made while an import runs is not undone when the import finishes.
@@ -251,13 +252,13 @@ TEST_F(LibraryTest, ADeleteDuringAnImportStaysDeleted)
     }
     DesignStudioViewModel& vm = harness.start();
     import(vm, {svg("doomed.svg")});
-    ASSERT_EQ(vm.allAssets().size(), 1u);
-    const DesignAssetItem doomed = vm.allAssets().front();
-    vm.importAssetURLs({file("batch")});
-    vm.deleteAsset(doomed);
+    ASSERT_EQ(vm.assets().allAssets().size(), 1u);
+    const DesignAssetItem doomed = vm.assets().allAssets().front();
+    vm.assets().importAssetURLs({file("batch")});
+    vm.assets().deleteAsset(doomed);
     harness.drain();
-    EXPECT_EQ(vm.allAssets().size(), 60u);
-    EXPECT_TRUE(std::none_of(vm.allAssets().begin(), vm.allAssets().end(),
+    EXPECT_EQ(vm.assets().allAssets().size(), 60u);
+    EXPECT_TRUE(std::none_of(vm.assets().allAssets().begin(), vm.assets().allAssets().end(),
                              [&](const DesignAssetItem& item) { return item.id == doomed.id; }));
     EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).allAssets().size(), 60u);
 }
@@ -267,40 +268,40 @@ TEST_F(LibraryTest, SimilarityShowsOnlyTheNewestSearchForItsAnchor)
     DesignStudioViewModel& vm = harness.start();
     import(vm, {png("red.png", QSize(64, 64), Qt::red), png("pink.png", QSize(64, 64), QColor(0xFF, 0x6B, 0x9D)),
                 png("blue.png", QSize(64, 64), Qt::blue)});
-    ASSERT_EQ(vm.allAssets().size(), 3u);
-    const DesignAssetItem first = vm.allAssets()[0];
-    const DesignAssetItem second = vm.allAssets()[1];
+    ASSERT_EQ(vm.assets().allAssets().size(), 3u);
+    const DesignAssetItem first = vm.assets().allAssets()[0];
+    const DesignAssetItem second = vm.assets().allAssets()[1];
 
-    vm.findVisuallySimilarAssets(first);
-    vm.findVisuallySimilarAssets(second);
-    EXPECT_TRUE(vm.isComputingSimilarity());
+    vm.assets().findVisuallySimilarAssets(first);
+    vm.assets().findVisuallySimilarAssets(second);
+    EXPECT_TRUE(vm.assets().isComputingSimilarity());
     harness.drain();
-    EXPECT_FALSE(vm.isComputingSimilarity());
-    EXPECT_EQ(vm.similarityAnchorID(), second.id);
-    ASSERT_EQ(vm.similarMatches().size(), 2u);
-    for (const AssetSimilarityMatch& match : vm.similarMatches()) {
+    EXPECT_FALSE(vm.assets().isComputingSimilarity());
+    EXPECT_EQ(vm.assets().similarityAnchorID(), second.id);
+    ASSERT_EQ(vm.assets().similarMatches().size(), 2u);
+    for (const AssetSimilarityMatch& match : vm.assets().similarMatches()) {
         EXPECT_NE(match.id(), second.id) << "an older search's ranking is never shown";
     }
 
-    vm.findVisuallySimilarAssets(first);
-    vm.clearSimilaritySearch();
+    vm.assets().findVisuallySimilarAssets(first);
+    vm.assets().clearSimilaritySearch();
     harness.drain();
-    EXPECT_TRUE(vm.similarMatches().empty()) << "a cleared search is not refilled";
-    EXPECT_EQ(vm.similarityAnchorID(), std::nullopt);
+    EXPECT_TRUE(vm.assets().similarMatches().empty()) << "a cleared search is not refilled";
+    EXPECT_EQ(vm.assets().similarityAnchorID(), std::nullopt);
 
     // Deleting the anchor clears the matches; deleting the selection selects the first left.
-    vm.findVisuallySimilarAssets(first);
+    vm.assets().findVisuallySimilarAssets(first);
     harness.drain();
-    vm.setSelectedAssetID(first.id);
-    vm.deleteAsset(first);
+    vm.assets().setSelectedAssetID(first.id);
+    vm.assets().deleteAsset(first);
     harness.drain();
-    EXPECT_TRUE(vm.similarMatches().empty());
-    EXPECT_EQ(vm.selectedAssetID(), vm.allAssets().front().id);
+    EXPECT_TRUE(vm.assets().similarMatches().empty());
+    EXPECT_EQ(vm.assets().selectedAssetID(), vm.assets().allAssets().front().id);
 
     // With one asset left there is nothing to rank.
-    vm.deleteAsset(vm.allAssets().front());
+    vm.assets().deleteAsset(vm.assets().allAssets().front());
     harness.drain();
-    vm.findVisuallySimilarAssets(vm.allAssets().front());
+    vm.assets().findVisuallySimilarAssets(vm.assets().allAssets().front());
     harness.drain();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Import at least 2 visual assets to rank similarity"));
 }
@@ -326,18 +327,18 @@ TEST_F(LibraryTest, SearchesFindTheSameBeforeAndAfterTheirIndexArrives)
     };
     const auto names = [&vm] {
         QStringList found;
-        for (const DesignAssetItem& item : vm.filteredAssets()) {
+        for (const DesignAssetItem& item : vm.assets().filteredAssets()) {
             found.append(item.name);
         }
         return found;
     };
-    vm.setAssetSearchQuery(QStringLiteral("HERO"));
-    vm.setAllAssets(items({"hero-shot", "logo", "Hero banner"}));
+    vm.assets().setAssetSearchQuery(QStringLiteral("HERO"));
+    vm.assets().setAllAssets(items({"hero-shot", "logo", "Hero banner"}));
     EXPECT_EQ(names(), (QStringList{"hero-shot", "Hero banner"})) << "before the index";
-    vm.setAllAssets(items({"icon", "hero-icon"})); // replaced while the first index is built
+    vm.assets().setAllAssets(items({"icon", "hero-icon"})); // replaced while the first index is built
     harness.drain();
     EXPECT_EQ(names(), (QStringList{"hero-icon"})) << "with the index of this list";
-    vm.setAssetSearchQuery(QStringLiteral("ff6b9d"));
+    vm.assets().setAssetSearchQuery(QStringLiteral("ff6b9d"));
     EXPECT_EQ(names().size(), 2) << "colours are searched too";
 }
 
@@ -345,34 +346,34 @@ TEST_F(LibraryTest, TagsSvgMarkupAndReveal)
 {
     DesignStudioViewModel& vm = harness.start();
     import(vm, {svg("logo.svg")});
-    const DesignAssetItem logo = vm.allAssets().front();
-    vm.setSelectedAssetID(logo.id);
-    vm.setNewAssetTagText(QStringLiteral("  Brand "));
-    vm.addTagToSelectedAsset();
-    EXPECT_TRUE(vm.newAssetTagText().isEmpty());
+    const DesignAssetItem logo = vm.assets().allAssets().front();
+    vm.assets().setSelectedAssetID(logo.id);
+    vm.assets().setNewAssetTagText(QStringLiteral("  Brand "));
+    vm.assets().addTagToSelectedAsset();
+    EXPECT_TRUE(vm.assets().newAssetTagText().isEmpty());
     harness.drain();
-    EXPECT_EQ(vm.allAssets().front().tags, (QStringList{"svg", "Brand"}));
-    EXPECT_EQ(vm.availableAssetTags(), (QStringList{"Brand", "svg"}));
-    vm.setSelectedAssetTag(QStringLiteral("brand"));
-    EXPECT_EQ(vm.filteredAssets().size(), 1u);
-    vm.removeTag(QStringLiteral("BRAND"), logo.id);
+    EXPECT_EQ(vm.assets().allAssets().front().tags, (QStringList{"svg", "Brand"}));
+    EXPECT_EQ(vm.assets().availableAssetTags(), (QStringList{"Brand", "svg"}));
+    vm.assets().setSelectedAssetTag(QStringLiteral("brand"));
+    EXPECT_EQ(vm.assets().filteredAssets().size(), 1u);
+    vm.assets().removeTag(QStringLiteral("BRAND"), logo.id);
     harness.drain();
-    EXPECT_TRUE(vm.filteredAssets().empty());
+    EXPECT_TRUE(vm.assets().filteredAssets().empty());
 
-    vm.copySVGMarkup(logo);
+    vm.assets().copySVGMarkup(logo);
     harness.drain();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied SVG markup (logo)"));
     EXPECT_TRUE(harness.clipboard->texts.last().startsWith(QStringLiteral("<svg")));
     QFile::remove(logo.filePath);
-    vm.copySVGMarkup(logo);
+    vm.assets().copySVGMarkup(logo);
     harness.drain();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not read SVG markup"));
 
-    vm.revealAssetInFinder(logo);
+    vm.assets().revealAssetInFinder(logo);
     EXPECT_EQ(harness.revealed, QStringList{logo.filePath});
     // A desktop with nothing to show a folder says so instead of failing silently.
     harness.revealFails = true;
-    vm.revealAssetInFinder(logo);
+    vm.assets().revealAssetInFinder(logo);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not open a file manager for ") + logo.filePath);
     EXPECT_TRUE(vm.toastIsError());
 }
@@ -442,7 +443,7 @@ TEST_F(LibraryTest, ScreenshotsLoadOffTheUIThreadAndBadOnesChangeNothing)
     broken.close();
     DesignAssetItem asset;
     asset.filePath = file("broken.png");
-    vm.useAssetInMockupStudio(asset);
+    vm.assets().useAssetInMockupStudio(asset);
     EXPECT_EQ(vm.selectedTab(), DesignStudioTab::mockupStudio) << "the tab switches even when decoding fails";
     harness.drain();
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file"));
@@ -533,9 +534,9 @@ TEST_F(LibraryTest, OpeningALibraryOfOlderPrintsMakesThemAgainInTheBackground)
     DesignStudioViewModel& vm = harness.start();
     harness.drain(); // the catalog, then the prints
     harness.drain();
-    ASSERT_EQ(vm.allAssets().size(), 3u);
+    ASSERT_EQ(vm.assets().allAssets().size(), 3u);
     int stale = 0;
-    for (const DesignAssetItem& item : vm.allAssets()) {
+    for (const DesignAssetItem& item : vm.assets().allAssets()) {
         stale += AssetLibraryEngine::hasStalePrint(item) ? 1 : 0;
         EXPECT_EQ(AssetLibraryEngine::hasStalePrint(item), item.filePath.endsWith(QStringLiteral("c.png"))) << item.name.toStdString();
     }
@@ -575,12 +576,12 @@ TEST_F(LibraryTest, ImportsAndAReprintTogetherNeverStarveQtsGlobalPool)
         ASSERT_EQ(rewritePrintsAsFirstVersion(library.catalogFileURL()), 3);
     }
     DesignStudioViewModel& vm = harness.start();
-    vm.importAssetURLs({file("first")});
-    vm.importAssetURLs({file("second")});
+    vm.assets().importAssetURLs({file("first")});
+    vm.assets().importAssetURLs({file("second")});
     QElapsedTimer timer;
     timer.start();
     const auto finished = [&] {
-        return !vm.isImportingAssets() && vm.allAssets().size() == 15u &&
+        return !vm.assets().isImportingAssets() && vm.assets().allAssets().size() == 15u &&
                AssetLibraryEngine(harness.dataDirectory).stalePrintCount() == 0;
     };
     while (!finished() && timer.elapsed() < 60000) {
@@ -604,25 +605,25 @@ TEST_F(LibraryTest, UndoBringsARemovedAssetBackWhole)
     DesignStudioViewModel& vm = harness.start();
     import(vm, {png(QStringLiteral("a.png"), QSize(40, 30), Qt::red), png(QStringLiteral("b.png"), QSize(40, 30), Qt::blue),
                 png(QStringLiteral("c.png"), QSize(40, 30), Qt::green)});
-    ASSERT_EQ(vm.allAssets().size(), 3u);
-    vm.setNewAssetTagText(QStringLiteral("Hero"));
-    vm.setSelectedAssetID(vm.allAssets()[1].id);
-    vm.addTagToSelectedAsset();
+    ASSERT_EQ(vm.assets().allAssets().size(), 3u);
+    vm.assets().setNewAssetTagText(QStringLiteral("Hero"));
+    vm.assets().setSelectedAssetID(vm.assets().allAssets()[1].id);
+    vm.assets().addTagToSelectedAsset();
     harness.drain();
-    const std::vector<DesignAssetItem> before = vm.allAssets();
+    const std::vector<DesignAssetItem> before = vm.assets().allAssets();
     ASSERT_TRUE(before[1].featurePrintData.has_value());
     ASSERT_TRUE(before[1].tags.contains(QStringLiteral("Hero")));
 
-    vm.deleteAsset(before[1]);
+    vm.assets().deleteAsset(before[1]);
     harness.drain();
-    ASSERT_EQ(vm.allAssets().size(), 2u);
+    ASSERT_EQ(vm.assets().allAssets().size(), 2u);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Removed ") + before[1].name + QStringLiteral(" from the library"));
     ASSERT_EQ(vm.toastActionTitle(), QStringLiteral("Undo"));
     vm.performToastAction();
     harness.drain();
-    EXPECT_EQ(vm.allAssets(), before);
+    EXPECT_EQ(vm.assets().allAssets(), before);
     EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).allAssets(), before);
-    EXPECT_EQ(vm.selectedAssetID(), before[1].id);
+    EXPECT_EQ(vm.assets().selectedAssetID(), before[1].id);
 }
 
 // "To Mockup" with a small SVG draws it as large as any frame shows it: its edges stay one pixel
@@ -639,7 +640,7 @@ TEST_F(LibraryTest, AVectorSourceIsDrawnLargeEnoughForAnyFrame)
     DesignStudioViewModel& vm = harness.start();
     DesignAssetItem asset;
     asset.filePath = path;
-    vm.useAssetInMockupStudio(asset);
+    vm.assets().useAssetInMockupStudio(asset);
     harness.drain();
     ASSERT_TRUE(vm.mockups().sourceImage().has_value());
     const QImage& source = *vm.mockups().sourceImage();
@@ -677,7 +678,7 @@ TEST_F(LibraryTest, TheCatalogTakesInItsJournalWhenQuietAndAtQuit)
     ASSERT_TRUE(QFile::exists(journal));
     EXPECT_EQ(catalogNames(), QStringList{"a"});
 
-    harness.timers->advance(DesignStudioViewModel::journalFoldIdleMilliseconds - 1);
+    harness.timers->advance(AssetLibraryViewModel::journalFoldIdleMilliseconds - 1);
     harness.drain();
     EXPECT_TRUE(QFile::exists(journal)) << "not quiet long enough";
     harness.timers->advance(1);
@@ -685,9 +686,9 @@ TEST_F(LibraryTest, TheCatalogTakesInItsJournalWhenQuietAndAtQuit)
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(catalogNames(), (QStringList{"a", "b"}));
 
-    vm.setNewAssetTagText(QStringLiteral("Hero"));
-    vm.setSelectedAssetID(vm.allAssets()[0].id);
-    vm.addTagToSelectedAsset();
+    vm.assets().setNewAssetTagText(QStringLiteral("Hero"));
+    vm.assets().setSelectedAssetID(vm.assets().allAssets()[0].id);
+    vm.assets().addTagToSelectedAsset();
     harness.drain();
     ASSERT_TRUE(QFile::exists(journal));
     vm.prepareForTermination();
@@ -697,7 +698,7 @@ TEST_F(LibraryTest, TheCatalogTakesInItsJournalWhenQuietAndAtQuit)
                   file.open(QIODevice::ReadOnly);
                   return file.readAll();
               }()).items,
-              vm.allAssets());
+              vm.assets().allAssets());
 }
 
 // A search index made again after a change reuses the texts of items the change did not touch,
@@ -715,7 +716,7 @@ TEST_F(LibraryTest, ASearchIndexMadeAgainSeesTheChangedItems)
         item.tags = {QStringLiteral("png")};
         list.push_back(item);
     }
-    vm.setAllAssets(list);
+    vm.assets().setAllAssets(list);
     harness.drain();
     list[1].tags.append(QStringLiteral("Hero"));
     list[2].tags = {QStringLiteral("svg")};
@@ -723,12 +724,12 @@ TEST_F(LibraryTest, ASearchIndexMadeAgainSeesTheChangedItems)
     added.id = QUuid::createUuid();
     added.name = QStringLiteral("hero-shot");
     list.insert(list.begin(), added);
-    vm.setAllAssets(list);
+    vm.assets().setAllAssets(list);
     harness.drain();
     const auto names = [&vm](const QString& query) {
-        vm.setAssetSearchQuery(query);
+        vm.assets().setAssetSearchQuery(query);
         QStringList found;
-        for (const DesignAssetItem& item : vm.filteredAssets()) {
+        for (const DesignAssetItem& item : vm.assets().filteredAssets()) {
             found.append(item.name);
         }
         return found;

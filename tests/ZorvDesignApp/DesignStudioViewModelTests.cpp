@@ -2,6 +2,7 @@
 // guides, palettes, saving and shutdown. No X server, no session bus.
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
@@ -736,28 +737,28 @@ TEST_F(ViewModelTest, TheAssetListFollowsChangesOtherProcessesSave)
         return path;
     };
     DesignStudioViewModel& vm = harness.start();
-    EXPECT_TRUE(vm.allAssets().empty());
+    EXPECT_TRUE(vm.assets().allAssets().empty());
 
     AssetLibraryEngine otherProcess(harness.dataDirectory);
     const auto first = otherProcess.importFile(svg(QStringLiteral("a.svg")), {}, false);
     ASSERT_TRUE(first.hasValue()) << first.error().errorDescription().toStdString();
     auto waitFor = [&](std::size_t count) {
-        for (int i = 0; i < 100 && vm.allAssets().size() != count; ++i) {
+        for (int i = 0; i < 100 && vm.assets().allAssets().size() != count; ++i) {
             vm.waitForBackgroundWork();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
         }
-        return vm.allAssets().size() == count;
+        return vm.assets().allAssets().size() == count;
     };
     ASSERT_TRUE(waitFor(1u));
-    EXPECT_EQ(vm.selectedAssetID(), first->id);
+    EXPECT_EQ(vm.assets().selectedAssetID(), first->id);
 
     const auto second = otherProcess.importFile(svg(QStringLiteral("b.svg")), {}, false);
     ASSERT_TRUE(waitFor(2u));
-    EXPECT_EQ(vm.selectedAssetID(), first->id) << "a selection that still exists stays";
+    EXPECT_EQ(vm.assets().selectedAssetID(), first->id) << "a selection that still exists stays";
     ASSERT_TRUE(otherProcess.removeAsset(first->id)->changed);
     ASSERT_TRUE(waitFor(1u));
-    EXPECT_EQ(vm.selectedAssetID(), second->id);
+    EXPECT_EQ(vm.assets().selectedAssetID(), second->id);
 }
 
 // A settings file that no longer decodes holds the user's palettes and collections: it is set

@@ -2,6 +2,7 @@
 // on fakes.
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
@@ -466,46 +467,46 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
                         .hasValue());
     }
     DesignStudioViewModel& vm = harness.start();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.resize(1100, 700);
     tab.show();
-    EXPECT_TRUE(vm.isLoadingAssetCatalog());
+    EXPECT_TRUE(vm.assets().isLoadingAssetCatalog());
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("loading"));
     harness.drain();
-    EXPECT_FALSE(vm.isLoadingAssetCatalog());
+    EXPECT_FALSE(vm.assets().isLoadingAssetCatalog());
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
 
     // A search that matches nothing says so; it does not offer to import a library.
-    vm.setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
+    vm.assets().setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("noMatch"));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         tab.grab().save(QDir(dir).filePath(QStringLiteral("assets-no-match-%1x.png").arg(tab.devicePixelRatioF())));
     }
     EXPECT_FALSE(tab.findChild<QPushButton*>(QStringLiteral("emptyImportFiles"))->isVisibleTo(&tab));
-    vm.setAssetSearchQuery(QString());
+    vm.assets().setAssetSearchQuery(QString());
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
 
     // With no catalog at all, loading ends on the empty page.
     DesignStudioHarness fresh;
     DesignStudioViewModel& empty = fresh.start();
-    AssetLibraryTabView emptyTab(empty);
+    AssetLibraryTabView emptyTab(empty.assets());
     EXPECT_EQ(emptyTab.gridAreaState(), QStringLiteral("loading"));
     fresh.drain();
-    EXPECT_FALSE(empty.isLoadingAssetCatalog());
+    EXPECT_FALSE(empty.assets().isLoadingAssetCatalog());
     EXPECT_EQ(emptyTab.gridAreaState(), QStringLiteral("empty"));
 }
 
 TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefused)
 {
     DesignStudioViewModel& vm = harness.start();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.resize(1100, 700);
     tab.show();
     harness.drain();
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
 
     int importsStarted = 0;
-    QObject::connect(&vm, &DesignStudioViewModel::isImportingAssetsChanged, &vm, [&] { importsStarted += vm.isImportingAssets(); });
+    QObject::connect(&vm.assets(), &AssetLibraryViewModel::isImportingAssetsChanged, &vm, [&] { importsStarted += vm.assets().isImportingAssets(); });
     const QList<QUrl> files{QUrl::fromLocalFile(png(QStringLiteral("a.png"), Qt::red)),
                             QUrl::fromLocalFile(png(QStringLiteral("b.png"), Qt::green)),
                             QUrl::fromLocalFile(png(QStringLiteral("c.png"), Qt::blue))};
@@ -514,7 +515,7 @@ TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefus
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("importing"));
     harness.drain();
     EXPECT_EQ(importsStarted, 1);
-    EXPECT_EQ(vm.allAssets().size(), 3u);
+    EXPECT_EQ(vm.assets().allAssets().size(), 3u);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual asset(s)"));
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
     EXPECT_EQ(tab.grid()->gridModel()->rowCount(), 3);
@@ -529,33 +530,33 @@ TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefus
     }
     harness.drain();
     EXPECT_EQ(importsStarted, 1);
-    EXPECT_EQ(vm.allAssets().size(), 3u);
+    EXPECT_EQ(vm.assets().allAssets().size(), 3u);
 }
 
 TEST_F(LibraryTabsTest, ColourDotsSetSwitchAndClearTheFilter)
 {
     DesignStudioViewModel& vm = harness.start();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.show();
     AssetLibraryToolbar* toolbar = tab.toolbar();
     EXPECT_EQ(toolbar->colorDot(0)->toolTip(), QStringLiteral("Filter near #FF6B9D"));
     EXPECT_TRUE(toolbar->clearColorButton()->isHidden());
 
     toolbar->colorDot(2)->click();
-    EXPECT_EQ(vm.colorFilterHex(), QStringLiteral("#10B981"));
+    EXPECT_EQ(vm.assets().colorFilterHex(), QStringLiteral("#10B981"));
     EXPECT_TRUE(toolbar->colorDot(2)->isChecked());
     EXPECT_FALSE(toolbar->clearColorButton()->isHidden());
     toolbar->colorDot(4)->click();
-    EXPECT_EQ(vm.colorFilterHex(), QStringLiteral("#8B5CF6"));
+    EXPECT_EQ(vm.assets().colorFilterHex(), QStringLiteral("#8B5CF6"));
     EXPECT_FALSE(toolbar->colorDot(2)->isChecked());
     EXPECT_TRUE(toolbar->colorDot(4)->isChecked());
     toolbar->colorDot(4)->click();
-    EXPECT_FALSE(vm.colorFilterHex().has_value());
+    EXPECT_FALSE(vm.assets().colorFilterHex().has_value());
     EXPECT_FALSE(toolbar->colorDot(4)->isChecked());
 
     toolbar->colorDot(5)->click();
     toolbar->clearColorButton()->click();
-    EXPECT_FALSE(vm.colorFilterHex().has_value());
+    EXPECT_FALSE(vm.assets().colorFilterHex().has_value());
     EXPECT_TRUE(toolbar->clearColorButton()->isHidden());
 }
 
@@ -566,19 +567,19 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     EXPECT_EQ(AssetCardDelegate::similarityBadge(100, true), QStringLiteral("100% AI"));
 
     DesignStudioViewModel& vm = harness.start();
-    vm.importAssetURLs({png(QStringLiteral("anchor.png"), Qt::red), png(QStringLiteral("near.png"), QColor(250, 10, 10)),
+    vm.assets().importAssetURLs({png(QStringLiteral("anchor.png"), Qt::red), png(QStringLiteral("near.png"), QColor(250, 10, 10)),
                         png(QStringLiteral("far.png"), Qt::blue)});
     harness.drain();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.resize(1100, 700);
     tab.show();
     EXPECT_TRUE(tab.similarityBanner()->isHidden());
 
-    const std::vector<DesignAssetItem> assets = vm.allAssets();
+    const std::vector<DesignAssetItem> assets = vm.assets().allAssets();
     const DesignAssetItem& anchor = *std::find_if(assets.begin(), assets.end(),
                                                   [](const DesignAssetItem& a) { return a.name == QStringLiteral("anchor"); });
-    vm.setSimilarMatches({{assets[1], 0.2f, true}, {assets[2], 0.3f, false}});
-    vm.setSimilarityAnchorID(anchor.id);
+    vm.assets().setSimilarMatches({{assets[1], 0.2f, true}, {assets[2], 0.3f, false}});
+    vm.assets().setSimilarityAnchorID(anchor.id);
     EXPECT_FALSE(tab.similarityBanner()->isHidden());
     EXPECT_EQ(tab.similarityText()->text(),
               QStringLiteral("Vision AI Visual Similarity — Ranked against \"anchor\" (2 matches)"));
@@ -594,8 +595,8 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     vm.setLanguage(ZorvLanguage::en);
 
     tab.exitSimilarityButton()->click();
-    EXPECT_FALSE(vm.similarityAnchorID().has_value());
-    EXPECT_TRUE(vm.similarMatches().empty());
+    EXPECT_FALSE(vm.assets().similarityAnchorID().has_value());
+    EXPECT_TRUE(vm.assets().similarMatches().empty());
     EXPECT_TRUE(tab.similarityBanner()->isHidden());
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_FALSE(model->item(0).similarityPercent.has_value());
@@ -625,19 +626,19 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     const QString poster = picture(QStringLiteral("poster.png"), QSize(320, 240), QColor(245, 197, 24));
     const QString copy = QDir(harness.folder.path()).filePath(QStringLiteral("files/poster copy.png"));
     ASSERT_TRUE(QFile::copy(poster, copy));
-    vm.importAssetURLs({poster, copy, picture(QStringLiteral("poster small.png"), QSize(160, 120), QColor(245, 197, 24)),
+    vm.assets().importAssetURLs({poster, copy, picture(QStringLiteral("poster small.png"), QSize(160, 120), QColor(245, 197, 24)),
                         png(QStringLiteral("plain.png"), QColor(20, 20, 20))});
     harness.drain();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.resize(1180, 720);
     tab.show();
     EXPECT_TRUE(tab.duplicatesBanner()->isHidden());
-    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds - 1);
+    harness.timers->advance(AssetLibraryViewModel::duplicateScanDelayMilliseconds - 1);
     harness.drain();
-    EXPECT_TRUE(vm.duplicateMatches().empty()) << "searched only once the library is quiet";
+    EXPECT_TRUE(vm.assets().duplicateMatches().empty()) << "searched only once the library is quiet";
     harness.timers->advance(1);
     harness.drain();
-    ASSERT_EQ(vm.duplicateMatches().size(), 2u);
+    ASSERT_EQ(vm.assets().duplicateMatches().size(), 2u);
     EXPECT_FALSE(tab.duplicatesBanner()->isHidden());
     EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("2 possible duplicates"));
     EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Review"));
@@ -688,37 +689,37 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     const int copySide = review->nameLabel(0)->text() == QStringLiteral("poster copy") ? 0 : 1;
     review->removeButton(copySide)->click();
     harness.drain();
-    EXPECT_EQ(vm.allAssets().size(), 3u);
-    for (const AssetDuplicateMatch& match : vm.duplicateMatches()) {
+    EXPECT_EQ(vm.assets().allAssets().size(), 3u);
+    for (const AssetDuplicateMatch& match : vm.assets().duplicateMatches()) {
         EXPECT_NE(match.first.name, QStringLiteral("poster copy"));
         EXPECT_NE(match.second.name, QStringLiteral("poster copy"));
     }
-    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds);
+    harness.timers->advance(AssetLibraryViewModel::duplicateScanDelayMilliseconds);
     harness.drain();
-    ASSERT_EQ(vm.duplicateMatches().size(), 1u);
-    EXPECT_FALSE(vm.duplicateMatches()[0].exact);
+    ASSERT_EQ(vm.assets().duplicateMatches().size(), 1u);
+    EXPECT_FALSE(vm.assets().duplicateMatches()[0].exact);
     EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("1 possible duplicate"));
     EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("1 of 1"));
     ASSERT_EQ(vm.toastActionTitle(), std::optional(QStringLiteral("Undo")));
     vm.performToastAction();
     harness.drain();
-    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds);
+    harness.timers->advance(AssetLibraryViewModel::duplicateScanDelayMilliseconds);
     harness.drain();
-    EXPECT_EQ(vm.duplicateMatches().size(), 2u);
+    EXPECT_EQ(vm.assets().duplicateMatches().size(), 2u);
 
     // Keeping both: the pair is gone and a later search does not bring it back.
     review->showPair(0);
     review->keepBothButton()->click();
-    EXPECT_EQ(vm.duplicateMatches().size(), 1u);
+    EXPECT_EQ(vm.assets().duplicateMatches().size(), 1u);
     review->keepBothButton()->click();
-    EXPECT_TRUE(vm.duplicateMatches().empty());
+    EXPECT_TRUE(vm.assets().duplicateMatches().empty());
     EXPECT_FALSE(review->keepBothButton()->isVisible());
     EXPECT_FALSE(tab.duplicatesBanner()->isHidden()) << "the review stays open until Done";
-    vm.importAssetURLs({png(QStringLiteral("another.png"), QColor(90, 200, 90))});
+    vm.assets().importAssetURLs({png(QStringLiteral("another.png"), QColor(90, 200, 90))});
     harness.drain();
-    harness.timers->advance(DesignStudioViewModel::duplicateScanDelayMilliseconds);
+    harness.timers->advance(AssetLibraryViewModel::duplicateScanDelayMilliseconds);
     harness.drain();
-    EXPECT_TRUE(vm.duplicateMatches().empty());
+    EXPECT_TRUE(vm.assets().duplicateMatches().empty());
     tab.reviewDuplicatesButton()->click();
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
     EXPECT_TRUE(tab.duplicatesBanner()->isHidden());
@@ -727,14 +728,14 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
 TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDeleted)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.importAssetURLs({png(QStringLiteral("poster.png"), QColor(255, 107, 157), QSize(64, 40)),
+    vm.assets().importAssetURLs({png(QStringLiteral("poster.png"), QColor(255, 107, 157), QSize(64, 40)),
                         png(QStringLiteral("icon.png"), Qt::black)});
     harness.drain();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.resize(1100, 700);
     tab.show();
     AssetInspectorPanel* inspector = tab.inspector();
-    vm.setSelectedAssetID(std::nullopt);
+    vm.assets().setSelectedAssetID(std::nullopt);
     EXPECT_FALSE(inspector->isShowingAsset());
 
     AssetGridView* grid = tab.grid();
@@ -752,11 +753,11 @@ TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDele
     // Deleting the selected asset selects the first one left; deleting the last leaves nothing.
     tab.findChild<QPushButton*>(QStringLiteral("removeAsset"))->click();
     harness.drain();
-    ASSERT_EQ(vm.allAssets().size(), 1u);
+    ASSERT_EQ(vm.assets().allAssets().size(), 1u);
     EXPECT_EQ(inspector->nameLabel()->text(), QStringLiteral("poster"));
     tab.findChild<QPushButton*>(QStringLiteral("removeAsset"))->click();
     harness.drain();
-    EXPECT_TRUE(vm.allAssets().empty());
+    EXPECT_TRUE(vm.assets().allAssets().empty());
     EXPECT_FALSE(inspector->isShowingAsset());
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
 }
@@ -764,16 +765,16 @@ TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDele
 TEST_F(LibraryTabsTest, TagsAddAndRemoveThroughTheInspector)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.importAssetURLs({png(QStringLiteral("hero.png"), Qt::red)});
+    vm.assets().importAssetURLs({png(QStringLiteral("hero.png"), Qt::red)});
     harness.drain();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.show();
-    vm.setSelectedAssetID(vm.allAssets().front().id);
+    vm.assets().setSelectedAssetID(vm.assets().allAssets().front().id);
     typeInto(tab.inspector()->tagField(), QStringLiteral("Brand"));
     tab.findChild<QPushButton*>(QStringLiteral("addTag"))->click();
     harness.drain();
-    ASSERT_TRUE(vm.allAssets().front().tags.contains(QStringLiteral("Brand")));
-    EXPECT_TRUE(vm.newAssetTagText().isEmpty());
+    ASSERT_TRUE(vm.assets().allAssets().front().tags.contains(QStringLiteral("Brand")));
+    EXPECT_TRUE(vm.assets().newAssetTagText().isEmpty());
     EXPECT_TRUE(tab.inspector()->tagField()->text().isEmpty());
     QWidget* chip = tab.inspector()->findChild<QWidget*>(QStringLiteral("tag_Brand"));
     ASSERT_NE(chip, nullptr);
@@ -781,7 +782,7 @@ TEST_F(LibraryTabsTest, TagsAddAndRemoveThroughTheInspector)
 
     chip->findChild<QToolButton*>(QStringLiteral("removeTag"))->click();
     harness.drain();
-    EXPECT_FALSE(vm.allAssets().front().tags.contains(QStringLiteral("Brand")));
+    EXPECT_FALSE(vm.assets().allAssets().front().tags.contains(QStringLiteral("Brand")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tab.inspector()->findChild<QWidget*>(QStringLiteral("tag_Brand")), nullptr);
     EXPECT_EQ(tab.toolbar()->tagPicker()->findData(QStringLiteral("Brand")), -1);
@@ -795,9 +796,9 @@ TEST_F(LibraryTabsTest, AnAssetWithoutColoursShowsNoSwatchesAndNoDots)
     bare.name = QStringLiteral("bare");
     bare.filePath = QStringLiteral("/nonexistent/bare.png");
     bare.format = DesignAssetFormat::png;
-    vm.setAllAssets(std::vector<DesignAssetItem>{bare});
-    vm.setSelectedAssetID(bare.id);
-    AssetLibraryTabView tab(vm);
+    vm.assets().setAllAssets(std::vector<DesignAssetItem>{bare});
+    vm.assets().setSelectedAssetID(bare.id);
+    AssetLibraryTabView tab(vm.assets());
     tab.show();
     EXPECT_TRUE(tab.inspector()->noSwatchesLabel()->isVisibleTo(tab.inspector()));
     EXPECT_EQ(tab.inspector()->noSwatchesLabel()->text(), QStringLiteral("No swatches extracted"));
@@ -830,7 +831,7 @@ TEST_F(LibraryTabsTest, MissingAndUnreadableFilesShowTheirOwnPlaceholders)
         damaged.close();
 
         DesignStudioViewModel& vm = local.start();
-        AssetLibraryTabView tab(vm);
+        AssetLibraryTabView tab(vm.assets());
         tab.resize(1100, 700);
         tab.show();
         local.drain();
@@ -890,7 +891,7 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
 {
     DesignStudioViewModel& vm = harness.start();
     harness.drain();
-    AssetLibraryTabView tab(vm);
+    AssetLibraryTabView tab(vm.assets());
     tab.resize(1100, 700);
     tab.show();
     const auto assets = [](int count) {
@@ -915,19 +916,19 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
         }
         return count;
     };
-    vm.setAllAssets(assets(3));
+    vm.assets().setAllAssets(assets(3));
     ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
     QCoreApplication::processEvents();
     const int cell = grid->gridSize().width();
     const int fitting = grid->viewport()->width() / cell;
-    vm.setAllAssets(assets(120));
+    vm.assets().setAllAssets(assets(120));
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents(); // the batched layout
     }
     ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << tab.gridAreaState().toStdString();
     EXPECT_EQ(columns(), fitting);
     EXPECT_LT(grid->viewport()->width() - columns() * grid->gridSize().width(), grid->gridSize().width());
-    vm.setAllAssets(assets(3));
+    vm.assets().setAllAssets(assets(3));
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->gridSize().width(), cell) << "the same cards with or without the bar";
 }

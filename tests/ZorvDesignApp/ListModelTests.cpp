@@ -2,6 +2,7 @@
 // following the view model, and their delegates drawing through a proxy.
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
@@ -131,10 +132,10 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
         return path;
     };
     DesignStudioViewModel& vm = harness.start();
-    vm.importAssetURLs({svg("alpha.svg", "#FF0000"), svg("beta.svg", "#FF1010"), svg("gamma.svg", "#0000FF")});
+    vm.assets().importAssetURLs({svg("alpha.svg", "#FF0000"), svg("beta.svg", "#FF1010"), svg("gamma.svg", "#0000FF")});
     harness.drain();
 
-    AssetGridModel model(vm);
+    AssetGridModel model(vm.assets());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     int resets = 0;
     int removed = 0;
@@ -151,17 +152,17 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     };
     EXPECT_EQ(names(), (QStringList{"gamma", "beta", "alpha"})) << "newest first";
 
-    vm.setAssetSearchQuery(QStringLiteral("a"));
-    vm.setAssetSearchQuery(QStringLiteral("al"));
+    vm.assets().setAssetSearchQuery(QStringLiteral("a"));
+    vm.assets().setAssetSearchQuery(QStringLiteral("al"));
     EXPECT_EQ(names(), QStringList{"alpha"});
     EXPECT_EQ(removed, 2);
     EXPECT_EQ(resets, 0) << "typing never resets the grid";
-    vm.setAssetSearchQuery(QString());
+    vm.assets().setAssetSearchQuery(QString());
 
     const QUuid beta = model.item(1).asset().id;
-    vm.setSelectedAssetID(beta);
-    vm.setNewAssetTagText(QStringLiteral("Hero"));
-    vm.addTagToSelectedAsset();
+    vm.assets().setSelectedAssetID(beta);
+    vm.assets().setNewAssetTagText(QStringLiteral("Hero"));
+    vm.assets().addTagToSelectedAsset();
     harness.drain();
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(model.data(model.index(model.rowOf(beta)), AssetGridModel::TagsRole).toStringList(),
@@ -169,12 +170,12 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     // The rows that did not change now read the new list: the old one is gone.
     EXPECT_EQ(names(), (QStringList{"gamma", "beta", "alpha"}));
 
-    vm.findVisuallySimilarAssets(model.item(2).asset());
+    vm.assets().findVisuallySimilarAssets(model.item(2).asset());
     harness.drain();
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_TRUE(model.data(model.index(0), AssetGridModel::SimilarityPercentRole).isValid());
     EXPECT_EQ(model.data(model.index(0)).toString(), QStringLiteral("beta")) << "the nearest to alpha first";
-    vm.clearSimilaritySearch();
+    vm.assets().clearSimilaritySearch();
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_FALSE(model.data(model.index(0), AssetGridModel::SimilarityPercentRole).isValid());
 }
@@ -233,13 +234,13 @@ TEST(ListDelegates, DrawTheSameRowThroughAProxy)
                   (name[0] == 'r' ? "#FF0000" : "#0000FF") + "'/></svg>");
         files << out.fileName();
     }
-    vm.importAssetURLs(files);
+    vm.assets().importAssetURLs(files);
     vm.fonts().ensureFontsLoaded();
     harness.drain();
     vm.fonts().toggleFavoriteFont(QStringLiteral("Alpha Sans"));
 
-    AssetGridModel assets(vm);
-    AssetCardDelegate card(vm, [](const QString&, QSize) { return AssetCardDelegate::Thumbnail{}; });
+    AssetGridModel assets(vm.assets());
+    AssetCardDelegate card(vm.assets(), [](const QString&, QSize) { return AssetCardDelegate::Thumbnail{}; });
     FontFamilyListView fonts(vm.fonts());
     QAbstractItemDelegate* row = fonts.itemDelegate();
     const auto draw = [](QAbstractItemDelegate& delegate, const QModelIndex& index, QSize size) {

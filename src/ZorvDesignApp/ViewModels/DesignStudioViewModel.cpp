@@ -1,5 +1,6 @@
 #include "DesignStudioViewModel.h"
 
+#include "AssetLibraryViewModel.h"
 #include "ColorLabViewModel.h"
 #include "DesignBackgroundWork.h"
 #include "DesignConfigSaver.h"
@@ -7,8 +8,6 @@
 #include "DesignProperty.h"
 #include "FontLibraryViewModel.h"
 #include "MockupStudioViewModel.h"
-#include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
-#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
@@ -16,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -28,8 +26,6 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
     // 1–2: the services, each on its default folder unless the environment names one.
     m_logger = m_environment.logger ? m_environment.logger : &ZorvAppLogger::shared(QStringLiteral("ZorvDesign"));
     m_settingsStore = std::make_shared<DesignSettingsStore>(m_environment.dataDirectory);
-    m_assetEngine = std::make_shared<AssetLibraryEngine>(m_environment.dataDirectory, AssetCatalogLoad::later);
-    m_assetEngine->setThumbnailCache(m_environment.thumbnailCache);
     m_saver = std::make_unique<DesignConfigSaver>(m_settingsStore, *m_environment.timers);
     m_background = std::make_unique<DesignBackgroundWork>();
     m_mockups = std::make_unique<MockupStudioViewModel>(MockupStudioViewModel::Services{
@@ -48,8 +44,6 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
                                        std::pair{&DesignStudioViewModel::fontCollectionsChanged, &FontLibraryViewModel::fontCollectionsChanged}}) {
         connect(this, ours, m_fonts.get(), theirs);
     }
-    m_catalogQueue = std::make_unique<QThreadPool>();
-    m_catalogQueue->setMaxThreadCount(1);
     m_launchAtLogin = m_environment.loginItem->isEnabled();
 
     // 3–5: language, configuration and the colour state derived from the newest swatch.
@@ -74,11 +68,20 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
         connect(this, ours, m_colors.get(), theirs);
     }
 
-    // 6: the asset catalog, read off the UI thread (a large library takes a second); the list and
-    // the first selection follow when it is in.
-    followAssetCatalog();
-    reloadAssetCatalog();
-    followCatalogLoadProgress();
+    // 6: the asset library, whose catalog is read off the UI thread.
+    m_assets = std::make_unique<AssetLibraryViewModel>(AssetLibraryViewModel::Services{
+        *m_background, *m_environment.timers, *m_environment.fileDialogs, *m_logger, m_environment.dataDirectory,
+        m_environment.thumbnailCache, [this](const QString& en, const QString& tr) { return t(en, tr); },
+        [this] { return m_language; }, [this](const QString& message, bool isError) { showToast(message, isError); },
+        [this](const QString& message, std::function<void()> undo) { showUndoToast(message, std::move(undo)); },
+        [this](const QString& text, const QString& toast) { copyToClipboard(text, toast); },
+        [this](const QString& path) { revealFile(path); },
+        [this](const DesignAssetItem& asset) {
+            m_mockups->loadImage(asset.filePath);
+            setSelectedTab(DesignStudioTab::mockupStudio);
+        },
+        [this](const QString& hex) { m_colors->selectSwatch(hex, true, true); }});
+    connect(this, &DesignStudioViewModel::languageChanged, m_assets.get(), &AssetLibraryViewModel::languageChanged);
 
     reportDamagedSettings(settings.setAsidePath, settings.damagedInPlace);
 
@@ -111,70 +114,6 @@ void DesignStudioViewModel::reportDamagedSettings(const std::optional<QString>& 
     showToast(message, true);
 }
 
-void DesignStudioViewModel::followAssetCatalog()
-{
-    m_catalogWatcher = std::make_unique<AssetCatalogWatcher>(m_assetEngine->catalogFileURL());
-    connect(m_catalogWatcher.get(), &AssetCatalogWatcher::changed, this, &DesignStudioViewModel::reloadAssetCatalog);
-}
-
-void DesignStudioViewModel::followCatalogLoadProgress()
-{
-    // Polled rather than posted per batch: a large catalog reads 1,024 items in a few
-    // milliseconds, and the count only needs to move as fast as a person reads it.
-    if (!m_isLoadingAssetCatalog) {
-        m_catalogProgressTick.reset();
-        return;
-    }
-    setAssetCatalogItemsRead(m_assetEngine->itemsRead());
-    m_catalogProgressTick = m_environment.timers->startSingleShot(200, [this] { followCatalogLoadProgress(); });
-}
-
-void DesignStudioViewModel::reloadAssetCatalog()
-{
-    QPointer<DesignStudioViewModel> guard(this);
-    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-    m_background->run([guard, engine](const std::atomic<bool>&) {
-        if (!engine->reloadIfChanged()) {
-            // Our own save, or nothing that matters; the first time, no catalog yet.
-            applyOnMainThread(guard, [](DesignStudioViewModel& vm) { vm.setIsLoadingAssetCatalog(false); });
-            return;
-        }
-        AssetLibraryEngine::Items items = engine->snapshot();
-        const AssetCatalogHealth health = engine->health();
-        const QString message = health.message(engine->catalogFileURL());
-        applyOnMainThread(guard, [items, message](DesignStudioViewModel& vm) {
-            vm.applyReloadedAssets(items);
-            vm.setIsLoadingAssetCatalog(false);
-            if (!message.isEmpty()) {
-                vm.m_logger->warn(message, QStringLiteral("assets"));
-                vm.showToast(message, true);
-            }
-            if (!vm.m_staleFeaturePrintsChecked) {
-                vm.m_staleFeaturePrintsChecked = true;
-                vm.reprintStaleFeaturePrints();
-            }
-        });
-    });
-}
-
-void DesignStudioViewModel::applyReloadedAssets(const AssetList& list)
-{
-    const std::vector<DesignAssetItem>& items = *list;
-    auto contains = [&items](const std::optional<QUuid>& id) {
-        return id && std::any_of(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.id == *id; });
-    };
-    const bool selectionGone = m_selectedAssetID && !contains(m_selectedAssetID);
-    const bool anchorGone = m_similarityAnchorID && !contains(m_similarityAnchorID);
-    setAllAssets(list);
-    if (selectionGone || (!m_selectedAssetID && !items.empty())) {
-        setSelectedAssetID(items.empty() ? std::nullopt : std::optional(items.front().id));
-    }
-    if (anchorGone) {
-        setSimilarityAnchorID(std::nullopt);
-        setSimilarMatches({});
-    }
-}
-
 DesignStudioViewModel::~DesignStudioViewModel()
 {
     // Renders and imports still running would outlive the application objects they use (fonts,
@@ -197,38 +136,7 @@ void DesignStudioViewModel::setIsGuideGridActive(bool value) { assignProperty(*t
 void DesignStudioViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value) { assignProperty(*this, m_lastMeasurement, value, &DesignStudioViewModel::lastMeasurementChanged); }
 void DesignStudioViewModel::setNewGuideAxis(DesignGuideAxis value) { assignProperty(*this, m_newGuideAxis, value, &DesignStudioViewModel::newGuideAxisChanged); }
 void DesignStudioViewModel::setNewGuidePositionText(const QString& value) { assignProperty(*this, m_newGuidePositionText, value, &DesignStudioViewModel::newGuidePositionTextChanged); }
-void DesignStudioViewModel::setAllAssets(const std::vector<DesignAssetItem>& value)
-{
-    setAllAssets(std::make_shared<const std::vector<DesignAssetItem>>(value));
-}
-
-void DesignStudioViewModel::setAllAssets(AssetList value)
-{
-    // A new list is a change: comparing a large library item by item would cost more than the
-    // observers' own work.
-    if (value == m_allAssets) {
-        return;
-    }
-    m_allAssets = std::move(value);
-    buildAssetSearchIndex();
-    scheduleJournalFold();
-    scheduleDuplicateScan();
-    Q_EMIT allAssetsChanged();
-}
-void DesignStudioViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assignProperty(*this, m_selectedAssetID, value, &DesignStudioViewModel::selectedAssetIDChanged); }
-void DesignStudioViewModel::setAssetSearchQuery(const QString& value) { assignProperty(*this, m_assetSearchQuery, value, &DesignStudioViewModel::assetSearchQueryChanged); }
-void DesignStudioViewModel::setSelectedAssetTag(const std::optional<QString>& value) { assignProperty(*this, m_selectedAssetTag, value, &DesignStudioViewModel::selectedAssetTagChanged); }
-void DesignStudioViewModel::setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value) { assignProperty(*this, m_selectedAssetFormat, value, &DesignStudioViewModel::selectedAssetFormatChanged); }
-void DesignStudioViewModel::setColorFilterHex(const std::optional<QString>& value) { assignProperty(*this, m_colorFilterHex, value, &DesignStudioViewModel::colorFilterHexChanged); }
-void DesignStudioViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assignProperty(*this, m_similarMatches, value, &DesignStudioViewModel::similarMatchesChanged); }
-void DesignStudioViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assignProperty(*this, m_similarityAnchorID, value, &DesignStudioViewModel::similarityAnchorIDChanged); }
-void DesignStudioViewModel::setIsImportingAssets(bool value) { assignProperty(*this, m_isImportingAssets, value, &DesignStudioViewModel::isImportingAssetsChanged); }
 void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value) { assignProperty(*this, m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged); }
-void DesignStudioViewModel::setIsLoadingAssetCatalog(bool value) { assignProperty(*this, m_isLoadingAssetCatalog, value, &DesignStudioViewModel::isLoadingAssetCatalogChanged); }
-void DesignStudioViewModel::setAssetCatalogItemsRead(int value) { assignProperty(*this, m_assetCatalogItemsRead, value, &DesignStudioViewModel::assetCatalogItemsReadChanged); }
-void DesignStudioViewModel::setIsComputingSimilarity(bool value) { m_isComputingSimilarity = value; }
-void DesignStudioViewModel::setNewAssetTagText(const QString& value) { assignProperty(*this, m_newAssetTagText, value, &DesignStudioViewModel::newAssetTagTextChanged); }
-
 // MARK: Text, configuration, toasts
 
 QString DesignStudioViewModel::t(const QString& en, const QString& tr) const
@@ -357,6 +265,20 @@ void DesignStudioViewModel::copyToClipboard(const QString& text, const std::opti
     showToast(label.value_or(t(QStringLiteral("Copied to clipboard"), QStringLiteral("Panoya kopyalandı"))));
 }
 
+void DesignStudioViewModel::revealFile(const QString& path)
+{
+    if (m_environment.revealFile) {
+        QPointer<DesignStudioViewModel> guard(this);
+        m_environment.revealFile(path, [guard, path] {
+            if (guard) {
+                guard->showToast(guard->t(QStringLiteral("Could not open a file manager for %1").arg(path),
+                                          QStringLiteral("%1 için dosya yöneticisi açılamadı").arg(path)),
+                                 true);
+            }
+        });
+    }
+}
+
 void DesignStudioViewModel::setHideDockIcon(bool hidden)
 {
     updateConfig([hidden](DesignAppConfig& config) { config.hideDockIcon = hidden; });
@@ -451,7 +373,7 @@ ZorvLiveActivityTile DesignStudioViewModel::makeLiveActivityTile() const
         titleEN = QStringLiteral("Color & Design Lab");
         titleTR = QStringLiteral("Renk & Tasarım Stüdyosu");
         primary = hex;
-        secondary = QString::number(m_allAssets->size()) + QStringLiteral(" assets");
+        secondary = QString::number(m_assets->allAssets().size()) + QStringLiteral(" assets");
     }
     return ZorvLiveActivityTile::make(ZorvSuiteApp::zorvDesign, QDateTime::currentDateTimeUtc(),
                                       std::int32_t(QCoreApplication::applicationPid()), titleEN, titleTR, primary,
@@ -468,8 +390,8 @@ void DesignStudioViewModel::publishLiveActivityTile()
 
 void DesignStudioViewModel::waitForBackgroundWork()
 {
-    while (m_background->running() > 0 || m_catalogQueue->activeThreadCount() > 0) {
-        m_catalogQueue->waitForDone();
+    while (m_background->running() > 0 || m_assets->isChangingCatalog()) {
+        m_assets->waitForCatalogQueue();
         m_background->waitForIdle(10);
     }
 }
@@ -478,16 +400,11 @@ void DesignStudioViewModel::prepareForTermination()
 {
     m_toastClearTask.reset();
     m_mockups->cancelPendingRender();
-    m_catalogProgressTick.reset();
-    m_duplicateScan.reset();
     // Imports stop between files; a render or a catalog save under way is given a moment.
     m_background->stopAndWait(backgroundStopMilliseconds);
-    m_catalogQueue->waitForDone(backgroundStopMilliseconds);
-    // A burst of edits still waiting for its quiet period is written now, and the catalog takes
-    // in its journal, so tools that read only the catalog see the library as it was left.
+    m_assets->prepareForTermination();
+    // A burst of edits still waiting for its quiet period is written now.
     m_saver->flush();
-    m_journalFold.reset();
-    m_assetEngine->foldJournal();
     m_environment.hotkeyManager->unregisterAll();
     m_environment.rulerOverlay->tearDown();
     m_environment.guideOverlay->tearDown();

@@ -1,7 +1,7 @@
 #include "AssetCardDelegate.h"
 
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -25,7 +25,7 @@ void drawBadge(QPainter& painter, const QRectF& plate, const QString& text, cons
 
 } // namespace
 
-AssetCardDelegate::AssetCardDelegate(DesignStudioViewModel& viewModel,
+AssetCardDelegate::AssetCardDelegate(AssetLibraryViewModel& viewModel,
                                      std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent)
     : QStyledItemDelegate(parent),
       m_viewModel(viewModel),

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class DesignStudioViewModel;
+class AssetLibraryViewModel;
 
 class AssetCardDelegate : public QStyledItemDelegate
 {
@@ -34,7 +34,7 @@ public:
 
     // `thumbnail` answers a card's image for a path, fitted to the thumbnail well.
     // Reads its rows through the model's roles (AssetGridModel::Role), so any proxy may sit between.
-    AssetCardDelegate(DesignStudioViewModel& viewModel,
+    AssetCardDelegate(AssetLibraryViewModel& viewModel,
                       std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent = nullptr);
 
     void setCardWidth(int width) { m_cardWidth = width; }
@@ -51,7 +51,7 @@ private:
     // Card and well for a state (0 plain, 1 hovered, 2 selected), drawn once per width.
     const QPixmap& chrome(int state, qreal ratio) const;
 
-    DesignStudioViewModel& m_viewModel;
+    AssetLibraryViewModel& m_viewModel;
     std::function<Thumbnail(const QString&, QSize)> m_thumbnail;
     int m_cardWidth = 180;
     QFont m_badgeFont;

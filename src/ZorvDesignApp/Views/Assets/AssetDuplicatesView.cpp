@@ -1,7 +1,7 @@
 #include "AssetDuplicatesView.h"
 
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -25,7 +25,7 @@ int similarityPercent(const AssetDuplicateMatch& match)
 
 } // namespace
 
-AssetDuplicatesView::AssetDuplicatesView(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
+AssetDuplicatesView::AssetDuplicatesView(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("assetDuplicatesView"));
@@ -86,8 +86,8 @@ AssetDuplicatesView::AssetDuplicatesView(DesignStudioViewModel& viewModel, Asset
             }
         }
     });
-    connect(&viewModel, &DesignStudioViewModel::duplicateMatchesChanged, this, [this] { showPair(m_current); });
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &AssetDuplicatesView::retranslate);
+    connect(&viewModel, &AssetLibraryViewModel::duplicateMatchesChanged, this, [this] { showPair(m_current); });
+    connect(&viewModel, &AssetLibraryViewModel::languageChanged, this, &AssetDuplicatesView::retranslate);
     retranslate();
 }
 
@@ -151,7 +151,7 @@ QSize AssetDuplicatesView::previewPixelSize() const
 
 void AssetDuplicatesView::retranslate()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const AssetLibraryViewModel& vm = m_viewModel;
     m_previous->setText(vm.t(QStringLiteral("Previous"), QStringLiteral("Önceki")));
     m_next->setText(vm.t(QStringLiteral("Next"), QStringLiteral("Sonraki")));
     m_keepBoth->setText(vm.t(QStringLiteral("Keep Both"), QStringLiteral("İkisini de Tut")));
@@ -164,7 +164,7 @@ void AssetDuplicatesView::retranslate()
 
 void AssetDuplicatesView::refresh()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const AssetLibraryViewModel& vm = m_viewModel;
     const auto& matches = vm.duplicateMatches();
     const int count = static_cast<int>(matches.size());
     const bool any = count > 0;

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class AssetThumbnailLoader;
-class DesignStudioViewModel;
+class AssetLibraryViewModel;
 class QLabel;
 class QPushButton;
 struct DesignAssetItem;
@@ -19,7 +19,7 @@ class AssetDuplicatesView : public QWidget
 public:
     static constexpr QSize previewSize{300, 210};
 
-    AssetDuplicatesView(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
+    AssetDuplicatesView(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
 
     int currentPair() const { return m_current; }
     void showPair(int index);
@@ -48,7 +48,7 @@ private:
     // The asset on `side` of the pair shown; null without one.
     const DesignAssetItem* shownAsset(int side) const;
 
-    DesignStudioViewModel& m_viewModel;
+    AssetLibraryViewModel& m_viewModel;
     AssetThumbnailLoader& m_thumbnails;
     int m_current = 0;
     QLabel* m_kind = nullptr;

@@ -1,16 +1,16 @@
 #include "AssetGridModel.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include <utility>
 
-AssetGridModel::AssetGridModel(DesignStudioViewModel& viewModel, QObject* parent)
+AssetGridModel::AssetGridModel(AssetLibraryViewModel& viewModel, QObject* parent)
     : DiffingListModel(parent), m_viewModel(viewModel)
 {
-    for (auto signal : {&DesignStudioViewModel::allAssetsChanged, &DesignStudioViewModel::assetSearchQueryChanged,
-                        &DesignStudioViewModel::selectedAssetTagChanged, &DesignStudioViewModel::selectedAssetFormatChanged,
-                        &DesignStudioViewModel::colorFilterHexChanged, &DesignStudioViewModel::similarMatchesChanged,
-                        &DesignStudioViewModel::similarityAnchorIDChanged}) {
+    for (auto signal : {&AssetLibraryViewModel::allAssetsChanged, &AssetLibraryViewModel::assetSearchQueryChanged,
+                        &AssetLibraryViewModel::selectedAssetTagChanged, &AssetLibraryViewModel::selectedAssetFormatChanged,
+                        &AssetLibraryViewModel::colorFilterHexChanged, &AssetLibraryViewModel::similarMatchesChanged,
+                        &AssetLibraryViewModel::similarityAnchorIDChanged}) {
         connect(&viewModel, signal, this, &AssetGridModel::refresh);
     }
     refresh();

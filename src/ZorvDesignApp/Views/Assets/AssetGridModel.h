@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class DesignStudioViewModel;
+class AssetLibraryViewModel;
 
 // One row: an item of a list the model keeps alive, so typing a search copies no items and a
 // library of any size costs one small entry per row.
@@ -46,7 +46,7 @@ public:
         FormatRole, // DesignAssetFormat, as an int
     };
 
-    explicit AssetGridModel(DesignStudioViewModel& viewModel, QObject* parent = nullptr);
+    explicit AssetGridModel(AssetLibraryViewModel& viewModel, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -59,7 +59,7 @@ protected:
     QUuid keyOf(const AssetGridEntry& entry) const override { return entry.asset().id; }
 
 private:
-    DesignStudioViewModel& m_viewModel;
+    AssetLibraryViewModel& m_viewModel;
     // The list the rows point into.
     std::shared_ptr<const std::vector<DesignAssetItem>> m_source;
 };

@@ -3,7 +3,7 @@
 #include "AssetCardDelegate.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvKit/Design/ZorvStartupProbe.h"
 
 #include <QPaintEvent>
@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
+AssetGridView::AssetGridView(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
     : QListView(parent), m_viewModel(viewModel), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("assetGrid"));
@@ -61,7 +61,7 @@ AssetGridView::AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoa
             m_viewModel.setSelectedAssetID(index.data(AssetGridModel::IdRole).toUuid());
         }
     });
-    connect(&viewModel, &DesignStudioViewModel::selectedAssetIDChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&viewModel, &AssetLibraryViewModel::selectedAssetIDChanged, viewport(), qOverload<>(&QWidget::update));
     relayout();
 }
 

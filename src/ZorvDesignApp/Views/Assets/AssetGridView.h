@@ -14,7 +14,7 @@
 
 class AssetGridModel;
 class AssetThumbnailLoader;
-class DesignStudioViewModel;
+class AssetLibraryViewModel;
 class QTimer;
 
 class AssetGridView : public QListView
@@ -26,7 +26,7 @@ public:
     // How long one paint may spend fitting newly arrived thumbnails to their wells.
     static constexpr int fitBudgetMilliseconds = 8;
 
-    AssetGridView(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
+    AssetGridView(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
 
     AssetGridModel* gridModel() const { return m_model; }
     AssetCardDelegate* cardDelegate() const { return m_delegate; }
@@ -43,7 +43,7 @@ private:
     AssetCardDelegate::Thumbnail thumbnail(const QString& path, QSize wellSize);
     void relayout();
 
-    DesignStudioViewModel& m_viewModel;
+    AssetLibraryViewModel& m_viewModel;
     AssetThumbnailLoader& m_thumbnails;
     AssetGridModel* m_model = nullptr;
     AssetCardDelegate* m_delegate = nullptr;

@@ -2,7 +2,7 @@
 
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -34,7 +34,7 @@ QPushButton* inspectorButton(const QString& objectName, const QString& symbol, Q
 
 } // namespace
 
-AssetInspectorPanel::AssetInspectorPanel(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
+AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("assetInspector"));
@@ -162,11 +162,11 @@ AssetInspectorPanel::AssetInspectorPanel(DesignStudioViewModel& viewModel, Asset
             refreshPreview();
         }
     });
-    for (auto signal : {&DesignStudioViewModel::selectedAssetIDChanged, &DesignStudioViewModel::allAssetsChanged}) {
+    for (auto signal : {&AssetLibraryViewModel::selectedAssetIDChanged, &AssetLibraryViewModel::allAssetsChanged}) {
         connect(&viewModel, signal, this, &AssetInspectorPanel::refresh);
     }
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &AssetInspectorPanel::retranslate);
-    connect(&viewModel, &DesignStudioViewModel::newAssetTagTextChanged, this, [this] {
+    connect(&viewModel, &AssetLibraryViewModel::languageChanged, this, &AssetInspectorPanel::retranslate);
+    connect(&viewModel, &AssetLibraryViewModel::newAssetTagTextChanged, this, [this] {
         if (m_tagField->text() != m_viewModel.newAssetTagText()) {
             m_tagField->setText(m_viewModel.newAssetTagText());
         }
@@ -183,7 +183,7 @@ QSize AssetInspectorPanel::previewPixelSize() const
 
 void AssetInspectorPanel::retranslate()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const AssetLibraryViewModel& vm = m_viewModel;
     m_emptyText->setText(vm.t(QStringLiteral("Select an asset to inspect"), QStringLiteral("İncelemek için bir varlık seçin")));
     m_findSimilar->setText(vm.t(QStringLiteral("Find Similar (Vision AI)"), QStringLiteral("Benzerlerini Bul (Vision AI)")));
     m_reveal->setText(vm.t(QStringLiteral("Reveal in File Manager"), QStringLiteral("Dosya Yöneticisinde Göster")));
@@ -268,7 +268,7 @@ void AssetInspectorPanel::rebuildPalette()
         swatch->setAutoRaise(true);
         swatch->setToolTip(hex);
         swatch->setCursor(Qt::PointingHandCursor);
-        connect(swatch, &QToolButton::clicked, this, [this, hex] { m_viewModel.colors().selectSwatch(hex, true, true); });
+        connect(swatch, &QToolButton::clicked, this, [this, hex] { m_viewModel.useColor(hex); });
         m_paletteFlow->addWidget(swatch);
     }
 }

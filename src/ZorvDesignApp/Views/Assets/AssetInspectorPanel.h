@@ -8,7 +8,7 @@
 #include <QSize>
 
 class AssetThumbnailLoader;
-class DesignStudioViewModel;
+class AssetLibraryViewModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,7 +23,7 @@ public:
     static constexpr int panelWidth = 300;
     static constexpr int previewHeight = 170;
 
-    AssetInspectorPanel(DesignStudioViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
+    AssetInspectorPanel(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent = nullptr);
 
     bool isShowingAsset() const;
     QLabel* nameLabel() const { return m_name; }
@@ -40,7 +40,7 @@ private:
     void retranslate();
     QSize previewPixelSize() const;
 
-    DesignStudioViewModel& m_viewModel;
+    AssetLibraryViewModel& m_viewModel;
     AssetThumbnailLoader& m_thumbnails;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_empty = nullptr;

@@ -6,7 +6,7 @@
 #include "AssetLibraryToolbar.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -55,7 +55,7 @@ protected:
 
 } // namespace
 
-AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidget* parent)
+AssetLibraryTabView::AssetLibraryTabView(AssetLibraryViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("AssetLibraryTabView"));
@@ -182,15 +182,15 @@ AssetLibraryTabView::AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidg
         m_dropHighlight->setVisible(m_dropState->isDropTargeted());
     });
 
-    for (auto signal : {&DesignStudioViewModel::isImportingAssetsChanged, &DesignStudioViewModel::isLoadingAssetCatalogChanged,
-                        &DesignStudioViewModel::assetCatalogItemsReadChanged, &DesignStudioViewModel::similarityAnchorIDChanged,
-                        &DesignStudioViewModel::similarMatchesChanged, &DesignStudioViewModel::allAssetsChanged,
-                        &DesignStudioViewModel::assetSearchQueryChanged, &DesignStudioViewModel::selectedAssetTagChanged,
-                        &DesignStudioViewModel::selectedAssetFormatChanged, &DesignStudioViewModel::colorFilterHexChanged,
-                        &DesignStudioViewModel::duplicateMatchesChanged}) {
+    for (auto signal : {&AssetLibraryViewModel::isImportingAssetsChanged, &AssetLibraryViewModel::isLoadingAssetCatalogChanged,
+                        &AssetLibraryViewModel::assetCatalogItemsReadChanged, &AssetLibraryViewModel::similarityAnchorIDChanged,
+                        &AssetLibraryViewModel::similarMatchesChanged, &AssetLibraryViewModel::allAssetsChanged,
+                        &AssetLibraryViewModel::assetSearchQueryChanged, &AssetLibraryViewModel::selectedAssetTagChanged,
+                        &AssetLibraryViewModel::selectedAssetFormatChanged, &AssetLibraryViewModel::colorFilterHexChanged,
+                        &AssetLibraryViewModel::duplicateMatchesChanged}) {
         connect(&viewModel, signal, this, &AssetLibraryTabView::refreshArea);
     }
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &AssetLibraryTabView::retranslate);
+    connect(&viewModel, &AssetLibraryViewModel::languageChanged, this, &AssetLibraryTabView::retranslate);
     retranslate();
 }
 
@@ -212,7 +212,7 @@ QString AssetLibraryTabView::gridAreaState() const
 
 void AssetLibraryTabView::retranslate()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const AssetLibraryViewModel& vm = m_viewModel;
     m_exitSimilarity->setText(vm.t(QStringLiteral("Exit Similarity View"), QStringLiteral("Benzerlik Görünümünden Çık")));
     m_emptyImportFiles->setText(vm.t(QStringLiteral("Import Files"), QStringLiteral("Dosya Seç")));
     m_emptyImportFolder->setText(vm.t(QStringLiteral("Import Folder"), QStringLiteral("Klasör Seç")));
@@ -222,7 +222,7 @@ void AssetLibraryTabView::retranslate()
 void AssetLibraryTabView::refreshArea()
 {
     QWidget* page = nullptr;
-    const DesignStudioViewModel& vm = m_viewModel;
+    const AssetLibraryViewModel& vm = m_viewModel;
     if (vm.isImportingAssets()) {
         page = m_importing;
         m_importingText->setText(vm.t(QStringLiteral("Extracting dominant palettes & Vision AI feature prints..."),
@@ -265,7 +265,7 @@ void AssetLibraryTabView::refreshArea()
 
 void AssetLibraryTabView::refreshDuplicatesBanner()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const AssetLibraryViewModel& vm = m_viewModel;
     const std::size_t count = vm.duplicateMatches().size();
     // While reviewing, the banner stays to close the review, even once no pair is left.
     m_duplicatesBanner->setVisible(count > 0 || m_reviewingDuplicates);

@@ -14,7 +14,7 @@ class AssetGridView;
 class AssetInspectorPanel;
 class AssetLibraryToolbar;
 class AssetThumbnailLoader;
-class DesignStudioViewModel;
+class AssetLibraryViewModel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -26,7 +26,7 @@ class AssetLibraryTabView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AssetLibraryTabView(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AssetLibraryTabView(AssetLibraryViewModel& viewModel, QWidget* parent = nullptr);
     ~AssetLibraryTabView() override;
 
     AssetLibraryToolbar* toolbar() const { return m_toolbar; }
@@ -59,7 +59,7 @@ private:
     void refreshBanner();
     void refreshDuplicatesBanner();
 
-    DesignStudioViewModel& m_viewModel;
+    AssetLibraryViewModel& m_viewModel;
     AssetThumbnailLoader* m_thumbnails = nullptr;
     AssetDropUIState* m_dropState = nullptr;
     AssetLibraryToolbar* m_toolbar = nullptr;

@@ -1,6 +1,6 @@
 #include "AssetLibraryToolbar.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -54,7 +54,7 @@ private:
 const std::array<const char*, 6> AssetLibraryToolbar::filterColors{"#FF6B9D", "#F59E0B", "#10B981",
                                                                     "#3B82F6", "#8B5CF6", "#0F172A"};
 
-AssetLibraryToolbar::AssetLibraryToolbar(DesignStudioViewModel& viewModel, QWidget* parent)
+AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("assetToolbar"));
@@ -131,13 +131,13 @@ AssetLibraryToolbar::AssetLibraryToolbar(DesignStudioViewModel& viewModel, QWidg
     connect(m_importFolder, &QPushButton::clicked, this, [this] { m_viewModel.promptImportAssetFolder(); });
     row->addWidget(m_importFolder);
 
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &AssetLibraryToolbar::retranslate);
-    connect(&viewModel, &DesignStudioViewModel::availableAssetTagsChanged, this, &AssetLibraryToolbar::refreshTags);
-    connect(&viewModel, &DesignStudioViewModel::selectedAssetTagChanged, this, &AssetLibraryToolbar::refreshTags);
-    connect(&viewModel, &DesignStudioViewModel::colorFilterHexChanged, this, &AssetLibraryToolbar::refreshColorDots);
-    connect(&viewModel, &DesignStudioViewModel::assetSearchQueryChanged, this,
+    connect(&viewModel, &AssetLibraryViewModel::languageChanged, this, &AssetLibraryToolbar::retranslate);
+    connect(&viewModel, &AssetLibraryViewModel::availableAssetTagsChanged, this, &AssetLibraryToolbar::refreshTags);
+    connect(&viewModel, &AssetLibraryViewModel::selectedAssetTagChanged, this, &AssetLibraryToolbar::refreshTags);
+    connect(&viewModel, &AssetLibraryViewModel::colorFilterHexChanged, this, &AssetLibraryToolbar::refreshColorDots);
+    connect(&viewModel, &AssetLibraryViewModel::assetSearchQueryChanged, this,
             [this] { m_search->showText(m_viewModel.assetSearchQuery()); });
-    connect(&viewModel, &DesignStudioViewModel::selectedAssetFormatChanged, this, [this] {
+    connect(&viewModel, &AssetLibraryViewModel::selectedAssetFormatChanged, this, [this] {
         const auto& format = m_viewModel.selectedAssetFormat();
         m_format->setCurrentIndex(format ? std::max(0, m_format->findData(DesignAssetFormatCases::rawValue(*format))) : 0);
     });
@@ -148,7 +148,7 @@ AssetLibraryToolbar::AssetLibraryToolbar(DesignStudioViewModel& viewModel, QWidg
 
 void AssetLibraryToolbar::retranslate()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const AssetLibraryViewModel& vm = m_viewModel;
     m_search->setPlaceholderText(vm.t(QStringLiteral("Search assets, tags, or #HEX..."), QStringLiteral("Varlık, etiket veya #HEX ara...")));
     m_format->setItemText(0, vm.t(QStringLiteral("All Formats"), QStringLiteral("Tüm Formatlar")));
     for (std::size_t i = 0; i < m_dots.size(); ++i) {

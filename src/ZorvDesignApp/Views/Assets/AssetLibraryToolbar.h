@@ -7,7 +7,7 @@
 
 #include <array>
 
-class DesignStudioViewModel;
+class AssetLibraryViewModel;
 class QComboBox;
 class QPushButton;
 class QToolButton;
@@ -19,7 +19,7 @@ class AssetLibraryToolbar : public QWidget
 public:
     static const std::array<const char*, 6> filterColors;
 
-    explicit AssetLibraryToolbar(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidget* parent = nullptr);
 
     StudioSearchField* searchField() const { return m_search; }
     QComboBox* formatPicker() const { return m_format; }
@@ -32,7 +32,7 @@ private:
     void refreshTags();
     void refreshColorDots();
 
-    DesignStudioViewModel& m_viewModel;
+    AssetLibraryViewModel& m_viewModel;
     StudioSearchField* m_search = nullptr;
     QComboBox* m_format = nullptr;
     QComboBox* m_tag = nullptr;

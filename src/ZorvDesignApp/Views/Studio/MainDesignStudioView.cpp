@@ -5,6 +5,7 @@
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
@@ -58,7 +59,7 @@ QWidget* MainDesignStudioView::page(DesignStudioTab tab)
     switch (tab) {
     case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(m_viewModel, m_stack); break;
     case DesignStudioTab::fontManager: page = new FontManagerTabView(m_viewModel.fonts(), m_stack); break;
-    case DesignStudioTab::assetLibrary: page = new AssetLibraryTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::assetLibrary: page = new AssetLibraryTabView(m_viewModel.assets(), m_stack); break;
     case DesignStudioTab::mockupStudio: page = new MockupStudioTabView(m_viewModel.mockups(), m_stack); break;
     case DesignStudioTab::settingsLogs: page = new SettingsLogsTabView(m_viewModel, m_stack); break;
     }

@@ -1,8 +1,9 @@
 // Possible duplicates in the asset library, for the asset tab's banner and its review.
 
-#include "DesignStudioViewModel.h"
+#include "AssetLibraryViewModel.h"
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
+#include "ZorvDesignApp/Platform/DesignTimerSource.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
 #include <QSet>
@@ -23,7 +24,7 @@ bool samePair(const AssetDuplicateMatch& match, const std::pair<QUuid, QUuid>& p
 
 } // namespace
 
-void DesignStudioViewModel::scheduleDuplicateScan()
+void AssetLibraryViewModel::scheduleDuplicateScan()
 {
     // Pairs naming an asset that is gone leave at once; the search itself waits for quiet.
     QSet<QUuid> named;
@@ -49,16 +50,16 @@ void DesignStudioViewModel::scheduleDuplicateScan()
         }
     }
     const quint64 generation = ++m_duplicateGeneration;
-    m_duplicateScan = m_environment.timers->startSingleShot(duplicateScanDelayMilliseconds, [this, generation] {
-        QPointer<DesignStudioViewModel> guard(this);
-        m_background->run(
+    m_duplicateScan = m_services.timers.startSingleShot(duplicateScanDelayMilliseconds, [this, generation] {
+        QPointer<AssetLibraryViewModel> guard(this);
+        m_services.background.run(
             [guard, generation, items = m_allAssets](const std::atomic<bool>& stopping) {
                 std::vector<AssetDuplicateMatch> matches =
                     AssetLibraryEngine::duplicatesIn(*items, true, [&stopping] { return stopping.load(); }, maxShownPairs);
                 if (stopping) {
                     return;
                 }
-                applyOnMainThread(guard, [generation, matches = std::move(matches)](DesignStudioViewModel& vm) mutable {
+                applyOnMainThread(guard, [generation, matches = std::move(matches)](AssetLibraryViewModel& vm) mutable {
                     if (generation == vm.m_duplicateGeneration) {
                         vm.setDuplicateMatches(std::move(matches));
                     }
@@ -68,7 +69,7 @@ void DesignStudioViewModel::scheduleDuplicateScan()
     });
 }
 
-void DesignStudioViewModel::setDuplicateMatches(std::vector<AssetDuplicateMatch> value)
+void AssetLibraryViewModel::setDuplicateMatches(std::vector<AssetDuplicateMatch> value)
 {
     std::erase_if(value, [this](const AssetDuplicateMatch& match) {
         return std::any_of(m_keptDuplicatePairs.begin(), m_keptDuplicatePairs.end(),
@@ -81,7 +82,7 @@ void DesignStudioViewModel::setDuplicateMatches(std::vector<AssetDuplicateMatch>
     Q_EMIT duplicateMatchesChanged();
 }
 
-void DesignStudioViewModel::keepDuplicatePair(const AssetDuplicateMatch& match)
+void AssetLibraryViewModel::keepDuplicatePair(const AssetDuplicateMatch& match)
 {
     m_keptDuplicatePairs.emplace_back(match.first.id, match.second.id);
     setDuplicateMatches(m_duplicateMatches);

@@ -2,11 +2,12 @@
 // changed off the UI thread; the list shown is always the engine's list read on the main thread
 // when a change is applied, so an import finishing late cannot bring back a deleted asset.
 
-#include "DesignStudioViewModel.h"
+#include "AssetLibraryViewModel.h"
 
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
-#include "MockupStudioViewModel.h"
+#include "ZorvDesignApp/Platform/DesignFileDialogs.h"
+#include "ZorvDesignApp/Platform/DesignTimerSource.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
@@ -24,7 +25,7 @@ constexpr int maxSimilarMatches = 16;
 
 } // namespace
 
-std::optional<DesignAssetItem> DesignStudioViewModel::selectedAsset() const
+std::optional<DesignAssetItem> AssetLibraryViewModel::selectedAsset() const
 {
     if (!m_selectedAssetID) {
         return std::nullopt;
@@ -34,14 +35,14 @@ std::optional<DesignAssetItem> DesignStudioViewModel::selectedAsset() const
     return it != m_allAssets->end() ? std::optional(*it) : std::nullopt;
 }
 
-std::vector<std::size_t> DesignStudioViewModel::filteredAssetIndices() const
+std::vector<std::size_t> AssetLibraryViewModel::filteredAssetIndices() const
 {
     const std::vector<QByteArray>* index = m_assetSearchIndexFor == m_allAssets ? m_assetSearchIndex.get() : nullptr;
     return AssetLibraryEngine::filterIndices(*m_allAssets, m_assetSearchQuery, m_selectedAssetTag, m_selectedAssetFormat,
                                              m_colorFilterHex, 0.22, index);
 }
 
-void DesignStudioViewModel::buildAssetSearchIndex()
+void AssetLibraryViewModel::buildAssetSearchIndex()
 {
     // The last texts made (for an earlier list) are reused: a change touches a few items, and
     // lower-casing a whole library takes a few hundred milliseconds at 100,000 items. They stay
@@ -52,8 +53,8 @@ void DesignStudioViewModel::buildAssetSearchIndex()
         setAssetTags({});
         return;
     }
-    QPointer<DesignStudioViewModel> guard(this);
-    m_background->run([guard, list = m_allAssets, previous, previousList](const std::atomic<bool>& stopping) {
+    QPointer<AssetLibraryViewModel> guard(this);
+    m_services.background.run([guard, list = m_allAssets, previous, previousList](const std::atomic<bool>& stopping) {
         // The tag menu's list too: gathering and sorting a large library's tags takes a while.
         QStringList tags = AssetLibraryEngine::tagsOf(*list);
         QHash<QUuid, std::size_t> before;
@@ -78,7 +79,7 @@ void DesignStudioViewModel::buildAssetSearchIndex()
                 texts->push_back(AssetLibraryEngine::searchText(item));
             }
         }
-        applyOnMainThread(guard, [list, tags, texts = std::shared_ptr<const std::vector<QByteArray>>(std::move(texts))](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [list, tags, texts = std::shared_ptr<const std::vector<QByteArray>>(std::move(texts))](AssetLibraryViewModel& vm) {
             if (vm.m_allAssets == list) {
                 vm.m_assetSearchIndex = texts;
                 vm.m_assetSearchIndexFor = list;
@@ -88,7 +89,7 @@ void DesignStudioViewModel::buildAssetSearchIndex()
     });
 }
 
-std::vector<DesignAssetItem> DesignStudioViewModel::filteredAssets() const
+std::vector<DesignAssetItem> AssetLibraryViewModel::filteredAssets() const
 {
     std::vector<DesignAssetItem> items;
     for (const std::size_t index : filteredAssetIndices()) {
@@ -97,15 +98,10 @@ std::vector<DesignAssetItem> DesignStudioViewModel::filteredAssets() const
     return items;
 }
 
-QStringList DesignStudioViewModel::availableAssetTags() const
+void AssetLibraryViewModel::promptImportAssetFiles()
 {
-    return m_assetTags;
-}
-
-void DesignStudioViewModel::promptImportAssetFiles()
-{
-    QPointer<DesignStudioViewModel> guard(this);
-    m_environment.fileDialogs->openFiles(
+    QPointer<AssetLibraryViewModel> guard(this);
+    m_services.fileDialogs.openFiles(
         t(QStringLiteral("Import Visual Assets"), QStringLiteral("Görsel Varlıkları İçe Aktar")),
         {QStringLiteral("PNG, JPEG, WebP, SVG, PDF, HEIC, GIF, TIFF (*.png *.jpg *.jpeg *.webp *.svg *.pdf *.heic *.heif "
                         "*.gif *.tiff *.tif)")},
@@ -116,10 +112,10 @@ void DesignStudioViewModel::promptImportAssetFiles()
         });
 }
 
-void DesignStudioViewModel::promptImportAssetFolder()
+void AssetLibraryViewModel::promptImportAssetFolder()
 {
-    QPointer<DesignStudioViewModel> guard(this);
-    m_environment.fileDialogs->openFolder(t(QStringLiteral("Import Asset Folder"), QStringLiteral("Varlık Klasörünü İçe Aktar")),
+    QPointer<AssetLibraryViewModel> guard(this);
+    m_services.fileDialogs.openFolder(t(QStringLiteral("Import Asset Folder"), QStringLiteral("Varlık Klasörünü İçe Aktar")),
                                           [guard](const QString& folder) {
                                               if (guard && !folder.isEmpty()) {
                                                   guard->importAssetURLs({folder});
@@ -127,16 +123,16 @@ void DesignStudioViewModel::promptImportAssetFolder()
                                           });
 }
 
-void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
+void AssetLibraryViewModel::importAssetURLs(const QStringList& paths)
 {
     if (paths.isEmpty()) {
         return;
     }
     ++m_importsInFlight;
     setIsImportingAssets(true);
-    QPointer<DesignStudioViewModel> guard(this);
+    QPointer<AssetLibraryViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-    m_background->run([guard, engine, paths](const std::atomic<bool>& stopping) {
+    m_services.background.run([guard, engine, paths](const std::atomic<bool>& stopping) {
         int count = 0;
         std::optional<QUuid> first;
         std::optional<AssetLibraryError> saveError;
@@ -183,10 +179,10 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
             }
         }
         importFiles();
-        applyOnMainThread(guard, [count, first, saveError, skipped](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [count, first, saveError, skipped](AssetLibraryViewModel& vm) {
             --vm.m_importsInFlight;
             for (const AssetLibraryError& error : skipped) {
-                vm.m_logger->warn(QStringLiteral("Skipped: %1").arg(error.errorDescription()), QStringLiteral("assets"));
+                vm.m_services.logger.warn(QStringLiteral("Skipped: %1").arg(error.errorDescription()), QStringLiteral("assets"));
             }
             vm.setIsImportingAssets(vm.m_importsInFlight > 0);
             vm.setAllAssets(vm.m_assetEngine->snapshot());
@@ -194,22 +190,22 @@ void DesignStudioViewModel::importAssetURLs(const QStringList& paths)
                 vm.setSelectedAssetID(first);
             }
             vm.clearSimilaritySearch();
-            vm.m_logger->info(QStringLiteral("Imported %1 visual assets into library").arg(count), QStringLiteral("assets"));
+            vm.m_services.logger.info(QStringLiteral("Imported %1 visual assets into library").arg(count), QStringLiteral("assets"));
             if (saveError) {
-                vm.showToast(saveError->errorDescription(), true);
+                vm.toast(saveError->errorDescription(), true);
             } else if (count == 0) {
-                vm.showToast(vm.t(QStringLiteral("No supported visual assets found"),
+                vm.toast(vm.t(QStringLiteral("No supported visual assets found"),
                                   QStringLiteral("Desteklenen görsel varlık bulunamadı")),
                              true);
             } else {
-                vm.showToast(vm.t(QStringLiteral("Imported %1 visual asset(s)").arg(count),
+                vm.toast(vm.t(QStringLiteral("Imported %1 visual asset(s)").arg(count),
                                   QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
             }
         });
     }, DesignBackgroundWork::Lane::bulk);
 }
 
-void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& shown)
+void AssetLibraryViewModel::findVisuallySimilarAssets(const DesignAssetItem& shown)
 {
     // A copy first: `shown` may live in a list that the property changes below replace.
     const DesignAssetItem asset = shown;
@@ -218,23 +214,23 @@ void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& sho
     setSimilarityAnchorID(asset.id);
     // Only the newest search is shown, and only while its asset is still the anchor.
     const quint64 generation = ++m_similarityGeneration;
-    QPointer<DesignStudioViewModel> guard(this);
+    QPointer<AssetLibraryViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-    m_background->run([guard, engine, asset, generation](const std::atomic<bool>&) {
+    m_services.background.run([guard, engine, asset, generation](const std::atomic<bool>&) {
         std::vector<AssetSimilarityMatch> matches = engine->findVisuallySimilar(asset.id, maxSimilarMatches);
-        applyOnMainThread(guard, [asset, generation, matches = std::move(matches)](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [asset, generation, matches = std::move(matches)](AssetLibraryViewModel& vm) {
             --vm.m_similarityInFlight;
             vm.setIsComputingSimilarity(vm.m_similarityInFlight > 0);
             if (generation != vm.m_similarityGeneration || vm.m_similarityAnchorID != asset.id) {
                 return;
             }
             vm.setSimilarMatches(matches);
-            vm.m_logger->info(QStringLiteral("Vision AI similarity search returned %1 matches for %2")
+            vm.m_services.logger.info(QStringLiteral("Vision AI similarity search returned %1 matches for %2")
                                   .arg(matches.size())
                                   .arg(asset.name),
                               QStringLiteral("vision"));
             if (matches.empty()) {
-                vm.showToast(vm.t(QStringLiteral("Import at least 2 visual assets to rank similarity"),
+                vm.toast(vm.t(QStringLiteral("Import at least 2 visual assets to rank similarity"),
                                   QStringLiteral("Benzerlik sıralaması için en az 2 varlık aktarın")),
                              true);
             }
@@ -242,26 +238,26 @@ void DesignStudioViewModel::findVisuallySimilarAssets(const DesignAssetItem& sho
     });
 }
 
-void DesignStudioViewModel::reprintStaleFeaturePrints()
+void AssetLibraryViewModel::reprintStaleFeaturePrints()
 {
-    QPointer<DesignStudioViewModel> guard(this);
+    QPointer<AssetLibraryViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-    m_background->run([guard, engine](const std::atomic<bool>& stopping) {
+    m_services.background.run([guard, engine](const std::atomic<bool>& stopping) {
         if (engine->stalePrintCount() == 0) {
             return;
         }
         // Quitting stops it after saving what it did; the next start goes on.
         auto report = engine->reprintStalePrints([&stopping](int, int) { return !stopping; });
-        applyOnMainThread(guard, [report = std::move(report)](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [report = std::move(report)](AssetLibraryViewModel& vm) {
             const QString category = QStringLiteral("assets");
             if (!report) {
-                vm.m_logger->warn(QStringLiteral("Could not save new feature prints: ") + report.error().errorDescription(),
+                vm.m_services.logger.warn(QStringLiteral("Could not save new feature prints: ") + report.error().errorDescription(),
                                   category);
                 return;
             }
-            vm.m_logger->info(QStringLiteral("Made %1 feature print(s) again").arg(report->reprinted), category);
+            vm.m_services.logger.info(QStringLiteral("Made %1 feature print(s) again").arg(report->reprinted), category);
             if (!report->failed.empty()) {
-                vm.m_logger->warn(QStringLiteral("%1 asset file(s) could not be read and keep an older feature print")
+                vm.m_services.logger.warn(QStringLiteral("%1 asset file(s) could not be read and keep an older feature print")
                                       .arg(report->failed.size()),
                                   category);
             }
@@ -272,7 +268,7 @@ void DesignStudioViewModel::reprintStaleFeaturePrints()
     }, DesignBackgroundWork::Lane::bulk);
 }
 
-void DesignStudioViewModel::setAssetTags(const QStringList& tags)
+void AssetLibraryViewModel::setAssetTags(const QStringList& tags)
 {
     if (tags != m_assetTags) {
         m_assetTags = tags;
@@ -280,11 +276,11 @@ void DesignStudioViewModel::setAssetTags(const QStringList& tags)
     }
 }
 
-void DesignStudioViewModel::scheduleJournalFold()
+void AssetLibraryViewModel::scheduleJournalFold()
 {
     // Changes append to the catalog's journal; once the library has been quiet a while it is
     // written whole, on the catalog lane, after whatever change is queued there.
-    m_journalFold = m_environment.timers->startSingleShot(journalFoldIdleMilliseconds, [this] {
+    m_journalFold = m_services.timers.startSingleShot(journalFoldIdleMilliseconds, [this] {
         std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
         m_catalogQueue->start([engine] {
             ZorvBackgroundPriority::lowerCurrentThread();
@@ -293,25 +289,25 @@ void DesignStudioViewModel::scheduleJournalFold()
     });
 }
 
-void DesignStudioViewModel::clearSimilaritySearch()
+void AssetLibraryViewModel::clearSimilaritySearch()
 {
     ++m_similarityGeneration;
     setSimilarityAnchorID(std::nullopt);
     setSimilarMatches({});
 }
 
-void DesignStudioViewModel::changeCatalog(std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
+void AssetLibraryViewModel::changeCatalog(std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
                                           std::function<void()> applied)
 {
-    QPointer<DesignStudioViewModel> guard(this);
+    QPointer<AssetLibraryViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
     m_catalogQueue->start([guard, engine, change = std::move(change), applied = std::move(applied)] {
         ZorvBackgroundPriority::lowerCurrentThread();
         const AssetLibraryEngine::EditResult result = change(*engine);
-        applyOnMainThread(guard, [result, applied](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [result, applied](AssetLibraryViewModel& vm) {
             vm.setAllAssets(vm.m_assetEngine->snapshot());
             if (!result) {
-                vm.showToast(result.error().errorDescription(), true);
+                vm.toast(result.error().errorDescription(), true);
             } else if (applied) {
                 applied();
             }
@@ -319,7 +315,7 @@ void DesignStudioViewModel::changeCatalog(std::function<ZorvExpected<AssetLibrar
     });
 }
 
-void DesignStudioViewModel::addTagToSelectedAsset()
+void AssetLibraryViewModel::addTagToSelectedAsset()
 {
     const QString tag = m_newAssetTagText.trimmed();
     if (!m_selectedAssetID || tag.isEmpty()) {
@@ -330,27 +326,27 @@ void DesignStudioViewModel::addTagToSelectedAsset()
     changeCatalog([tag, id](AssetLibraryEngine& engine) { return engine.addTag(tag, id); });
 }
 
-void DesignStudioViewModel::removeTag(const QString& tag, const QUuid& assetID)
+void AssetLibraryViewModel::removeTag(const QString& tag, const QUuid& assetID)
 {
     changeCatalog([tag, assetID](AssetLibraryEngine& engine) { return engine.removeTag(tag, assetID); });
 }
 
-void DesignStudioViewModel::deleteAsset(const DesignAssetItem& asset)
+void AssetLibraryViewModel::deleteAsset(const DesignAssetItem& asset)
 {
     const QUuid id = asset.id;
     // The whole item (id, tags, print) and its place, for Undo.
     const auto at = std::find_if(m_allAssets->begin(), m_allAssets->end(), [&](const DesignAssetItem& i) { return i.id == id; });
     const std::optional<DesignAssetItem> removed = at != m_allAssets->end() ? std::optional(*at) : std::nullopt;
     const std::size_t position = std::size_t(at - m_allAssets->begin());
-    QPointer<DesignStudioViewModel> guard(this);
+    QPointer<AssetLibraryViewModel> guard(this);
     changeCatalog([id](AssetLibraryEngine& engine) { return engine.removeAsset(id); },
                   [guard, id, removed, position] {
                       if (!guard) {
                           return;
                       }
-                      DesignStudioViewModel& vm = *guard;
+                      AssetLibraryViewModel& vm = *guard;
                       if (removed) {
-                          vm.showUndoToast(vm.t(QStringLiteral("Removed %1 from the library").arg(removed->name),
+                          vm.m_services.undoToast(vm.t(QStringLiteral("Removed %1 from the library").arg(removed->name),
                                                 QStringLiteral("%1 kitaplıktan kaldırıldı").arg(removed->name)),
                                            [guard, item = *removed, position] {
                                                if (guard) {
@@ -374,47 +370,22 @@ void DesignStudioViewModel::deleteAsset(const DesignAssetItem& asset)
                   });
 }
 
-void DesignStudioViewModel::copySVGMarkup(const DesignAssetItem& asset)
+void AssetLibraryViewModel::copySVGMarkup(const DesignAssetItem& asset)
 {
-    QPointer<DesignStudioViewModel> guard(this);
+    QPointer<AssetLibraryViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-    m_background->run([guard, engine, asset](const std::atomic<bool>&) {
+    m_services.background.run([guard, engine, asset](const std::atomic<bool>&) {
         // A huge file is no markup anyone pastes; reading it would only stall.
         const QFileInfo info(asset.filePath);
         const std::optional<QString> markup =
             info.size() <= maxSVGMarkupBytes ? engine->readSVGMarkup(asset) : std::nullopt;
-        applyOnMainThread(guard, [asset, markup](DesignStudioViewModel& vm) {
+        applyOnMainThread(guard, [asset, markup](AssetLibraryViewModel& vm) {
             if (!markup) {
-                vm.showToast(vm.t(QStringLiteral("Could not read SVG markup"), QStringLiteral("SVG kaynağı okunamadı")), true);
+                vm.toast(vm.t(QStringLiteral("Could not read SVG markup"), QStringLiteral("SVG kaynağı okunamadı")), true);
                 return;
             }
-            vm.copyToClipboard(*markup, vm.t(QStringLiteral("Copied SVG markup (%1)").arg(asset.name),
+            vm.m_services.copy(*markup, vm.t(QStringLiteral("Copied SVG markup (%1)").arg(asset.name),
                                              QStringLiteral("SVG kodu kopyalandı (%1)").arg(asset.name)));
         });
     });
-}
-
-void DesignStudioViewModel::revealAssetInFinder(const DesignAssetItem& asset)
-{
-    revealFile(asset.filePath);
-}
-
-void DesignStudioViewModel::revealFile(const QString& path)
-{
-    if (m_environment.revealFile) {
-        QPointer<DesignStudioViewModel> guard(this);
-        m_environment.revealFile(path, [guard, path] {
-            if (guard) {
-                guard->showToast(guard->t(QStringLiteral("Could not open a file manager for %1").arg(path),
-                                          QStringLiteral("%1 için dosya yöneticisi açılamadı").arg(path)),
-                                 true);
-            }
-        });
-    }
-}
-
-void DesignStudioViewModel::useAssetInMockupStudio(const DesignAssetItem& asset)
-{
-    m_mockups->loadImage(asset.filePath);
-    setSelectedTab(DesignStudioTab::mockupStudio);
 }

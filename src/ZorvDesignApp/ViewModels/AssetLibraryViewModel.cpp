@@ -1,0 +1,148 @@
+#include "AssetLibraryViewModel.h"
+
+#include "DesignBackgroundWork.h"
+#include "DesignMainThread.h"
+#include "DesignProperty.h"
+#include "ZorvDesignApp/Platform/DesignTimerSource.h"
+#include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
+#include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+
+AssetLibraryViewModel::AssetLibraryViewModel(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    m_assetEngine = std::make_shared<AssetLibraryEngine>(m_services.dataDirectory, AssetCatalogLoad::later);
+    m_assetEngine->setThumbnailCache(m_services.thumbnailCache);
+    m_catalogQueue = std::make_unique<QThreadPool>();
+    m_catalogQueue->setMaxThreadCount(1);
+    // The catalog is read off the UI thread (a large library takes a second); the list and the
+    // first selection follow when it is in.
+    followAssetCatalog();
+    reloadAssetCatalog();
+    followCatalogLoadProgress();
+}
+
+AssetLibraryViewModel::~AssetLibraryViewModel() = default;
+
+// MARK: Observable setters
+
+void AssetLibraryViewModel::setAllAssets(const std::vector<DesignAssetItem>& value)
+{
+    setAllAssets(std::make_shared<const std::vector<DesignAssetItem>>(value));
+}
+
+void AssetLibraryViewModel::setAllAssets(AssetList value)
+{
+    // A new list is a change: comparing a large library item by item would cost more than the
+    // observers' own work.
+    if (value == m_allAssets) {
+        return;
+    }
+    m_allAssets = std::move(value);
+    buildAssetSearchIndex();
+    scheduleJournalFold();
+    scheduleDuplicateScan();
+    Q_EMIT allAssetsChanged();
+}
+void AssetLibraryViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assignProperty(*this, m_selectedAssetID, value, &AssetLibraryViewModel::selectedAssetIDChanged); }
+void AssetLibraryViewModel::setAssetSearchQuery(const QString& value) { assignProperty(*this, m_assetSearchQuery, value, &AssetLibraryViewModel::assetSearchQueryChanged); }
+void AssetLibraryViewModel::setSelectedAssetTag(const std::optional<QString>& value) { assignProperty(*this, m_selectedAssetTag, value, &AssetLibraryViewModel::selectedAssetTagChanged); }
+void AssetLibraryViewModel::setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value) { assignProperty(*this, m_selectedAssetFormat, value, &AssetLibraryViewModel::selectedAssetFormatChanged); }
+void AssetLibraryViewModel::setColorFilterHex(const std::optional<QString>& value) { assignProperty(*this, m_colorFilterHex, value, &AssetLibraryViewModel::colorFilterHexChanged); }
+void AssetLibraryViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assignProperty(*this, m_similarMatches, value, &AssetLibraryViewModel::similarMatchesChanged); }
+void AssetLibraryViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assignProperty(*this, m_similarityAnchorID, value, &AssetLibraryViewModel::similarityAnchorIDChanged); }
+void AssetLibraryViewModel::setIsImportingAssets(bool value) { assignProperty(*this, m_isImportingAssets, value, &AssetLibraryViewModel::isImportingAssetsChanged); }
+void AssetLibraryViewModel::setIsLoadingAssetCatalog(bool value) { assignProperty(*this, m_isLoadingAssetCatalog, value, &AssetLibraryViewModel::isLoadingAssetCatalogChanged); }
+void AssetLibraryViewModel::setAssetCatalogItemsRead(int value) { assignProperty(*this, m_assetCatalogItemsRead, value, &AssetLibraryViewModel::assetCatalogItemsReadChanged); }
+void AssetLibraryViewModel::setIsComputingSimilarity(bool value) { m_isComputingSimilarity = value; }
+void AssetLibraryViewModel::setNewAssetTagText(const QString& value) { assignProperty(*this, m_newAssetTagText, value, &AssetLibraryViewModel::newAssetTagTextChanged); }
+
+// MARK: The catalog
+
+void AssetLibraryViewModel::followAssetCatalog()
+{
+    m_catalogWatcher = std::make_unique<AssetCatalogWatcher>(m_assetEngine->catalogFileURL());
+    connect(m_catalogWatcher.get(), &AssetCatalogWatcher::changed, this, &AssetLibraryViewModel::reloadAssetCatalog);
+}
+
+void AssetLibraryViewModel::followCatalogLoadProgress()
+{
+    // Polled rather than posted per batch: a large catalog reads 1,024 items in a few
+    // milliseconds, and the count only needs to move as fast as a person reads it.
+    if (!m_isLoadingAssetCatalog) {
+        m_catalogProgressTick.reset();
+        return;
+    }
+    setAssetCatalogItemsRead(m_assetEngine->itemsRead());
+    m_catalogProgressTick = m_services.timers.startSingleShot(200, [this] { followCatalogLoadProgress(); });
+}
+
+void AssetLibraryViewModel::reloadAssetCatalog()
+{
+    QPointer<AssetLibraryViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_services.background.run([guard, engine](const std::atomic<bool>&) {
+        if (!engine->reloadIfChanged()) {
+            // Our own save, or nothing that matters; the first time, no catalog yet.
+            applyOnMainThread(guard, [](AssetLibraryViewModel& vm) { vm.setIsLoadingAssetCatalog(false); });
+            return;
+        }
+        AssetLibraryEngine::Items items = engine->snapshot();
+        const AssetCatalogHealth health = engine->health();
+        const QString message = health.message(engine->catalogFileURL());
+        applyOnMainThread(guard, [items, message](AssetLibraryViewModel& vm) {
+            vm.applyReloadedAssets(items);
+            vm.setIsLoadingAssetCatalog(false);
+            if (!message.isEmpty()) {
+                vm.m_services.logger.warn(message, QStringLiteral("assets"));
+                vm.toast(message, true);
+            }
+            if (!vm.m_staleFeaturePrintsChecked) {
+                vm.m_staleFeaturePrintsChecked = true;
+                vm.reprintStaleFeaturePrints();
+            }
+        });
+    });
+}
+
+void AssetLibraryViewModel::applyReloadedAssets(const AssetList& list)
+{
+    const std::vector<DesignAssetItem>& items = *list;
+    auto contains = [&items](const std::optional<QUuid>& id) {
+        return id && std::any_of(items.begin(), items.end(), [&](const DesignAssetItem& i) { return i.id == *id; });
+    };
+    const bool selectionGone = m_selectedAssetID && !contains(m_selectedAssetID);
+    const bool anchorGone = m_similarityAnchorID && !contains(m_similarityAnchorID);
+    setAllAssets(list);
+    if (selectionGone || (!m_selectedAssetID && !items.empty())) {
+        setSelectedAssetID(items.empty() ? std::nullopt : std::optional(items.front().id));
+    }
+    if (anchorGone) {
+        setSimilarityAnchorID(std::nullopt);
+        setSimilarMatches({});
+    }
+}
+
+void AssetLibraryViewModel::waitForCatalogQueue()
+{
+    m_catalogQueue->waitForDone();
+}
+
+bool AssetLibraryViewModel::isChangingCatalog() const
+{
+    return m_catalogQueue->activeThreadCount() > 0;
+}
+
+void AssetLibraryViewModel::prepareForTermination()
+{
+    m_catalogProgressTick.reset();
+    m_duplicateScan.reset();
+    m_catalogQueue->waitForDone(catalogStopMilliseconds);
+    m_journalFold.reset();
+    m_assetEngine->foldJournal();
+}
