@@ -9,6 +9,7 @@
 
 #include "BenchImages.h"
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
@@ -248,7 +249,7 @@ double sliderTickMedian(bool everyTab)
     std::vector<double> times;
     for (int i = 0; i < 300; ++i) {
         times.push_back(millisecondsOf([&] {
-            vm.updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 40); }, DesignConfigCommit::debounced);
+            vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 40); }, DesignConfigCommit::debounced);
         }));
     }
     harness.drain();

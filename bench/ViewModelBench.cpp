@@ -3,6 +3,7 @@
 // the burst, none inside it).
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 
@@ -23,7 +24,7 @@ void BM_SliderBurst(benchmark::State& state)
     for (auto _ : state) {
         const int before = vm.configSaver().writesStarted();
         for (int i = 0; i < 100; ++i) {
-            vm.updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 30); },
+            vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 30); },
                                 DesignConfigCommit::debounced);
         }
         state.PauseTiming();

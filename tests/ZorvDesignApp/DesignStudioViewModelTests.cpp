@@ -2,6 +2,7 @@
 // guides, palettes, saving and shutdown. No X server, no session bus.
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
@@ -104,17 +105,17 @@ TEST_F(ViewModelTest, URLCommandsFollowTheirTable)
         DesignStudioViewModel& vm = local.start();
         vm.setSelectedTab(DesignStudioTab::settingsLogs);
         if (row.command == DesignURLCommand::rulerHide) {
-            vm.toggleLaserRuler(true);
+            vm.overlays().toggleLaserRuler(true);
         }
         if (row.command == DesignURLCommand::guidesHide) {
-            vm.toggleGuideGrid(true);
+            vm.overlays().toggleGuideGrid(true);
         }
         int studioRequests = 0;
         vm.onOpenStudioRequested = [&studioRequests] { ++studioRequests; };
         vm.handleURLCommand(row.command);
-        EXPECT_EQ(vm.isRulerActive(), row.rulerShown);
+        EXPECT_EQ(vm.overlays().isRulerActive(), row.rulerShown);
         EXPECT_EQ(local.ruler->isShown, row.rulerShown);
-        EXPECT_EQ(vm.isGuideGridActive(), row.gridShown);
+        EXPECT_EQ(vm.overlays().isGuideGridActive(), row.gridShown);
         EXPECT_EQ(local.sampler->picksStarted, row.picks);
         EXPECT_EQ(vm.selectedTab(), row.tab);
         EXPECT_EQ(studioRequests, row.studioRequests);
@@ -158,14 +159,14 @@ TEST_F(ViewModelTest, SuiteCommandsOfOtherKindsOnlyLog)
     envelope.kind = ZorvSuiteCommandKind::syncOpenWindow;
     const size_t tilesBefore = harness.tiles->tiles.size();
     vm.handleSuiteCommand(envelope);
-    EXPECT_FALSE(vm.isRulerActive());
+    EXPECT_FALSE(vm.overlays().isRulerActive());
     EXPECT_EQ(harness.tiles->tiles.size(), tilesBefore);
     EXPECT_EQ(messages(harness.logEntries(QStringLiteral("ipc"))),
               QStringList{QStringLiteral("Received suite command syncOpenWindow from ZorvDesign")});
 
     envelope.kind = ZorvSuiteCommandKind::designToggleRuler;
     vm.handleSuiteCommand(envelope);
-    EXPECT_TRUE(vm.isRulerActive());
+    EXPECT_TRUE(vm.overlays().isRulerActive());
 }
 
 // A hotkey the desktop refuses is skipped silently; the other two are registered and logged.
@@ -178,12 +179,12 @@ TEST_F(ViewModelTest, RefusedHotkeyLeavesTheOthersRegistered)
               (QStringList{QStringLiteral("Registered global hotkey Ctrl+Alt+R (Laser Ruler)"),
                            QStringLiteral("Registered global hotkey Ctrl+Alt+C (Screen Eyedropper)"),
                            QStringLiteral("Global shortcuts: X11 key grabs")}));
-    EXPECT_EQ(vm.shortcutRoute(), DesignStudioViewModel::ShortcutRoute::x11Grab);
+    EXPECT_EQ(vm.overlays().shortcutRoute(), OverlaysViewModel::ShortcutRoute::x11Grab);
     // A press runs its action on the main thread.
     const std::uint32_t rulerID = harness.hotkeys->keyCodeByID.key(15);
-    ASSERT_TRUE(vm.hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, rulerID));
+    ASSERT_TRUE(vm.overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, rulerID));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(vm.isRulerActive());
+    EXPECT_TRUE(vm.overlays().isRulerActive());
 }
 
 // Where the compositor gives a plain client no keys (sway, GNOME on Wayland), the route says so and
@@ -191,7 +192,7 @@ TEST_F(ViewModelTest, RefusedHotkeyLeavesTheOthersRegistered)
 // key another shortcut holds is left to it and named.
 TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
 {
-    using Route = DesignStudioViewModel::ShortcutRoute;
+    using Route = OverlaysViewModel::ShortcutRoute;
     const auto wayland = [](ZorvDesktopSession::Desktop desktop) {
         ZorvDesktopSession session;
         session.wayland = true;
@@ -204,8 +205,8 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
         harness.hotkeys->fakeRoute = ZorvHotkeyBackend::Route::none;
         harness.environment().session = wayland(ZorvDesktopSession::Desktop::wlroots);
         DesignStudioViewModel& vm = harness.start();
-        EXPECT_EQ(vm.shortcutRoute(), Route::none);
-        EXPECT_FALSE(vm.canAddDesktopKeybindings());
+        EXPECT_EQ(vm.overlays().shortcutRoute(), Route::none);
+        EXPECT_FALSE(vm.overlays().canAddDesktopKeybindings());
         EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))).constLast(),
                   QStringLiteral("Global shortcuts: none on sway; bind in the desktop or compositor: "
                                  "Ctrl+Alt+R: zorvdesign-cli open zorvdesign://ruler/toggle; "
@@ -239,12 +240,12 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
         harness.environment().desktopKeybindings = keybindings;
         DesignStudioViewModel& vm = harness.start();
         harness.drain();
-        EXPECT_EQ(vm.shortcutRoute(), Route::none) << c.what;
-        EXPECT_TRUE(vm.canAddDesktopKeybindings()) << c.what;
-        vm.addDesktopKeybindings();
+        EXPECT_EQ(vm.overlays().shortcutRoute(), Route::none) << c.what;
+        EXPECT_TRUE(vm.overlays().canAddDesktopKeybindings()) << c.what;
+        vm.overlays().addDesktopKeybindings();
         harness.drain();
-        EXPECT_EQ(vm.shortcutRoute(), c.routeAfter) << c.what;
-        EXPECT_EQ(vm.canAddDesktopKeybindings(), c.routeAfter != Route::desktopKeybindings) << c.what;
+        EXPECT_EQ(vm.overlays().shortcutRoute(), c.routeAfter) << c.what;
+        EXPECT_EQ(vm.overlays().canAddDesktopKeybindings(), c.routeAfter != Route::desktopKeybindings) << c.what;
         EXPECT_EQ(vm.toastMessage(), c.toast) << c.what;
         for (const auto& binding : std::as_const(keybindings->written)) {
             EXPECT_FALSE(c.present.contains(binding.id)) << c.what << ": " << binding.id.toStdString() << " rewritten";
@@ -259,8 +260,8 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
         harness.environment().desktopKeybindings = keybindings;
         DesignStudioViewModel& vm = harness.start();
         harness.drain();
-        EXPECT_EQ(vm.shortcutRoute(), Route::desktopKeybindings);
-        EXPECT_FALSE(vm.canAddDesktopKeybindings());
+        EXPECT_EQ(vm.overlays().shortcutRoute(), Route::desktopKeybindings);
+        EXPECT_FALSE(vm.overlays().canAddDesktopKeybindings());
         EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))).constLast(),
                   QStringLiteral("Global shortcuts: GNOME Keyboard Shortcuts run zorvdesign-cli"));
     }
@@ -274,16 +275,16 @@ TEST(ViewModelShortcuts, TheGridSaysOnceThatWaylandWindowsGetNoClicksThroughIt)
     harness.environment().session.wayland = true;
     harness.guides->passesClicks = false;
     DesignStudioViewModel& vm = harness.start();
-    vm.toggleGuideGrid(true);
+    vm.overlays().toggleGuideGrid(true);
     EXPECT_TRUE(vm.toastMessage()->endsWith(QStringLiteral("On Wayland, clicks on the grid do not reach the Wayland windows below it.")));
-    vm.toggleGuideGrid(false);
-    vm.toggleGuideGrid(true);
+    vm.overlays().toggleGuideGrid(false);
+    vm.overlays().toggleGuideGrid(true);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
 
     DesignStudioHarness layerShell;
     layerShell.environment().session.wayland = true;
     DesignStudioViewModel& plain = layerShell.start();
-    plain.toggleGuideGrid(true);
+    plain.overlays().toggleGuideGrid(true);
     EXPECT_EQ(plain.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
 }
 
@@ -303,14 +304,14 @@ TEST_F(ViewModelTest, LiveTileFollowsState)
     EXPECT_EQ(tile.priority, 38);
     EXPECT_EQ(tile.symbolName, QStringLiteral("ruler.fill"));
 
-    vm.toggleGuideGrid(true);
+    vm.overlays().toggleGuideGrid(true);
     tile = harness.tiles->tiles.back();
     EXPECT_EQ(tile.titleEN, QStringLiteral("Screen Grid Active"));
     EXPECT_EQ(tile.primaryMetric, QStringLiteral("12 COL"));
     EXPECT_EQ(tile.secondaryMetric, QStringLiteral("8pt · #FF6B9D"));
     EXPECT_EQ(tile.tone, ZorvLiveActivityTile::Tone::success);
 
-    vm.toggleLaserRuler(true);
+    vm.overlays().toggleLaserRuler(true);
     tile = harness.tiles->tiles.back();
     EXPECT_EQ(tile.titleTR, QStringLiteral("Lazer Cetvel Aktif"));
     EXPECT_EQ(tile.primaryMetric, QStringLiteral("CALIPER"));
@@ -318,7 +319,7 @@ TEST_F(ViewModelTest, LiveTileFollowsState)
 
     // The ruler closing itself clears the flag and republishes.
     harness.ruler->hide(true);
-    EXPECT_FALSE(vm.isRulerActive());
+    EXPECT_FALSE(vm.overlays().isRulerActive());
     EXPECT_EQ(harness.tiles->tiles.back().titleEN, QStringLiteral("Screen Grid Active"));
 }
 
@@ -387,8 +388,8 @@ TEST_F(ViewModelTest, GuidePositionTextTable)
         SCOPED_TRACE(row.text);
         DesignStudioHarness local;
         DesignStudioViewModel& vm = local.start();
-        vm.setNewGuidePositionText(QString::fromUtf8(row.text));
-        vm.addCustomGuide();
+        vm.overlays().setNewGuidePositionText(QString::fromUtf8(row.text));
+        vm.overlays().addCustomGuide();
         local.settle();
         EXPECT_EQ(vm.toastMessage(), QString::fromUtf8(row.toast));
         EXPECT_EQ(vm.toastIsError(), !row.added);
@@ -396,11 +397,11 @@ TEST_F(ViewModelTest, GuidePositionTextTable)
             ASSERT_EQ(vm.config().grid.customGuides.size(), 1u);
             EXPECT_DOUBLE_EQ(vm.config().grid.customGuides[0].positionPx, *row.added);
             EXPECT_EQ(vm.config().grid.customGuides[0].axis, DesignGuideAxis::horizontal);
-            EXPECT_TRUE(vm.isGuideGridActive()); // adding while hidden shows the grid
+            EXPECT_TRUE(vm.overlays().isGuideGridActive()); // adding while hidden shows the grid
             EXPECT_EQ(DesignSettingsStore(local.dataDirectory).load().grid.customGuides.size(), 1u);
         } else {
             EXPECT_TRUE(vm.config().grid.customGuides.empty());
-            EXPECT_FALSE(vm.isGuideGridActive());
+            EXPECT_FALSE(vm.overlays().isGuideGridActive());
         }
     }
 }
@@ -409,12 +410,12 @@ TEST_F(ViewModelTest, GuidePositionTextTable)
 TEST_F(ViewModelTest, GuidesAreKeptRemovedAndCleared)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.addCustomGuide();
-    vm.addCustomGuide();
+    vm.overlays().addCustomGuide();
+    vm.overlays().addCustomGuide();
     ASSERT_EQ(vm.config().grid.customGuides.size(), 2u);
-    vm.removeCustomGuide(vm.config().grid.customGuides[0].id);
+    vm.overlays().removeCustomGuide(vm.config().grid.customGuides[0].id);
     EXPECT_EQ(harness.guides->lastConfig.customGuides.size(), 1u);
-    vm.clearCustomGuides();
+    vm.overlays().clearCustomGuides();
     EXPECT_TRUE(harness.guides->lastConfig.customGuides.empty());
 }
 
@@ -517,7 +518,7 @@ TEST_F(ViewModelTest, SliderBurstWritesOnceAfterItsQuietPeriod)
     const int writesBefore = vm.configSaver().writesStarted();
     const size_t tilesBefore = harness.tiles->tiles.size();
     for (int i = 0; i < 100; ++i) {
-        vm.updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = i; }, DesignConfigCommit::debounced);
+        vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = i; }, DesignConfigCommit::debounced);
         harness.timers->advance(16);
     }
     EXPECT_EQ(vm.config().grid.marginPx, 99);
@@ -534,9 +535,9 @@ TEST_F(ViewModelTest, SliderBurstWritesOnceAfterItsQuietPeriod)
 TEST_F(ViewModelTest, TerminationFlushesAndTearsDownInOrder)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.toggleLaserRuler(true);
+    vm.overlays().toggleLaserRuler(true);
     vm.showToast(QStringLiteral("bye"));
-    vm.updateGridConfig([](DesignGridConfig& grid) { grid.columns = 7; }, DesignConfigCommit::debounced);
+    vm.overlays().updateGridConfig([](DesignGridConfig& grid) { grid.columns = 7; }, DesignConfigCommit::debounced);
     harness.log.events.clear();
     vm.prepareForTermination();
     EXPECT_EQ(harness.log.events,
@@ -659,9 +660,9 @@ TEST_F(ViewModelTest, FailedLoginItemChangeShowsTheRealState)
 TEST_F(ViewModelTest, GridToggleLogsAndToastsEveryTime)
 {
     DesignStudioViewModel& vm = harness.start();
-    vm.toggleGuideGrid(false);
+    vm.overlays().toggleGuideGrid(false);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid OFF"));
-    vm.toggleGuideGrid(std::nullopt);
+    vm.overlays().toggleGuideGrid(std::nullopt);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
     EXPECT_EQ(messages(harness.logEntries(QStringLiteral("overlay"))),
               (QStringList{QStringLiteral("Screen Guide Grid hidden"),
@@ -705,7 +706,7 @@ TEST_F(ViewModelTest, AnEditReachesOnlyTheObserversOfItsPart)
     const int rulerBefore = harness.ruler->preferenceUpdates;
     const int guidesBefore = harness.guides->updates;
 
-    vm.updateGridConfig([](DesignGridConfig& grid) { grid.marginPx = 40; }, DesignConfigCommit::debounced);
+    vm.overlays().updateGridConfig([](DesignGridConfig& grid) { grid.marginPx = 40; }, DesignConfigCommit::debounced);
     EXPECT_EQ(heard, QStringList{QStringLiteral("grid")});
     EXPECT_EQ(harness.guides->updates, guidesBefore + 1);
 
@@ -812,7 +813,7 @@ TEST_F(ViewModelTest, UndoPutsBackADeletedPaletteAndClearedGuides)
     EXPECT_EQ(vm.config().savedPalettes, palettes);
     EXPECT_FALSE(vm.toastActionTitle().has_value());
 
-    vm.clearCustomGuides();
+    vm.overlays().clearCustomGuides();
     EXPECT_TRUE(vm.config().grid.customGuides.empty());
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Cleared 2 guide(s)"));
     vm.performToastAction();

@@ -2,6 +2,7 @@
 // menu tree's titles and text-field rules, URL routing, the studio window and the popover panel.
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
@@ -356,8 +357,8 @@ TEST(ZorvDesignAppDelegate, URLsInOrderPastAnInvalidOne)
                                            QUrl(QStringLiteral("zorvdesign://nowhere")),
                                            QUrl(QStringLiteral("zorvdesign://guides/show"))});
     DesignStudioViewModel& vm = fixture.delegate->viewModel();
-    EXPECT_TRUE(vm.isRulerActive());
-    EXPECT_TRUE(vm.isGuideGridActive());
+    EXPECT_TRUE(vm.overlays().isRulerActive());
+    EXPECT_TRUE(vm.overlays().isGuideGridActive());
     QStringList lines;
     for (const ZorvLogEntry& entry : fixture.harness.logEntries(QStringLiteral("automation"))) {
         lines.append(entry.message);
@@ -466,7 +467,7 @@ TEST(MainDesignStudioView, HeaderFollowsTheModel)
     QApplication::processEvents();
     EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Laser Ruler"));
     const QPoint fontsTab = header->tabButton(DesignStudioTab::fontManager)->mapTo(&view, QPoint(0, 0));
-    vm.toggleLaserRuler(true);
+    vm.overlays().toggleLaserRuler(true);
     EXPECT_EQ(header->rulerButton()->text(), QStringLiteral("Stop Ruler"));
     QApplication::processEvents();
     EXPECT_EQ(header->tabButton(DesignStudioTab::fontManager)->mapTo(&view, QPoint(0, 0)), fontsTab)
@@ -501,7 +502,7 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     MenuBarDesignPopoverView popover(vm, [&dismissals] { ++dismissals; }, [] {});
     EXPECT_EQ(popover.statusLabel()->text(), QStringLiteral("Ready"));
     popover.gridButton()->click();
-    EXPECT_TRUE(vm.isGuideGridActive());
+    EXPECT_TRUE(vm.overlays().isGuideGridActive());
     EXPECT_EQ(popover.gridButton()->text(), QStringLiteral("Hide Screen Grid (12 Col)"));
     EXPECT_EQ(popover.statusLabel()->text(), QStringLiteral("Grid ON"));
     EXPECT_EQ(dismissals, 0); // the grid tool keeps the popover open
@@ -651,7 +652,7 @@ TEST(DesignPopoverWindow, OpensWithNoButtonFocusedAndTabShowsAFocusRing)
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), &popover) << "opening " << opening;
         QTest::keyClick(&popover, Qt::Key_Space);
-        EXPECT_FALSE(vm.isGuideGridActive()) << "a Space with nothing focused changes nothing";
+        EXPECT_FALSE(vm.overlays().isGuideGridActive()) << "a Space with nothing focused changes nothing";
         QWidget* before = QApplication::focusWidget();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();

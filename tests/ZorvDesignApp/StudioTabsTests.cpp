@@ -2,6 +2,7 @@
 // model on fakes.
 
 #include "support/DesignStudioFakes.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(StudioTabsTest, RulerCardWithAndWithoutAMeasurement)
 {
     DesignStudioViewModel& vm = harness.start();
-    LaserRulerCard card(vm);
+    LaserRulerCard card(vm.overlays());
     card.show();
     EXPECT_TRUE(card.emptyState()->isVisible());
     EXPECT_FALSE(card.copyCSSButton()->isVisible());
@@ -89,7 +90,7 @@ TEST_F(StudioTabsTest, RulerCardWithAndWithoutAMeasurement)
 
     card.snapSwitch()->click();
     EXPECT_TRUE(vm.config().rulerSnapTo8pt);
-    vm.toggleLaserRuler(true);
+    vm.overlays().toggleLaserRuler(true);
     EXPECT_EQ(card.toggleButton()->text(), QStringLiteral("Dismiss Ruler"));
 }
 
@@ -97,7 +98,7 @@ TEST_F(StudioTabsTest, RulerCardWithAndWithoutAMeasurement)
 TEST_F(StudioTabsTest, GridSlidersAndLabels)
 {
     DesignStudioViewModel& vm = harness.start();
-    GuideGridCard card(vm);
+    GuideGridCard card(vm.overlays());
     card.columnsSlider()->setValue(12.4);
     EXPECT_EQ(vm.config().grid.columns, 12);
     for (const double opacity : {0.24, 0.249}) {
@@ -105,7 +106,7 @@ TEST_F(StudioTabsTest, GridSlidersAndLabels)
         EXPECT_EQ(card.opacityLabel()->text(), QStringLiteral("Opacity: 24%"));
     }
     // A change made elsewhere shows at once.
-    vm.updateGridConfig([](DesignGridConfig& grid) { grid.columns = 6; });
+    vm.overlays().updateGridConfig([](DesignGridConfig& grid) { grid.columns = 6; });
     EXPECT_EQ(card.columnsSlider()->value(), 6);
 }
 
@@ -113,10 +114,10 @@ TEST_F(StudioTabsTest, GridSlidersAndLabels)
 TEST_F(StudioTabsTest, GuideEditorAddsOnReturnAndRemoves)
 {
     DesignStudioViewModel& vm = harness.start();
-    GuideGridCard card(vm);
+    GuideGridCard card(vm.overlays());
     card.show();
     typeInto(card.guideField(), QStringLiteral(" 120.7 "));
-    EXPECT_EQ(vm.newGuidePositionText(), QStringLiteral(" 120.7 "));
+    EXPECT_EQ(vm.overlays().newGuidePositionText(), QStringLiteral(" 120.7 "));
     pressReturn(card.guideField());
     harness.settle();
     ASSERT_EQ(vm.config().grid.customGuides.size(), 1u);

@@ -4,6 +4,7 @@
 #include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/Design/ZorvFirstFrame.h"
 #include "ZorvKit/Design/ZorvGuardedApplication.h"
@@ -73,12 +74,12 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
     if (const QString display = ZorvAppKitLauncher::displayChoiceLogLine(); !display.isEmpty()) {
         vm.logger().info(display, QStringLiteral("lifecycle"));
     }
-    if (vm.desktopSession().wayland) {
-        vm.logger().info(vm.gridPassesClicksToEveryWindow()
+    if (vm.overlays().desktopSession().wayland) {
+        vm.logger().info(vm.overlays().gridPassesClicksToEveryWindow()
                              ? QStringLiteral("Screen grid: layer-shell surfaces; clicks pass through to every window")
                              : QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"),
                          QStringLiteral("overlay"));
-        vm.logger().info(vm.rulerIsLayerShellSurface()
+        vm.logger().info(vm.overlays().rulerIsLayerShellSurface()
                              ? QStringLiteral("Laser ruler: layer-shell surfaces, one per output")
                              : QStringLiteral("Laser ruler: an X11 window through Xwayland"),
                          QStringLiteral("overlay"));
@@ -203,20 +204,20 @@ ZorvAppMenuController::Options ZorvDesignAppDelegate::menuDescription()
     menu.elements = {
         ZorvMenuElement::item(
             [vm] {
-                return vm->isRulerActive()
+                return vm->overlays().isRulerActive()
                            ? vm->t(QStringLiteral("Hide Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Kapat (⌃⌥R)"))
                            : vm->t(QStringLiteral("Launch Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç (⌃⌥R)"));
             },
-            {}, [vm] { vm->toggleLaserRuler(std::nullopt); }),
+            {}, [vm] { vm->overlays().toggleLaserRuler(std::nullopt); }),
         ZorvMenuElement::item(
             [vm] {
-                return vm->isGuideGridActive()
+                return vm->overlays().isGuideGridActive()
                            ? vm->t(QStringLiteral("Hide Screen Guides & Grid (⌃⌥G)"),
                                    QStringLiteral("Ekran Izgarasını Kapat (⌃⌥G)"))
                            : vm->t(QStringLiteral("Show Screen Guides & Grid (⌃⌥G)"),
                                    QStringLiteral("Ekran Izgarasını Göster (⌃⌥G)"));
             },
-            {}, [vm] { vm->toggleGuideGrid(std::nullopt); }),
+            {}, [vm] { vm->overlays().toggleGuideGrid(std::nullopt); }),
         ZorvMenuElement::item(
             [vm] { return vm->t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")); },
             {}, [vm] { vm->colors().pickScreenColor(); }),

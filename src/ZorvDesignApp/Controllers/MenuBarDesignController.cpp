@@ -3,6 +3,7 @@
 #include "DesignStatusIcon.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -27,9 +28,9 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
                 }
             });
     ensureStatusItem();
-    for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
-                        &DesignStudioViewModel::languageChanged}) {
-        connect(&viewModel, signal, this, &MenuBarDesignController::renderStatusItem, Qt::QueuedConnection);
+    for (auto signal : {&OverlaysViewModel::isRulerActiveChanged, &OverlaysViewModel::isGuideGridActiveChanged,
+                        &OverlaysViewModel::languageChanged}) {
+        connect(&viewModel.overlays(), signal, this, &MenuBarDesignController::renderStatusItem, Qt::QueuedConnection);
     }
     renderStatusItem();
 }
@@ -55,7 +56,7 @@ void MenuBarDesignController::renderStatusItem()
 {
     ensureStatusItem();
     const DesignStatusIconState state =
-        DesignStatusIcon::state(m_viewModel.isRulerActive(), m_viewModel.isGuideGridActive());
+        DesignStatusIcon::state(m_viewModel.overlays().isRulerActive(), m_viewModel.overlays().isGuideGridActive());
     m_statusItem->setIcon(DesignStatusIcon::icon(state));
     const QString ruler = ZorvKeyNames::controlOption(QLatin1Char('R'));
     m_statusItem->setToolTip(m_viewModel.t(
@@ -76,7 +77,7 @@ void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason
         break;
     case TrayClickAction::toggleRuler:
         closePopover();
-        m_viewModel.toggleLaserRuler(std::nullopt);
+        m_viewModel.overlays().toggleLaserRuler(std::nullopt);
         break;
     case TrayClickAction::showContextMenu:
         closePopover();
@@ -123,13 +124,13 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
             }
         };
     };
-    menu->addAction(vm.isRulerActive() ? vm.t(QStringLiteral("Hide Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Kapat (⌃⌥R)"))
+    menu->addAction(vm.overlays().isRulerActive() ? vm.t(QStringLiteral("Hide Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Kapat (⌃⌥R)"))
                                        : vm.t(QStringLiteral("Launch Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç (⌃⌥R)")),
-                    this, later([](MenuBarDesignController& c) { c.m_viewModel.toggleLaserRuler(std::nullopt); }));
-    menu->addAction(vm.isGuideGridActive()
+                    this, later([](MenuBarDesignController& c) { c.m_viewModel.overlays().toggleLaserRuler(std::nullopt); }));
+    menu->addAction(vm.overlays().isGuideGridActive()
                         ? vm.t(QStringLiteral("Hide Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Kapat (⌃⌥G)"))
                         : vm.t(QStringLiteral("Show Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Göster (⌃⌥G)")),
-                    this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
+                    this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
     menu->addAction(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")), this,
                     later([](MenuBarDesignController& c) { c.m_viewModel.colors().pickScreenColor(); }));
     menu->addSeparator();

@@ -8,6 +8,7 @@
 #include "DesignProperty.h"
 #include "FontLibraryViewModel.h"
 #include "MockupStudioViewModel.h"
+#include "OverlaysViewModel.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 
-#include <cmath>
 
 DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment))
@@ -61,7 +61,7 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
             assignConfig(next);
             saveConfig(DesignConfigCommit::immediate, std::move(onSaved));
         },
-        [this] { publishLiveActivityTile(); }});
+        [this] { m_overlays->publishLiveActivityTile(); }});
     for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &ColorLabViewModel::languageChanged},
                                        std::pair{&DesignStudioViewModel::recentSwatchesChanged, &ColorLabViewModel::recentSwatchesChanged},
                                        std::pair{&DesignStudioViewModel::savedPalettesChanged, &ColorLabViewModel::savedPalettesChanged}}) {
@@ -85,10 +85,33 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
 
     reportDamagedSettings(settings.setAsidePath, settings.damagedInPlace);
 
-    // 7
-    configureOverlayCallbacks();
-    registerGlobalHotkeys();
-    publishLiveActivityTile();
+    // 7: the screen tools, the global shortcuts and the tile.
+    m_overlays = std::make_unique<OverlaysViewModel>(OverlaysViewModel::Services{
+        *m_environment.rulerOverlay, *m_environment.guideOverlay, *m_environment.clipboard, *m_environment.hotkeyManager,
+        *m_environment.tilePublisher, *m_background, *m_logger, m_environment.desktopKeybindings, m_environment.session,
+        m_environment.cliCommand, [this](const QString& en, const QString& tr) { return t(en, tr); },
+        [this](const QString& message, bool isError, bool explains) {
+            showToast(message, isError);
+            if (explains) {
+                clearToastAfter(undoToastSeconds);
+            }
+        },
+        [this](const QString& message, std::function<void()> undo) { showUndoToast(message, std::move(undo)); },
+        [this](const QString& text, const std::optional<QString>& toast) { copyToClipboard(text, toast); },
+        [this]() -> const DesignAppConfig& { return m_config; },
+        [this](const DesignAppConfig& next, DesignConfigCommit commit, std::function<void()> onSaved) {
+            assignConfig(next);
+            saveConfig(commit, std::move(onSaved));
+        },
+        [this](const std::function<void(DesignAppConfig&)>& edit) { updateConfig(edit); },
+        [this] { m_colors->pickScreenColor(); }, [this] { return m_colors->activeColor().hexString(); },
+        [this] { return m_assets->allAssets().size(); }});
+    for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &OverlaysViewModel::languageChanged},
+                                       std::pair{&DesignStudioViewModel::gridConfigChanged, &OverlaysViewModel::gridConfigChanged},
+                                       std::pair{&DesignStudioViewModel::rulerConfigChanged, &OverlaysViewModel::rulerConfigChanged}}) {
+        connect(this, ours, m_overlays.get(), theirs);
+    }
+    m_overlays->publishLiveActivityTile();
 }
 
 void DesignStudioViewModel::reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace)
@@ -120,10 +143,6 @@ DesignStudioViewModel::~DesignStudioViewModel()
     // the pool) when the process ends right after: ask them to stop and give them a moment.
     m_mockups->cancelPendingRender();
     m_background->stopAndWait(backgroundStopMilliseconds);
-    // Callbacks handed out hold this object weakly; the ruler's are plain functions, so clear them.
-    m_environment.rulerOverlay->onMeasurementChanged = nullptr;
-    m_environment.rulerOverlay->onCopyMeasurement = nullptr;
-    m_environment.rulerOverlay->onDismissed = nullptr;
 }
 
 // MARK: Observable setters
@@ -131,11 +150,6 @@ DesignStudioViewModel::~DesignStudioViewModel()
 void DesignStudioViewModel::setSelectedTab(DesignStudioTab value) { assignProperty(*this, m_selectedTab, value, &DesignStudioViewModel::selectedTabChanged); }
 void DesignStudioViewModel::setToastMessage(const std::optional<QString>& value) { assignProperty(*this, m_toastMessage, value, &DesignStudioViewModel::toastMessageChanged); }
 void DesignStudioViewModel::setToastIsError(bool value) { assignProperty(*this, m_toastIsError, value, &DesignStudioViewModel::toastIsErrorChanged); }
-void DesignStudioViewModel::setIsRulerActive(bool value) { assignProperty(*this, m_isRulerActive, value, &DesignStudioViewModel::isRulerActiveChanged); }
-void DesignStudioViewModel::setIsGuideGridActive(bool value) { assignProperty(*this, m_isGuideGridActive, value, &DesignStudioViewModel::isGuideGridActiveChanged); }
-void DesignStudioViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value) { assignProperty(*this, m_lastMeasurement, value, &DesignStudioViewModel::lastMeasurementChanged); }
-void DesignStudioViewModel::setNewGuideAxis(DesignGuideAxis value) { assignProperty(*this, m_newGuideAxis, value, &DesignStudioViewModel::newGuideAxisChanged); }
-void DesignStudioViewModel::setNewGuidePositionText(const QString& value) { assignProperty(*this, m_newGuidePositionText, value, &DesignStudioViewModel::newGuidePositionTextChanged); }
 void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value) { assignProperty(*this, m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged); }
 // MARK: Text, configuration, toasts
 
@@ -149,7 +163,7 @@ void DesignStudioViewModel::setLanguage(ZorvLanguage language)
 {
     assignProperty(*this, m_language, language, &DesignStudioViewModel::languageChanged);
     ZorvLanguage::setCurrent(language);
-    publishLiveActivityTile();
+    m_overlays->publishLiveActivityTile();
 }
 
 DesignConfigKeys DesignStudioViewModel::assignConfig(const DesignAppConfig& config)
@@ -182,13 +196,7 @@ void DesignStudioViewModel::updateConfig(const std::function<void(DesignAppConfi
     edit(next);
     const DesignConfigKeys changed = assignConfig(next.clamped());
     saveConfig(commit);
-    // The overlays hear only of their own settings.
-    if (changed.testFlag(DesignConfigKey::ruler)) {
-        m_environment.rulerOverlay->updatePreferences(m_config.rulerAccentHex, m_config.rulerSnapTo8pt);
-    }
-    if (changed.testFlag(DesignConfigKey::grid)) {
-        m_environment.guideOverlay->update(m_config.grid);
-    }
+    m_overlays->applyConfigChanges(changed);
 }
 
 void DesignStudioViewModel::saveConfig(DesignConfigCommit commit, std::function<void()> onSaved)
@@ -196,7 +204,7 @@ void DesignStudioViewModel::saveConfig(DesignConfigCommit commit, std::function<
     // The saver is owned by this object, so its results never outlive it.
     auto done = [this, onSaved = std::move(onSaved), commit](bool saved) {
         if (commit == DesignConfigCommit::debounced) {
-            publishLiveActivityTile();
+            m_overlays->publishLiveActivityTile();
         }
         if (!saved) {
             reportSaveFailure();
@@ -309,12 +317,12 @@ void DesignStudioViewModel::handleURLCommand(DesignURLCommand command)
         }
     };
     switch (command.value) {
-    case DesignURLCommand::rulerToggle: toggleLaserRuler(std::nullopt); break;
-    case DesignURLCommand::rulerShow: toggleLaserRuler(true); break;
-    case DesignURLCommand::rulerHide: toggleLaserRuler(false); break;
-    case DesignURLCommand::guidesToggle: toggleGuideGrid(std::nullopt); break;
-    case DesignURLCommand::guidesShow: toggleGuideGrid(true); break;
-    case DesignURLCommand::guidesHide: toggleGuideGrid(false); break;
+    case DesignURLCommand::rulerToggle: m_overlays->toggleLaserRuler(std::nullopt); break;
+    case DesignURLCommand::rulerShow: m_overlays->toggleLaserRuler(true); break;
+    case DesignURLCommand::rulerHide: m_overlays->toggleLaserRuler(false); break;
+    case DesignURLCommand::guidesToggle: m_overlays->toggleGuideGrid(std::nullopt); break;
+    case DesignURLCommand::guidesShow: m_overlays->toggleGuideGrid(true); break;
+    case DesignURLCommand::guidesHide: m_overlays->toggleGuideGrid(false); break;
     case DesignURLCommand::colorPick: m_colors->pickScreenColor(); break;
     case DesignURLCommand::openFonts:
         setSelectedTab(DesignStudioTab::fontManager);
@@ -339,53 +347,8 @@ void DesignStudioViewModel::handleSuiteCommand(const ZorvSuiteCommandEnvelope& e
                        + envelope.sourceApp.rawValue(),
                    QStringLiteral("ipc"));
     if (envelope.kind == ZorvSuiteCommandKind::designToggleRuler) {
-        toggleLaserRuler(std::nullopt);
+        m_overlays->toggleLaserRuler(std::nullopt);
     }
-}
-
-ZorvLiveActivityTile DesignStudioViewModel::makeLiveActivityTile() const
-{
-    QString titleEN;
-    QString titleTR;
-    QString primary;
-    std::optional<QString> secondary;
-    ZorvLiveActivityTile::Tone tone = ZorvLiveActivityTile::Tone::neutral;
-    int priority = 38;
-    const QString hex = m_colors->activeColor().hexString();
-    if (m_isRulerActive) {
-        titleEN = QStringLiteral("Laser Ruler Active");
-        titleTR = QStringLiteral("Lazer Cetvel Aktif");
-        primary = m_lastMeasurement ? m_lastMeasurement->pixelSummary() : QStringLiteral("CALIPER");
-        secondary = hex;
-        tone = ZorvLiveActivityTile::Tone::active;
-        priority = 76;
-    } else if (m_isGuideGridActive) {
-        titleEN = QStringLiteral("Screen Grid Active");
-        titleTR = QStringLiteral("Ekran Izgarası Aktif");
-        primary = QString::number(m_config.grid.columns) + QStringLiteral(" COL");
-        // The clamped step is small and finite, so truncating it is well defined.
-        secondary = m_config.grid.showBaselineGrid
-                        ? QString::number(qint64(std::trunc(m_config.grid.baselineStepPx))) + QStringLiteral("pt · ") + hex
-                        : hex;
-        tone = ZorvLiveActivityTile::Tone::success;
-        priority = 62;
-    } else {
-        titleEN = QStringLiteral("Color & Design Lab");
-        titleTR = QStringLiteral("Renk & Tasarım Stüdyosu");
-        primary = hex;
-        secondary = QString::number(m_assets->allAssets().size()) + QStringLiteral(" assets");
-    }
-    return ZorvLiveActivityTile::make(ZorvSuiteApp::zorvDesign, QDateTime::currentDateTimeUtc(),
-                                      std::int32_t(QCoreApplication::applicationPid()), titleEN, titleTR, primary,
-                                      secondary, std::nullopt, QStringLiteral("ruler.fill"), tone, priority);
-}
-
-void DesignStudioViewModel::publishLiveActivityTile()
-{
-    if (m_terminated) {
-        return;
-    }
-    m_environment.tilePublisher->publish(makeLiveActivityTile());
 }
 
 void DesignStudioViewModel::waitForBackgroundWork()
@@ -405,11 +368,7 @@ void DesignStudioViewModel::prepareForTermination()
     m_assets->prepareForTermination();
     // A burst of edits still waiting for its quiet period is written now.
     m_saver->flush();
-    m_environment.hotkeyManager->unregisterAll();
-    m_environment.rulerOverlay->tearDown();
-    m_environment.guideOverlay->tearDown();
-    m_terminated = true;
-    m_environment.tilePublisher->clear(ZorvSuiteApp::zorvDesign);
+    m_overlays->prepareForTermination();
     m_logger->info(QStringLiteral("ZorvDesign terminated cleanly and released overlays/hotkeys"),
                    QStringLiteral("lifecycle"));
 }

@@ -3,13 +3,14 @@
 // The object that holds the application's interactive state and turns clicks, URL commands,
 // hotkeys and sibling commands into calls on the engines and overlays. The studio window, the
 // tray and the popover observe it; it lives on the main thread and reaches the desktop only
-// through the services of its DesignStudioEnvironment. The colour lab, the font manager, the
-// asset library and the mockup studio have view models of their own (colors(), fonts(), assets(),
-// mockups()), which it owns and lends what they use.
+// through the services of its DesignStudioEnvironment. It is the shell: the tab, the toast, the
+// language and the configuration. The screen tools, the colour lab, the font manager, the asset
+// library and the mockup studio have view models of their own (overlays(), colors(), fonts(),
+// assets(), mockups()), which it owns and lends what they use.
 
+#include "DesignConfigCommit.h"
 #include "DesignStudioEnvironment.h"
 #include "DesignStudioTab.h"
-#include "ZorvDesignCore/Engine/MeasurementRecords.h"
 #include "ZorvDesignCore/Models/DesignConfig.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
@@ -29,13 +30,11 @@ class AssetLibraryViewModel;
 class ColorLabViewModel;
 class FontLibraryViewModel;
 class MockupStudioViewModel;
+class OverlaysViewModel;
 class DesignConfigSaver;
 class DesignSettingsStore;
 class ZorvAppLogger;
 
-// How a configuration change reaches the disk: written at once, or once a burst of changes (a
-// slider drag) has been quiet for 300 ms.
-enum class DesignConfigCommit { immediate, debounced };
 
 class DesignBackgroundWork;
 
@@ -58,23 +57,15 @@ public:
     bool toastIsError() const { return m_toastIsError; }
     // The button the toast offers ("Undo"), when it offers one.
     const std::optional<QString>& toastActionTitle() const { return m_toastActionTitle; }
-    bool isRulerActive() const { return m_isRulerActive; }
-    bool isGuideGridActive() const { return m_isGuideGridActive; }
-    const std::optional<PixelMeasurement>& lastMeasurement() const { return m_lastMeasurement; }
-    DesignGuideAxis newGuideAxis() const { return m_newGuideAxis; }
-    const QString& newGuidePositionText() const { return m_newGuidePositionText; }
 
     // What the user sets.
     void setSelectedTab(DesignStudioTab value);
-    void setNewGuideAxis(DesignGuideAxis value);
-    void setNewGuidePositionText(const QString& value);
 
     // Plain fields.
     std::function<void(bool)> onHideDockIconChanged;
     std::function<void()> onOpenStudioRequested;
 
     ZorvAppLogger& logger() const { return *m_logger; }
-    ZorvGlobalHotkeyManager& hotkeyManager() const { return *m_environment.hotkeyManager; }
     DesignConfigSaver& configSaver() const { return *m_saver; }
 
     // State, configuration and commands.
@@ -94,52 +85,15 @@ public:
     void setLaunchAtLogin(bool enabled);
     void handleURLCommand(DesignURLCommand command);
     void handleSuiteCommand(const ZorvSuiteCommandEnvelope& envelope);
-    void publishLiveActivityTile();
-    ZorvLiveActivityTile makeLiveActivityTile() const;
     // Flushes pending writes, then stops timers, hotkeys and overlays and withdraws the tile.
     void prepareForTermination();
 
-    // Overlays and colour.
-    void toggleLaserRuler(std::optional<bool> forceActive = std::nullopt);
-    void toggleGuideGrid(std::optional<bool> forceActive = std::nullopt);
-    void updateGridConfig(const std::function<void(DesignGridConfig&)>& edit,
-                          DesignConfigCommit commit = DesignConfigCommit::immediate);
-    void addCustomGuide();
-    void removeCustomGuide(const QUuid& id);
-    void clearCustomGuides();
-
-    // How the global shortcuts reach the application on this desktop.
-    enum class ShortcutRoute
-    {
-        none,
-        x11Grab,
-        kglobalaccel,
-        portal,             // the desktop portal's GlobalShortcuts
-        desktopKeybindings, // GNOME's own shortcuts run the command line
-    };
-    struct ShortcutCommand
-    {
-        QString keys;    // "Ctrl+Alt+R"
-        QString id;      // "zorvdesign-ruler"
-        QString title;   // in English, as the desktop lists it
-        QString command; // "zorvdesign-cli open zorvdesign://ruler/toggle"
-        QString compositorLine; // the line for the compositor's configuration, where it has one
-    };
-    ShortcutRoute shortcutRoute() const { return m_shortcutRoute; }
-    const ZorvDesktopSession& desktopSession() const { return m_environment.session; }
-    // False for an X11 grid on a Wayland session: clicks on it stop short of Wayland windows.
-    bool gridPassesClicksToEveryWindow() const { return m_environment.guideOverlay->passesClicksToEveryWindow(); }
-    bool rulerIsLayerShellSurface() const { return m_environment.rulerOverlay->isLayerShellSurface(); }
+    // The screen tools, the shortcuts and the live tile: their own view model.
+    OverlaysViewModel& overlays() const { return *m_overlays; }
     QString colorSamplerRoute() const
     {
         return m_environment.colorSampler ? m_environment.colorSampler->route() : QStringLiteral("none");
     }
-    // GNOME on Wayland, with some of our keybindings not yet in its list.
-    bool canAddDesktopKeybindings() const { return m_canAddDesktopKeybindings; }
-    QList<ShortcutCommand> shortcutCommands() const;
-    // Writes the missing keybindings into the desktop's list, off the UI thread; a toast tells.
-    void addDesktopKeybindings();
-
     // Colour: the colour lab's own view model.
     ColorLabViewModel& colors() const { return *m_colors; }
 
@@ -174,40 +128,24 @@ Q_SIGNALS:
     void fontCollectionsChanged();
     void preferencesChanged();
     void launchAtLoginChanged();
-    void shortcutRouteChanged();
     void toastMessageChanged();
     void toastActionTitleChanged();
     void toastIsErrorChanged();
-    void isRulerActiveChanged();
-    void isGuideGridActiveChanged();
-    void lastMeasurementChanged();
-    void newGuideAxisChanged();
-    void newGuidePositionTextChanged();
 
 private:
     // Derived state: set by the view model's own work, observed through its signals.
     void setToastMessage(const std::optional<QString>& value);
     void setToastIsError(bool value);
     void setToastActionTitle(const std::optional<QString>& value);
-    void setIsRulerActive(bool value);
-    void setIsGuideGridActive(bool value);
-    void setLastMeasurement(const std::optional<PixelMeasurement>& value);
 
     // Tells the observers of each part that changed; returns those parts.
     DesignConfigKeys assignConfig(const DesignAppConfig& config);
     // Writes the configuration; `onSaved` runs after a successful write, and a failed one gives
     // the error toast and a warning instead.
     void saveConfig(DesignConfigCommit commit, std::function<void()> onSaved = {});
-    void commitGrid(DesignGridConfig grid, DesignConfigCommit commit, std::function<void()> onSaved = {});
     void reportSaveFailure();
-    void configureOverlayCallbacks();
     void clearToastAfter(int seconds);
     void reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace);
-    void registerGlobalHotkeys();
-    void logShortcutRoute();
-    void shortcutRouteFailed(const QString& reason);
-    void checkDesktopKeybindings();
-    void applyDesktopKeybindings(const QSet<QString>& installed);
 
     DesignStudioEnvironment m_environment;
     ZorvAppLogger* m_logger = nullptr;
@@ -217,16 +155,12 @@ private:
     std::unique_ptr<FontLibraryViewModel> m_fonts;
     std::unique_ptr<ColorLabViewModel> m_colors;
     std::unique_ptr<AssetLibraryViewModel> m_assets;
+    std::unique_ptr<OverlaysViewModel> m_overlays;
     // Declared after the environment, so it goes first: its debounce timer comes from there.
     std::unique_ptr<DesignConfigSaver> m_saver;
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;
     std::optional<QString> m_toastActionTitle;
     std::function<void()> m_toastAction;
-    ShortcutRoute m_shortcutRoute = ShortcutRoute::none;
-    bool m_canAddDesktopKeybindings = false;
-    bool m_isAddingDesktopKeybindings = false;
-    bool m_toldGridIsNotClickThrough = false;
-    bool m_terminated = false;
 
     DesignStudioTab m_selectedTab = DesignStudioTab::screenColorLab;
     ZorvLanguage m_language;
@@ -234,9 +168,4 @@ private:
     bool m_launchAtLogin = false;
     std::optional<QString> m_toastMessage;
     bool m_toastIsError = false;
-    bool m_isRulerActive = false;
-    bool m_isGuideGridActive = false;
-    std::optional<PixelMeasurement> m_lastMeasurement;
-    DesignGuideAxis m_newGuideAxis = DesignGuideAxis::horizontal;
-    QString m_newGuidePositionText = QStringLiteral("240");
 };

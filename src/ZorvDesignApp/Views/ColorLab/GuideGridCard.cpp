@@ -1,6 +1,7 @@
 #include "GuideGridCard.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
+#include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -17,7 +18,7 @@
 
 #include <cmath>
 
-GuideGridCard::GuideGridCard(DesignStudioViewModel& viewModel, QWidget* parent)
+GuideGridCard::GuideGridCard(OverlaysViewModel& viewModel, QWidget* parent)
     : ZorvGlassCard(16, 16, parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("GuideGridCard"));
@@ -110,9 +111,9 @@ GuideGridCard::GuideGridCard(DesignStudioViewModel& viewModel, QWidget* parent)
     m_guideRows->setSpacing(4);
     column->addWidget(m_guideList);
 
-    for (auto signal : {&DesignStudioViewModel::gridConfigChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
-                        &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::newGuideAxisChanged,
-                        &DesignStudioViewModel::newGuidePositionTextChanged}) {
+    for (auto signal : {&OverlaysViewModel::gridConfigChanged, &OverlaysViewModel::isGuideGridActiveChanged,
+                        &OverlaysViewModel::languageChanged, &OverlaysViewModel::newGuideAxisChanged,
+                        &OverlaysViewModel::newGuidePositionTextChanged}) {
         connect(&viewModel, signal, this, &GuideGridCard::refresh);
     }
     refresh();
@@ -120,8 +121,8 @@ GuideGridCard::GuideGridCard(DesignStudioViewModel& viewModel, QWidget* parent)
 
 void GuideGridCard::refresh()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
-    const DesignGridConfig& grid = vm.config().grid;
+    const OverlaysViewModel& vm = m_viewModel;
+    const DesignGridConfig& grid = vm.grid();
     m_header->setTitle(vm.t(QStringLiteral("Screen Guides & CSS Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar")));
     const bool shown = vm.isGuideGridActive();
     m_toggle->setText(shown ? vm.t(QStringLiteral("Grid ON"), QStringLiteral("Izgara AÇIK"))
@@ -160,7 +161,7 @@ void GuideGridCard::refresh()
 
 void GuideGridCard::rebuildGuides()
 {
-    const std::vector<DesignGuideLine>& guides = m_viewModel.config().grid.customGuides;
+    const std::vector<DesignGuideLine>& guides = m_viewModel.grid().customGuides;
     // Slider ticks change the configuration too: rebuild only when the guides changed.
     if (guides == m_shownGuides && m_guideRows->count() == int(guides.size())) {
         return;

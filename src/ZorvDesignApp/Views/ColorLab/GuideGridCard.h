@@ -6,7 +6,7 @@
 #include "ZorvDesignCore/Models/DesignConfig.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 
-class DesignStudioViewModel;
+class OverlaysViewModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +20,7 @@ class GuideGridCard : public ZorvGlassCard
 {
     Q_OBJECT
 public:
-    explicit GuideGridCard(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit GuideGridCard(OverlaysViewModel& viewModel, QWidget* parent = nullptr);
 
     ZorvValueSlider* columnsSlider() const { return m_columns; }
     ZorvValueSlider* gutterSlider() const { return m_gutter; }
@@ -33,7 +33,7 @@ private:
     void refresh();
     void rebuildGuides();
 
-    DesignStudioViewModel& m_viewModel;
+    OverlaysViewModel& m_viewModel;
     ZorvCardHeader* m_header = nullptr;
     QPushButton* m_toggle = nullptr;
     QLabel* m_columnsLabel = nullptr;

@@ -1,6 +1,6 @@
 #include "LaserRulerCard.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent)
+LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     : ZorvGlassCard(16, 16, parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("LaserRulerCard"));
@@ -34,9 +34,7 @@ LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent
     m_snap = new ZorvToggleSwitch(QString(), this);
     m_snap->setObjectName(QStringLiteral("snapSwitch"));
     connect(m_snap, &ZorvToggleSwitch::toggled, this, [this](bool on) {
-        if (on != m_viewModel.config().rulerSnapTo8pt) {
-            m_viewModel.updateConfig([on](DesignAppConfig& config) { config.rulerSnapTo8pt = on; });
-        }
+        m_viewModel.setRulerSnapTo8pt(on);
     });
     controls->addWidget(m_snap, 1);
     m_toggle = new QPushButton(this);
@@ -94,8 +92,8 @@ LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent
     block->addWidget(m_copyCSS, 0, Qt::AlignLeft);
     column->addWidget(m_measurement);
 
-    for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::lastMeasurementChanged,
-                        &DesignStudioViewModel::rulerConfigChanged, &DesignStudioViewModel::languageChanged}) {
+    for (auto signal : {&OverlaysViewModel::isRulerActiveChanged, &OverlaysViewModel::lastMeasurementChanged,
+                        &OverlaysViewModel::rulerConfigChanged, &OverlaysViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &LaserRulerCard::refresh);
     }
     refresh();
@@ -103,7 +101,7 @@ LaserRulerCard::LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent
 
 void LaserRulerCard::refresh()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
+    const OverlaysViewModel& vm = m_viewModel;
     m_header->setTitle(vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")));
     m_description->setText(vm.t(
         QStringLiteral("Measure pixel widths, heights, diagonals, angles, aspect ratios, and 8pt grid alignment over any "
@@ -113,7 +111,7 @@ void LaserRulerCard::refresh()
     m_snap->setText(vm.t(QStringLiteral("Default 8pt Snap"), QStringLiteral("Varsayılan 8pt Hizalama")));
     {
         const QSignalBlocker blocker(m_snap);
-        m_snap->setChecked(vm.config().rulerSnapTo8pt);
+        m_snap->setChecked(vm.rulerSnapTo8pt());
     }
     const bool active = vm.isRulerActive();
     m_toggle->setText(active ? vm.t(QStringLiteral("Dismiss Ruler"), QStringLiteral("Cetveli Kapat"))

@@ -5,7 +5,7 @@
 
 #include "ZorvKit/Design/ZorvGlassCard.h"
 
-class DesignStudioViewModel;
+class OverlaysViewModel;
 class QLabel;
 class QPushButton;
 class ZorvCardHeader;
@@ -15,7 +15,7 @@ class LaserRulerCard : public ZorvGlassCard
 {
     Q_OBJECT
 public:
-    explicit LaserRulerCard(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent = nullptr);
 
     ZorvToggleSwitch* snapSwitch() const { return m_snap; }
     QPushButton* toggleButton() const { return m_toggle; }
@@ -26,7 +26,7 @@ public:
 private:
     void refresh();
 
-    DesignStudioViewModel& m_viewModel;
+    OverlaysViewModel& m_viewModel;
     ZorvCardHeader* m_header = nullptr;
     QLabel* m_description = nullptr;
     ZorvToggleSwitch* m_snap = nullptr;

@@ -20,8 +20,8 @@ ScreenColorLabTabView::ScreenColorLabTabView(DesignStudioViewModel& viewModel, Q
     columns->setSpacing(16);
     auto* left = new QVBoxLayout();
     left->setSpacing(16);
-    m_ruler = new LaserRulerCard(viewModel, content);
-    m_grid = new GuideGridCard(viewModel, content);
+    m_ruler = new LaserRulerCard(viewModel.overlays(), content);
+    m_grid = new GuideGridCard(viewModel.overlays(), content);
     left->addWidget(m_ruler);
     left->addWidget(m_grid);
     left->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "MenuBarDesignPopoverView.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "PopoverPlacement.h"
 #include "ZorvKit/Design/ZorvCompositor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -40,7 +41,7 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     m_view->runAfterDismiss = [this](std::function<void()> work) { runAfterDismiss(std::move(work)); };
     // The grid, shown from here while the popover stays open, maps above it: the popover goes
     // back on top once the overlay is up.
-    connect(&viewModel, &DesignStudioViewModel::isGuideGridActiveChanged, this, [this] {
+    connect(&viewModel.overlays(), &OverlaysViewModel::isGuideGridActiveChanged, this, [this] {
         QTimer::singleShot(0, this, [this] {
             if (isVisible()) {
                 raise();

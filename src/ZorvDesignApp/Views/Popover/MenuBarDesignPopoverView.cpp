@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
@@ -95,8 +96,8 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
         column->addWidget(button);
     }
     connect(m_rulerButton, &QPushButton::clicked, this,
-            [this] { runAfterDismiss([vm = &m_viewModel] { vm->toggleLaserRuler(std::nullopt); }); });
-    connect(m_gridButton, &QPushButton::clicked, this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
+            [this] { runAfterDismiss([vm = &m_viewModel] { vm->overlays().toggleLaserRuler(std::nullopt); }); });
+    connect(m_gridButton, &QPushButton::clicked, this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
     connect(m_pickButton, &QPushButton::clicked, this,
             [this] { runAfterDismiss([colors = &m_viewModel.colors()] { colors->pickScreenColor(); }); });
 
@@ -159,11 +160,11 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     buttons->addWidget(m_quit);
     column->addLayout(buttons);
 
-    for (auto signal : {&DesignStudioViewModel::isRulerActiveChanged, &DesignStudioViewModel::isGuideGridActiveChanged,
-                        &DesignStudioViewModel::languageChanged, &DesignStudioViewModel::gridConfigChanged,
-                        &DesignStudioViewModel::recentSwatchesChanged}) {
-        connect(&viewModel, signal, this, &MenuBarDesignPopoverView::refresh);
+    for (auto signal : {&OverlaysViewModel::isRulerActiveChanged, &OverlaysViewModel::isGuideGridActiveChanged,
+                        &OverlaysViewModel::languageChanged, &OverlaysViewModel::gridConfigChanged}) {
+        connect(&viewModel.overlays(), signal, this, &MenuBarDesignPopoverView::refresh);
     }
+    connect(&viewModel.colors(), &ColorLabViewModel::recentSwatchesChanged, this, &MenuBarDesignPopoverView::refresh);
     connect(&viewModel.colors(), &ColorLabViewModel::colorInspectionChanged, this, &MenuBarDesignPopoverView::refresh);
     refresh();
 }
@@ -186,23 +187,23 @@ void MenuBarDesignPopoverView::refresh()
     const DesignStudioViewModel& vm = m_viewModel;
     const QColor accent = ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor();
     ZorvColorSwatch* dot = m_statusDot;
-    if (vm.isRulerActive()) {
+    if (vm.overlays().isRulerActive()) {
         m_statusText->setText(vm.t(QStringLiteral("Ruler Active"), QStringLiteral("Cetvel Aktif")));
         dot->setColor(accent);
-    } else if (vm.isGuideGridActive()) {
+    } else if (vm.overlays().isGuideGridActive()) {
         m_statusText->setText(vm.t(QStringLiteral("Grid ON"), QStringLiteral("Izgara Açık")));
         dot->setColor(ZorvGlassTokens::success());
     } else {
         m_statusText->setText(vm.t(QStringLiteral("Ready"), QStringLiteral("Hazır")));
         dot->setColor(ZorvGlassTokens::textSecondary());
     }
-    zorvSetTextColor(m_statusText, vm.isRulerActive() ? accent : ZorvGlassTokens::textSecondary());
+    zorvSetTextColor(m_statusText, vm.overlays().isRulerActive() ? accent : ZorvGlassTokens::textSecondary());
 
-    m_rulerButton->setText(zorvEscapeMnemonic(vm.isRulerActive()
+    m_rulerButton->setText(zorvEscapeMnemonic(vm.overlays().isRulerActive()
                                ? vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))
                                : vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas"))));
-    const QString columns = QString::number(vm.config().grid.columns);
-    m_gridButton->setText(zorvEscapeMnemonic(vm.isGuideGridActive()
+    const QString columns = QString::number(vm.overlays().grid().columns);
+    m_gridButton->setText(zorvEscapeMnemonic(vm.overlays().isGuideGridActive()
                               ? vm.t(QStringLiteral("Hide Screen Grid (") + columns + QStringLiteral(" Col)"),
                                      QStringLiteral("Ekran Izgarasını Kapat (") + columns + QStringLiteral(" Sütun)"))
                               : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar"))));
@@ -211,8 +212,8 @@ void MenuBarDesignPopoverView::refresh()
     for (QPushButton* tool : {m_rulerButton, m_gridButton, m_pickButton}) {
         tool->setToolTip(QString(tool->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))); // whole, when elided
     }
-    zorvSetGlassButtonActive(m_rulerButton, vm.isRulerActive());
-    zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
+    zorvSetGlassButtonActive(m_rulerButton, vm.overlays().isRulerActive());
+    zorvSetGlassButtonActive(m_gridButton, vm.overlays().isGuideGridActive());
 
     m_swatch->setColor(vm.colors().activeColor().qColor());
     m_hex->setText(vm.colors().colorInspection().hex);
@@ -230,7 +231,7 @@ void MenuBarDesignPopoverView::refresh()
 
 void MenuBarDesignPopoverView::rebuildSwatches()
 {
-    const QStringList swatches = m_viewModel.config().recentSwatches.mid(0, kMaxChips);
+    const QStringList swatches = m_viewModel.colors().recentSwatches().mid(0, kMaxChips);
     // Every configuration change lands here (a grid slider too): redraw the chips only when they changed.
     if (swatches == m_shownSwatches && m_chips.size() == swatches.size()) {
         return;
@@ -246,7 +247,7 @@ void MenuBarDesignPopoverView::rebuildSwatches()
         chip->setFlat(true);
         const int index = int(m_chips.size());
         connect(chip, &QPushButton::clicked, this, [this, index] {
-            const QString hex = m_viewModel.config().recentSwatches.value(index);
+            const QString hex = m_viewModel.colors().recentSwatches().value(index);
             // The history order stays as it is.
             m_viewModel.colors().selectSwatch(hex, false, true);
         });

@@ -3,6 +3,7 @@
 #include "DesignReleaseRecords.h"
 #include "ShortcutRoutePanel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
@@ -124,7 +125,7 @@ QWidget* SettingsLogsTabView::buildGridDefaults(QWidget* parent)
     m_margin = new ZorvValueSlider(0, 240, 8, card);
     m_margin->setObjectName(QStringLiteral("marginSlider"));
     connect(m_margin, &ZorvValueSlider::valueChanged, this, [this](double value) {
-        m_viewModel.updateGridConfig([value](DesignGridConfig& grid) { grid.marginPx = std::round(value); },
+        m_viewModel.overlays().updateGridConfig([value](DesignGridConfig& grid) { grid.marginPx = std::round(value); },
                                      DesignConfigCommit::debounced);
     });
     card->contentLayout()->addWidget(m_marginLabel);
@@ -138,7 +139,7 @@ QWidget* SettingsLogsTabView::buildGridDefaults(QWidget* parent)
     m_baseline->setSegments({QStringLiteral("4pt"), QStringLiteral("8pt"), QStringLiteral("12pt"), QStringLiteral("16pt")});
     connect(m_baseline, &ZorvSegmentedControl::activated, this, [this](int index) {
         const double step = kBaselineSteps.at(size_t(index));
-        m_viewModel.updateGridConfig([step](DesignGridConfig& grid) { grid.baselineStepPx = step; });
+        m_viewModel.overlays().updateGridConfig([step](DesignGridConfig& grid) { grid.baselineStepPx = step; });
     });
     baselineRow->addWidget(m_baseline);
     card->contentLayout()->addLayout(baselineRow);
@@ -159,7 +160,7 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
                         Qt::AlignRight);
     }
     card->contentLayout()->addLayout(rows);
-    m_shortcutRoute = new ShortcutRoutePanel(m_viewModel, card);
+    m_shortcutRoute = new ShortcutRoutePanel(m_viewModel.overlays(), card);
     card->contentLayout()->addWidget(m_shortcutRoute);
     m_urlCaption = zorvLabel(QString(), zorvUIFont(11, QFont::DemiBold), ZorvGlassTokens::textMuted(), card);
     card->contentLayout()->addWidget(m_urlCaption);

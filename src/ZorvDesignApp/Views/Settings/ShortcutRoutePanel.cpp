@@ -1,6 +1,6 @@
 #include "ShortcutRoutePanel.h"
 
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ShortcutRoutePanel::ShortcutRoutePanel(DesignStudioViewModel& viewModel, QWidget* parent)
+ShortcutRoutePanel::ShortcutRoutePanel(OverlaysViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("shortcutRoute"));
@@ -35,7 +35,7 @@ ShortcutRoutePanel::ShortcutRoutePanel(DesignStudioViewModel& viewModel, QWidget
     m_commandGrid->setContentsMargins(0, 0, 0, 0);
     m_commandGrid->setHorizontalSpacing(8);
     m_commandGrid->setVerticalSpacing(6);
-    const QList<DesignStudioViewModel::ShortcutCommand> commands = m_viewModel.shortcutCommands();
+    const QList<OverlaysViewModel::ShortcutCommand> commands = m_viewModel.shortcutCommands();
     for (int i = 0; i < commands.size(); ++i) {
         m_commandGrid->addWidget(zorvKeyCap(commands[i].keys, ZorvGlassTokens::textPrimary(), m_commands), i, 0,
                                  Qt::AlignVCenter);
@@ -62,8 +62,8 @@ ShortcutRoutePanel::ShortcutRoutePanel(DesignStudioViewModel& viewModel, QWidget
     m_displayNote->setWordWrap(true);
     column->addWidget(m_displayNote);
 
-    connect(&viewModel, &DesignStudioViewModel::shortcutRouteChanged, this, &ShortcutRoutePanel::refresh);
-    connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &ShortcutRoutePanel::refresh);
+    connect(&viewModel, &OverlaysViewModel::shortcutRouteChanged, this, &ShortcutRoutePanel::refresh);
+    connect(&viewModel, &OverlaysViewModel::languageChanged, this, &ShortcutRoutePanel::refresh);
     refresh();
 }
 
@@ -80,8 +80,8 @@ QStringList ShortcutRoutePanel::shownCommands() const
 
 void ShortcutRoutePanel::refresh()
 {
-    const DesignStudioViewModel& vm = m_viewModel;
-    using Route = DesignStudioViewModel::ShortcutRoute;
+    const OverlaysViewModel& vm = m_viewModel;
+    using Route = OverlaysViewModel::ShortcutRoute;
     const bool canAdd = vm.canAddDesktopKeybindings();
     QString route;
     switch (vm.shortcutRoute()) {
@@ -121,7 +121,7 @@ void ShortcutRoutePanel::refresh()
 
     const bool showCommands = vm.shortcutRoute() == Route::none || vm.shortcutRoute() == Route::desktopKeybindings;
     m_commands->setVisible(showCommands);
-    const QList<DesignStudioViewModel::ShortcutCommand> commands = vm.shortcutCommands();
+    const QList<OverlaysViewModel::ShortcutCommand> commands = vm.shortcutCommands();
     for (int i = 0; i < m_commandLabels.size() && i < commands.size(); ++i) {
         // GNOME runs the bare command; other compositors take their own configuration line.
         m_commandLabels[i]->setText(canAdd || vm.shortcutRoute() == Route::desktopKeybindings ? commands[i].command

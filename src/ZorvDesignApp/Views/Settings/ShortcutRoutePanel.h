@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-class DesignStudioViewModel;
+class OverlaysViewModel;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -16,7 +16,7 @@ class ShortcutRoutePanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ShortcutRoutePanel(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit ShortcutRoutePanel(OverlaysViewModel& viewModel, QWidget* parent = nullptr);
 
     QLabel* routeLabel() const { return m_route; }
     QPushButton* addToDesktopButton() const { return m_addToDesktop; }
@@ -26,7 +26,7 @@ public:
 private:
     void refresh();
 
-    DesignStudioViewModel& m_viewModel;
+    OverlaysViewModel& m_viewModel;
     QLabel* m_route = nullptr;
     QPushButton* m_addToDesktop = nullptr;
     QWidget* m_commands = nullptr;

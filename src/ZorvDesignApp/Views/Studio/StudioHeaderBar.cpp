@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Settings/DesignReleaseRecords.h"
 #include "ZorvDesignApp/Views/Studio/StudioTabs.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
@@ -105,13 +106,13 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     m_gridButton->setIcon(ZorvSymbols::icon(QStringLiteral("grid"), ZorvGlassTokens::textPrimary(), 15));
     m_gridButton->setIconSize(QSize(15, 15));
     zorvSetButtonLook(m_gridButton, ZorvButtonLook::glass);
-    connect(m_gridButton, &QToolButton::clicked, this, [this] { m_viewModel.toggleGuideGrid(std::nullopt); });
+    connect(m_gridButton, &QToolButton::clicked, this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
     m_rulerButton = new QPushButton(this);
     m_rulerButton->setObjectName(QStringLiteral("rulerTool"));
     m_rulerButton->setIcon(ZorvSymbols::icon(QStringLiteral("ruler.fill"), zorvColor(0x000000, 0.9), 14));
     m_rulerButton->setIconSize(QSize(14, 14));
     zorvSetButtonLook(m_rulerButton, ZorvButtonLook::primary);
-    connect(m_rulerButton, &QPushButton::clicked, this, [this] { m_viewModel.toggleLaserRuler(std::nullopt); });
+    connect(m_rulerButton, &QPushButton::clicked, this, [this] { m_viewModel.overlays().toggleLaserRuler(std::nullopt); });
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
     m_menuButton->setIcon(ZorvSymbols::icon(QStringLiteral("ellipsis"), ZorvGlassTokens::textPrimary(), 16));
@@ -129,8 +130,8 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     }
 
     connect(&viewModel, &DesignStudioViewModel::selectedTabChanged, this, &StudioHeaderBar::updateTabs);
-    connect(&viewModel, &DesignStudioViewModel::isRulerActiveChanged, this, &StudioHeaderBar::updateTools);
-    connect(&viewModel, &DesignStudioViewModel::isGuideGridActiveChanged, this, &StudioHeaderBar::updateTools);
+    connect(&viewModel.overlays(), &OverlaysViewModel::isRulerActiveChanged, this, &StudioHeaderBar::updateTools);
+    connect(&viewModel.overlays(), &OverlaysViewModel::isGuideGridActiveChanged, this, &StudioHeaderBar::updateTools);
     connect(&viewModel, &DesignStudioViewModel::languageChanged, this, &StudioHeaderBar::retranslate);
     retranslate();
 }
@@ -231,6 +232,6 @@ QString StudioHeaderBar::rulerStartLabel() const
 void StudioHeaderBar::updateTools()
 {
     const DesignStudioViewModel& vm = m_viewModel;
-    m_rulerButton->setText(vm.isRulerActive() ? rulerStopLabel() : rulerStartLabel());
-    zorvSetGlassButtonActive(m_gridButton, vm.isGuideGridActive());
+    m_rulerButton->setText(vm.overlays().isRulerActive() ? rulerStopLabel() : rulerStartLabel());
+    zorvSetGlassButtonActive(m_gridButton, vm.overlays().isGuideGridActive());
 }

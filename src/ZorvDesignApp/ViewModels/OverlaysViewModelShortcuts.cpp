@@ -1,10 +1,10 @@
 // The three global shortcuts: registered with the desktop's back end, or, where the compositor
 // gives a plain client none, bound in the desktop's own shortcuts to the command line.
 
-#include "ColorLabViewModel.h"
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
-#include "DesignStudioViewModel.h"
+#include "OverlaysViewModel.h"
+#include "ZorvDesignApp/Platform/DesignDesktopKeybindings.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
@@ -18,21 +18,21 @@ struct HotkeyRow
     const char* id;
     const char* title;
     const char* url;
-    void (*action)(DesignStudioViewModel&);
+    void (*action)(OverlaysViewModel&);
     const char* logLine;
 };
 
 const HotkeyRow hotkeyRows[] = {
     {15, QLatin1Char('R'), "zorvdesign-ruler", "Toggle Laser Ruler", "zorvdesign://ruler/toggle",
-     [](DesignStudioViewModel& vm) { vm.toggleLaserRuler(std::nullopt); }, "Registered global hotkey ⌃⌥R (Laser Ruler)"},
+     [](OverlaysViewModel& vm) { vm.toggleLaserRuler(std::nullopt); }, "Registered global hotkey ⌃⌥R (Laser Ruler)"},
     {5, QLatin1Char('G'), "zorvdesign-grid", "Toggle Screen Grid", "zorvdesign://guides/toggle",
-     [](DesignStudioViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
+     [](OverlaysViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
      "Registered global hotkey ⌃⌥G (Screen Guides/Grid)"},
     {8, QLatin1Char('C'), "zorvdesign-color", "Pick Screen Color", "zorvdesign://color/pick",
-     [](DesignStudioViewModel& vm) { vm.colors().pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
+     [](OverlaysViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
 };
 
-QList<DesignDesktopKeybindings::Binding> keybindings(const QList<DesignStudioViewModel::ShortcutCommand>& commands)
+QList<DesignDesktopKeybindings::Binding> keybindings(const QList<OverlaysViewModel::ShortcutCommand>& commands)
 {
     QList<DesignDesktopKeybindings::Binding> result;
     for (const auto& command : commands) {
@@ -45,14 +45,14 @@ QList<DesignDesktopKeybindings::Binding> keybindings(const QList<DesignStudioVie
 
 } // namespace
 
-QList<DesignStudioViewModel::ShortcutCommand> DesignStudioViewModel::shortcutCommands() const
+QList<OverlaysViewModel::ShortcutCommand> OverlaysViewModel::shortcutCommands() const
 {
-    const QString desktop = m_environment.session.currentDesktop.toLower();
+    const QString desktop = m_services.session.currentDesktop.toLower();
     QList<ShortcutCommand> commands;
     for (const HotkeyRow& row : hotkeyRows) {
         ShortcutCommand command{ZorvKeyNames::controlOption(row.key), QString::fromLatin1(row.id),
                                 QString::fromLatin1(row.title),
-                                m_environment.cliCommand + QStringLiteral(" open ") + QString::fromLatin1(row.url), {}};
+                                m_services.cliCommand + QStringLiteral(" open ") + QString::fromLatin1(row.url), {}};
         if (desktop.contains(QLatin1String("sway"))) {
             command.compositorLine = QStringLiteral("bindsym Ctrl+Alt+%1 exec %2").arg(row.key.toLower(), command.command);
         } else if (desktop.contains(QLatin1String("hyprland"))) {
@@ -65,15 +65,15 @@ QList<DesignStudioViewModel::ShortcutCommand> DesignStudioViewModel::shortcutCom
     return commands;
 }
 
-void DesignStudioViewModel::registerGlobalHotkeys()
+void OverlaysViewModel::registerGlobalHotkeys()
 {
-    QPointer<DesignStudioViewModel> guard(this);
+    QPointer<OverlaysViewModel> guard(this);
     int registered = 0;
     for (const HotkeyRow& row : hotkeyRows) {
         const ZorvHotkeyDescriptor descriptor{row.keyCode,
                                               ZorvHotkeyDescriptor::controlKey | ZorvHotkeyDescriptor::optionKey};
         const auto action = row.action;
-        const std::optional<std::uint32_t> id = m_environment.hotkeyManager->registerHotkey(
+        const std::optional<std::uint32_t> id = m_services.hotkeys.registerHotkey(
             descriptor,
             [guard, action] {
                 if (guard) {
@@ -83,11 +83,11 @@ void DesignStudioViewModel::registerGlobalHotkeys()
             QStringLiteral("ZorvDesign: ") + QString::fromLatin1(row.title));
         if (id) {
             ++registered;
-            m_logger->info(ZorvKeyNames::nativeText(QString::fromUtf8(row.logLine)), QStringLiteral("hotkey"));
+            m_services.logger.info(ZorvKeyNames::nativeText(QString::fromUtf8(row.logLine)), QStringLiteral("hotkey"));
         }
     }
     if (registered > 0) {
-        switch (m_environment.hotkeyManager->route()) {
+        switch (m_services.hotkeys.route()) {
         case ZorvHotkeyBackend::Route::x11Grab:
             m_shortcutRoute = ShortcutRoute::x11Grab;
             break;
@@ -98,21 +98,21 @@ void DesignStudioViewModel::registerGlobalHotkeys()
             m_shortcutRoute = ShortcutRoute::portal;
             // The portal answers later; should it turn the shortcuts down, Settings offers the
             // compositor binding instead.
-            connect(m_environment.hotkeyManager.get(), &ZorvGlobalHotkeyManager::routeUnavailable, this,
-                    &DesignStudioViewModel::shortcutRouteFailed, Qt::UniqueConnection);
+            connect(&m_services.hotkeys, &ZorvGlobalHotkeyManager::routeUnavailable, this,
+                    &OverlaysViewModel::shortcutRouteFailed, Qt::UniqueConnection);
             break;
         case ZorvHotkeyBackend::Route::none:
             break;
         }
     }
-    if (m_shortcutRoute == ShortcutRoute::none && m_environment.desktopKeybindings) {
+    if (m_shortcutRoute == ShortcutRoute::none && m_services.desktopKeybindings) {
         checkDesktopKeybindings(); // logs once it knows
         return;
     }
     logShortcutRoute();
 }
 
-void DesignStudioViewModel::logShortcutRoute()
+void OverlaysViewModel::logShortcutRoute()
 {
     QString line;
     switch (m_shortcutRoute) {
@@ -126,7 +126,7 @@ void DesignStudioViewModel::logShortcutRoute()
         line = QStringLiteral("Global shortcuts: the desktop's GlobalShortcuts portal");
         break;
     case ShortcutRoute::desktopKeybindings:
-        line = QStringLiteral("Global shortcuts: GNOME Keyboard Shortcuts run %1").arg(m_environment.cliCommand);
+        line = QStringLiteral("Global shortcuts: GNOME Keyboard Shortcuts run %1").arg(m_services.cliCommand);
         break;
     case ShortcutRoute::none: {
         QStringList commands;
@@ -134,45 +134,45 @@ void DesignStudioViewModel::logShortcutRoute()
             commands.append(command.keys + QStringLiteral(": ") + command.command);
         }
         line = QStringLiteral("Global shortcuts: none on %1; bind in the desktop or compositor: %2")
-                   .arg(m_environment.session.desktopName(), commands.join(QStringLiteral("; ")));
+                   .arg(m_services.session.desktopName(), commands.join(QStringLiteral("; ")));
         break;
     }
     }
-    m_logger->info(line, QStringLiteral("hotkey"));
+    m_services.logger.info(line, QStringLiteral("hotkey"));
 }
 
-void DesignStudioViewModel::shortcutRouteFailed(const QString& reason)
+void OverlaysViewModel::shortcutRouteFailed(const QString& reason)
 {
     if (m_shortcutRoute != ShortcutRoute::portal) {
         return;
     }
-    m_logger->warn(QStringLiteral("Global shortcuts: the GlobalShortcuts portal turned them down: ") + reason,
+    m_services.logger.warn(QStringLiteral("Global shortcuts: the GlobalShortcuts portal turned them down: ") + reason,
                    QStringLiteral("hotkey"));
     m_shortcutRoute = ShortcutRoute::none;
     Q_EMIT shortcutRouteChanged();
-    if (m_environment.desktopKeybindings) {
+    if (m_services.desktopKeybindings) {
         checkDesktopKeybindings();
     } else {
         logShortcutRoute();
     }
 }
 
-void DesignStudioViewModel::checkDesktopKeybindings()
+void OverlaysViewModel::checkDesktopKeybindings()
 {
-    QPointer<DesignStudioViewModel> guard(this);
-    std::shared_ptr<DesignDesktopKeybindings> desktop = m_environment.desktopKeybindings;
+    QPointer<OverlaysViewModel> guard(this);
+    std::shared_ptr<DesignDesktopKeybindings> desktop = m_services.desktopKeybindings;
     const auto bindings = keybindings(shortcutCommands());
-    m_background->run(
+    m_services.background.run(
         [guard, desktop, bindings](const std::atomic<bool>&) {
             const QSet<QString> installed = desktop->installed(bindings);
-            applyOnMainThread(guard, [installed](DesignStudioViewModel& vm) {
+            applyOnMainThread(guard, [installed](OverlaysViewModel& vm) {
                 vm.applyDesktopKeybindings(installed);
                 vm.logShortcutRoute();
             });
         });
 }
 
-void DesignStudioViewModel::applyDesktopKeybindings(const QSet<QString>& installed)
+void OverlaysViewModel::applyDesktopKeybindings(const QSet<QString>& installed)
 {
     const int all = int(std::size(hotkeyRows));
     const ShortcutRoute route = installed.size() == all ? ShortcutRoute::desktopKeybindings : ShortcutRoute::none;
@@ -184,20 +184,20 @@ void DesignStudioViewModel::applyDesktopKeybindings(const QSet<QString>& install
     }
 }
 
-void DesignStudioViewModel::addDesktopKeybindings()
+void OverlaysViewModel::addDesktopKeybindings()
 {
-    if (!m_environment.desktopKeybindings || m_isAddingDesktopKeybindings) {
+    if (!m_services.desktopKeybindings || m_isAddingDesktopKeybindings) {
         return;
     }
     m_isAddingDesktopKeybindings = true;
-    QPointer<DesignStudioViewModel> guard(this);
-    std::shared_ptr<DesignDesktopKeybindings> desktop = m_environment.desktopKeybindings;
+    QPointer<OverlaysViewModel> guard(this);
+    std::shared_ptr<DesignDesktopKeybindings> desktop = m_services.desktopKeybindings;
     const auto bindings = keybindings(shortcutCommands());
-    m_background->run(
+    m_services.background.run(
         [guard, desktop, bindings](const std::atomic<bool>&) {
             const QHash<QString, DesignDesktopKeybindings::Outcome> outcomes = desktop->add(bindings);
             const QSet<QString> installed = desktop->installed(bindings);
-            applyOnMainThread(guard, [outcomes, installed](DesignStudioViewModel& vm) {
+            applyOnMainThread(guard, [outcomes, installed](OverlaysViewModel& vm) {
                 vm.m_isAddingDesktopKeybindings = false;
                 vm.applyDesktopKeybindings(installed);
                 QStringList taken;
@@ -211,19 +211,19 @@ void DesignStudioViewModel::addDesktopKeybindings()
                     }
                 }
                 if (failed) {
-                    vm.m_logger->warn(QStringLiteral("Could not write GNOME keyboard shortcuts"), QStringLiteral("hotkey"));
-                    vm.showToast(vm.t(QStringLiteral("Could not add the shortcuts to GNOME's settings"),
+                    vm.m_services.logger.warn(QStringLiteral("Could not write GNOME keyboard shortcuts"), QStringLiteral("hotkey"));
+                    vm.toast(vm.t(QStringLiteral("Could not add the shortcuts to GNOME's settings"),
                                       QStringLiteral("Kısayollar GNOME ayarlarına eklenemedi")),
                                  true);
                 } else if (!taken.isEmpty()) {
                     const QString keys = taken.join(QStringLiteral(", "));
-                    vm.m_logger->warn(QStringLiteral("GNOME keyboard shortcuts already use ") + keys, QStringLiteral("hotkey"));
-                    vm.showToast(vm.t(QStringLiteral("%1 already belongs to another GNOME shortcut and was left as it is").arg(keys),
+                    vm.m_services.logger.warn(QStringLiteral("GNOME keyboard shortcuts already use ") + keys, QStringLiteral("hotkey"));
+                    vm.toast(vm.t(QStringLiteral("%1 already belongs to another GNOME shortcut and was left as it is").arg(keys),
                                       QStringLiteral("%1 başka bir GNOME kısayoluna ait; olduğu gibi bırakıldı").arg(keys)),
                                  true);
                 } else {
                     vm.logShortcutRoute();
-                    vm.showToast(vm.t(QStringLiteral("Added to GNOME Keyboard Shortcuts"),
+                    vm.toast(vm.t(QStringLiteral("Added to GNOME Keyboard Shortcuts"),
                                       QStringLiteral("GNOME Klavye Kısayollarına eklendi")),
                                  false);
                 }
