@@ -15,28 +15,23 @@
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/System/ZorvSuiteCommandEnvelope.h"
-#include "ZorvKit/Utilities/ZorvExpected.h"
 
 #include <QObject>
 #include <QString>
-#include <QUuid>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class AssetLibraryViewModel;
 class ColorLabViewModel;
+class DesignBackgroundWork;
+class DesignConfigSaver;
+class DesignSettingsStore;
 class FontLibraryViewModel;
 class MockupStudioViewModel;
 class OverlaysViewModel;
-class DesignConfigSaver;
-class DesignSettingsStore;
 class ZorvAppLogger;
-
-
-class DesignBackgroundWork;
 
 class DesignStudioViewModel : public QObject
 {
