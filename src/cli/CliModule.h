@@ -14,10 +14,9 @@ namespace Cli {
 
 struct ModuleTable
 {
-    static constexpr int currentVersion = 1;
+    static constexpr int currentVersion = 2;
     int version;
-    // Appends the module's commands of one help section: "config", "color", "mockup", "feedback",
-    // "suite", "assets" or "open".
+    // Appends the module's commands of one group (CliCommandGroups.h).
     void (*commands)(const char* section, std::vector<Command>& into);
     // A GUI application, for the commands that draw text (fonts come with a platform plugin).
     QCoreApplication* (*guiApplication)(int& argc, char** argv);

@@ -9,11 +9,12 @@
 
 namespace {
 
+// The module's groups (CliCommandGroups.h).
 void moduleCommands(const char* section, std::vector<Cli::Command>& into)
 {
     using Section = std::vector<Cli::Command> (*)();
     static const std::pair<QByteArrayView, Section> sections[] = {
-        {"config", Cli::configCommands}, {"color", Cli::colorImageCommands},
+        {"config", Cli::configCommands}, {"color-image", Cli::colorImageCommands},
         {"mockup", Cli::mockupCommands}, {"feedback", Cli::feedbackCommands}, {"suite", Cli::suiteCommands},
         {"assets", Cli::assetCommands},  {"open", Cli::openCommands},
     };

@@ -1,5 +1,6 @@
 // zorvdesign-cli: the scriptable face of the ZorvDesign engines.
 
+#include "CliCommandGroups.h"
 #include "CliModule.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -29,25 +32,26 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
 // Every command in help order. Without the module, only those built into the tool.
 std::vector<Command> allCommands(const ModuleTable* module)
 {
-    std::vector<Command> commands;
-    const auto add = [&](std::vector<Command> more) { std::move(more.begin(), more.end(), std::back_inserter(commands)); };
-    const auto fromModule = [&](const char* section) {
-        if (module) {
-            module->commands(section, commands);
-        }
+    using Group = std::vector<Command> (*)();
+    static const std::pair<std::string_view, Group> ours[] = {
+        {"color", colorCommands}, {"palette", paletteCommands}, {"geometry", geometryCommands},
+        {"font", fontCommands},   {"kit", kitCommands},
     };
-    fromModule("config");
-    add(colorCommands());
-    fromModule("color");
-    add(paletteCommands());
-    add(geometryCommands());
-    add(fontCommands());
-    fromModule("mockup");
-    add(kitCommands());
-    fromModule("feedback");
-    fromModule("suite");
-    fromModule("assets");
-    fromModule("open");
+    std::vector<Command> commands;
+    for (const CommandGroup& group : commandGroups) {
+        if (group.home == CommandHome::module) {
+            if (module) {
+                module->commands(group.name.data(), commands);
+            }
+            continue;
+        }
+        for (const auto& [name, make] : ours) {
+            if (name == group.name) {
+                std::vector<Command> more = make();
+                std::move(more.begin(), more.end(), std::back_inserter(commands));
+            }
+        }
+    }
     return commands;
 }
 
