@@ -2,6 +2,7 @@
 // on fakes.
 
 #include "support/DesignStudioFakes.h"
+#include "support/WidgetInput.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
@@ -109,13 +110,6 @@ void clickRow(QListView* list, int row)
 {
     const QRect rect = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-void typeInto(QLineEdit* field, const QString& text)
-{
-    field->selectAll();
-    field->del();
-    field->insert(text);
 }
 
 // Sends a drag over `target` and then drops it; answers whether the drag was taken.

@@ -2,6 +2,7 @@
 // model on fakes.
 
 #include "support/DesignStudioFakes.h"
+#include "support/WidgetInput.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
@@ -50,13 +51,6 @@ void pressReturn(QWidget* widget)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
-}
-
-void typeInto(QLineEdit* field, const QString& text)
-{
-    field->selectAll();
-    field->del();
-    field->insert(text); // as typing does: textEdited follows
 }
 
 class StudioTabsTest : public ::testing::Test

@@ -20,7 +20,7 @@ public:
     bool isAvailable() const override { return true; }
 };
 
-const QDateTime now = QDateTime::currentDateTimeUtc();
+const QDateTime testStart = QDateTime::currentDateTimeUtc();
 
 ZorvLiveActivityTile tile(ZorvSuiteApp app, int priority, const QDateTime& at, std::int32_t pid = getpid(),
                           std::optional<double> progress = std::nullopt)
@@ -41,9 +41,9 @@ std::int32_t deadPid()
 
 TEST(ZorvLiveActivityTile, ConstructionClampsAndFillsTheSymbol)
 {
-    EXPECT_EQ(tile(ZorvSuiteApp::zorvDesign, 0, now, 1, 1.7).progress, 1.0);
-    EXPECT_EQ(tile(ZorvSuiteApp::zorvDesign, 0, now, 1, -0.2).progress, 0.0);
-    const ZorvLiveActivityTile none = tile(ZorvSuiteApp::zorvDesign, 0, now);
+    EXPECT_EQ(tile(ZorvSuiteApp::zorvDesign, 0, testStart, 1, 1.7).progress, 1.0);
+    EXPECT_EQ(tile(ZorvSuiteApp::zorvDesign, 0, testStart, 1, -0.2).progress, 0.0);
+    const ZorvLiveActivityTile none = tile(ZorvSuiteApp::zorvDesign, 0, testStart);
     EXPECT_FALSE(none.toJson().contains(QStringLiteral("progress")));
     EXPECT_FALSE(none.toJson().contains(QStringLiteral("secondaryMetric")));
     EXPECT_EQ(none.symbolName, ZorvSuiteApp(ZorvSuiteApp::zorvDesign).symbolName());
@@ -58,11 +58,11 @@ TEST(ZorvLiveActivityTile, ConstructionClampsAndFillsTheSymbol)
 
 TEST(ZorvLiveActivityTile, FreshnessNeedsATimelyLiveWriter)
 {
-    EXPECT_TRUE(tile(ZorvSuiteApp::zorvDesign, 0, now.addSecs(10)).isFresh(now, 30)) << "future within the window";
-    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, now.addSecs(-31)).isFresh(now, 30));
-    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, now, 0).isFresh(now, 30));
-    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, now, -5).isFresh(now, 30));
-    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, now, deadPid()).isFresh(now, 30));
+    EXPECT_TRUE(tile(ZorvSuiteApp::zorvDesign, 0, testStart.addSecs(10)).isFresh(testStart, 30)) << "future within the window";
+    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, testStart.addSecs(-31)).isFresh(testStart, 30));
+    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, testStart, 0).isFresh(testStart, 30));
+    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, testStart, -5).isFresh(testStart, 30));
+    EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, testStart, deadPid()).isFresh(testStart, 30));
     EXPECT_TRUE(ZorvSuiteTelemetryBus::isPIDAlive(getpid()));
     EXPECT_TRUE(ZorvSuiteTelemetryBus::isPIDAlive(1)) << "someone else's process is alive too";
 }
@@ -74,11 +74,11 @@ TEST(ZorvSuiteTelemetryBus, PublishReadOrderAndClear)
     const ZorvSuiteTelemetryBus bus(dir.path(), &transport);
     EXPECT_TRUE(bus.tileFile(ZorvSuiteApp::zorvDesign).endsWith(QStringLiteral("/LiveTiles/zorvdesign.json")));
 
-    bus.publishLiveTile(tile(ZorvSuiteApp::zorvDesign, 4, now.addSecs(-5)), true);
-    bus.publishLiveTile(tile(ZorvSuiteApp::zorvDesign, 4, now.addSecs(-2)), true); // replaces the first
-    bus.publishLiveTile(tile(ZorvSuiteApp::zorvClip, 4, now.addSecs(-1)), false);
-    bus.publishLiveTile(tile(ZorvSuiteApp::zorvColor, 5, now.addSecs(-9)), true);
-    bus.publishLiveTile(tile(ZorvSuiteApp::zorvNotes, 9, now, deadPid()), true);
+    bus.publishLiveTile(tile(ZorvSuiteApp::zorvDesign, 4, testStart.addSecs(-5)), true);
+    bus.publishLiveTile(tile(ZorvSuiteApp::zorvDesign, 4, testStart.addSecs(-2)), true); // replaces the first
+    bus.publishLiveTile(tile(ZorvSuiteApp::zorvClip, 4, testStart.addSecs(-1)), false);
+    bus.publishLiveTile(tile(ZorvSuiteApp::zorvColor, 5, testStart.addSecs(-9)), true);
+    bus.publishLiveTile(tile(ZorvSuiteApp::zorvNotes, 9, testStart, deadPid()), true);
     QFile garbage(QDir(bus.tilesDirectory()).filePath(QStringLiteral("broken.json")));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("{");
@@ -86,18 +86,18 @@ TEST(ZorvSuiteTelemetryBus, PublishReadOrderAndClear)
     EXPECT_EQ(transport.posted.count(ZorvSuiteTelemetryBus::telemetryUpdatedNotification()), 4);
     EXPECT_EQ(ZorvSuiteTelemetryBus::telemetryUpdatedNotification(), QStringLiteral("com.corvane.suite.telemetryUpdated"));
 
-    const auto tiles = bus.readLiveTiles(now, 30);
+    const auto tiles = bus.readLiveTiles(testStart, 30);
     QStringList order;
     for (const ZorvLiveActivityTile& t : tiles) {
         order.append(t.app.rawValue());
     }
     EXPECT_EQ(order, (QStringList{"ZorvColor", "ZorvClip", "ZorvDesign"}));
-    EXPECT_EQ(tiles[2].timestamp.toSecsSinceEpoch(), now.addSecs(-2).toSecsSinceEpoch()) << "the second publication";
+    EXPECT_EQ(tiles[2].timestamp.toSecsSinceEpoch(), testStart.addSecs(-2).toSecsSinceEpoch()) << "the second publication";
 
     bus.clearLiveTile(ZorvSuiteApp::zorvDesign);
     bus.clearLiveTile(ZorvSuiteApp::zorvDesign);
     EXPECT_FALSE(QFile::exists(bus.tileFile(ZorvSuiteApp::zorvDesign)));
-    EXPECT_EQ(bus.readLiveTiles(now, 30).size(), 2u);
+    EXPECT_EQ(bus.readLiveTiles(testStart, 30).size(), 2u);
 }
 
 TEST(ZorvLaunchAtLogin, AutostartEntryWrittenHiddenAndRemoved)
