@@ -310,7 +310,7 @@ TEST_F(StudioTabsTest, SliderDragWritesOnce)
 TEST_F(StudioTabsTest, LanguageChangeRetitles)
 {
     DesignStudioViewModel& vm = harness.start();
-    ScreenColorLabTabView lab(vm);
+    ScreenColorLabTabView lab(vm.overlays(), vm.colors());
     SettingsLogsTabView settings(vm);
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(lab.rulerCard()->toggleButton()->text(), QStringLiteral("Lazer Cetveli Başlat"));
@@ -480,7 +480,7 @@ TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
         DesignStudioHarness local;
         ZorvLanguage::setCurrent(language);
         DesignStudioViewModel& vm = local.start();
-        ScreenColorLabTabView lab(vm);
+        ScreenColorLabTabView lab(vm.overlays(), vm.colors());
         zorvApplyGlassLook(&lab);
         lab.resize(1200, 900);
         lab.show();

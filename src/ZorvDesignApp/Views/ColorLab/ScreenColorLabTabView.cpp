@@ -3,13 +3,13 @@
 #include "ColorStudioCard.h"
 #include "GuideGridCard.h"
 #include "LaserRulerCard.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ScreenColorLabTabView::ScreenColorLabTabView(DesignStudioViewModel& viewModel, QWidget* parent) : QScrollArea(parent)
+ScreenColorLabTabView::ScreenColorLabTabView(OverlaysViewModel& overlays, ColorLabViewModel& colors, QWidget* parent)
+    : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("ScreenColorLabTabView"));
     zorvMakeClearScrollArea(this);
@@ -20,13 +20,13 @@ ScreenColorLabTabView::ScreenColorLabTabView(DesignStudioViewModel& viewModel, Q
     columns->setSpacing(16);
     auto* left = new QVBoxLayout();
     left->setSpacing(16);
-    m_ruler = new LaserRulerCard(viewModel.overlays(), content);
-    m_grid = new GuideGridCard(viewModel.overlays(), content);
+    m_ruler = new LaserRulerCard(overlays, content);
+    m_grid = new GuideGridCard(overlays, content);
     left->addWidget(m_ruler);
     left->addWidget(m_grid);
     left->addStretch(1);
     auto* right = new QVBoxLayout();
-    m_color = new ColorStudioCard(viewModel.colors(), content);
+    m_color = new ColorStudioCard(colors, content);
     right->addWidget(m_color);
     right->addStretch(1);
     columns->addLayout(left, 5);

@@ -5,16 +5,17 @@
 
 #include <QScrollArea>
 
+class ColorLabViewModel;
 class ColorStudioCard;
-class DesignStudioViewModel;
 class GuideGridCard;
 class LaserRulerCard;
+class OverlaysViewModel;
 
 class ScreenColorLabTabView : public QScrollArea
 {
     Q_OBJECT
 public:
-    explicit ScreenColorLabTabView(DesignStudioViewModel& viewModel, QWidget* parent = nullptr);
+    ScreenColorLabTabView(OverlaysViewModel& overlays, ColorLabViewModel& colors, QWidget* parent = nullptr);
 
     LaserRulerCard* rulerCard() const { return m_ruler; }
     GuideGridCard* gridCard() const { return m_grid; }

@@ -6,8 +6,10 @@
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
@@ -57,7 +59,7 @@ QWidget* MainDesignStudioView::page(DesignStudioTab tab)
     }
     QWidget* page = nullptr;
     switch (tab) {
-    case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(m_viewModel.overlays(), m_viewModel.colors(), m_stack); break;
     case DesignStudioTab::fontManager: page = new FontManagerTabView(m_viewModel.fonts(), m_stack); break;
     case DesignStudioTab::assetLibrary: page = new AssetLibraryTabView(m_viewModel.assets(), m_stack); break;
     case DesignStudioTab::mockupStudio: page = new MockupStudioTabView(m_viewModel.mockups(), m_stack); break;
