@@ -14,11 +14,7 @@
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-
-#include <algorithm>
-
 
 DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment))
