@@ -4,7 +4,6 @@
 #include "ColorLabViewModel.h"
 #include "DesignBackgroundWork.h"
 #include "DesignConfigSaver.h"
-#include "DesignMainThread.h"
 #include "DesignProperty.h"
 #include "FontLibraryViewModel.h"
 #include "MockupStudioViewModel.h"
