@@ -4,6 +4,7 @@
 
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
+#include "DesignToastText.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
@@ -30,11 +31,6 @@ QString proposedFileName(const QString& name, PaletteFileFormat format)
         base = QStringLiteral("palette");
     }
     return base.left(120) + QLatin1Char('.') + PaletteFileFormatCases::fileSuffix(format);
-}
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
 #include "DesignProperty.h"
+#include "DesignToastText.h"
 #include "ZorvDesignApp/Platform/DesignClipboard.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignApp/Platform/DesignTimerSource.h"
@@ -31,11 +32,6 @@ constexpr int vectorMockupLongSide = 2880;
 
 // A preset is a few hundred bytes; anything this large is not one.
 constexpr qint64 maxPresetBytes = 1024 * 1024;
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 } // namespace
 
