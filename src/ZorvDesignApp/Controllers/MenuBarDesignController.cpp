@@ -124,14 +124,14 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
             }
         };
     };
-    menu->addAction(vm.overlays().isRulerActive() ? vm.t(QStringLiteral("Hide Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Kapat (⌃⌥R)"))
-                                       : vm.t(QStringLiteral("Launch Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç (⌃⌥R)")),
+    menu->addAction(vm.overlays().isRulerActive() ? vm.t(QStringLiteral("Hide Laser Ruler (Ctrl+Alt+R)"), QStringLiteral("Lazer Cetveli Kapat (Ctrl+Alt+R)"))
+                                       : vm.t(QStringLiteral("Launch Laser Ruler (Ctrl+Alt+R)"), QStringLiteral("Lazer Cetveli Aç (Ctrl+Alt+R)")),
                     this, later([](MenuBarDesignController& c) { c.m_viewModel.overlays().toggleLaserRuler(std::nullopt); }));
     menu->addAction(vm.overlays().isGuideGridActive()
-                        ? vm.t(QStringLiteral("Hide Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Kapat (⌃⌥G)"))
-                        : vm.t(QStringLiteral("Show Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Göster (⌃⌥G)")),
+                        ? vm.t(QStringLiteral("Hide Screen Grid (Ctrl+Alt+G)"), QStringLiteral("Ekran Izgarasını Kapat (Ctrl+Alt+G)"))
+                        : vm.t(QStringLiteral("Show Screen Grid (Ctrl+Alt+G)"), QStringLiteral("Ekran Izgarasını Göster (Ctrl+Alt+G)")),
                     this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
-    menu->addAction(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")), this,
+    menu->addAction(vm.t(QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"), QStringLiteral("Ekrandan Renk Seç (Ctrl+Alt+C)")), this,
                     later([](MenuBarDesignController& c) { c.m_viewModel.colors().pickScreenColor(); }));
     menu->addSeparator();
     menu->addAction(vm.t(QStringLiteral("Open ZorvDesign Studio"), QStringLiteral("ZorvDesign Stüdyoyu Aç")), this,

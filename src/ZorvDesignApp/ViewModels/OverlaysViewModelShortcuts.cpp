@@ -24,12 +24,12 @@ struct HotkeyRow
 
 const HotkeyRow hotkeyRows[] = {
     {15, QLatin1Char('R'), "zorvdesign-ruler", "Toggle Laser Ruler", "zorvdesign://ruler/toggle",
-     [](OverlaysViewModel& vm) { vm.toggleLaserRuler(std::nullopt); }, "Registered global hotkey ⌃⌥R (Laser Ruler)"},
+     [](OverlaysViewModel& vm) { vm.toggleLaserRuler(std::nullopt); }, "Registered global hotkey Ctrl+Alt+R (Laser Ruler)"},
     {5, QLatin1Char('G'), "zorvdesign-grid", "Toggle Screen Grid", "zorvdesign://guides/toggle",
      [](OverlaysViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
-     "Registered global hotkey ⌃⌥G (Screen Guides/Grid)"},
+     "Registered global hotkey Ctrl+Alt+G (Screen Guides/Grid)"},
     {8, QLatin1Char('C'), "zorvdesign-color", "Pick Screen Color", "zorvdesign://color/pick",
-     [](OverlaysViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey ⌃⌥C (Screen Eyedropper)"},
+     [](OverlaysViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey Ctrl+Alt+C (Screen Eyedropper)"},
 };
 
 QList<DesignDesktopKeybindings::Binding> keybindings(const QList<OverlaysViewModel::ShortcutCommand>& commands)
@@ -83,7 +83,7 @@ void OverlaysViewModel::registerGlobalHotkeys()
             QStringLiteral("ZorvDesign: ") + QString::fromLatin1(row.title));
         if (id) {
             ++registered;
-            m_services.logger.info(ZorvKeyNames::nativeText(QString::fromUtf8(row.logLine)), QStringLiteral("hotkey"));
+            m_services.logger.info(QString::fromLatin1(row.logLine), QStringLiteral("hotkey"));
         }
     }
     if (registered > 0) {
