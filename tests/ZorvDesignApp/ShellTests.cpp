@@ -716,7 +716,8 @@ TEST(DesignPopoverWindow, ARightClickOnTheIconClosesThePopoverAndIsHandedOn)
 }
 
 // At the window's minimum width the header keeps every tab and tool at full size, in the longer
-// Turkish texts too (only the subtitle may elide).
+// Turkish texts too (only the subtitle may elide). The ruler button is as wide as the wider of its
+// two labels ("Cetveli Kapat" in Turkish), so nothing moves when it flips.
 TEST(DesignStudioWindow, HeaderFitsTheMinimumWidth)
 {
     for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
@@ -733,7 +734,16 @@ TEST(DesignStudioWindow, HeaderFitsTheMinimumWidth)
         for (const DesignStudioTab tab : DesignStudioTabCases::allCases) {
             EXPECT_EQ(header->tabButton(tab)->width(), header->tabButton(tab)->sizeHint().width());
         }
-        EXPECT_EQ(header->rulerButton()->width(), header->rulerButton()->sizeHint().width());
+        QPushButton* ruler = header->rulerButton();
+        EXPECT_GE(ruler->width(), ruler->sizeHint().width());
+        const QRect rulerBefore = ruler->geometry();
+        const QRect lastTabBefore = header->tabButton(DesignStudioTab::settingsLogs)->geometry();
+        vm.overlays().toggleLaserRuler(true);
+        QApplication::processEvents();
+        EXPECT_GE(ruler->width(), ruler->sizeHint().width()) << ruler->text().toStdString();
+        EXPECT_EQ(ruler->geometry(), rulerBefore);
+        EXPECT_EQ(header->tabButton(DesignStudioTab::settingsLogs)->geometry(), lastTabBefore);
+        harness.ruler->hide(true);
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
 }

@@ -24,12 +24,12 @@ DesignStudioWindow::DesignStudioWindow(DesignStudioViewModel& viewModel) : QWidg
     setObjectName(QStringLiteral("DesignStudioWindow"));
     zorvConfigureUnifiedTitlebar(this, ZorvUnifiedTitlebarMode::unifiedHeader, QStringLiteral("ZorvDesign — by Corvane"),
                                  kMinimumWidth, kMinimumHeight);
+    zorvApplyGlassLook(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new MainDesignStudioView(viewModel, this);
     layout->addWidget(m_view);
     resize(kDefaultWidth, kDefaultHeight);
-    zorvApplyGlassLook(this);
     m_frameSave = new QTimer(this);
     m_frameSave->setSingleShot(true);
     m_frameSave->setInterval(400);

@@ -93,22 +93,24 @@ public:
         }
     }
 
+    // Only this class gives a widget the glass style, and with it the watch on its children.
     static void adoptOne(QWidget* widget)
     {
-        if (widget->style() != ZorvGlassStyle::shared()) {
-            widget->setStyle(ZorvGlassStyle::shared());
-            // Size hints cached under the old style are stale now.
-            widget->updateGeometry();
+        if (widget->testAttribute(Qt::WA_SetStyle) && widget->style() == ZorvGlassStyle::shared()) {
+            return;
         }
-        if (!widget->property("zorvGlassAdopted").toBool()) {
-            widget->setProperty("zorvGlassAdopted", true);
-            widget->installEventFilter(instance());
-        }
+        widget->setStyle(ZorvGlassStyle::shared());
+        // Size hints cached under the old style are stale now.
+        widget->updateGeometry();
+        widget->installEventFilter(instance());
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ChildPolished) {
+        // A widget created below a glass widget is adopted as it joins, before its own
+        // constructor measures anything: it is then laid out once, under the glass metrics,
+        // instead of again when it is first shown. Polishing stays the catch for the rest.
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
             auto* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
                 adopt(static_cast<QWidget*>(child));

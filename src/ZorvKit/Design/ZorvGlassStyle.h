@@ -50,7 +50,8 @@ QFont zorvMonoFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 // "Screen && Color" to show its ampersand.
 QString zorvEscapeMnemonic(const QString& text);
 
-// Gives `root` and every widget below it, now and later, the glass style and palette.
+// Gives `root` and every widget below it, now and later, the glass style and palette. Called on
+// the root before its children are made, they are born with both and measured only once.
 void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette = ZorvProductPalette::deepCrimson);
 
 // Dresses a button in one of the suite's looks (font, padding, pressed animation).

@@ -82,6 +82,7 @@ void ZorvVersionBadgeButton::presentSheet()
     sheet->setWindowTitle(zorvText(QStringLiteral("Version & Logs"), QStringLiteral("Sürüm & Loglar"), std::nullopt,
                                    m_language));
     sheet->resize(680, 620);
+    zorvApplyGlassLook(sheet, m_palette);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<QDialog> guard(sheet);
@@ -93,7 +94,6 @@ void ZorvVersionBadgeButton::presentSheet()
                                                      }
                                                  },
                                                  sheet));
-    zorvApplyGlassLook(sheet, m_palette);
     m_sheet = sheet;
     sheet->open();
 }

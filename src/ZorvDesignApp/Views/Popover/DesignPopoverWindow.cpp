@@ -30,6 +30,7 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     if (zorvHasCompositor()) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
+    zorvApplyGlassLook(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new MenuBarDesignPopoverView(viewModel, [this] { dismiss(); },
@@ -49,7 +50,6 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
         });
     });
     layout->addWidget(m_view);
-    zorvApplyGlassLook(this);
 }
 
 void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
