@@ -1,12 +1,17 @@
 #include "ZorvSymbols.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QIconEngine>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRawFont>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <mutex>
 
@@ -155,6 +160,91 @@ QString loadedFamily()
     return family;
 }
 
+// One cache for every symbol pixmap: the same symbol, tint and size (six copy buttons, four
+// contrast badges) is filled once.
+QPixmap cachedPixmap(const QString& symbolName, const QColor& tint, QSize size, qreal devicePixelRatio)
+{
+    const QString key = QStringLiteral("zorv-symbol/%1/%2/%3x%4@%5")
+                            .arg(symbolName)
+                            .arg(tint.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result)) {
+        return result;
+    }
+    const QSize device(std::max(1, int(std::lround(size.width() * devicePixelRatio))),
+                       std::max(1, int(std::lround(size.height() * devicePixelRatio))));
+    result = QPixmap(device);
+    result.setDevicePixelRatio(devicePixelRatio);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    ZorvSymbols::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), symbolName, tint);
+    painter.end();
+    QPixmapCache::insert(key, result);
+    return result;
+}
+
+// Draws the symbol at the size and pixel ratio it is shown at, when it is first shown: a window
+// builds its icons without filling any, and a 1× screen never fills a 2× one. Like a pixmap icon
+// of `logicalSize`, it is never drawn larger than that.
+class SymbolIconEngine final : public QIconEngine
+{
+public:
+    SymbolIconEngine(QString symbolName, QColor tint, int logicalSize)
+        : m_symbolName(std::move(symbolName)), m_tint(tint), m_largest(logicalSize, logicalSize)
+    {
+    }
+
+    QIconEngine* clone() const override { return new SymbolIconEngine(m_symbolName, m_tint, m_largest.width()); }
+    QString key() const override { return QStringLiteral("ZorvSymbol"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_largest}; }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size.boundedTo(m_largest); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatioF() : qApp->devicePixelRatio();
+        const QSize size = rect.size().boundedTo(m_largest);
+        const QPoint topLeft(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2);
+        painter->drawPixmap(topLeft, drawn(size, ratio, mode));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        return drawn(size.boundedTo(m_largest), 1.0, mode);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Before 6.8, QIcon asks in device pixels.
+        const QSize logical = (QSizeF(size) / scale).toSize();
+#else
+        const QSize logical = size;
+#endif
+        return drawn(logical.boundedTo(m_largest), scale, mode);
+    }
+
+private:
+    QPixmap drawn(QSize size, qreal ratio, QIcon::Mode mode) const
+    {
+        QPixmap normal = cachedPixmap(m_symbolName, m_tint, size, ratio);
+        if (mode != QIcon::Disabled && mode != QIcon::Selected) {
+            return normal;
+        }
+        // As Qt's own pixmap icons do: the style greys a disabled icon out.
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, normal, &option);
+    }
+
+    QString m_symbolName;
+    QColor m_tint;
+    QSize m_largest;
+};
+
 } // namespace
 
 namespace ZorvSymbols {
@@ -211,13 +301,7 @@ void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, con
 
 QPixmap pixmap(const QString& symbolName, const QColor& tint, int logicalSize, qreal devicePixelRatio)
 {
-    const int side = std::max(1, int(std::lround(logicalSize * devicePixelRatio)));
-    QPixmap result(side, side);
-    result.setDevicePixelRatio(devicePixelRatio);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    paint(painter, QRectF(0, 0, logicalSize, logicalSize), symbolName, tint);
-    return result;
+    return cachedPixmap(symbolName, tint, QSize(logicalSize, logicalSize), devicePixelRatio);
 }
 
 void prepareOutlines()
@@ -229,10 +313,7 @@ void prepareOutlines()
 
 QIcon icon(const QString& symbolName, const QColor& tint, int logicalSize)
 {
-    QIcon result;
-    result.addPixmap(pixmap(symbolName, tint, logicalSize, 1.0));
-    result.addPixmap(pixmap(symbolName, tint, logicalSize, 2.0));
-    return result;
+    return QIcon(new SymbolIconEngine(symbolName, tint, logicalSize));
 }
 
 } // namespace ZorvSymbols

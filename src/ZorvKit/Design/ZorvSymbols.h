@@ -29,8 +29,10 @@ bool isFontAvailable();
 
 // Draws the symbol centred in `rect`, filling its height; an unknown name draws nothing.
 void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& tint);
+// Filled once per symbol, tint, size and ratio, and shared after.
 QPixmap pixmap(const QString& symbolName, const QColor& tint, int logicalSize, qreal devicePixelRatio = 1.0);
-// Pixmaps at ratios 1 and 2.
+// Drawn at the size and pixel ratio it is painted at, when first painted; `logicalSize` is the
+// size it is meant for (its available size).
 QIcon icon(const QString& symbolName, const QColor& tint, int logicalSize = 16);
 
 // Takes every symbol's outline from the font now, on the calling thread (any thread), so that the

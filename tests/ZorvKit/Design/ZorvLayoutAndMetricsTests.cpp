@@ -5,6 +5,9 @@
 #include "ZorvKit/Design/ZorvUnifiedTitlebar.h"
 
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -141,4 +144,56 @@ TEST(ZorvSymbols, EveryNamedSymbolResolvesAndDraws)
         EXPECT_GT(inked, 30);
     }
     EXPECT_FALSE(ZorvSymbols::glyph(QStringLiteral("no.such.symbol")));
+}
+
+// A symbol icon is drawn when painted, at the ratio it is painted at, and like a pixmap icon of its
+// size it is centred rather than stretched in a larger place, and greyed out when disabled.
+TEST(ZorvSymbols, IconsDrawAtTheirSizeAndRatio)
+{
+    const QString name = QStringLiteral("doc.on.doc");
+    const QColor tint(0xFF, 0x6B, 0x9D);
+    const QIcon icon = ZorvSymbols::icon(name, tint, 12);
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(12, 12)});
+    EXPECT_EQ(icon.actualSize(QSize(16, 16)), QSize(12, 12));
+
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage glyph = ZorvSymbols::pixmap(name, tint, 12, ratio).toImage();
+        EXPECT_EQ(glyph.size(), QSize(12, 12) * ratio);
+        const QPixmap asked = icon.pixmap(QSize(12, 12), ratio);
+        EXPECT_EQ(asked.devicePixelRatio(), ratio);
+        EXPECT_EQ(asked.toImage(), glyph);
+
+        // Painted into a 16-pixel place, as a tool button with the default icon size does.
+        QImage painted(QSize(16, 16) * ratio, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::transparent);
+        QImage expected = painted;
+        {
+            QPainter painter(&painted);
+            icon.paint(&painter, QRect(0, 0, 16, 16));
+        }
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QPoint(2, 2), glyph);
+        }
+        EXPECT_EQ(painted, expected);
+    }
+
+    const QImage normal = icon.pixmap(QSize(12, 12), 1.0, QIcon::Normal).toImage();
+    const QImage disabled = icon.pixmap(QSize(12, 12), 1.0, QIcon::Disabled).toImage();
+    QPoint inked;
+    for (int y = 0; y < normal.height(); ++y) {
+        for (int x = 0; x < normal.width(); ++x) {
+            if (qAlpha(normal.pixel(x, y)) > qAlpha(normal.pixel(inked))) {
+                inked = QPoint(x, y);
+            }
+        }
+    }
+    ASSERT_EQ(qAlpha(normal.pixel(inked)), 255);
+    const QRgb grey = disabled.pixel(inked);
+    EXPECT_NE(qRed(normal.pixel(inked)), qBlue(normal.pixel(inked)));
+    EXPECT_TRUE(qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey)) << std::hex << grey;
+    // The same symbol, tint, size and ratio is filled once and shared.
+    EXPECT_EQ(ZorvSymbols::pixmap(name, tint, 12, 2.0).cacheKey(), ZorvSymbols::pixmap(name, tint, 12, 2.0).cacheKey());
 }
