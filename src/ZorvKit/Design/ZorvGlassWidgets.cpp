@@ -5,9 +5,74 @@
 #include "ZorvGlassStyle.h"
 
 #include <QFrame>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+
+namespace {
+
+// A colour chip drawn straight onto whatever paints it, at that device's pixel ratio: nothing is
+// filled until the chip is shown (a window of swatches builds without drawing any), and it is
+// never larger than its side.
+class ColorChipIconEngine final : public QIconEngine
+{
+public:
+    ColorChipIconEngine(QColor color, int side) : m_color(color), m_side(side, side) {}
+
+    QIconEngine* clone() const override { return new ColorChipIconEngine(m_color, m_side.width()); }
+    QString key() const override { return QStringLiteral("ZorvColorChip"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_side}; }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size.boundedTo(m_side); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const QSize size = rect.size().boundedTo(m_side);
+        const QPointF topLeft(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2);
+        draw(*painter, QRectF(topLeft, QSizeF(size)));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return drawn(size.boundedTo(m_side), 1.0); }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Before 6.8, QIcon asks in device pixels.
+        const QSize logical = (QSizeF(size) / scale).toSize();
+#else
+        const QSize logical = size;
+#endif
+        return drawn(logical.boundedTo(m_side), scale);
+    }
+
+private:
+    void draw(QPainter& painter, const QRectF& box) const
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(m_color);
+        painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+        const qreal radius = box.width() * 0.25;
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.restore();
+    }
+
+    QPixmap drawn(QSize size, qreal ratio) const
+    {
+        QPixmap pixmap(QSize(std::max(1, int(std::lround(size.width() * ratio))),
+                             std::max(1, int(std::lround(size.height() * ratio)))));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        return pixmap;
+    }
+
+    QColor m_color;
+    QSize m_side;
+};
+
+} // namespace
 
 QWidget* zorvDivider(QWidget* parent, Qt::Orientation orientation)
 {
@@ -52,15 +117,7 @@ QLabel* zorvKeyCap(const QString& keys, const QColor& color, QWidget* parent)
 
 QIcon zorvColorChipIcon(const QColor& color, int side)
 {
-    QPixmap pixmap(QSize(side, side) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), side * 0.25, side * 0.25);
-    return QIcon(pixmap);
+    return QIcon(new ColorChipIconEngine(color, side));
 }
 
 void zorvMakeClearScrollArea(QScrollArea* area)

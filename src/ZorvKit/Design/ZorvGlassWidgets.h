@@ -19,7 +19,8 @@ void zorvSetTextColor(QWidget* widget, const QColor& color);
 QLabel* zorvLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
 // Keys such as "⌃⌥R" in monospaced type on a small glass plate.
 QLabel* zorvKeyCap(const QString& keys, const QColor& color, QWidget* parent);
-// A rounded square of one colour with a strong border, `side` logical pixels, sharp at ratio 2.
+// A rounded square of one colour with a strong border, `side` logical pixels, drawn when painted
+// and sharp at any pixel ratio.
 QIcon zorvColorChipIcon(const QColor& color, int side);
 // Resizable, no frame, no horizontal scrolling, transparent behind its content.
 void zorvMakeClearScrollArea(QScrollArea* area);

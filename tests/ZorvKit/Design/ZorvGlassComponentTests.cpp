@@ -5,6 +5,7 @@
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
+#include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -116,6 +118,38 @@ TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
     glass->setFont(primary->font()); // compare padding alone
     EXPECT_EQ(primary->sizeHint().width() - glass->sizeHint().width(), 2 * (14 - 11));
     EXPECT_EQ(primary->sizeHint().height() - glass->sizeHint().height(), 2 * (7 - 6));
+}
+
+// A colour chip is drawn at the ratio it is painted at: its fill and its one-pixel border come out
+// crisp, centred in a larger place and never stretched to it.
+TEST_P(GlassAtRatio, ColorChipIconIsSharpAndCentred)
+{
+    const qreal ratio = GetParam();
+    const QColor color = zorvColor(0x3EE6A8);
+    const QIcon chip = zorvColorChipIcon(color, 28);
+    EXPECT_EQ(chip.actualSize(QSize(30, 30)), QSize(28, 28));
+    const QPixmap asked = chip.pixmap(QSize(28, 28), ratio);
+    EXPECT_EQ(asked.size(), QSize(28, 28) * ratio);
+    EXPECT_EQ(asked.devicePixelRatio(), ratio);
+
+    QImage image(QSize(30, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(kBackground);
+    {
+        QPainter painter(&image);
+        chip.paint(&painter, QRect(0, 0, 30, 30));
+    }
+    const int mid = int(15 * ratio);
+    EXPECT_TRUE(near(image.pixelColor(mid, mid), color));
+    // Along the middle row: one logical pixel of background, the border's pixel, then the fill.
+    EXPECT_TRUE(near(image.pixelColor(int(ratio) - 1, mid), kBackground));
+    EXPECT_TRUE(near(image.pixelColor(int(2 * ratio), mid), color));
+    EXPECT_TRUE(near(image.pixelColor(int(29 * ratio), mid), kBackground));
+    if (ratio == 2.0) {
+        // At ratio 2 the border's two device pixels lie over the background and over the fill.
+        EXPECT_TRUE(near(image.pixelColor(2, mid), blend(kBackground, ZorvGlassTokens::borderStrong())));
+        EXPECT_TRUE(near(image.pixelColor(3, mid), blend(color, ZorvGlassTokens::borderStrong())));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, GlassAtRatio, ::testing::Values(1.0, 2.0));

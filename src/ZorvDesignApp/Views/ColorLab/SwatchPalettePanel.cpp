@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
+#include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -228,8 +229,9 @@ void SwatchPalettePanel::rebuildPalettes()
         name->setMinimumWidth(120);
         cells->addWidget(name);
         for (const QString& hex : palette.hexColors.mid(0, shownDots)) {
-            auto* dot = new QLabel(row);
-            dot->setPixmap(zorvColorChipIcon(swatchColor(hex), 18).pixmap(QSize(18, 18)));
+            // Painted, not a pixmap: sharp at any pixel ratio, and drawn only once it is shown.
+            auto* dot = new ZorvColorSwatch(QSize(18, 18), 18 * 0.25, row);
+            dot->setColor(swatchColor(hex));
             dot->setToolTip(hex);
             cells->addWidget(dot);
         }
