@@ -107,27 +107,35 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
             guard->openStudioWindow();
         }
     };
+    if (!vm.config().startInMenuBarOnly) {
+        openStudioWindow();
+        // The user is waiting for the window, not the tray icon or the suite's doorbell: those
+        // follow the first frame (a command queued meanwhile is read when listening starts).
+        zorvAfterFirstFrame(m_studioWindowController->window(), this, [this] {
+            if (!m_terminated) {
+                listenForSuiteCommands();
+                createTrayIfAvailable();
+            }
+        });
+        return;
+    }
+    listenForSuiteCommands();
+    createTrayIfAvailable();
+    // Without a tray host the studio window is the only way in.
+    if (!m_menuBarController) {
+        openStudioWindow();
+    }
+}
+
+void ZorvDesignAppDelegate::listenForSuiteCommands()
+{
+    QPointer<ZorvDesignAppDelegate> guard(this);
     m_suiteCommandObserver = ZorvSuiteCommandBus::shared().startListening(
         ZorvSuiteApp::zorvDesign, [guard](const ZorvSuiteCommandEnvelope& envelope) {
             if (guard) {
                 guard->m_viewModel->handleSuiteCommand(envelope);
             }
         });
-    if (!vm.config().startInMenuBarOnly) {
-        openStudioWindow();
-        // The user is waiting for the window, not the tray icon: that follows the first frame.
-        zorvAfterFirstFrame(m_studioWindowController->window(), this, [this] {
-            if (!m_terminated) {
-                createTrayIfAvailable();
-            }
-        });
-        return;
-    }
-    createTrayIfAvailable();
-    // Without a tray host the studio window is the only way in.
-    if (!m_menuBarController) {
-        openStudioWindow();
-    }
 }
 
 void ZorvDesignAppDelegate::createTrayIfAvailable()

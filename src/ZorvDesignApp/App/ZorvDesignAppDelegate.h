@@ -42,6 +42,7 @@ public:
     ZorvAppMenuController::Options menuDescription();
 
 private:
+    void listenForSuiteCommands();
     void createTrayIfAvailable();
 
     std::unique_ptr<DesignStudioViewModel> m_viewModel;

@@ -11,11 +11,17 @@ const QString member = QStringLiteral("Notification");
 } // namespace
 
 DBusNotificationTransport::DBusNotificationTransport(QDBusConnection connection, QObject* parent)
-    : ZorvNotificationTransport(parent), m_connection(std::move(connection))
+    : ZorvNotificationTransport(parent), m_connection(std::move(connection)), m_connected(m_connection.isConnected())
 {
+}
+
+void DBusNotificationTransport::listen()
+{
+    if (m_listening || !m_connected) {
+        return;
+    }
     // QDBusConnection only takes a slot signature here; the slot is private to this class.
-    m_connected = m_connection.isConnected() &&
-                  m_connection.connect(QString(), objectPath, interfaceName, member, this, SLOT(onNotification(QString)));
+    m_listening = m_connection.connect(QString(), objectPath, interfaceName, member, this, SLOT(onNotification(QString)));
 }
 
 void DBusNotificationTransport::post(const QString& name)

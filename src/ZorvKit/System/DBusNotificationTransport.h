@@ -16,6 +16,7 @@ public:
 
     void post(const QString& name) override;
     bool isAvailable() const override { return m_connected; }
+    void listen() override;
 
 private Q_SLOTS:
     void onNotification(const QString& name);
@@ -23,4 +24,5 @@ private Q_SLOTS:
 private:
     QDBusConnection m_connection;
     bool m_connected = false;
+    bool m_listening = false;
 };

@@ -17,6 +17,10 @@ public:
 
     virtual void post(const QString& name) = 0;
     virtual bool isAvailable() const = 0;
+    // Starts receiving the suite's notifications, on the thread that made the transport. Posting
+    // needs none of it, so a process subscribes only once something listens: on D-Bus that is a
+    // round trip to the bus the start-up path need not wait for.
+    virtual void listen() {}
 
     // The process's transport: D-Bus when a session bus answers, else one that does nothing.
     // ZORV_NOTIFICATION_TRANSPORT=null forces the silent one (for tests).

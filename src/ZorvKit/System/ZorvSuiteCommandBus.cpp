@@ -165,6 +165,7 @@ std::unique_ptr<QObject> ZorvSuiteCommandBus::startListening(ZorvSuiteApp app, H
     };
     QObject* mainThread = QCoreApplication::instance();
     const QString name = notificationName(app);
+    m_transport->listen();
     connect(m_transport, &ZorvNotificationTransport::notificationReceived, listener.get(),
             [mainThread, name, deliver](const QString& received) {
                 if (received == name && mainThread != nullptr) {
