@@ -152,8 +152,10 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     };
     EXPECT_EQ(names(), (QStringList{"gamma", "beta", "alpha"})) << "newest first";
 
+    // The search reads paths too, and the fixture's folder has six random letters: "al" alone
+    // was in it about once in a hundred runs.
     vm.assets().setAssetSearchQuery(QStringLiteral("a"));
-    vm.assets().setAssetSearchQuery(QStringLiteral("al"));
+    vm.assets().setAssetSearchQuery(QStringLiteral("alph"));
     EXPECT_EQ(names(), QStringList{"alpha"});
     EXPECT_EQ(removed, 2);
     EXPECT_EQ(resets, 0) << "typing never resets the grid";
