@@ -54,6 +54,7 @@ void DesignStudioWindow::scheduleFrameSave()
 void DesignStudioWindow::setSkipTaskbar(bool skip)
 {
     m_skipTaskbar = skip;
+    m_skipTaskbarEverSet = m_skipTaskbarEverSet || skip;
     if (isVisible()) {
         zorvSetSkipTaskbar(this, skip, true);
     }
@@ -79,7 +80,9 @@ bool DesignStudioWindow::eventFilter(QObject* watched, QEvent* event)
 void DesignStudioWindow::showEvent(QShowEvent* event)
 {
     // The native window exists but is not mapped yet: the state is read at map time.
-    zorvSetSkipTaskbar(this, m_skipTaskbar, false);
+    if (m_skipTaskbarEverSet) {
+        zorvSetSkipTaskbar(this, m_skipTaskbar, false);
+    }
     QWidget::showEvent(event);
 }
 

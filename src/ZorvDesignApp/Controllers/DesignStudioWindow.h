@@ -35,4 +35,7 @@ private:
     MainDesignStudioView* m_view = nullptr;
     QTimer* m_frameSave = nullptr;
     bool m_skipTaskbar = false;
+    // Whether the window's state has ever asked to skip the taskbar: until then there is nothing
+    // to take out of it, and a first show spares the X server's round trips.
+    bool m_skipTaskbarEverSet = false;
 };
