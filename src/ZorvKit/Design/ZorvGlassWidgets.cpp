@@ -2,47 +2,40 @@
 
 #include "ZorvGlassTokens.h"
 
+#include "ZorvDrawnIconEngine.h"
 #include "ZorvGlassStyle.h"
 
 #include <QFrame>
-#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
 namespace {
 
-// A colour chip drawn straight onto whatever paints it, at that device's pixel ratio: nothing is
-// filled until the chip is shown (a window of swatches builds without drawing any), and it is
-// never larger than its side.
-class ColorChipIconEngine final : public QIconEngine
+// A colour chip: painted straight onto whatever shows it, at that device's pixel ratio.
+class ColorChipIconEngine final : public ZorvDrawnIconEngine
 {
 public:
-    ColorChipIconEngine(QColor color, int side) : m_color(color), m_side(side, side) {}
+    ColorChipIconEngine(QColor color, int side) : ZorvDrawnIconEngine(QSize(side, side)), m_color(color) {}
 
-    QIconEngine* clone() const override { return new ColorChipIconEngine(m_color, m_side.width()); }
+    QIconEngine* clone() const override { return new ColorChipIconEngine(m_color, largest().width()); }
     QString key() const override { return QStringLiteral("ZorvColorChip"); }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_side}; }
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size.boundedTo(m_side); }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
-        const QSize size = rect.size().boundedTo(m_side);
-        const QPointF topLeft(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2);
-        draw(*painter, QRectF(topLeft, QSizeF(size)));
+        draw(*painter, placed(rect, rect.size().boundedTo(largest())));
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return drawn(size.boundedTo(m_side), 1.0); }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
+protected:
+    QPixmap drawn(QSize size, qreal ratio, QIcon::Mode) const override
     {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        // Before 6.8, QIcon asks in device pixels.
-        const QSize logical = (QSizeF(size) / scale).toSize();
-#else
-        const QSize logical = size;
-#endif
-        return drawn(logical.boundedTo(m_side), scale);
+        QPixmap pixmap(QSize(std::max(1, int(std::lround(size.width() * ratio))),
+                             std::max(1, int(std::lround(size.height() * ratio)))));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        draw(painter, QRect(QPoint(0, 0), size));
+        return pixmap;
     }
 
 private:
@@ -57,19 +50,7 @@ private:
         painter.restore();
     }
 
-    QPixmap drawn(QSize size, qreal ratio) const
-    {
-        QPixmap pixmap(QSize(std::max(1, int(std::lround(size.width() * ratio))),
-                             std::max(1, int(std::lround(size.height() * ratio)))));
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-        return pixmap;
-    }
-
     QColor m_color;
-    QSize m_side;
 };
 
 } // namespace

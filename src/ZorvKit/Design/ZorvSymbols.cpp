@@ -1,10 +1,11 @@
 #include "ZorvSymbols.h"
 
+#include "ZorvDrawnIconEngine.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <QIconEngine>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
@@ -186,49 +187,20 @@ QPixmap cachedPixmap(const QString& symbolName, const QColor& tint, QSize size, 
     return result;
 }
 
-// Draws the symbol at the size and pixel ratio it is shown at, when it is first shown: a window
-// builds its icons without filling any, and a 1× screen never fills a 2× one. Like a pixmap icon
-// of `logicalSize`, it is never drawn larger than that.
-class SymbolIconEngine final : public QIconEngine
+// A symbol drawn when shown; its pixmaps come from the shared cache.
+class SymbolIconEngine final : public ZorvDrawnIconEngine
 {
 public:
     SymbolIconEngine(QString symbolName, QColor tint, int logicalSize)
-        : m_symbolName(std::move(symbolName)), m_tint(tint), m_largest(logicalSize, logicalSize)
+        : ZorvDrawnIconEngine(QSize(logicalSize, logicalSize)), m_symbolName(std::move(symbolName)), m_tint(tint)
     {
     }
 
-    QIconEngine* clone() const override { return new SymbolIconEngine(m_symbolName, m_tint, m_largest.width()); }
+    QIconEngine* clone() const override { return new SymbolIconEngine(m_symbolName, m_tint, largest().width()); }
     QString key() const override { return QStringLiteral("ZorvSymbol"); }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_largest}; }
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size.boundedTo(m_largest); }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        const QPaintDevice* device = painter->device();
-        const qreal ratio = device ? device->devicePixelRatioF() : qApp->devicePixelRatio();
-        const QSize size = rect.size().boundedTo(m_largest);
-        const QPoint topLeft(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2);
-        painter->drawPixmap(topLeft, drawn(size, ratio, mode));
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
-    {
-        return drawn(size.boundedTo(m_largest), 1.0, mode);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
-    {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        // Before 6.8, QIcon asks in device pixels.
-        const QSize logical = (QSizeF(size) / scale).toSize();
-#else
-        const QSize logical = size;
-#endif
-        return drawn(logical.boundedTo(m_largest), scale, mode);
-    }
-
-private:
-    QPixmap drawn(QSize size, qreal ratio, QIcon::Mode mode) const
+protected:
+    QPixmap drawn(QSize size, qreal ratio, QIcon::Mode mode) const override
     {
         QPixmap normal = cachedPixmap(m_symbolName, m_tint, size, ratio);
         if (mode != QIcon::Disabled && mode != QIcon::Selected) {
@@ -240,9 +212,9 @@ private:
         return QApplication::style()->generatedIconPixmap(mode, normal, &option);
     }
 
+private:
     QString m_symbolName;
     QColor m_tint;
-    QSize m_largest;
 };
 
 } // namespace
