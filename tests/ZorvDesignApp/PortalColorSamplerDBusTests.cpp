@@ -107,6 +107,33 @@ bool hasBus()
     return QDBusConnection::sessionBus().isConnected();
 }
 
+// A portal of our own on the session bus, for the tests that talk to one.
+class PortalOnTheBus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!hasBus()) {
+            GTEST_SKIP() << "no session bus";
+        }
+        ASSERT_TRUE(portal.ownsName());
+    }
+
+    // Starts `first` and waits until the portal holds its call.
+    ::testing::AssertionResult startFirstPick(PortalScreenColorSampler& sampler)
+    {
+        sampler.pick(first.handler());
+        if (!pumpUntil([&] { return portal.calls.size() == 1; })) {
+            return ::testing::AssertionFailure() << "the portal never saw the pick";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    FakePortal portal;
+    Picks first;
+    Picks second;
+};
+
 } // namespace
 
 TEST(PortalScreenColorSampler, AnswersArriveWhicheverWayTheyCome)
@@ -182,18 +209,10 @@ TEST(PortalScreenColorSampler, ADesktopWithoutAPickerSaysSo)
 
 // The portal holds its reply while another pick is on screen: the event loop keeps running, a
 // second pick cancels the first and closes its request, and the first's late answer is ignored.
-TEST(PortalScreenColorSampler, AHeldReplyNeverBlocksAndASecondPickClosesTheFirst)
+TEST_F(PortalOnTheBus, AHeldReplyNeverBlocksAndASecondPickClosesTheFirst)
 {
-    if (!hasBus()) {
-        GTEST_SKIP() << "no session bus";
-    }
-    FakePortal portal;
-    ASSERT_TRUE(portal.ownsName());
     PortalScreenColorSampler sampler;
-    Picks first;
-    Picks second;
-    sampler.pick(first.handler());
-    ASSERT_TRUE(pumpUntil([&] { return portal.calls.size() == 1; })) << "the loop runs while the reply is held";
+    ASSERT_TRUE(startFirstPick(sampler)) << "the loop runs while the reply is held";
     EXPECT_EQ(first.calls, 0);
 
     sampler.pick(second.handler());
@@ -217,18 +236,10 @@ TEST(PortalScreenColorSampler, AHeldReplyNeverBlocksAndASecondPickClosesTheFirst
 
 // The first pick's answer already on its way (received, not yet delivered) when a second pick
 // starts is still not the second pick's.
-TEST(PortalScreenColorSampler, AnAnswerQueuedBeforeASecondPickIsNotTheSecondsAnswer)
+TEST_F(PortalOnTheBus, AnAnswerQueuedBeforeASecondPickIsNotTheSecondsAnswer)
 {
-    if (!hasBus()) {
-        GTEST_SKIP() << "no session bus";
-    }
-    FakePortal portal;
-    ASSERT_TRUE(portal.ownsName());
     PortalScreenColorSampler sampler;
-    Picks first;
-    Picks second;
-    sampler.pick(first.handler());
-    ASSERT_TRUE(pumpUntil([&] { return portal.calls.size() == 1; }));
+    ASSERT_TRUE(startFirstPick(sampler));
     portal.reply(portal.calls.at(0));
     portal.respond(portal.calls.at(0), 0, 1, 0, 0);
     // QtDBus's own thread takes the answer in and queues it for this one, which is not running.
@@ -245,22 +256,15 @@ TEST(PortalScreenColorSampler, AnAnswerQueuedBeforeASecondPickIsNotTheSecondsAns
     EXPECT_EQ(second.last.color->hexString(), QStringLiteral("#00FF00"));
 }
 
-TEST(PortalScreenColorSampler, EndingMidPickClosesTheRequestAndCallsNothing)
+TEST_F(PortalOnTheBus, EndingMidPickClosesTheRequestAndCallsNothing)
 {
-    if (!hasBus()) {
-        GTEST_SKIP() << "no session bus";
-    }
-    FakePortal portal;
-    ASSERT_TRUE(portal.ownsName());
-    Picks picks;
     {
         PortalScreenColorSampler sampler;
-        sampler.pick(picks.handler());
-        ASSERT_TRUE(pumpUntil([&] { return portal.calls.size() == 1; }));
+        ASSERT_TRUE(startFirstPick(sampler));
     }
     ASSERT_TRUE(pumpUntil([&] { return !portal.closed.isEmpty(); }));
     portal.reply(portal.calls.first());
     portal.respond(portal.calls.first(), 0, 1, 1, 1);
     settle();
-    EXPECT_EQ(picks.calls, 0);
+    EXPECT_EQ(first.calls, 0);
 }

@@ -1,24 +1,25 @@
 #include "ZorvDrawnIconEngine.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 
-QRect ZorvDrawnIconEngine::placed(const QRect& rect, QSize size) const
-{
-    return QRect(QPoint(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2), size);
-}
+#include <cmath>
 
 void ZorvDrawnIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State)
 {
     const QPaintDevice* device = painter->device();
     const qreal ratio = device ? device->devicePixelRatioF() : qApp->devicePixelRatio();
     const QSize size = rect.size().boundedTo(m_largest);
-    painter->drawPixmap(placed(rect, size).topLeft(), drawn(size, ratio, mode));
+    const QPoint topLeft(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2);
+    painter->drawPixmap(topLeft, drawnPixmap(size, ratio, mode));
 }
 
 QPixmap ZorvDrawnIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State)
 {
-    return drawn(size.boundedTo(m_largest), 1.0, mode);
+    return drawnPixmap(size.boundedTo(m_largest), 1.0, mode);
 }
 
 QPixmap ZorvDrawnIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale)
@@ -29,5 +30,36 @@ QPixmap ZorvDrawnIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, Q
 #else
     const QSize logical = size;
 #endif
-    return drawn(logical.boundedTo(m_largest), scale, mode);
+    return drawnPixmap(logical.boundedTo(m_largest), scale, mode);
+}
+
+QPixmap ZorvDrawnIconEngine::drawnPixmap(QSize size, qreal ratio, QIcon::Mode mode) const
+{
+    // An active icon looks like a normal one, as with Qt's own pixmap icons.
+    const bool generated = mode == QIcon::Disabled || mode == QIcon::Selected;
+    const QString key = QStringLiteral("%1/%2x%3@%4/%5")
+                            .arg(m_look)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(generated ? int(mode) : int(QIcon::Normal));
+    QPixmap result;
+    if (QPixmapCache::find(key, &result)) {
+        return result;
+    }
+    if (generated) {
+        // The style greys a disabled icon out, as it does Qt's own.
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        result = QApplication::style()->generatedIconPixmap(mode, drawnPixmap(size, ratio), &option);
+    } else {
+        result = QPixmap(QSize(std::max(1, int(std::lround(size.width() * ratio))),
+                               std::max(1, int(std::lround(size.height() * ratio)))));
+        result.setDevicePixelRatio(ratio);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    QPixmapCache::insert(key, result);
+    return result;
 }

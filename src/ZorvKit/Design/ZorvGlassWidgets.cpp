@@ -12,44 +12,30 @@
 
 namespace {
 
-// A colour chip: painted straight onto whatever shows it, at that device's pixel ratio.
+// A colour chip; chips of one colour and side share their pixmaps.
 class ColorChipIconEngine final : public ZorvDrawnIconEngine
 {
 public:
-    ColorChipIconEngine(QColor color, int side) : ZorvDrawnIconEngine(QSize(side, side)), m_color(color) {}
+    ColorChipIconEngine(QColor color, int side)
+        : ZorvDrawnIconEngine(QSize(side, side), QStringLiteral("zorv-chip/%1").arg(color.rgba(), 8, 16, QLatin1Char('0'))),
+          m_color(color)
+    {
+    }
 
     QIconEngine* clone() const override { return new ColorChipIconEngine(m_color, largest().width()); }
     QString key() const override { return QStringLiteral("ZorvColorChip"); }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
-    {
-        draw(*painter, placed(rect, rect.size().boundedTo(largest())));
-    }
-
 protected:
-    QPixmap drawn(QSize size, qreal ratio, QIcon::Mode) const override
+    void draw(QPainter& painter, const QRectF& box) const override
     {
-        QPixmap pixmap(QSize(std::max(1, int(std::lround(size.width() * ratio))),
-                             std::max(1, int(std::lround(size.height() * ratio)))));
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        draw(painter, QRect(QPoint(0, 0), size));
-        return pixmap;
-    }
-
-private:
-    void draw(QPainter& painter, const QRectF& box) const
-    {
-        painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(m_color);
         painter.setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
         const qreal radius = box.width() * 0.25;
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        painter.restore();
     }
 
+private:
     QColor m_color;
 };
 

@@ -2,17 +2,13 @@
 
 #include "ZorvDrawnIconEngine.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QRawFont>
-#include <QStyle>
-#include <QStyleOption>
 
 #include <mutex>
 
@@ -161,38 +157,14 @@ QString loadedFamily()
     return family;
 }
 
-// One cache for every symbol pixmap: the same symbol, tint and size (six copy buttons, four
-// contrast badges) is filled once.
-QPixmap cachedPixmap(const QString& symbolName, const QColor& tint, QSize size, qreal devicePixelRatio)
-{
-    const QString key = QStringLiteral("zorv-symbol/%1/%2/%3x%4@%5")
-                            .arg(symbolName)
-                            .arg(tint.rgba(), 8, 16, QLatin1Char('0'))
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(devicePixelRatio);
-    QPixmap result;
-    if (QPixmapCache::find(key, &result)) {
-        return result;
-    }
-    const QSize device(std::max(1, int(std::lround(size.width() * devicePixelRatio))),
-                       std::max(1, int(std::lround(size.height() * devicePixelRatio))));
-    result = QPixmap(device);
-    result.setDevicePixelRatio(devicePixelRatio);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    ZorvSymbols::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), symbolName, tint);
-    painter.end();
-    QPixmapCache::insert(key, result);
-    return result;
-}
-
-// A symbol drawn when shown; its pixmaps come from the shared cache.
+// A symbol in one tint; the six copy buttons and the four contrast badges share their pixmaps.
 class SymbolIconEngine final : public ZorvDrawnIconEngine
 {
 public:
     SymbolIconEngine(QString symbolName, QColor tint, int logicalSize)
-        : ZorvDrawnIconEngine(QSize(logicalSize, logicalSize)), m_symbolName(std::move(symbolName)), m_tint(tint)
+        : ZorvDrawnIconEngine(QSize(logicalSize, logicalSize),
+                              QStringLiteral("zorv-symbol/%1/%2").arg(symbolName).arg(tint.rgba(), 8, 16, QLatin1Char('0'))),
+          m_symbolName(std::move(symbolName)), m_tint(tint)
     {
     }
 
@@ -200,17 +172,7 @@ public:
     QString key() const override { return QStringLiteral("ZorvSymbol"); }
 
 protected:
-    QPixmap drawn(QSize size, qreal ratio, QIcon::Mode mode) const override
-    {
-        QPixmap normal = cachedPixmap(m_symbolName, m_tint, size, ratio);
-        if (mode != QIcon::Disabled && mode != QIcon::Selected) {
-            return normal;
-        }
-        // As Qt's own pixmap icons do: the style greys a disabled icon out.
-        QStyleOption option;
-        option.palette = QGuiApplication::palette();
-        return QApplication::style()->generatedIconPixmap(mode, normal, &option);
-    }
+    void draw(QPainter& painter, const QRectF& box) const override { ZorvSymbols::paint(painter, box, m_symbolName, m_tint); }
 
 private:
     QString m_symbolName;
@@ -273,7 +235,7 @@ void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, con
 
 QPixmap pixmap(const QString& symbolName, const QColor& tint, int logicalSize, qreal devicePixelRatio)
 {
-    return cachedPixmap(symbolName, tint, QSize(logicalSize, logicalSize), devicePixelRatio);
+    return SymbolIconEngine(symbolName, tint, logicalSize).drawnPixmap(QSize(logicalSize, logicalSize), devicePixelRatio);
 }
 
 void prepareOutlines()
