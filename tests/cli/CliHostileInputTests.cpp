@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,7 +121,8 @@ TEST_F(CliHostile, AFolderImportSkipsCountsAndGoesOn)
     png("folder/d.png");
     // A name that is not UTF-8 cannot be opened through any path here; it is reported by its bytes.
     const QByteArray raw = QFile::encodeName(path("folder")) + "/e\xff.png";
-    QFile::copy(path("folder/a.png"), QStringLiteral("/tmp/zorv-hostile-copy.png"));
+    // Qt cannot name it either, so the temporary folder could not remove it by itself.
+    const auto removeRaw = qScopeGuard([&raw] { ::unlink(raw.constData()); });
     {
         FILE* out = std::fopen(raw.constData(), "wb");
         ASSERT_NE(out, nullptr);
@@ -133,7 +135,6 @@ TEST_F(CliHostile, AFolderImportSkipsCountsAndGoesOn)
     EXPECT_TRUE(result.err.contains("c.svg is a device, not a regular file"));
     EXPECT_TRUE(result.err.contains("not valid UTF-8 and cannot be opened: " + path("folder") + "/e\\xFF.png"));
     EXPECT_TRUE(result.err.contains("3 files of " + path("folder") + " skipped"));
-    QFile::remove(QStringLiteral("/tmp/zorv-hostile-copy.png"));
 }
 
 TEST_F(CliHostile, ANameThatIsNotUtf8IsReportedByItsBytes)
