@@ -11,8 +11,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fonts and text (the font packages also feed the font-catalog test fixture)
-  # the asset catalog parser
-  libsimdjson-dev
+  # the asset catalog parser, and OpenSSL's SHA-256 for the catalog's identity
+  libsimdjson-dev libssl-dev
   libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-mono
   fonts-firacode fonts-jetbrains-mono fonts-inter-variable
   # the icon font the views draw their symbols from (compiled into the binary)

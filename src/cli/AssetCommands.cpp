@@ -19,14 +19,30 @@
 namespace Cli {
 namespace {
 
+// What the library found and did that the user must hear of (a journal set aside, a catalog that
+// could not be written whole) is said as a warning once the command is done with it.
+struct NoticesSaid
+{
+    const Invocation* invocation = nullptr;
+    void operator()(AssetLibraryEngine* library) const
+    {
+        for (const QString& notice : library->takeNotices()) {
+            invocation->err << "zorvdesign-cli: warning: " << notice << '\n';
+        }
+        invocation->err.flush();
+        delete library;
+    }
+};
+using Library = std::unique_ptr<AssetLibraryEngine, NoticesSaid>;
+
 // The library, or nothing (after saying why) when its catalog cannot be read: an unreadable
 // catalog is never shown as an empty library. A catalog read only in part is used, with a warning.
-std::unique_ptr<AssetLibraryEngine> engine(const Invocation& invocation)
+Library engine(const Invocation& invocation)
 {
     // Through the catalog's index and journal: a call never reads a large library whole unless
     // its command needs every item decoded.
-    auto library = std::make_unique<AssetLibraryEngine>(invocation.option(QStringLiteral("dir")),
-                                                        AssetCatalogLoad::indexed);
+    Library library(new AssetLibraryEngine(invocation.option(QStringLiteral("dir")), AssetCatalogLoad::indexed),
+                    NoticesSaid{&invocation});
     const AssetCatalogHealth health = library->health();
     if (health.kind == AssetCatalogHealth::unreadable) {
         invocation.fail(health.message(library->catalogFileURL()));

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <zlib.h>
 
 using namespace AssetFixtures;
 using Record = AssetCatalogJournal::Record;
@@ -109,15 +110,18 @@ TEST(AssetCatalogJournalLines, EveryKindReadsBackAsWritten)
     }
 }
 
-TEST_F(CatalogJournal, ReadingStopsAtATornOrAlteredLineAndTheNextAppendCutsItOff)
+TEST_F(CatalogJournal, ATornTailIsCutOffAndADamagedLineKeepsTheLinesAfterIt)
 {
     QDir().mkpath(folder());
     const ZorvFileStamp base{1, 2, 3, 4};
+    const AssetCatalogIdentity identity = AssetCatalogIdentity::of("[]");
     auto tag = [](const QString& text) { return Record{Record::addTag, {}, QUuid::createUuid(), text, {}, 0, {}}; };
-    ASSERT_TRUE(AssetCatalogJournal::append(journal(), base, AssetCatalogJournal::read(journal()), {tag("a"), tag("b")}));
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), base, identity, AssetCatalogJournal::read(journal()),
+                                            {tag("a"), tag("b")}));
     AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
     ASSERT_TRUE(contents.base.has_value());
     EXPECT_EQ(*contents.base, base);
+    EXPECT_EQ(contents.identity, identity);
     ASSERT_EQ(contents.records.size(), 2u);
     EXPECT_EQ(contents.validBytes, readAll(journal()).size());
 
@@ -129,25 +133,37 @@ TEST_F(CatalogJournal, ReadingStopsAtATornOrAlteredLineAndTheNextAppendCutsItOff
     EXPECT_EQ(contents.records.size(), 2u) << "the torn record was never reported done";
     EXPECT_EQ(contents.validBytes, whole.size());
 
-    ASSERT_TRUE(AssetCatalogJournal::append(journal(), base, contents, {tag("d")}));
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), base, identity, contents, {tag("d")}));
     contents = AssetCatalogJournal::read(journal());
     ASSERT_EQ(contents.records.size(), 3u) << "the torn tail was cut off before the new record";
     EXPECT_EQ(contents.records[2].tag, QStringLiteral("d"));
 
-    // One altered byte fails its line's checksum: nothing from there on is trusted.
+    // One altered byte fails its line's checksum; the records after it are still the user's.
     QByteArray altered = readAll(journal());
     const qsizetype second = altered.indexOf("\"b\"");
     ASSERT_GT(second, 0);
     altered[second + 1] = 'x';
     writeAll(journal(), altered);
-    EXPECT_EQ(AssetCatalogJournal::read(journal()).records.size(), 1u);
-
-    // A journal that follows another catalog version starts again.
-    ASSERT_TRUE(AssetCatalogJournal::append(journal(), ZorvFileStamp{9, 9, 9, 9}, AssetCatalogJournal::read(journal()),
-                                            {tag("e")}));
     contents = AssetCatalogJournal::read(journal());
-    ASSERT_EQ(contents.records.size(), 1u);
-    EXPECT_EQ(contents.records[0].tag, QStringLiteral("e"));
+    ASSERT_EQ(contents.records.size(), 2u);
+    EXPECT_EQ(contents.records[1].tag, QStringLiteral("d"));
+    EXPECT_EQ(contents.damagedLines, 1);
+
+    // A line too deep for any JSON reader, written by someone else, is damage too.
+    QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
+    const auto crc = ::crc32(0L, reinterpret_cast<const Bytef*>(deep.constData()), uInt(deep.size()));
+    writeAll(journal(), whole + QByteArray::number(qulonglong(crc), 16).rightJustified(8, '0') + ' ' + deep + '\n' +
+                            AssetCatalogJournal::encodeLine(tag("e")));
+    contents = AssetCatalogJournal::read(journal());
+    ASSERT_EQ(contents.records.size(), 3u);
+    EXPECT_EQ(contents.records[2].tag, QStringLiteral("e"));
+    EXPECT_EQ(contents.damagedLines, 1);
+
+    // A journal that follows another catalog is never written over.
+    const QByteArray kept = readAll(journal());
+    EXPECT_FALSE(AssetCatalogJournal::append(journal(), ZorvFileStamp{9, 9, 9, 9}, AssetCatalogIdentity::of("[1]"),
+                                             AssetCatalogJournal::read(journal()), {tag("f")}));
+    EXPECT_EQ(readAll(journal()), kept);
 
     writeAll(journal(), "not a journal\n");
     EXPECT_TRUE(AssetCatalogJournal::read(journal()).refused);

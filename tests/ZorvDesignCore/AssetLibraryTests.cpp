@@ -387,8 +387,14 @@ TEST_F(AssetLibrary, AFailedSaveKeepsTheOldCatalogAndReportsIt)
         const auto failed = library.importFile(second);
         ASSERT_FALSE(failed.hasValue()) << "read-only " << readOnly;
         EXPECT_EQ(failed.error().kind, AssetLibraryError::catalogNotSaved);
-        EXPECT_EQ(failed.error().errorDescription(),
-                  QStringLiteral("The asset catalog could not be saved: ") + library.catalogFileURL());
+        // The path, then why.
+        const QString description = failed.error().errorDescription();
+        EXPECT_TRUE(description.startsWith(QStringLiteral("The asset catalog could not be saved: ") +
+                                           library.catalogFileURL() + QStringLiteral(" (")))
+            << description.toStdString();
+        EXPECT_TRUE(description.contains(readOnly ? QStringLiteral("Read-only file system")
+                                                  : QStringLiteral("No space left on device")))
+            << description.toStdString();
         EXPECT_FALSE(library.addTag(QStringLiteral("Hero"), kept->id).hasValue());
         EXPECT_FALSE(library.removeAsset(kept->id).hasValue());
         EXPECT_EQ(library.allAssets(), std::vector<DesignAssetItem>{*kept}) << "nothing unsaved is shown";

@@ -553,60 +553,88 @@ std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
 
 namespace {
 
-// The file mapped read-only, followed by at least the parser's padding of readable zeros: an
-// anonymous mapping is reserved and the file mapped over its start. Mapped pages come from the
-// page cache in one go, where reading into fresh memory would fault in and copy every page;
-// saves replace the file by rename, so the mapped version never changes under the parser.
-class MappedFile
+// A private copy of the file, followed by at least the parser's padding of zeros. The file is
+// read, never mapped: another process may cut or rewrite it in place (a backup copied over it,
+// truncate, rsync --inplace), and a mapped reader would then fault on the pages that went away.
+class FileCopy
 {
 public:
-    MappedFile(int fd, std::size_t size) : m_size(size)
+    explicit FileCopy(std::size_t size) : m_size(size)
     {
         const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         m_length = (size + simdjson::SIMDJSON_PADDING + page - 1) / page * page;
-        void* reserved = ::mmap(nullptr, m_length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (reserved == MAP_FAILED) {
-            return;
-        }
-        void* mapped = size == 0 ? reserved
-                                 : ::mmap(reserved, size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
-        if (mapped == MAP_FAILED) {
-            ::munmap(reserved, m_length);
-            return;
-        }
-        m_data = static_cast<const char*>(reserved);
+        // Populated at once: every page is about to be written anyway.
+        void* data = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        m_data = data == MAP_FAILED ? nullptr : static_cast<char*>(data);
     }
-    ~MappedFile()
+    ~FileCopy()
     {
         if (m_data) {
-            ::munmap(const_cast<char*>(m_data), m_length);
+            ::munmap(m_data, m_length);
         }
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    FileCopy(const FileCopy&) = delete;
+    FileCopy& operator=(const FileCopy&) = delete;
 
-    bool isMapped() const { return m_data != nullptr; }
-
-    // Gives back the pages before `upTo`: the items there are decoded, and a catalog's file and
-    // its items need not both be resident at their full size. (Read again, they would come back
-    // from the file unchanged.)
+    bool isAllocated() const { return m_data != nullptr; }
+    // 0 when every byte was read and the file held no more; else the errno of a failed read, or
+    // EAGAIN when the file was shorter or longer than its size said (it changed meanwhile).
+    int readFrom(int fd)
+    {
+        std::size_t done = 0;
+        while (done <= m_size) {
+            // One byte past the end: a file that grew since it was examined is caught here.
+            const std::size_t want = m_size - done + 1;
+            char* into = m_data + done;
+            char probe = 0;
+            const ssize_t n = ::pread(fd, want == 1 ? &probe : into, want == 1 ? 1 : want - 1, off_t(done));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                return errno;
+            }
+            if (n == 0) {
+                return done == m_size ? 0 : EAGAIN;
+            }
+            if (want == 1) {
+                return EAGAIN;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return EAGAIN;
+    }
+    // Gives back the pages before `upTo`: the items there are decoded, and a catalog's bytes and
+    // its items need not both be resident at their full size. Those bytes are gone then.
     void release(const char* upTo)
     {
         const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         const std::size_t end = static_cast<std::size_t>(upTo - m_data) / page * page;
         if (end > m_released) {
-            ::madvise(const_cast<char*>(m_data) + m_released, end - m_released, MADV_DONTNEED);
+            ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
             m_released = end;
         }
     }
+    bool hasReleased() const { return m_released > 0; }
     simdjson::padded_string_view view() const { return simdjson::padded_string_view(m_data, m_size, m_length); }
 
 private:
-    const char* m_data = nullptr;
+    char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_length = 0;
     std::size_t m_released = 0;
 };
+
+bool sameVersion(const struct stat& a, const struct stat& b)
+{
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+bool isClean(const Decoded& decoded)
+{
+    return !decoded.undecodable && !decoded.truncated && decoded.skippedItems == 0;
+}
 
 } // namespace
 
@@ -621,54 +649,75 @@ FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead
         }
         return result;
     }
-    struct stat info {};
-    const bool isFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!isFile) {
+    const auto unreadable = [&](const QString& reason) {
         ::close(fd);
         result.status = FileRead::unreadable;
-        result.reason = QStringLiteral("not a regular file");
+        result.reason = reason;
         return result;
-    }
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
-    MappedFile mapped(fd, size);
-    if (mapped.isMapped()) {
-        ::close(fd);
+    };
+    // A writer rewriting the file in place is caught by its size or time moving under the read;
+    // the read is made again once it is done, and only a file that keeps changing is refused.
+    constexpr int attempts = 5;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0) {
+            ::usleep(useconds_t(20'000 * attempt));
+        }
+        struct stat before {};
+        if (::fstat(fd, &before) != 0) {
+            return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        if (!S_ISREG(before.st_mode)) {
+            return unreadable(QStringLiteral("not a regular file"));
+        }
+        const std::size_t size = static_cast<std::size_t>(before.st_size);
+        FileCopy copy(size);
+        if (!copy.isAllocated()) {
+            return unreadable(QString::fromLocal8Bit(std::strerror(ENOMEM)));
+        }
+        const int error = copy.readFrom(fd);
+        struct stat after {};
+        if (error != 0 && error != EAGAIN) {
+            return unreadable(QString::fromLocal8Bit(std::strerror(error)));
+        }
+        if (error == EAGAIN || ::fstat(fd, &after) != 0 || !sameVersion(before, after)) {
+            continue;
+        }
         result.status = FileRead::loaded;
-        result.decoded = decodeOrSalvage(mapped.view(), [&mapped, &itemsRead](const char* at, int read) {
-            mapped.release(at);
+        result.identity = AssetCatalogIdentity::of(QByteArrayView(copy.view().data(), qsizetype(size)));
+        result.decoded = decodePadded(copy.view(), [&copy, &itemsRead](const char* at, int read) {
+            copy.release(at);
             if (itemsRead) {
                 itemsRead(read);
             }
         }, withRanges);
-        return result;
-    }
-    // A file system that cannot map files: read it instead.
-    simdjson::padded_string buffer(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
+        if (result.decoded.undecodable) {
+            // The salvage reads from the start, and the pages decoded so far were given back.
+            if (!copy.hasReleased()) {
+                result.decoded = salvage(copy.view());
+            } else {
+                FileCopy again(size);
+                struct stat now {};
+                if (!again.isAllocated() || again.readFrom(fd) != 0 || ::fstat(fd, &now) != 0 || !sameVersion(before, now)) {
+                    continue;
+                }
+                result.decoded = salvage(again.view());
+            }
         }
-        if (n <= 0) {
-            break;
+        if (isClean(result.decoded)) {
+            ::close(fd);
+            return result;
         }
-        done += static_cast<std::size_t>(n);
-    }
-    const int error = errno;
-    ::close(fd);
-    if (done != size) {
-        result.status = FileRead::unreadable;
-        result.reason = QString::fromLocal8Bit(std::strerror(error));
-        return result;
-    }
-    result.status = FileRead::loaded;
-    result.decoded = decodeOrSalvage(buffer, [&itemsRead](const char*, int read) {
-        if (itemsRead) {
-            itemsRead(read);
+        // A damaged file may be one being written in place: looked at again a moment later, it
+        // is taken as damaged only if it stayed as it was.
+        ::usleep(50'000);
+        struct stat settled {};
+        if (::fstat(fd, &settled) == 0 && sameVersion(before, settled)) {
+            ::close(fd);
+            return result;
         }
-    }, withRanges);
-    return result;
+    }
+    result = FileRead{};
+    return unreadable(QStringLiteral("it kept changing while it was read"));
 }
 
 } // namespace AssetCatalogCodec

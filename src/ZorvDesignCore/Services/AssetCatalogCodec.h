@@ -5,6 +5,7 @@
 // streamed straight from the items, and reading uses an on-demand SIMD parser instead of a
 // document tree: at 100,000 items the tree costs seconds and gigabytes.
 
+#include "AssetCatalogIdentity.h"
 #include "DesignAssetItem.h"
 
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
@@ -46,13 +47,16 @@ struct FileRead
     Status status = missing;
     QString reason; // why an unreadable file could not be read
     Decoded decoded;
+    std::optional<AssetCatalogIdentity> identity; // of the bytes decoded, when loaded
 };
 
 Decoded decode(QByteArrayView json);
 // One item's object, as a catalog holds it; nothing when it is not a valid asset.
 std::optional<DesignAssetItem> decodeItem(QByteArrayView json);
 // `itemsRead`, when given, hears now and then how many items have been read so far. With
-// `withRanges`, the ranges of the items are kept too.
+// `withRanges`, the ranges of the items are kept too. The file is read into memory of its own,
+// so whatever another process does to it meanwhile, the result is one whole version of it or an
+// unreadable file with the reason.
 FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead = {}, bool withRanges = false);
 
 // Streams the file's bytes to `sink` a chunk at a time; false when the sink failed. `ranges`,

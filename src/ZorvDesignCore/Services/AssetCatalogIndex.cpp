@@ -2,21 +2,27 @@
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "ZorvKit/Utilities/ZorvFileOwner.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+#include <unordered_set>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char magic[8] = {'Z', 'D', 'A', 'S', 'I', 'D', 'X', '1'};
+// Version 2 adds the catalog's size and digest.
+constexpr char magic[8] = {'Z', 'D', 'A', 'S', 'I', 'D', 'X', '2'};
 constexpr std::uint32_t byteOrderMark = 0x01020304;
+// No item of a catalog is shorter than this many bytes: an index claiming more items than the
+// catalog could hold is no index of it.
+constexpr std::uint64_t smallestItemBytes = 64;
 
 struct Header
 {
@@ -29,41 +35,11 @@ struct Header
     std::int64_t modified;
     std::uint64_t count;
     std::uint64_t printsLength;
+    std::int64_t identitySize;
+    std::uint8_t sha256[32];
 };
-static_assert(sizeof(Header) == 64);
+static_assert(sizeof(Header) == 104);
 static_assert(sizeof(AssetCatalogIndex::Entry) == 192);
-
-struct Mapping
-{
-    const char* data = nullptr;
-    std::size_t length = 0;
-    struct stat info{};
-};
-
-// The whole file read-only, with what fstat said of the version mapped.
-std::optional<Mapping> mapFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    Mapping mapping;
-    if (::fstat(fd, &mapping.info) != 0 || !S_ISREG(mapping.info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    mapping.length = static_cast<std::size_t>(mapping.info.st_size);
-    if (mapping.length > 0) {
-        void* data = ::mmap(nullptr, mapping.length, PROT_READ, MAP_SHARED, fd, 0);
-        if (data == MAP_FAILED) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        mapping.data = static_cast<const char*>(data);
-    }
-    ::close(fd);
-    return mapping;
-}
 
 ZorvFileStamp stampOf(const struct stat& info)
 {
@@ -72,19 +48,41 @@ ZorvFileStamp stampOf(const struct stat& info)
                          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-void unmap(const char* data, std::size_t length)
+// Exactly `length` bytes at `offset`, or false.
+bool readExactly(int fd, void* into, std::size_t length, std::uint64_t offset)
 {
-    if (data && length > 0) {
-        ::munmap(const_cast<char*>(data), length);
+    auto* bytes = static_cast<char*>(into);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, bytes + done, length - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += std::size_t(n);
     }
+    return true;
 }
+
+struct IdHash
+{
+    std::size_t operator()(const AssetCatalogIndex::IdBytes& id) const
+    {
+        std::uint64_t a = 0;
+        std::memcpy(&a, id.data(), sizeof a);
+        return std::size_t(a);
+    }
+};
 
 } // namespace
 
 AssetCatalogIndex::~AssetCatalogIndex()
 {
-    unmap(m_indexData, m_indexLength);
-    unmap(m_catalogData, m_catalogLength);
+    if (m_catalogFd >= 0) {
+        ::close(m_catalogFd);
+    }
 }
 
 QString AssetCatalogIndex::pathFor(const QString& catalogPath)
@@ -123,10 +121,10 @@ void AssetCatalogIndex::fillPalette(Entry& entry, const QStringList& hexColors)
 }
 
 bool AssetCatalogIndex::write(const QString& catalogPath, const ZorvFileStamp& stamp,
-                              const std::vector<DesignAssetItem>& items,
+                              const AssetCatalogIdentity& identity, const std::vector<DesignAssetItem>& items,
                               const std::vector<AssetCatalogCodec::ItemRange>& ranges)
 {
-    if (ranges.size() != items.size()) {
+    if (ranges.size() != items.size() || identity.sha256.size() != 32) {
         return false;
     }
     std::vector<Entry> entries(items.size());
@@ -159,64 +157,96 @@ bool AssetCatalogIndex::write(const QString& catalogPath, const ZorvFileStamp& s
     header.modified = stamp.modifiedNanoseconds;
     header.count = entries.size();
     header.printsLength = static_cast<std::uint64_t>(prints.size());
-    return ZorvAtomicFile::write(
-        pathFor(catalogPath),
-        [&](const ZorvAtomicFile::Sink& sink) {
-            return sink(QByteArrayView(reinterpret_cast<const char*>(&header), sizeof header)) &&
-                   sink(QByteArrayView(reinterpret_cast<const char*>(entries.data()),
-                                       static_cast<qsizetype>(entries.size() * sizeof(Entry)))) &&
-                   sink(prints);
-        },
-        ZorvAtomicFile::Access::ownerOnly);
+    header.identitySize = identity.size;
+    std::memcpy(header.sha256, identity.sha256.constData(), sizeof header.sha256);
+    return ZorvAtomicFile::replace(
+               pathFor(catalogPath),
+               [&](const ZorvAtomicFile::Sink& sink) {
+                   return sink(QByteArrayView(reinterpret_cast<const char*>(&header), sizeof header)) &&
+                          sink(QByteArrayView(reinterpret_cast<const char*>(entries.data()),
+                                              static_cast<qsizetype>(entries.size() * sizeof(Entry)))) &&
+                          sink(prints);
+               },
+               {ZorvAtomicFile::Access::ownerOnly, ZorvFileOwner::requiredIn(QFileInfo(catalogPath).absolutePath()), {}})
+        .hasValue();
 }
 
-std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::map(const QString& indexPath, const QString& catalogPath,
-                                                                const ZorvFileStamp& stamp)
+std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& indexPath, const QString& catalogPath,
+                                                                 const ZorvFileStamp& stamp)
 {
-    auto mapped = std::optional<Mapping>(mapFile(indexPath));
-    if (!mapped) {
+    const int indexFd = ::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (indexFd < 0) {
         return nullptr;
     }
     std::shared_ptr<AssetCatalogIndex> index(new AssetCatalogIndex);
-    index->m_indexData = mapped->data;
-    index->m_indexLength = mapped->length;
-    if (mapped->length < sizeof(Header)) {
-        return nullptr;
-    }
+    struct stat indexInfo {};
     Header header{};
-    std::memcpy(&header, mapped->data, sizeof header);
+    const bool headerRead = ::fstat(indexFd, &indexInfo) == 0 && S_ISREG(indexInfo.st_mode) &&
+                            readExactly(indexFd, &header, sizeof header, 0);
+    const std::uint64_t fileLength = headerRead ? std::uint64_t(indexInfo.st_size) : 0;
     const ZorvFileStamp described{header.device, header.inode, header.size, header.modified};
-    if (std::memcmp(header.magic, magic, sizeof magic) != 0 || header.byteOrder != byteOrderMark ||
-        header.entrySize != sizeof(Entry) || !(described == stamp) ||
-        header.count > (mapped->length - sizeof(Header)) / sizeof(Entry) ||
-        sizeof(Header) + header.count * sizeof(Entry) + header.printsLength != mapped->length) {
+    // Each size is checked before it is multiplied or added: a hostile header cannot wrap them.
+    bool ok = headerRead && fileLength >= sizeof(Header) && std::memcmp(header.magic, magic, sizeof magic) == 0 &&
+              header.byteOrder == byteOrderMark && header.entrySize == sizeof(Entry) && described == stamp &&
+              header.identitySize == stamp.size && header.count <= (fileLength - sizeof(Header)) / sizeof(Entry) &&
+              header.count <= std::uint64_t(stamp.size) / smallestItemBytes &&
+              header.printsLength == fileLength - sizeof(Header) - header.count * sizeof(Entry);
+    if (ok) {
+        // One private copy, checked once and only then used: the file may change under us.
+        index->m_count = std::size_t(header.count);
+        index->m_entries.resize(index->m_count);
+        index->m_prints.resize(qsizetype(header.printsLength));
+        ok = readExactly(indexFd, index->m_entries.data(), index->m_count * sizeof(Entry), sizeof(Header)) &&
+             readExactly(indexFd, index->m_prints.data(), std::size_t(header.printsLength),
+                         sizeof(Header) + header.count * sizeof(Entry));
+    }
+    ::close(indexFd);
+    if (!ok) {
         return nullptr;
     }
-    // The catalog mapped must be the version described: a save between the two looks would
-    // otherwise pair this index with other bytes.
-    auto catalog = mapFile(catalogPath);
-    if (!catalog || !(stampOf(catalog->info) == stamp)) {
-        if (catalog) {
-            unmap(catalog->data, catalog->length);
-        }
+    index->m_identity = {header.identitySize, QByteArray(reinterpret_cast<const char*>(header.sha256), 32)};
+    // The catalog read must be the version described: a save between the two looks would
+    // otherwise pair this index with other bytes. The descriptor keeps that version readable
+    // even once a save has renamed another over it.
+    index->m_catalogFd = ::open(QFile::encodeName(catalogPath).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat catalogInfo {};
+    if (index->m_catalogFd < 0 || ::fstat(index->m_catalogFd, &catalogInfo) != 0 || !(stampOf(catalogInfo) == stamp)) {
         return nullptr;
     }
-    index->m_catalogData = catalog->data;
-    index->m_catalogLength = catalog->length;
     index->m_stamp = stamp;
-    index->m_entries = reinterpret_cast<const Entry*>(mapped->data + sizeof(Header));
-    index->m_count = header.count;
-    index->m_prints = mapped->data + sizeof(Header) + header.count * sizeof(Entry);
-    index->m_printsLength = header.printsLength;
-    for (std::size_t i = 0; i < index->m_count; ++i) {
-        const Entry& entry = index->m_entries[i];
-        if (entry.jsonOffset + entry.jsonLength > index->m_catalogLength ||
-            std::uint64_t(entry.printOffset) + entry.printLength > index->m_printsLength ||
+    index->m_catalogLength = std::uint64_t(catalogInfo.st_size);
+    return index->entriesHold() ? index : nullptr;
+}
+
+bool AssetCatalogIndex::entriesHold() const
+{
+    // Items lie in catalog order without overlapping, and no id is there twice: an index of one
+    // item repeated, or of more items than the catalog holds, is no index of this catalog.
+    std::unordered_set<IdBytes, IdHash> ids;
+    ids.reserve(m_count);
+    std::uint64_t previousEnd = 0;
+    const auto printsLength = std::uint64_t(m_prints.size());
+    for (const Entry& entry : m_entries) {
+        if (entry.jsonOffset < previousEnd || entry.jsonOffset > m_catalogLength ||
+            entry.jsonLength > m_catalogLength - entry.jsonOffset || entry.jsonLength < 2 ||
+            entry.printOffset > printsLength || entry.printLength > printsLength - entry.printOffset ||
             entry.paletteCount > paletteSlots) {
-            return nullptr;
+            return false;
+        }
+        previousEnd = entry.jsonOffset + entry.jsonLength;
+        IdBytes id{};
+        std::memcpy(id.data(), entry.id, id.size());
+        if (!ids.insert(id).second) {
+            return false;
         }
     }
-    return index;
+    return true;
+}
+
+bool AssetCatalogIndex::isCurrent() const
+{
+    struct stat info {};
+    return ::fstat(m_catalogFd, &info) == 0 && stampOf(info) == m_stamp;
 }
 
 std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& catalogPath)
@@ -226,7 +256,7 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         if (!stamp) {
             return nullptr;
         }
-        if (auto index = map(pathFor(catalogPath), catalogPath, *stamp)) {
+        if (auto index = load(pathFor(catalogPath), catalogPath, *stamp)) {
             return index;
         }
         const AssetCatalogCodec::FileRead read = AssetCatalogCodec::readFile(catalogPath, {}, true);
@@ -238,7 +268,7 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         if (!(ZorvFileStamp::of(catalogPath) == stamp)) {
             continue; // replaced while it was read: index the new version
         }
-        if (!write(catalogPath, *stamp, decoded.items, decoded.ranges)) {
+        if (!read.identity || !write(catalogPath, *stamp, *read.identity, decoded.items, decoded.ranges)) {
             return nullptr;
         }
     }
@@ -261,11 +291,20 @@ bool AssetCatalogIndex::hasId(std::size_t i, const IdBytes& id) const
 QByteArrayView AssetCatalogIndex::print(std::size_t i) const
 {
     const Entry& entry = m_entries[i];
-    return QByteArrayView(m_prints + entry.printOffset, entry.printLength);
+    return QByteArrayView(m_prints.constData() + entry.printOffset, entry.printLength);
 }
 
 std::optional<DesignAssetItem> AssetCatalogIndex::item(std::size_t i) const
 {
     const Entry& entry = m_entries[i];
-    return AssetCatalogCodec::decodeItem(QByteArrayView(m_catalogData + entry.jsonOffset, entry.jsonLength));
+    QByteArray json(qsizetype(entry.jsonLength), Qt::Uninitialized);
+    if (!readExactly(m_catalogFd, json.data(), entry.jsonLength, entry.jsonOffset)) {
+        return std::nullopt;
+    }
+    auto item = AssetCatalogCodec::decodeItem(json);
+    // Bytes rewritten in place may still be an item, but not this entry's.
+    if (!item || !hasId(i, idBytes(item->id)) || hashPath(item->filePath) != entry.pathHash) {
+        return std::nullopt;
+    }
+    return item;
 }

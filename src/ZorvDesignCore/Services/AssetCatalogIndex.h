@@ -1,10 +1,13 @@
 #pragma once
 
-// A binary index of asset-library.json, memory-mapped: per item, in catalog order, its id, a hash
-// of its path, its format, its colours in OKLab, its feature print, and where its JSON object lies
-// in the catalog. Searches rank from the index and decode only the items they return. The index
-// names the catalog version it describes and is rebuilt from the catalog whenever that version
-// is gone; it is never trusted over the catalog, only ever describes one that read in full.
+// A binary index of asset-library.json: per item, in catalog order, its id, a hash of its path,
+// its format, its colours in OKLab, its feature print, and where its JSON object lies in the
+// catalog. Searches rank from the index and decode only the items they return. The index names
+// the catalog version it describes (and that catalog's size and digest) and is rebuilt from the
+// catalog whenever that version is gone; it is never trusted over the catalog, only ever
+// describes one that read in full. Another process may do anything to either file meanwhile:
+// the index is read into memory and checked there once, and items are read from the catalog
+// through a descriptor, each checked against its entry, so a reader sees one version, or damage.
 
 #include "AssetCatalogCodec.h"
 #include "DesignAssetItem.h"
@@ -57,10 +60,14 @@ public:
     // when the catalog does not exist or did not read in full: callers read it whole then.
     static std::shared_ptr<const AssetCatalogIndex> open(const QString& catalogPath);
     // Writes the index of a catalog just written as `stamp`; `ranges` are where its items lie.
-    static bool write(const QString& catalogPath, const ZorvFileStamp& stamp, const std::vector<DesignAssetItem>& items,
-                      const std::vector<AssetCatalogCodec::ItemRange>& ranges);
+    static bool write(const QString& catalogPath, const ZorvFileStamp& stamp, const AssetCatalogIdentity& identity,
+                      const std::vector<DesignAssetItem>& items, const std::vector<AssetCatalogCodec::ItemRange>& ranges);
 
     const ZorvFileStamp& catalogStamp() const { return m_stamp; }
+    const AssetCatalogIdentity& catalogIdentity() const { return m_identity; }
+    // Whether the catalog read through this index is still the version it describes (nothing
+    // rewrote it in place since).
+    bool isCurrent() const;
     std::size_t size() const { return m_count; }
     const Entry& entry(std::size_t i) const { return m_entries[i]; }
     using IdBytes = std::array<std::uint8_t, 16>;
@@ -68,23 +75,23 @@ public:
     bool hasId(std::size_t i, const IdBytes& id) const;
     // The archived print bytes, valid while the index lives.
     QByteArrayView print(std::size_t i) const;
-    // Decoded from the catalog; nothing when the catalog's bytes there are no longer an item.
+    // Decoded from the catalog; nothing when the catalog's bytes there are no longer the item
+    // the entry describes.
     std::optional<DesignAssetItem> item(std::size_t i) const;
 
     static void fillPalette(Entry& entry, const QStringList& hexColors);
 
 private:
     AssetCatalogIndex() = default;
-    static std::shared_ptr<const AssetCatalogIndex> map(const QString& indexPath, const QString& catalogPath,
-                                                        const ZorvFileStamp& stamp);
+    static std::shared_ptr<const AssetCatalogIndex> load(const QString& indexPath, const QString& catalogPath,
+                                                         const ZorvFileStamp& stamp);
+    bool entriesHold() const;
 
     ZorvFileStamp m_stamp;
-    const char* m_indexData = nullptr;
-    std::size_t m_indexLength = 0;
-    const char* m_catalogData = nullptr;
-    std::size_t m_catalogLength = 0;
-    const Entry* m_entries = nullptr;
+    AssetCatalogIdentity m_identity;
+    int m_catalogFd = -1;
+    std::uint64_t m_catalogLength = 0;
+    std::vector<Entry> m_entries;
     std::size_t m_count = 0;
-    const char* m_prints = nullptr;
-    std::size_t m_printsLength = 0;
+    QByteArray m_prints;
 };

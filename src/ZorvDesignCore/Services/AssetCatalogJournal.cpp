@@ -1,5 +1,7 @@
 #include "AssetCatalogJournal.h"
 
+#include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "ZorvKit/Utilities/ZorvFileOwner.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QJsonObject>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,11 +71,58 @@ std::optional<ZorvFileStamp> stampFrom(const QJsonObject& object)
     return stamp;
 }
 
-QByteArray headerLine(const ZorvFileStamp& base)
+QJsonObject identityJson(const AssetCatalogIdentity& identity)
 {
-    return checksummed({{QStringLiteral("journal"), version},
-                        {QStringLiteral("catalog"), stampJson(base)},
-                        {QStringLiteral("created"), ZorvStrictJson::isoDateText(QDateTime::currentDateTimeUtc())}});
+    return {{QStringLiteral("size"), QString::number(identity.size)},
+            {QStringLiteral("sha256"), identity.hexDigest()}};
+}
+
+std::optional<AssetCatalogIdentity> identityFrom(const QJsonValue& value)
+{
+    if (!value.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    bool ok = false;
+    const qint64 size = object.value(QStringLiteral("size")).toString().toLongLong(&ok);
+    const auto digest = AssetCatalogIdentity::digestFromHex(object.value(QStringLiteral("sha256")).toString());
+    if (!ok || size < 0 || !digest) {
+        return std::nullopt;
+    }
+    return AssetCatalogIdentity{size, *digest};
+}
+
+QByteArray headerLine(const ZorvFileStamp& base, const std::optional<AssetCatalogIdentity>& identity,
+                      const QDateTime& created)
+{
+    QJsonObject header{{QStringLiteral("journal"), version},
+                       {QStringLiteral("catalog"), stampJson(base)},
+                       {QStringLiteral("created"), ZorvStrictJson::isoDateText(created)}};
+    // Older readers ignore it and go by the file version alone.
+    if (identity) {
+        header.insert(QStringLiteral("content"), identityJson(*identity));
+    }
+    return checksummed(header);
+}
+
+// The last line of a fold's journal: every record is in the catalog of that identity.
+QByteArray foldedLine(const AssetCatalogIdentity& into)
+{
+    return checksummed({{QStringLiteral("op"), QStringLiteral("folded")}, {QStringLiteral("content"), identityJson(into)}});
+}
+
+std::optional<AssetCatalogIdentity> foldedMarker(QByteArrayView line)
+{
+    const auto object = verified(line);
+    if (!object || object->value(QStringLiteral("op")).toString() != QLatin1String("folded")) {
+        return std::nullopt;
+    }
+    return identityFrom(object->value(QStringLiteral("content")));
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 const char* kindName(Record::Kind kind)
@@ -219,6 +269,22 @@ std::optional<Record> decodeLine(QByteArrayView line)
     return std::nullopt;
 }
 
+bool follows(const Contents& journal, const ZorvFileStamp& catalog, const std::optional<AssetCatalogIdentity>& identity)
+{
+    if (!journal.base || journal.refused) {
+        return false;
+    }
+    if (*journal.base == catalog) {
+        return !journal.identity || !identity || *journal.identity == *identity;
+    }
+    return journal.identity && identity && *journal.identity == *identity;
+}
+
+bool isFoldedInto(const Contents& journal, const std::optional<AssetCatalogIdentity>& identity)
+{
+    return journal.foldedInto && identity && *journal.foldedInto == *identity;
+}
+
 Contents read(const QString& path)
 {
     Contents contents;
@@ -253,45 +319,116 @@ Contents read(const QString& path)
         return contents;
     }
     contents.base = base;
+    contents.identity = identityFrom(header->value(QStringLiteral("content")));
     contents.created = ZorvStrictJson::parseIsoDate(header->value(QStringLiteral("created")).toString()).value_or(QDateTime());
+    contents.headerBytes = at;
     contents.validBytes = at;
+    int pendingDamage = 0;
     while (const auto line = nextLine()) {
-        auto record = decodeLine(*line);
-        if (!record) {
-            break;
+        if (auto record = decodeLine(*line)) {
+            contents.records.push_back(std::move(*record));
+            contents.foldedInto.reset(); // a change after a failed fold's mark
+        } else if (auto into = foldedMarker(*line)) {
+            contents.foldedInto = std::move(into);
+        } else {
+            // Only the last lines can be an append cut short: with good lines after it, a bad
+            // line is damage, and what follows it is still the user's.
+            ++pendingDamage;
+            continue;
         }
-        contents.records.push_back(std::move(*record));
+        contents.damagedLines += pendingDamage;
+        pendingDamage = 0;
         contents.validBytes = at;
     }
     return contents;
 }
 
-bool append(const QString& path, const ZorvFileStamp& base, const Contents& current, const std::vector<Record>& records)
+namespace {
+
+ZorvExpected<void, QString> appendInPlace(const QString& path, off_t keep, const QByteArray& bytes)
 {
-    const bool fresh = current.refused || !current.base || !(*current.base == base);
     const QByteArray encoded = QFile::encodeName(path);
     const bool existed = ::access(encoded.constData(), F_OK) == 0;
     const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return false;
+        return QStringLiteral("%1: %2").arg(path, errnoText(errno));
     }
-    const off_t keep = fresh ? 0 : static_cast<off_t>(current.validBytes);
-    QByteArray bytes = fresh ? headerLine(base) : QByteArray();
-    for (const Record& record : records) {
-        bytes += encodeLine(record);
+    if (!existed) {
+        if (const auto given = ZorvFileOwner::give(fd, ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath()), path);
+            !given) {
+            ::close(fd);
+            ::unlink(encoded.constData());
+            return given.error();
+        }
     }
     bool ok = ::ftruncate(fd, keep) == 0 && ::lseek(fd, keep, SEEK_SET) == keep && writeAll(fd, bytes) &&
               ::fdatasync(fd) == 0;
+    const int error = errno;
     if (!ok) {
         // What was there stays readable; the half-written records are cut off again.
         [[maybe_unused]] const int ignored = ::ftruncate(fd, keep);
     }
     ::fchmod(fd, 0600);
     ok = ::close(fd) == 0 && ok;
-    if (ok && !existed) {
+    if (!ok) {
+        return QStringLiteral("%1: %2").arg(path, errnoText(error));
+    }
+    if (!existed) {
         syncFolder(path);
     }
-    return ok;
+    return {};
+}
+
+} // namespace
+
+ZorvExpected<void, QString> append(const QString& path, const ZorvFileStamp& base,
+                                   const std::optional<AssetCatalogIdentity>& identity, const Contents& current,
+                                   const std::vector<Record>& records)
+{
+    QByteArray bytes;
+    for (const Record& record : records) {
+        bytes += encodeLine(record);
+    }
+    if (current.exists() && !follows(current, base, identity)) {
+        return QStringLiteral("%1 follows another catalog").arg(path);
+    }
+    const bool fresh = !current.exists();
+    const qint64 total = (fresh ? 0 : current.validBytes) + bytes.size() + (fresh ? 512 : 0);
+    if (total > maxWrittenBytes) {
+        return QStringLiteral("the journal %1 is full (%2 MB) and the catalog could not be written whole to empty it")
+            .arg(path)
+            .arg(maxWrittenBytes >> 20);
+    }
+    if (fresh) {
+        return appendInPlace(path, 0, headerLine(base, identity, QDateTime::currentDateTimeUtc()) + bytes);
+    }
+    if (*current.base == base) {
+        return appendInPlace(path, static_cast<off_t>(current.validBytes), bytes);
+    }
+    // The same catalog under another file version (a copy): the journal is written again whole,
+    // naming this version, with its records as they were.
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("%1: %2").arg(path, old.errorString());
+    }
+    const QByteArray kept = old.read(current.validBytes).mid(current.headerBytes);
+    if (kept.size() != current.validBytes - current.headerBytes) {
+        return QStringLiteral("%1 changed while it was read").arg(path);
+    }
+    const QByteArray whole = headerLine(base, identity, current.created.isValid() ? current.created
+                                                                                  : QDateTime::currentDateTimeUtc()) +
+                             kept + bytes;
+    return ZorvAtomicFile::replace(path, [&](const ZorvAtomicFile::Sink& sink) { return sink(whole); },
+                                   {ZorvAtomicFile::Access::ownerOnly,
+                                    ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath()), {}});
+}
+
+bool markFolded(const QString& path, const Contents& current, const AssetCatalogIdentity& into)
+{
+    if (!current.exists() || current.refused) {
+        return true; // nothing there to mark
+    }
+    return appendInPlace(path, static_cast<off_t>(current.validBytes), foldedLine(into)).hasValue();
 }
 
 } // namespace AssetCatalogJournal

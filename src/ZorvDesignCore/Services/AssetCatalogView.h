@@ -37,6 +37,8 @@ public:
     }
     // The index pointed at bytes that are no item: it cannot be trusted.
     bool damaged() const { return m_damaged; }
+    // The catalog is still the version the index describes.
+    bool isCurrent() const { return m_index->isCurrent(); }
 
     // True when the list changed.
     bool apply(const AssetCatalogJournal::Record& record);

@@ -16,6 +16,7 @@
 #include "ZorvDesignCore/Engine/ColorMatching.h"
 #include "ZorvDesignCore/Engine/DominantPalette.h"
 #include "ZorvImageCore/ZorvImageCodecEngine.h"
+#include "ZorvKit/Utilities/ZorvFileOwner.h"
 #include "ZorvKit/Utilities/ZorvFileSetAside.h"
 #include "ZorvKit/Utilities/ZorvHelpedMap.h"
 #include "ZorvKit/Utilities/ZorvPaths.h"
@@ -247,6 +248,15 @@ double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, cons
 
 QString AssetCatalogHealth::message(const QString& catalogPath) const
 {
+    const QString catalog = catalogMessage(catalogPath);
+    if (journalNote.isEmpty()) {
+        return catalog;
+    }
+    return catalog.isEmpty() ? journalNote : catalog + QLatin1Char(' ') + journalNote;
+}
+
+QString AssetCatalogHealth::catalogMessage(const QString& catalogPath) const
+{
     if (keptInMemory) {
         const QString shown = keptItems == 1 ? QStringLiteral("1 asset") : QStringLiteral("%1 assets").arg(keptItems);
         switch (kind) {
@@ -340,19 +350,28 @@ void AssetLibraryEngine::load()
     } else if (read.status == AssetCatalogCodec::FileRead::missing) {
         health.kind = AssetCatalogHealth::vanished; // healthy unless a list was held (below)
     }
-    // The journal's changes follow one catalog version; a journal about another is left behind
-    // by a fold cut short (or an older version's save) and already in the catalog or lost to it.
+    // The journal's changes follow one catalog, found again through a copy by its bytes. One that
+    // follows another is left by a fold cut short (and marked as folded into this catalog), or
+    // belongs to a catalog that is not here: it is not applied, and the next change sets it aside.
     std::size_t applied = 0;
-    if (stamp && journal.base && *journal.base == *stamp) {
+    const bool whole = read.status == AssetCatalogCodec::FileRead::loaded && health.kind == AssetCatalogHealth::healthy;
+    if (stamp && AssetCatalogJournal::follows(journal, *stamp, whole ? read.identity : std::nullopt)) {
         AssetCatalogReplay::applyAll(read.decoded.items, journal.records);
         applied = journal.records.size();
+    } else if (journal.exists() && !AssetCatalogJournal::isFoldedInto(journal, read.identity)) {
+        health.journalNote = journalNotApplied(journal);
+    }
+    if (applied > 0 && journal.damagedLines > 0) {
+        health.journalNote = journalDamaged(journal);
     }
     journal.records.clear();
     auto items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(read.decoded.items));
     const QMutexLocker lock(&m_lock);
     m_loaded = true;
     m_stamp = stamp;
+    m_identity = whole ? read.identity : std::nullopt;
     m_journalStamp = journalStamp;
+    m_journalFollows = applied > 0 || (stamp && AssetCatalogJournal::follows(journal, *stamp, m_identity));
     *m_journal = std::move(journal);
     m_journalApplied = applied;
     // A good list in hand outlives a file that went bad or away under it: the user's library is
@@ -404,14 +423,15 @@ bool AssetLibraryEngine::loadIfChanged()
         const QMutexLocker lock(&m_lock);
         // The same journal grown, or a first journal begun over the catalog held.
         const bool sameJournal = m_journal->base == journal.base || (!m_journal->base && m_journalApplied == 0);
-        if (ZorvFileStamp::of(m_catalogFile) == stamp && journal.base && *journal.base == *stamp && sameJournal &&
-            journal.records.size() >= m_journalApplied) {
+        if (ZorvFileStamp::of(m_catalogFile) == stamp && AssetCatalogJournal::follows(journal, *stamp, m_identity) &&
+            sameJournal && journal.records.size() >= m_journalApplied && journal.damagedLines == m_journal->damagedLines) {
             std::vector<DesignAssetItem> items = *m_items;
             AssetCatalogReplay::applyAll(items, {journal.records.begin() + std::ptrdiff_t(m_journalApplied),
                                                  journal.records.end()});
             m_items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(items));
             m_journalApplied = journal.records.size();
             m_journalStamp = journalStamp;
+            m_journalFollows = true;
             journal.records.clear();
             *m_journal = std::move(journal);
             return true;
@@ -472,11 +492,23 @@ std::unique_ptr<AssetCatalogView> AssetLibraryEngine::indexedView() const
         if (journal.refused) {
             return nullptr;
         }
-        const bool follows = journal.base && *journal.base == index->catalogStamp();
+        const bool follows = AssetCatalogJournal::follows(journal, index->catalogStamp(), index->catalogIdentity());
+        if (!follows && journal.exists() && !AssetCatalogJournal::isFoldedInto(journal, index->catalogIdentity())) {
+            notice(journalNotApplied(journal));
+        } else if (follows && journal.damagedLines > 0) {
+            notice(journalDamaged(journal));
+        }
         auto view = std::make_unique<AssetCatalogView>(index, follows ? journal.records : Records{});
         return view->damaged() ? nullptr : std::move(view);
     }
     return nullptr;
+}
+
+void AssetLibraryEngine::dropIndex() const
+{
+    QFile::remove(AssetCatalogIndex::pathFor(m_catalogFile));
+    const QMutexLocker lock(&m_lock);
+    m_index.reset();
 }
 
 AssetCatalogHealth AssetLibraryEngine::health() const
@@ -490,42 +522,159 @@ AssetCatalogHealth AssetLibraryEngine::health() const
     return m_health;
 }
 
-bool AssetLibraryEngine::foldDue(qint64 bytes, std::size_t records, const QDateTime& created) const
+bool AssetLibraryEngine::foldDue(const JournalGrowth& growth) const
 {
-    return bytes >= journalFoldBytes || records >= std::size_t(m_journalFoldRecords.load()) ||
-           (created.isValid() && created.secsTo(QDateTime::currentDateTimeUtc()) >= journalFoldSeconds);
+    // A fold is tried by the change that takes the journal across a multiple of a limit, so one
+    // that fails (a read-only catalog, a full disk) is tried again at the next multiple, not by
+    // every change after it.
+    const auto crosses = [](qint64 before, qint64 after, qint64 limit) {
+        return limit > 0 && after / limit > before / limit;
+    };
+    const qint64 now = QDateTime::currentDateTimeUtc().toSecsSinceEpoch();
+    const qint64 created = growth.created.isValid() ? growth.created.toSecsSinceEpoch() : now;
+    return crosses(growth.bytesBefore, growth.bytesAfter, journalFoldBytes) ||
+           crosses(qint64(growth.recordsBefore), qint64(growth.recordsAfter), m_journalFoldRecords.load()) ||
+           crosses(std::max<qint64>(0, growth.lastAppend - created), now - created, journalFoldSeconds);
 }
 
-bool AssetLibraryEngine::writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health)
+ZorvExpected<void, QString> AssetLibraryEngine::writeCatalog(const std::vector<DesignAssetItem>& items,
+                                                             const AssetCatalogHealth& health)
 {
     // A catalog that did not read in full is kept beside the new one: the items it held that
     // could not be read are still the user's.
     if (health.kind != AssetCatalogHealth::healthy && QFile::exists(m_catalogFile) &&
         !ZorvFileSetAside::setAside(m_catalogFile)) {
-        return false;
+        return QStringLiteral("%1 could not be set aside").arg(m_catalogFile);
+    }
+    removeLeftovers();
+    // The journal whose records `items` hold, read now under the lock; any other is set aside.
+    AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile);
+    bool ours = false;
+    {
+        const QMutexLocker lock(&m_lock);
+        ours = m_journalFollows && ZorvFileStamp::of(m_journalFile) == m_journalStamp;
+    }
+    if (journal.exists() && !ours) {
+        settleJournal(journal, std::nullopt);
+    } else if (ours && journal.damagedLines > 0) {
+        keepDamagedJournal();
     }
     std::vector<AssetCatalogCodec::ItemRange> ranges;
-    if (!ZorvAtomicFile::write(m_catalogFile, [&](const ZorvAtomicFile::Sink& sink) {
-            return AssetCatalogCodec::encode(items, sink, &ranges);
-        }, ZorvAtomicFile::Access::ownerOnly)) {
-        return false;
+    AssetCatalogIdentity::Hasher hasher;
+    std::optional<AssetCatalogIdentity> identity;
+    const auto written = ZorvAtomicFile::replace(
+        m_catalogFile,
+        [&](const ZorvAtomicFile::Sink& sink) {
+            return AssetCatalogCodec::encode(items, [&](QByteArrayView piece) {
+                hasher.add(piece);
+                return sink(piece);
+            }, &ranges);
+        },
+        {ZorvAtomicFile::Access::ownerOnly, ZorvFileOwner::requiredIn(QFileInfo(m_catalogFile).absolutePath()),
+         [&] {
+             // Marked before the new catalog takes its place: cut short after that, the journal
+             // left behind is known to be in the catalog already.
+             identity = hasher.finish();
+             return !ours || AssetCatalogJournal::markFolded(m_journalFile, journal, *identity);
+         }});
+    if (!written) {
+        return written.error();
     }
     const auto stamp = ZorvFileStamp::of(m_catalogFile);
-    // The catalog now holds the journal's changes; the journal follows the version just replaced,
-    // so a reader that still finds it applies nothing of it.
-    QFile::remove(m_journalFile);
-    if (stamp) {
-        AssetCatalogIndex::write(m_catalogFile, *stamp, items, ranges);
+    if (ours) {
+        QFile::remove(m_journalFile);
+    }
+    if (stamp && identity) {
+        AssetCatalogIndex::write(m_catalogFile, *stamp, *identity, items, ranges);
     }
     const QMutexLocker lock(&m_lock);
     m_loaded = true;
     m_items = std::make_shared<const std::vector<DesignAssetItem>>(items);
     m_health = {};
     m_stamp = stamp;
+    m_identity = identity;
     m_journalStamp.reset();
+    m_journalFollows = false;
     *m_journal = {};
     m_journalApplied = 0;
-    return true;
+    m_foldFailure.clear();
+    return {};
+}
+
+void AssetLibraryEngine::removeLeftovers() const
+{
+    // Temporary files of saves killed before their rename: under the lock no save is under way,
+    // so any there is litter (a whole catalog's size, each).
+    const QFileInfo catalog(m_catalogFile);
+    const QDir folder = catalog.dir();
+    for (const QString& base : {catalog.fileName(), QFileInfo(AssetCatalogIndex::pathFor(m_catalogFile)).fileName(),
+                                QFileInfo(m_journalFile).fileName()}) {
+        const QStringList names = folder.entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+        for (const QString& name : names) {
+            const QString suffix = name.mid(base.size() + 1);
+            if (std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; })) {
+                QFile::remove(folder.filePath(name));
+            }
+        }
+    }
+}
+
+void AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& journal,
+                                       const std::optional<AssetCatalogIdentity>& identity)
+{
+    if (!journal.exists()) {
+        return;
+    }
+    if (AssetCatalogJournal::isFoldedInto(journal, identity ? identity : m_identity)) {
+        QFile::remove(m_journalFile); // every record is in the catalog already
+        return;
+    }
+    // Records that follow another catalog are never applied here, nor written over: they stay
+    // the user's, beside the library.
+    if (const auto aside = ZorvFileSetAside::setAside(m_journalFile)) {
+        notice(QStringLiteral("The asset library's journal does not follow this catalog, so its %1 were not applied; "
+                              "it was set aside as %2.")
+                   .arg(changesText(journal.records.size()), *aside));
+    }
+}
+
+void AssetLibraryEngine::keepDamagedJournal()
+{
+    // The records that did not read are still in the damaged copy.
+    const QString copy = m_journalFile + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
+    if (QFile::copy(m_journalFile, copy)) {
+        notice(QStringLiteral("Some lines of the asset library's journal could not be read; a copy of it is kept as %1.")
+                   .arg(copy));
+    }
+}
+
+void AssetLibraryEngine::notice(const QString& text) const
+{
+    const QMutexLocker lock(&m_lock);
+    if (!m_notices.contains(text)) {
+        m_notices.append(text);
+    }
+}
+
+QStringList AssetLibraryEngine::takeNotices()
+{
+    const QMutexLocker lock(&m_lock);
+    return std::exchange(m_notices, {});
+}
+
+void AssetLibraryEngine::foldFailed(const QString& reason)
+{
+    {
+        const QMutexLocker lock(&m_lock);
+        if (m_foldFailure == reason) {
+            return; // said once
+        }
+        m_foldFailure = reason;
+    }
+    notice(QStringLiteral("The asset catalog could not be written whole (%1). Changes are kept in its journal and "
+                          "saved; writing it is tried again later.")
+               .arg(reason));
 }
 
 AssetLibraryEngine::EditResult AssetLibraryEngine::commit(const Change& change)
@@ -536,6 +685,9 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commit(const Change& change)
         return notSaved;
     }
     const ZorvFileLock fileLock(m_catalogFile);
+    if (!fileLock.isLocked()) {
+        return notLocked(fileLock);
+    }
     loadIfChanged();
     auto [items, health] = held();
     if (health.kind == AssetCatalogHealth::unreadable) {
@@ -545,8 +697,8 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commit(const Change& change)
     if (!change(items)) {
         return AssetLibraryEdit{false};
     }
-    if (!writeCatalog(items, health)) {
-        return notSaved;
+    if (const auto written = writeCatalog(items, health); !written) {
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (%2)").arg(m_catalogFile, written.error())};
     }
     return AssetLibraryEdit{true};
 }
@@ -559,6 +711,9 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
         return notSaved;
     }
     const ZorvFileLock fileLock(m_catalogFile);
+    if (!fileLock.isLocked()) {
+        return notLocked(fileLock);
+    }
     if (usesIndex()) {
         if (auto result = commitIndexed(records, outcome)) {
             return *result;
@@ -568,12 +723,18 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
     std::vector<DesignAssetItem> items;
     AssetCatalogHealth health;
     std::optional<ZorvFileStamp> stamp;
+    std::optional<AssetCatalogIdentity> identity;
+    std::optional<ZorvFileStamp> journalStamp;
+    bool follows = false;
     AssetCatalogJournal::Contents journal;
     {
         const QMutexLocker lock(&m_lock);
         items = *m_items;
         health = m_health;
         stamp = m_stamp;
+        identity = m_identity;
+        journalStamp = m_journalStamp;
+        follows = m_journalFollows;
         journal = *m_journal;
     }
     if (health.kind == AssetCatalogHealth::unreadable) {
@@ -587,32 +748,58 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
     if (!changed) {
         return AssetLibraryEdit{false};
     }
+    const auto notSavedBecause = [this](const QString& reason) {
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (%2)").arg(m_catalogFile, reason)};
+    };
     // The journal follows a catalog that read in full; anything else is written whole (a first
     // change creates the catalog, a damaged one is set aside first).
-    const bool journalled = health.kind == AssetCatalogHealth::healthy && stamp && !journal.refused &&
-                            AssetCatalogJournal::append(m_journalFile, *stamp, journal, records);
-    if (!journalled) {
-        return writeCatalog(items, health) ? EditResult(AssetLibraryEdit{true}) : notSaved;
+    if (health.kind != AssetCatalogHealth::healthy || !stamp || !identity) {
+        const auto written = writeCatalog(items, health);
+        return written ? EditResult(AssetLibraryEdit{true}) : EditResult(notSavedBecause(written.error()));
     }
-    const auto journalStamp = ZorvFileStamp::of(m_journalFile);
-    bool due = false;
+    if (journal.exists() && !follows) {
+        settleJournal(journal, identity);
+        journal = {};
+        journalStamp.reset();
+    }
+    if (const auto appended = AssetCatalogJournal::append(m_journalFile, *stamp, identity, journal, records); !appended) {
+        // A journal that cannot take the change (full, or not writable): the catalog written
+        // whole holds it, or the change fails with both reasons.
+        const auto written = writeCatalog(items, health);
+        return written ? EditResult(AssetLibraryEdit{true})
+                       : EditResult(notSavedBecause(appended.error() + QStringLiteral("; ") + written.error()));
+    }
+    const auto appendedStamp = ZorvFileStamp::of(m_journalFile);
+    JournalGrowth growth;
     {
         const QMutexLocker lock(&m_lock);
-        if (!(m_journal->base == stamp)) {
+        if (!journal.exists()) {
             *m_journal = {};
             m_journal->base = stamp;
+            m_journal->identity = identity;
             m_journal->created = QDateTime::currentDateTimeUtc();
             m_journalApplied = 0;
+        } else if (!(m_journal->base == stamp)) {
+            m_journal->base = stamp; // written again, naming this copy
         }
-        m_journal->validBytes = journalStamp ? journalStamp->size : 0;
+        growth.bytesBefore = journal.exists() ? m_journal->validBytes : 0;
+        growth.recordsBefore = m_journalApplied;
+        growth.created = m_journal->created;
+        growth.lastAppend = journalStamp ? journalStamp->modifiedNanoseconds / 1'000'000'000 : 0;
+        m_journal->validBytes = appendedStamp ? appendedStamp->size : 0;
         m_journal->refused = false;
         m_journalApplied += records.size();
-        m_journalStamp = journalStamp;
+        m_journalStamp = appendedStamp;
+        m_journalFollows = true;
         m_items = std::make_shared<const std::vector<DesignAssetItem>>(items);
-        due = foldDue(m_journal->validBytes, m_journalApplied, m_journal->created);
+        growth.bytesAfter = m_journal->validBytes;
+        growth.recordsAfter = m_journalApplied;
     }
-    if (due) {
-        writeCatalog(items, {}); // the change is safe in the journal whether or not this works
+    if (foldDue(growth)) {
+        // The change is safe in the journal whether or not this works.
+        if (const auto written = writeCatalog(items, {}); !written) {
+            foldFailed(written.error());
+        }
     }
     return AssetLibraryEdit{true};
 }
@@ -629,8 +816,9 @@ std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(
     if (journal.refused || !(ZorvFileStamp::of(m_catalogFile) == index->catalogStamp())) {
         return std::nullopt;
     }
-    if (!(journal.base && *journal.base == index->catalogStamp())) {
-        journal.records.clear();
+    if (!AssetCatalogJournal::follows(journal, index->catalogStamp(), index->catalogIdentity())) {
+        settleJournal(journal, index->catalogIdentity());
+        journal = {};
     }
     AssetCatalogView view(index, journal.records, records);
     bool changed = false;
@@ -652,22 +840,54 @@ std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(
     if (!changed) {
         return EditResult(AssetLibraryEdit{false});
     }
-    if (!AssetCatalogJournal::append(m_journalFile, index->catalogStamp(), journal, records)) {
-        return EditResult(AssetLibraryError{AssetLibraryError::catalogNotSaved, m_catalogFile});
+    const auto before = ZorvFileStamp::of(m_journalFile);
+    if (!AssetCatalogJournal::append(m_journalFile, index->catalogStamp(), index->catalogIdentity(), journal, records)) {
+        return std::nullopt; // the whole catalog takes the change, or says why it cannot
     }
-    journal.records.insert(journal.records.end(), records.begin(), records.end());
-    if (const auto size = ZorvFileStamp::of(m_journalFile)) {
-        journal.validBytes = size->size;
-    }
-    if (foldDue(journal.validBytes, journal.records.size(), journal.created.isValid() ? journal.created : QDateTime::currentDateTimeUtc())) {
+    JournalGrowth growth;
+    growth.bytesBefore = journal.exists() ? journal.validBytes : 0;
+    growth.recordsBefore = journal.records.size();
+    growth.recordsAfter = journal.records.size() + records.size();
+    growth.bytesAfter = ZorvFileStamp::of(m_journalFile).value_or(ZorvFileStamp{}).size;
+    growth.created = journal.created.isValid() ? journal.created : QDateTime::currentDateTimeUtc();
+    growth.lastAppend = before ? before->modifiedNanoseconds / 1'000'000'000 : 0;
+    if (foldDue(growth)) {
         // Folding needs the whole list; the change is safe in the journal whether or not this works.
         load();
         const Items items = snapshot();
         if (health().kind == AssetCatalogHealth::healthy) {
-            writeCatalog(*items, {});
+            if (const auto written = writeCatalog(*items, {}); !written) {
+                foldFailed(written.error());
+            }
         }
     }
     return EditResult(AssetLibraryEdit{true});
+}
+
+AssetLibraryError AssetLibraryEngine::notLocked(const ZorvFileLock& lock) const
+{
+    return AssetLibraryError{AssetLibraryError::catalogNotSaved,
+                             QStringLiteral("%1 (it cannot be locked against other writers: %2)").arg(m_catalogFile, lock.failure())};
+}
+
+QString AssetLibraryEngine::changesText(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(count);
+}
+
+QString AssetLibraryEngine::journalNotApplied(const AssetCatalogJournal::Contents& journal) const
+{
+    return QStringLiteral("The asset library's journal %1 does not follow this catalog; its %2 are not shown, and it "
+                          "will be set aside at the next change.")
+        .arg(m_journalFile, changesText(journal.records.size()));
+}
+
+QString AssetLibraryEngine::journalDamaged(const AssetCatalogJournal::Contents& journal) const
+{
+    return QStringLiteral("%1 of the asset library's journal could not be read and %2 skipped: %3. The changes after "
+                          "them are kept.")
+        .arg(journal.damagedLines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(journal.damagedLines),
+             journal.damagedLines == 1 ? QStringLiteral("was") : QStringLiteral("were"), m_journalFile);
 }
 
 std::pair<std::vector<DesignAssetItem>, AssetCatalogHealth> AssetLibraryEngine::held() const
@@ -683,13 +903,21 @@ bool AssetLibraryEngine::foldJournal()
         return true;
     }
     const ZorvFileLock fileLock(m_catalogFile);
+    if (!fileLock.isLocked()) {
+        foldFailed(notLocked(fileLock).payload);
+        return false;
+    }
     loadIfChanged();
     const auto [items, health] = held();
     // A damaged catalog is written back only with a change, as before journals.
     if (health.kind != AssetCatalogHealth::healthy) {
         return false;
     }
-    return writeCatalog(items, health);
+    if (const auto written = writeCatalog(items, health); !written) {
+        foldFailed(written.error());
+        return false;
+    }
+    return true;
 }
 
 bool AssetLibraryEngine::save()
@@ -706,9 +934,19 @@ AssetLibraryEngine::Items AssetLibraryEngine::snapshot() const
 
 std::optional<DesignAssetItem> AssetLibraryEngine::asset(const QUuid& id) const
 {
-    if (const auto view = indexedView()) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto view = indexedView();
+        if (!view) {
+            break;
+        }
         const auto at = view->find(id);
-        return at ? view->item(*at) : std::nullopt;
+        if (!at) {
+            return std::nullopt;
+        }
+        if (auto item = view->item(*at); item && view->isCurrent()) {
+            return item;
+        }
+        dropIndex();
     }
     const Items items = snapshot();
     const auto it = std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
@@ -722,14 +960,17 @@ bool AssetLibraryEngine::forEachAsset(const std::function<bool(const DesignAsset
             const auto item = view->item(i);
             if (!item) {
                 // The index points at bytes that are no item: made again at the next read.
-                QFile::remove(AssetCatalogIndex::pathFor(m_catalogFile));
-                const QMutexLocker lock(&m_lock);
-                m_index.reset();
+                dropIndex();
                 return false;
             }
             if (!visit(*item)) {
                 break;
             }
+        }
+        // Rewritten in place while listed: what was listed may mix two versions.
+        if (!view->isCurrent()) {
+            dropIndex();
+            return false;
         }
         return true;
     }
@@ -1126,8 +1367,17 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
                                                         const std::optional<QString>& nearColorHex,
                                                         double maxColorDistance) const
 {
-    if (const auto view = indexedView()) {
-        return filterView(*view, query, tag, format, nearColorHex, maxColorDistance);
+    // An entry whose bytes are no longer its item means the catalog changed under the index: the
+    // index is made again, and failing that the catalog is read whole, so no item goes missing.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto view = indexedView();
+        if (!view) {
+            break;
+        }
+        if (auto result = filterView(*view, query, tag, format, nearColorHex, maxColorDistance); result && view->isCurrent()) {
+            return std::move(*result);
+        }
+        dropIndex();
     }
     const Items items = snapshot();
     std::vector<DesignAssetItem> result;
@@ -1190,7 +1440,7 @@ std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<Des
     return result;
 }
 
-std::vector<DesignAssetItem> AssetLibraryEngine::filterView(const AssetCatalogView& view, const QString& query,
+std::optional<std::vector<DesignAssetItem>> AssetLibraryEngine::filterView(const AssetCatalogView& view, const QString& query,
                                                             const std::optional<QString>& tag,
                                                             std::optional<DesignAssetFormat> format,
                                                             const std::optional<QString>& nearColorHex,
@@ -1224,7 +1474,10 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filterView(const AssetCatalogVi
         if (!item) {
             item = view.item(i);
         }
-        if (!item || (needsItem && (!hasTag(*item, tag) || !containsText(*item, needle)))) {
+        if (!item) {
+            return std::nullopt;
+        }
+        if (needsItem && (!hasTag(*item, tag) || !containsText(*item, needle))) {
             continue;
         }
         kept.emplace_back(distance, std::move(*item));
@@ -1261,12 +1514,22 @@ QByteArray AssetLibraryEngine::searchText(const DesignAssetItem& item)
 std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const QUuid& id, int limit) const
 {
     std::vector<AssetSimilarityMatch> matches;
-    if (const auto view = indexedView()) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto view = indexedView();
+        if (!view) {
+            break;
+        }
+        matches.clear();
+        bool damaged = false;
         // Ranked from the index; only the matches kept are decoded.
         const auto at = view->find(id);
         const auto reference = at ? view->item(*at) : std::nullopt;
         if (!reference) {
-            return {};
+            if (!at || view->isCurrent()) {
+                return {};
+            }
+            dropIndex();
+            continue;
         }
         const auto referencePrint =
             reference->featurePrintData ? ZorvFeaturePrint::unarchive(*reference->featurePrintData) : std::nullopt;
@@ -1284,12 +1547,18 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
             },
             [&](std::size_t i, std::vector<OKLabColor>& lab) { viewPalette(*view, i, lab); });
         for (const Ranked& r : ranked) {
-            if (auto item = view->item(r.index)) {
+            auto item = view->item(r.index);
+            damaged = damaged || !item;
+            if (item) {
                 matches.push_back({std::move(*item), r.distance, r.usedVisionAI});
             }
         }
-        return matches;
+        if (!damaged && view->isCurrent()) {
+            return matches;
+        }
+        dropIndex();
     }
+    matches.clear();
     const Items items = snapshot();
     const auto reference = std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
     if (reference == items->end()) {

@@ -8,6 +8,7 @@
 // journal grows large or old, when the app is quiet and at quit. A change that cannot be saved
 // leaves the files and the list in memory as they were, and says so.
 
+#include "AssetCatalogIdentity.h"
 #include "DesignAssetItem.h"
 
 #include "ZorvKit/Utilities/ZorvExpected.h"
@@ -41,9 +42,12 @@ struct AssetCatalogHealth
     // and written back by the next change, after the bad file is set aside.
     bool keptInMemory = false;
     int keptItems = 0;
+    // What to say of the journal when it could not be applied in full; empty when it was.
+    QString journalNote{};
 
     // What to tell the user; empty when healthy.
     QString message(const QString& catalogPath) const;
+    QString catalogMessage(const QString& catalogPath) const;
     bool operator==(const AssetCatalogHealth&) const = default;
 };
 
@@ -184,6 +188,9 @@ public:
     // Writes the catalog in full when the journal holds changes it lacks (the app does this when
     // idle and at quit); true when the catalog holds every change.
     bool foldJournal();
+    // What the engine found and did that the user should hear of once (a journal set aside, a
+    // fold that failed), in order; each is given out once.
+    QStringList takeNotices();
 
     static QStringList normalizeTags(const QStringList& tags);
 
@@ -206,14 +213,36 @@ private:
     ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> storeAll(std::vector<Prepared> prepared);
     // The read-modify-write that writes the whole catalog; the change returns whether it changed anything.
     EditResult commit(const Change& change);
+    AssetLibraryError notLocked(const class ZorvFileLock& lock) const;
     // The read-modify-write that appends the records to the journal.
     EditResult commitRecords(const Records& records, const Outcome& outcome = {});
     // Nothing when the index cannot serve the change (the catalog is missing or damaged).
     std::optional<EditResult> commitIndexed(const Records& records, const Outcome& outcome);
-    bool writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
-    bool foldDue(qint64 bytes, std::size_t records, const QDateTime& created) const;
-    // filterIndices' rules over the library as the index and journal describe it.
-    static std::vector<DesignAssetItem> filterView(const AssetCatalogView& view, const QString& query,
+    // Writes the catalog whole, marking and then removing the journal it holds (setting aside
+    // any other); the error says why not.
+    ZorvExpected<void, QString> writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
+    void removeLeftovers() const;
+    // A journal that does not follow the catalog: removed when a fold left it, else set aside.
+    void settleJournal(const AssetCatalogJournal::Contents& journal, const std::optional<struct AssetCatalogIdentity>& identity);
+    void keepDamagedJournal();
+    void notice(const QString& text) const;
+    void foldFailed(const QString& reason);
+    static QString changesText(std::size_t count);
+    QString journalNotApplied(const AssetCatalogJournal::Contents& journal) const;
+    QString journalDamaged(const AssetCatalogJournal::Contents& journal) const;
+    struct JournalGrowth
+    {
+        qint64 bytesBefore = 0;
+        qint64 bytesAfter = 0;
+        std::size_t recordsBefore = 0;
+        std::size_t recordsAfter = 0;
+        QDateTime created;
+        qint64 lastAppend = 0; // seconds since the epoch
+    };
+    bool foldDue(const JournalGrowth& growth) const;
+    // filterIndices' rules over the library as the index and journal describe it; nothing when
+    // an entry no longer led to its item.
+    static std::optional<std::vector<DesignAssetItem>> filterView(const AssetCatalogView& view, const QString& query,
                                                    const std::optional<QString>& tag,
                                                    std::optional<DesignAssetFormat> format,
                                                    const std::optional<QString>& nearColorHex, double maxColorDistance);
@@ -227,6 +256,8 @@ private:
     std::shared_ptr<const AssetCatalogIndex> catalogIndex() const;
     // The library through the index and journal; nothing when not indexed or not possible.
     std::unique_ptr<AssetCatalogView> indexedView() const;
+    // Forgets an index found damaged; the next read makes it again.
+    void dropIndex() const;
 
     QString m_catalogFile;
     QString m_journalFile;
@@ -236,9 +267,13 @@ private:
     Items m_items;
     AssetCatalogHealth m_health;
     std::optional<ZorvFileStamp> m_stamp;        // the catalog version m_items came from
+    std::optional<AssetCatalogIdentity> m_identity; // its size and digest, when it read in full
     std::optional<ZorvFileStamp> m_journalStamp; // the journal version applied over it
     std::unique_ptr<AssetCatalogJournal::Contents> m_journal; // what that journal held (its records dropped)
     std::size_t m_journalApplied = 0;
+    bool m_journalFollows = false; // the journal at m_journalStamp is the one m_items hold
+    mutable QStringList m_notices;
+    QString m_foldFailure; // the reason last said, until a fold succeeds
     bool m_loaded = false;
     mutable std::shared_ptr<const AssetCatalogIndex> m_index; // indexed mode: the last index opened
     QMutex m_commitLock; // one read-modify-write or reload at a time in this process

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,7 +17,11 @@ ZorvFileLock::ZorvFileLock(const QString& dataPath)
         // An existing lock file in a folder we may not write still serves for locking.
         fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
     }
+    const auto fail = [&] {
+        m_failure = QStringLiteral("%1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(errno)));
+    };
     if (fd < 0) {
+        fail();
         return;
     }
     int result = 0;
@@ -24,6 +29,7 @@ ZorvFileLock::ZorvFileLock(const QString& dataPath)
         result = ::flock(fd, LOCK_EX);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
+        fail();
         ::close(fd);
         return;
     }

@@ -13,7 +13,8 @@ class ZorvFileLock
 {
 public:
     // Blocks until the exclusive lock on `dataPath` + ".lock" is held. When the lock file cannot
-    // be opened at all (a read-only folder) the guard holds nothing; writes there fail anyway.
+    // be opened or locked (another user's file, a read-only folder) the guard holds nothing and
+    // says why: a change must not go ahead unlocked.
     explicit ZorvFileLock(const QString& dataPath);
     ~ZorvFileLock();
 
@@ -21,9 +22,12 @@ public:
     ZorvFileLock& operator=(const ZorvFileLock&) = delete;
 
     bool isLocked() const { return m_fd >= 0; }
+    // Why the lock is not held, as "PATH: reason"; empty when it is.
+    const QString& failure() const { return m_failure; }
 
 private:
     int m_fd = -1;
+    QString m_failure;
 };
 
 // Identity of one version of a file. Saves replace the file by renaming a new one over it, so

@@ -1,0 +1,39 @@
+#include "ZorvFileOwner.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ZorvFileOwner {
+
+std::optional<Owner> requiredIn(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || info.st_uid == ::geteuid()) {
+        return std::nullopt;
+    }
+    return Owner{info.st_uid, info.st_gid};
+}
+
+ZorvExpected<void, QString> give(int fd, const std::optional<Owner>& owner, const QString& path)
+{
+    if (!owner) {
+        return {};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_uid == owner->uid && info.st_gid == owner->gid) {
+        return {};
+    }
+    if (::fchown(fd, owner->uid, owner->gid) != 0) {
+        return QStringLiteral("%1 cannot be given to its folder's owner (uid %2): %3")
+            .arg(path)
+            .arg(owner->uid)
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return {};
+}
+
+} // namespace ZorvFileOwner
