@@ -210,19 +210,20 @@ TEST_F(CatalogJournal, ChangesAppendToTheJournalAndEveryReaderSeesThem)
     EXPECT_FALSE(app.reloadIfChanged());
 }
 
-// A fold writes the catalog, then removes the journal. Cut short between the two, the journal
-// left behind names the replaced catalog and is not applied again, even once an older version
-// (which knows nothing of journals) has changed the catalog since.
+// A fold writes the catalog, then removes the journal. Cut short between the two by an older
+// version (which marks nothing and names the catalog by its file version alone), the journal
+// left behind names the replaced catalog and is not applied again, even once that version has
+// changed the catalog since.
 TEST_F(CatalogJournal, AJournalAboutAnotherCatalogVersionIsNeverApplied)
 {
     AssetLibraryEngine library(folder());
     ASSERT_TRUE(library.importFile(svg(QStringLiteral("keep.svg"), {"#111111"})).hasValue());
     const auto dropped = library.importFile(svg(QStringLiteral("dropped.svg"), {"#222222"}));
     ASSERT_TRUE(dropped.hasValue());
-    const QByteArray leftBehind = readAll(journal());
-    ASSERT_FALSE(leftBehind.isEmpty());
+    const AssetCatalogJournal::Contents leftBehind = AssetCatalogJournal::read(journal());
+    ASSERT_EQ(leftBehind.records.size(), 1u);
     ASSERT_TRUE(library.foldJournal());
-    writeAll(journal(), leftBehind);
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), *leftBehind.base, std::nullopt, {}, leftBehind.records));
 
     // The older version removes an item by writing the catalog whole.
     QJsonArray items = QJsonDocument::fromJson(readAll(catalog())).array();

@@ -102,12 +102,21 @@ void AssetLibraryViewModel::reloadAssetCatalog()
                 vm.m_services.logger.warn(message, QStringLiteral("assets"));
                 vm.toast(message, true);
             }
+            vm.sayLibraryNotices();
             if (!vm.m_staleFeaturePrintsChecked) {
                 vm.m_staleFeaturePrintsChecked = true;
                 vm.reprintStaleFeaturePrints();
             }
         });
     });
+}
+
+void AssetLibraryViewModel::sayLibraryNotices()
+{
+    for (const QString& notice : m_assetEngine->takeNotices()) {
+        m_services.logger.warn(notice, QStringLiteral("assets"));
+        toast(notice, true);
+    }
 }
 
 void AssetLibraryViewModel::applyReloadedAssets(const AssetList& list)
@@ -142,6 +151,8 @@ void AssetLibraryViewModel::prepareForTermination()
 {
     m_catalogProgressTick.reset();
     m_duplicateScan.reset();
+    // A long journal being replayed must not hold up quitting; it is replayed again next time.
+    m_assetEngine->requestStop();
     m_catalogQueue->waitForDone(catalogStopMilliseconds);
     m_journalFold.reset();
     m_assetEngine->foldJournal();

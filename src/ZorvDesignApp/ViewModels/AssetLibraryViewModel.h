@@ -162,6 +162,9 @@ private:
     void followAssetCatalog();
     void followCatalogLoadProgress();
     void reloadAssetCatalog();
+    // Toasts what the engine found and did that the user must hear of (a journal set aside, a
+    // catalog that could not be written whole).
+    void sayLibraryNotices();
     void applyReloadedAssets(const AssetList& items);
     void buildAssetSearchIndex();
     void scheduleJournalFold();

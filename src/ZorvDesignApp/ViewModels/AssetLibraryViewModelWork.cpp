@@ -191,6 +191,7 @@ void AssetLibraryViewModel::importAssetURLs(const QStringList& paths)
             }
             vm.clearSimilaritySearch();
             vm.m_services.logger.info(QStringLiteral("Imported %1 visual assets into library").arg(count), QStringLiteral("assets"));
+            vm.sayLibraryNotices();
             if (saveError) {
                 vm.toast(saveError->errorDescription(), true);
             } else if (count == 0) {
@@ -282,9 +283,13 @@ void AssetLibraryViewModel::scheduleJournalFold()
     // written whole, on the catalog lane, after whatever change is queued there.
     m_journalFold = m_services.timers.startSingleShot(journalFoldIdleMilliseconds, [this] {
         std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-        m_catalogQueue->start([engine] {
+        QPointer<AssetLibraryViewModel> guard(this);
+        m_catalogQueue->start([guard, engine] {
             ZorvBackgroundPriority::lowerCurrentThread();
-            engine->foldJournal();
+            if (!engine->foldJournal()) {
+                // Said once, with the reason; the changes stay safe in the journal.
+                applyOnMainThread(guard, [](AssetLibraryViewModel& vm) { vm.sayLibraryNotices(); });
+            }
         });
     });
 }
@@ -306,6 +311,7 @@ void AssetLibraryViewModel::changeCatalog(std::function<ZorvExpected<AssetLibrar
         const AssetLibraryEngine::EditResult result = change(*engine);
         applyOnMainThread(guard, [result, applied](AssetLibraryViewModel& vm) {
             vm.setAllAssets(vm.m_assetEngine->snapshot());
+            vm.sayLibraryNotices();
             if (!result) {
                 vm.toast(result.error().errorDescription(), true);
             } else if (applied) {

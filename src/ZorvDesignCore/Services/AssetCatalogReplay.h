@@ -11,6 +11,8 @@
 #include "AssetLibraryEngine.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace AssetCatalogReplay {
@@ -26,11 +28,22 @@ bool apply(List& list, const AssetCatalogJournal::Record& record)
         // A re-import keeps its place and its earlier tags.
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list.hasPath(i, record.item.filePath)) {
+                for (std::size_t other = 0; other < list.size(); ++other) {
+                    if (other != i && list.hasId(other, record.item.id)) {
+                        return false; // not two items of one id
+                    }
+                }
                 DesignAssetItem& existing = list.item(i);
                 DesignAssetItem stored = record.item;
                 stored.tags = AssetLibraryEngine::normalizeTags(existing.tags + record.item.tags);
                 existing = std::move(stored);
                 return true;
+            }
+        }
+        // Ids stay unique: a new item under an id another already has is not the user's import.
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list.hasId(i, record.item.id)) {
+                return false;
             }
         }
         list.insert(0, record.item);
@@ -103,14 +116,11 @@ private:
     std::vector<DesignAssetItem>& m_items;
 };
 
-inline bool applyAll(std::vector<DesignAssetItem>& items, const std::vector<AssetCatalogJournal::Record>& records)
-{
-    ItemVector list(items);
-    bool changed = false;
-    for (const auto& record : records) {
-        changed = apply(list, record) || changed;
-    }
-    return changed;
-}
+// The records over the whole list, each found by its id or path in constant time, so a long
+// journal replays in time proportional to its length, not to its length times the library's.
+// Nothing when `stopRequested` said so first: the list is then part-way, for the caller to drop.
+// True when the list changed.
+std::optional<bool> applyAll(std::vector<DesignAssetItem>& items, const std::vector<AssetCatalogJournal::Record>& records,
+                             const std::function<bool()>& stopRequested = {});
 
 } // namespace AssetCatalogReplay

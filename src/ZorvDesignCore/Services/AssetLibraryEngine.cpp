@@ -356,7 +356,12 @@ void AssetLibraryEngine::load()
     std::size_t applied = 0;
     const bool whole = read.status == AssetCatalogCodec::FileRead::loaded && health.kind == AssetCatalogHealth::healthy;
     if (stamp && AssetCatalogJournal::follows(journal, *stamp, whole ? read.identity : std::nullopt)) {
-        AssetCatalogReplay::applyAll(read.decoded.items, journal.records);
+        if (!AssetCatalogReplay::applyAll(read.decoded.items, journal.records, [this] { return m_stopping.load(); })) {
+            // Quitting: what is held stays as it was, and nothing is written from it.
+            const QMutexLocker lock(&m_lock);
+            m_loadInterrupted = true;
+            return;
+        }
         applied = journal.records.size();
     } else if (journal.exists() && !AssetCatalogJournal::isFoldedInto(journal, read.identity)) {
         health.journalNote = journalNotApplied(journal);
@@ -367,6 +372,7 @@ void AssetLibraryEngine::load()
     journal.records.clear();
     auto items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(read.decoded.items));
     const QMutexLocker lock(&m_lock);
+    m_loadInterrupted = false;
     m_loaded = true;
     m_stamp = stamp;
     m_identity = whole ? read.identity : std::nullopt;
@@ -426,8 +432,12 @@ bool AssetLibraryEngine::loadIfChanged()
         if (ZorvFileStamp::of(m_catalogFile) == stamp && AssetCatalogJournal::follows(journal, *stamp, m_identity) &&
             sameJournal && journal.records.size() >= m_journalApplied && journal.damagedLines == m_journal->damagedLines) {
             std::vector<DesignAssetItem> items = *m_items;
-            AssetCatalogReplay::applyAll(items, {journal.records.begin() + std::ptrdiff_t(m_journalApplied),
-                                                 journal.records.end()});
+            if (!AssetCatalogReplay::applyAll(items, {journal.records.begin() + std::ptrdiff_t(m_journalApplied),
+                                                      journal.records.end()},
+                                              [this] { return m_stopping.load(); })) {
+                m_loadInterrupted = true;
+                return false;
+            }
             m_items = std::make_shared<const std::vector<DesignAssetItem>>(std::move(items));
             m_journalApplied = journal.records.size();
             m_journalStamp = journalStamp;
@@ -502,6 +512,17 @@ std::unique_ptr<AssetCatalogView> AssetLibraryEngine::indexedView() const
         return view->damaged() ? nullptr : std::move(view);
     }
     return nullptr;
+}
+
+void AssetLibraryEngine::requestStop()
+{
+    m_stopping = true;
+}
+
+bool AssetLibraryEngine::interrupted() const
+{
+    const QMutexLocker lock(&m_lock);
+    return m_loadInterrupted;
 }
 
 void AssetLibraryEngine::dropIndex() const
@@ -689,6 +710,9 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commit(const Change& change)
         return notLocked(fileLock);
     }
     loadIfChanged();
+    if (interrupted()) {
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (quitting)").arg(m_catalogFile)};
+    }
     auto [items, health] = held();
     if (health.kind == AssetCatalogHealth::unreadable) {
         return AssetLibraryError{AssetLibraryError::catalogUnreadable,
@@ -720,6 +744,9 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
         }
     }
     loadIfChanged();
+    if (interrupted()) {
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (quitting)").arg(m_catalogFile)};
+    }
     std::vector<DesignAssetItem> items;
     AssetCatalogHealth health;
     std::optional<ZorvFileStamp> stamp;
@@ -741,7 +768,7 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
         return AssetLibraryError{AssetLibraryError::catalogUnreadable,
                                  QStringLiteral("%1 (%2)").arg(m_catalogFile, health.reason)};
     }
-    const bool changed = AssetCatalogReplay::applyAll(items, records);
+    const bool changed = AssetCatalogReplay::applyAll(items, records).value_or(false);
     if (outcome) {
         outcome(items);
     }
@@ -908,6 +935,9 @@ bool AssetLibraryEngine::foldJournal()
         return false;
     }
     loadIfChanged();
+    if (interrupted()) {
+        return false; // the list held lacks the journal's changes
+    }
     const auto [items, health] = held();
     // A damaged catalog is written back only with a change, as before journals.
     if (health.kind != AssetCatalogHealth::healthy) {

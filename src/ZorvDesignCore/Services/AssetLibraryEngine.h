@@ -194,7 +194,12 @@ public:
 
     static QStringList normalizeTags(const QStringList& tags);
 
+    // Quitting: a load under way stops replaying the journal within a moment, and nothing held
+    // since is written (the journal keeps every change for the next start).
+    void requestStop();
+
 private:
+    bool interrupted() const;
     struct Prepared
     {
         DesignAssetItem item;
@@ -281,6 +286,8 @@ private:
     std::atomic<int> m_itemsRead = 0;
     std::atomic<int> m_journalFoldRecords = journalFoldRecords;
     std::atomic<int> m_importBatch;
+    std::atomic<bool> m_stopping = false;
+    bool m_loadInterrupted = false; // guarded by m_lock
 };
 
 // Mean over the reference colours of the OKLab distance to the nearest candidate colour; 1 when
