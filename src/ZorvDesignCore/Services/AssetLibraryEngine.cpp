@@ -624,17 +624,25 @@ ZorvExpected<void, QString> AssetLibraryEngine::writeCatalog(const std::vector<D
 
 void AssetLibraryEngine::removeLeftovers() const
 {
-    // Temporary files of saves killed before their rename: under the lock no save is under way,
-    // so any there is litter (a whole catalog's size, each).
+    // Temporary files of saves killed before their rename (a whole catalog's size, each): under
+    // the lock no save is under way, so any there is litter. A save names them NAME.XXXXXX with
+    // six random letters and digits and makes them 0600; a name of lower-case letters alone
+    // ("backup") is more likely the user's own copy, and is left.
     const QFileInfo catalog(m_catalogFile);
     const QDir folder = catalog.dir();
-    for (const QString& base : {catalog.fileName(), QFileInfo(AssetCatalogIndex::pathFor(m_catalogFile)).fileName(),
-                                QFileInfo(m_journalFile).fileName()}) {
-        const QStringList names = folder.entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-        for (const QString& name : names) {
-            const QString suffix = name.mid(base.size() + 1);
-            if (std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; })) {
-                QFile::remove(folder.filePath(name));
+    const auto isSaveSuffix = [](const QString& suffix) {
+        const bool random = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.unicode() < 128 && c.isLetterOrNumber();
+        });
+        const bool word = std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+        return suffix.size() == 6 && random && !word;
+    };
+    for (const QString& base : {catalog.fileName(), QFileInfo(AssetCatalogIndex::pathFor(m_catalogFile)).fileName()}) {
+        for (const QFileInfo& file : folder.entryInfoList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+            if (isSaveSuffix(file.fileName().mid(base.size() + 1)) && file.isFile() && !file.isSymLink() &&
+                file.permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                       QFileDevice::WriteUser)) {
+                QFile::remove(file.filePath());
             }
         }
     }

@@ -1,6 +1,9 @@
 #include "ZorvFileLock.h"
 
+#include "ZorvFileOwner.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +16,12 @@ ZorvFileLock::ZorvFileLock(const QString& dataPath)
 {
     const QByteArray lockPath = QFile::encodeName(dataPath + QStringLiteral(".lock"));
     int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        // Made by root in a user's folder, it stays that user's: else their own changes could
+        // never lock again.
+        [[maybe_unused]] const auto given =
+            ZorvFileOwner::give(fd, ZorvFileOwner::requiredIn(QFileInfo(dataPath).absolutePath()), QFile::decodeName(lockPath));
+    }
     if (fd < 0) {
         // An existing lock file in a folder we may not write still serves for locking.
         fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
