@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 cd build
-# The soak test runs for ten minutes and is run on its own (ctest -L soak). Twice as many tests as
-# cores: the desktop-session tests spend most of their time waiting on their compositors.
-ctest --output-on-failure -j"$(( $(nproc) * 2 ))" -LE soak
+# The soak test runs for ten minutes and the full stress run for several: each is run on its own
+# (ctest -L soak, ctest -L stress). Twice as many tests as cores: the desktop-session tests spend
+# most of their time waiting on their compositors.
+ctest --output-on-failure -j"$(( $(nproc) * 2 ))" -LE 'soak|stress'

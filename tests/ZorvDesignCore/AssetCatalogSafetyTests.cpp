@@ -429,10 +429,10 @@ TEST_F(CatalogSafety, AHostileIndexIsMadeAgain)
     };
     std::vector<Case> cases;
     {
-        // An offset whose sum with its length wraps around to a small number.
+        // An offset 4 KB before the catalog whose sum with its length wraps round into it.
         auto wrapped = entries;
         wrapped[1].jsonOffset = ~quint64(0) - 4095;
-        wrapped[1].jsonLength = 8192;
+        wrapped[1].jsonLength = 4096 + 100; // ends 100 bytes into the catalog
         cases.push_back({"wrapping offset", wrapped});
     }
     cases.push_back({"one item a thousand times", std::vector<AssetCatalogIndex::Entry>(1000, entries[0])});
