@@ -285,7 +285,7 @@ bool isFoldedInto(const Contents& journal, const std::optional<AssetCatalogIdent
     return journal.foldedInto && identity && *journal.foldedInto == *identity;
 }
 
-Contents read(const QString& path)
+Contents read(const QString& path, const std::function<bool()>& stopRequested)
 {
     Contents contents;
     QFile file(path);
@@ -324,7 +324,12 @@ Contents read(const QString& path)
     contents.headerBytes = at;
     contents.validBytes = at;
     int pendingDamage = 0;
+    std::size_t lines = 0;
     while (const auto line = nextLine()) {
+        if (stopRequested && ++lines % 4096 == 0 && stopRequested()) {
+            contents.stopped = true;
+            return contents;
+        }
         if (auto record = decodeLine(*line)) {
             contents.records.push_back(std::move(*record));
             contents.foldedInto.reset(); // a change after a failed fold's mark

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct Contents
     int damagedLines = 0;
     // The last line says a fold wrote every record into the catalog of this identity.
     std::optional<AssetCatalogIdentity> foldedInto;
+    bool stopped = false; // the read was asked to stop: the records are not all there
 
     // Whether there is a journal at all (a first append cut short leaves none).
     bool exists() const { return base.has_value() || refused; }
@@ -80,7 +82,8 @@ QString pathFor(const QString& catalogPath);
 QByteArray encodeLine(const Record& record);
 std::optional<Record> decodeLine(QByteArrayView line);
 
-Contents read(const QString& path);
+// `stopRequested`, checked now and then, ends the read early with `stopped` set.
+Contents read(const QString& path, const std::function<bool()>& stopRequested = {});
 // Appends after `current.validBytes` (cutting off a torn tail), starting a new journal that
 // follows `base` and `identity` when there is none. A journal that follows the catalog through a
 // copy only is written again whole, naming the copy. Written and fsynced before it succeeds;

@@ -332,7 +332,7 @@ void AssetLibraryEngine::load()
         read = AssetCatalogCodec::readFile(m_catalogFile,
                                            [this](int items) { m_itemsRead.store(items, std::memory_order_relaxed); });
         journalStamp = ZorvFileStamp::of(m_journalFile);
-        journal = AssetCatalogJournal::read(m_journalFile);
+        journal = AssetCatalogJournal::read(m_journalFile, [this] { return m_stopping.load(); });
         if (ZorvFileStamp::of(m_catalogFile) == stamp) {
             break;
         }
@@ -355,6 +355,11 @@ void AssetLibraryEngine::load()
     // belongs to a catalog that is not here: it is not applied, and the next change sets it aside.
     std::size_t applied = 0;
     const bool whole = read.status == AssetCatalogCodec::FileRead::loaded && health.kind == AssetCatalogHealth::healthy;
+    if (journal.stopped) {
+        const QMutexLocker lock(&m_lock);
+        m_loadInterrupted = true;
+        return;
+    }
     if (stamp && AssetCatalogJournal::follows(journal, *stamp, whole ? read.identity : std::nullopt)) {
         if (!AssetCatalogReplay::applyAll(read.decoded.items, journal.records, [this] { return m_stopping.load(); })) {
             // Quitting: what is held stays as it was, and nothing is written from it.
@@ -425,8 +430,12 @@ bool AssetLibraryEngine::loadIfChanged()
     }
     if (onlyJournal) {
         // Another process appended: only its records are new, and only they are applied.
-        AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile);
+        AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile, [this] { return m_stopping.load(); });
         const QMutexLocker lock(&m_lock);
+        if (journal.stopped) {
+            m_loadInterrupted = true;
+            return false;
+        }
         // The same journal grown, or a first journal begun over the catalog held.
         const bool sameJournal = m_journal->base == journal.base || (!m_journal->base && m_journalApplied == 0);
         if (ZorvFileStamp::of(m_catalogFile) == stamp && AssetCatalogJournal::follows(journal, *stamp, m_identity) &&
@@ -507,6 +516,9 @@ std::unique_ptr<AssetCatalogView> AssetLibraryEngine::indexedView() const
             notice(journalNotApplied(journal));
         } else if (follows && journal.damagedLines > 0) {
             notice(journalDamaged(journal));
+        }
+        if (follows && journal.records.size() > viewRecordLimit) {
+            return nullptr; // replayed over the decoded list, by id and path, instead
         }
         auto view = std::make_unique<AssetCatalogView>(index, follows ? journal.records : Records{});
         return view->damaged() ? nullptr : std::move(view);
@@ -854,6 +866,9 @@ std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(
     if (!AssetCatalogJournal::follows(journal, index->catalogStamp(), index->catalogIdentity())) {
         settleJournal(journal, index->catalogIdentity());
         journal = {};
+    }
+    if (journal.records.size() > viewRecordLimit) {
+        return std::nullopt;
     }
     AssetCatalogView view(index, journal.records, records);
     bool changed = false;

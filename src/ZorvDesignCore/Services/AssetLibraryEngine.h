@@ -76,6 +76,10 @@ public:
     static constexpr qint64 journalFoldBytes = qint64(4) << 20;
     static constexpr int journalFoldRecords = 1000;
     static constexpr int journalFoldSeconds = 3600;
+    // The index serves a journal of at most this many records; a longer one (folds that kept
+    // failing, or a journal from elsewhere) is replayed over the whole list, where a record finds
+    // its item at once instead of by a scan of the index.
+    static constexpr std::size_t viewRecordLimit = 1024;
     // A folder import saves what it has at least this often, so a crash keeps the work done.
     static constexpr int defaultFolderProgressSaveMilliseconds = 2000;
 
