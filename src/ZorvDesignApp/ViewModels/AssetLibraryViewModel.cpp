@@ -111,6 +111,12 @@ void AssetLibraryViewModel::reloadAssetCatalog()
     });
 }
 
+void AssetLibraryViewModel::stopCatalogReads()
+{
+    // A long catalog or journal being read must not hold up quitting; it is read again next time.
+    m_assetEngine->requestStop();
+}
+
 void AssetLibraryViewModel::sayLibraryNotices()
 {
     for (const QString& notice : m_assetEngine->takeNotices()) {
@@ -151,8 +157,7 @@ void AssetLibraryViewModel::prepareForTermination()
 {
     m_catalogProgressTick.reset();
     m_duplicateScan.reset();
-    // A long journal being replayed must not hold up quitting; it is replayed again next time.
-    m_assetEngine->requestStop();
+    stopCatalogReads();
     m_catalogQueue->waitForDone(catalogStopMilliseconds);
     m_journalFold.reset();
     m_assetEngine->foldJournal();

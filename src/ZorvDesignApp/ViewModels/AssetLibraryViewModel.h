@@ -132,6 +132,8 @@ public:
     // Stops the timers, lets the change under way finish and folds the journal into the catalog,
     // so tools that read only the catalog see the library as it was left.
     void prepareForTermination();
+    // Quitting: reads of the catalog under way stop between items; nothing held since is written.
+    void stopCatalogReads();
 
 Q_SIGNALS:
     void allAssetsChanged();

@@ -358,7 +358,9 @@ void DesignStudioViewModel::prepareForTermination()
 {
     m_toastClearTask.reset();
     m_mockups->cancelPendingRender();
-    // Imports stop between files; a render or a catalog save under way is given a moment.
+    // Imports stop between files, a catalog read between items; a render or a catalog save under
+    // way is given a moment.
+    m_assets->stopCatalogReads();
     m_background->stopAndWait(backgroundStopMilliseconds);
     m_assets->prepareForTermination();
     // A burst of edits still waiting for its quiet period is written now.

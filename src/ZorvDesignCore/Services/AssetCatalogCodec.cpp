@@ -423,8 +423,8 @@ std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool, Str
 }
 
 // `consumed` hears now and then how far the parser has got: the input before that point is no
-// longer needed.
-Decoded decodePadded(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {},
+// longer needed. Returning false from it stops the decode (`stopped`).
+Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool(const char*, int)>& consumed = {},
                      bool withRanges = false)
 {
     Decoded result;
@@ -469,8 +469,9 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<void
             }
             const char* at = nullptr;
             const std::size_t read = result.items.size() + std::size_t(result.skippedItems);
-            if (consumed && read % 1024 == 0 && !document.current_location().get(at)) {
-                consumed(at, int(read));
+            if (consumed && read % 1024 == 0 && !document.current_location().get(at) && !consumed(at, int(read))) {
+                result.stopped = true;
+                return result;
             }
         }
         // Anything after the closing bracket makes the file invalid, as any JSON reader sees it.
@@ -513,7 +514,7 @@ Decoded salvage(simdjson::padded_string_view json)
     return Decoded{{}, {}, 0, true, false};
 }
 
-Decoded decodeOrSalvage(simdjson::padded_string_view json, const std::function<void(const char*, int)>& consumed = {},
+Decoded decodeOrSalvage(simdjson::padded_string_view json, const std::function<bool(const char*, int)>& consumed = {},
                         bool withRanges = false)
 {
     Decoded decoded = decodePadded(json, consumed, withRanges);
@@ -638,7 +639,7 @@ bool isClean(const Decoded& decoded)
 
 } // namespace
 
-FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead, bool withRanges)
+FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges)
 {
     FileRead result;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -686,10 +687,12 @@ FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead
         result.identity = AssetCatalogIdentity::of(QByteArrayView(copy.view().data(), qsizetype(size)));
         result.decoded = decodePadded(copy.view(), [&copy, &itemsRead](const char* at, int read) {
             copy.release(at);
-            if (itemsRead) {
-                itemsRead(read);
-            }
+            return !itemsRead || itemsRead(read);
         }, withRanges);
+        if (result.decoded.stopped) {
+            ::close(fd);
+            return result;
+        }
         if (result.decoded.undecodable) {
             // The salvage reads from the start, and the pages decoded so far were given back.
             if (!copy.hasReleased()) {

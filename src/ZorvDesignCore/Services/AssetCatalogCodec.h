@@ -39,6 +39,8 @@ struct Decoded
     bool undecodable = false;
     // The array was cut short (or something follows it): `items` are the whole items before the cut.
     bool truncated = false;
+    // The reader asked to stop: `items` are only the first few.
+    bool stopped = false;
 };
 
 struct FileRead
@@ -53,11 +55,12 @@ struct FileRead
 Decoded decode(QByteArrayView json);
 // One item's object, as a catalog holds it; nothing when it is not a valid asset.
 std::optional<DesignAssetItem> decodeItem(QByteArrayView json);
-// `itemsRead`, when given, hears now and then how many items have been read so far. With
+// `itemsRead`, when given, hears now and then how many items have been read so far, and stops
+// the read (`stopped`) by returning false. With
 // `withRanges`, the ranges of the items are kept too. The file is read into memory of its own,
 // so whatever another process does to it meanwhile, the result is one whole version of it or an
 // unreadable file with the reason.
-FileRead readFile(const QString& path, const std::function<void(int)>& itemsRead = {}, bool withRanges = false);
+FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead = {}, bool withRanges = false);
 
 // Streams the file's bytes to `sink` a chunk at a time; false when the sink failed. `ranges`,
 // when given, receives where each item was written.

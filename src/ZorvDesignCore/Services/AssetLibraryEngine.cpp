@@ -329,8 +329,15 @@ void AssetLibraryEngine::load()
         // Stamps first: a file replaced between the steps is then merely read once more later.
         stamp = ZorvFileStamp::of(m_catalogFile);
         m_itemsRead = 0;
-        read = AssetCatalogCodec::readFile(m_catalogFile,
-                                           [this](int items) { m_itemsRead.store(items, std::memory_order_relaxed); });
+        read = AssetCatalogCodec::readFile(m_catalogFile, [this](int items) {
+            m_itemsRead.store(items, std::memory_order_relaxed);
+            return !m_stopping.load();
+        });
+        if (read.decoded.stopped) {
+            const QMutexLocker lock(&m_lock);
+            m_loadInterrupted = true;
+            return;
+        }
         journalStamp = ZorvFileStamp::of(m_journalFile);
         journal = AssetCatalogJournal::read(m_journalFile, [this] { return m_stopping.load(); });
         if (ZorvFileStamp::of(m_catalogFile) == stamp) {
@@ -951,6 +958,9 @@ bool AssetLibraryEngine::foldJournal()
     const QMutexLocker committing(&m_commitLock);
     if (!QFile::exists(m_journalFile)) {
         return true;
+    }
+    if (m_stopping && interrupted()) {
+        return false; // quitting before the journal was in: it stays for the next start
     }
     const ZorvFileLock fileLock(m_catalogFile);
     if (!fileLock.isLocked()) {
