@@ -32,6 +32,8 @@ packages=(
   sway grim wtype xwayland kwin-wayland plasma-wayland-protocols
   # headless X, key presses and a private session bus for the desktop-integration tests
   xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
+  # the asset library's copy tests copy it as users do
+  rsync
   # a window manager and a tray host for the whole-application desktop test
   openbox trayer
   # a headless GNOME Shell for the whole application on GNOME, and xclip to read its clipboard
