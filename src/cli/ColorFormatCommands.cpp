@@ -1,0 +1,93 @@
+// color format|simulate|scale: the eyedropper's copy formats, colour-vision simulation and tint
+// scales, as the colour lab makes them.
+
+#include "CliCommand.h"
+#include "ZorvDesignCore/Engine/ColorCopyFormat.h"
+#include "ZorvDesignCore/Engine/ColorCopyTemplate.h"
+
+#include <QJsonObject>
+
+namespace Cli {
+namespace {
+
+std::optional<DesignRGBColor> colorArgument(const Invocation& invocation)
+{
+    const QString text = invocation.positionals.at(0);
+    const auto color = DesignRGBColor::fromHex(text);
+    if (!color) {
+        invocation.fail(QStringLiteral("\"%1\" is not a colour (use #RGB, #RRGGBB or #RRGGBBAA)").arg(text));
+    }
+    return color;
+}
+
+int colorFormat(const Invocation& invocation)
+{
+    const auto templateText = invocation.option(QStringLiteral("template"));
+    const auto formatName = invocation.option(QStringLiteral("format"));
+    if (templateText && formatName && *formatName != QStringLiteral("custom")) {
+        return invocation.usage(QStringLiteral("give --format or --template, not both"));
+    }
+    ColorCopyFormat format = ColorCopyFormat::hexUpper;
+    if (formatName) {
+        const auto named = ColorCopyFormats::fromName(*formatName);
+        if (!named) {
+            return invocation.usage(QStringLiteral("\"%1\" is not a format (use %2)")
+                                        .arg(*formatName, ColorCopyFormats::names().join(QStringLiteral(", "))));
+        }
+        format = *named;
+    }
+    if (templateText) {
+        format = ColorCopyFormat::customTemplate;
+    } else if (format == ColorCopyFormat::customTemplate) {
+        return invocation.usage(QStringLiteral("--format custom needs --template TEXT"));
+    }
+    const auto color = colorArgument(invocation);
+    if (!color) {
+        return failure;
+    }
+    QString formatted;
+    if (format == ColorCopyFormat::customTemplate) {
+        const auto parsed = ColorCopyTemplate::parse(*templateText);
+        if (const auto* error = std::get_if<ColorCopyTemplate::Error>(&parsed)) {
+            return invocation.fail(error->message());
+        }
+        formatted = std::get<ColorCopyTemplate>(parsed).render(*color);
+    } else {
+        formatted = ColorCopyFormats::format(*color, format);
+    }
+    if (invocation.json()) {
+        QJsonObject object{{QStringLiteral("hexString"), color->hexString()},
+                           {QStringLiteral("format"), ColorCopyFormats::name(format)},
+                           {QStringLiteral("formatted"), formatted}};
+        if (templateText) {
+            object.insert(QStringLiteral("template"), *templateText);
+        }
+        invocation.printJson(object);
+        return success;
+    }
+    invocation.out << formatted << '\n';
+    return success;
+}
+
+} // namespace
+
+std::vector<Command> colorFormatCommands()
+{
+    const QString group = QStringLiteral("color");
+    return {
+        {group,
+         QStringLiteral("format"),
+         QStringLiteral("HEX [--format NAME | --template TEXT] [--json]"),
+         QStringLiteral("The colour as the eyedropper copies it: --format ") +
+             ColorCopyFormats::names().join(QLatin1Char('|')) + QStringLiteral(" (default hex), or --template with {") +
+             ColorCopyTemplate::placeholderNames().join(QStringLiteral("} {")) +
+             QStringLiteral("}, decimals as {L:.2}, braces doubled."),
+         {QStringLiteral("json")},
+         {QStringLiteral("format"), QStringLiteral("template")},
+         1,
+         1,
+         colorFormat},
+    };
+}
+
+} // namespace Cli

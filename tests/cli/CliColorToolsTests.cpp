@@ -1,0 +1,74 @@
+// zorvdesign-cli color format, simulate and scale, run as a user would run them.
+
+#include "support/CliRunner.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject jsonObject(const CliResult& result)
+{
+    return QJsonDocument::fromJson(result.out.toUtf8()).object();
+}
+
+} // namespace
+
+TEST(CliColorFormat, NamedFormatsAndTemplatesPrintTheCopiedText)
+{
+    const struct
+    {
+        QStringList arguments;
+        const char* expected;
+    } cases[] = {
+        {{"color", "format", "#ff6b9d"}, "#FF6B9D\n"},
+        {{"color", "format", "FF6B9D", "--format", "hsl"}, "hsl(340 100% 71%)\n"},
+        {{"color", "format", "FF6B9D", "--format", "android-color"}, "Color(0xFFFF6B9D)\n"},
+        {{"color", "format", "#336699", "--format", "swiftui"}, "Color(red: 0.200, green: 0.400, blue: 0.600)\n"},
+        {{"color", "format", "#FF6B9D", "--template", "{r},{g},{b} {{{token}}}"}, "255,107,157 {pink-400}\n"},
+        {{"color", "format", "#FF6B9D", "--format", "custom", "--template", "oklch({L:.2} {C:.3} {H})"},
+         "oklch(0.72 0.185 1.8)\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = runCli(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << c.arguments.join(' ').toStdString() << result.err.toStdString();
+        EXPECT_EQ(result.out, QString::fromUtf8(c.expected)) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(CliColorFormat, JsonNamesTheFormatAndTheTemplate)
+{
+    const CliResult result = runCli({"color", "format", "#FF69B4", "--template", "{name}", "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject object = jsonObject(result);
+    EXPECT_EQ(object.value("hexString").toString(), QStringLiteral("#FF69B4"));
+    EXPECT_EQ(object.value("format").toString(), QStringLiteral("custom"));
+    EXPECT_EQ(object.value("template").toString(), QStringLiteral("{name}"));
+    EXPECT_EQ(object.value("formatted").toString(), QStringLiteral("hotpink"));
+}
+
+TEST(CliColorFormat, BadInputExitsOneForTheValueAndTwoForTheCommandLine)
+{
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"color", "format", "#GG0000"}, 1, "not a colour"},
+        {{"color", "format", "#FF6B9D", "--template", "{red}"}, 1, "{red} is not a placeholder at character 1"},
+        {{"color", "format", "#FF6B9D", "--template", "{L:.x}"}, 1, "bad precision"},
+        {{"color", "format", "#FF6B9D", "--format", "cmyk"}, 2, "\"cmyk\" is not a format"},
+        {{"color", "format", "#FF6B9D", "--format", "custom"}, 2, "needs --template"},
+        {{"color", "format", "#FF6B9D", "--format", "rgb", "--template", "{r}"}, 2, "not both"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = runCli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
+    }
+}
