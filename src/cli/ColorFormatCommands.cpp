@@ -10,7 +10,7 @@
 namespace Cli {
 namespace {
 
-std::optional<DesignRGBColor> colorArgument(const Invocation& invocation)
+std::optional<DesignRGBColor> hexArgument(const Invocation& invocation)
 {
     const QString text = invocation.positionals.at(0);
     const auto color = DesignRGBColor::fromHex(text);
@@ -41,7 +41,7 @@ int colorFormat(const Invocation& invocation)
     } else if (format == ColorCopyFormat::customTemplate) {
         return invocation.usage(QStringLiteral("--format custom needs --template TEXT"));
     }
-    const auto color = colorArgument(invocation);
+    const auto color = hexArgument(invocation);
     if (!color) {
         return failure;
     }

@@ -26,7 +26,7 @@ class CopyFormat : public ::testing::TestWithParam<FormatCase>
 {
 };
 
-DesignRGBColor color(const char* hex)
+DesignRGBColor parsedHex(const char* hex)
 {
     return DesignRGBColor::fromHex(QString::fromLatin1(hex)).value();
 }
@@ -36,7 +36,7 @@ DesignRGBColor color(const char* hex)
 TEST_P(CopyFormat, WritesTheColourAsThatSyntaxDoes)
 {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(ColorCopyFormats::format(color(c.hex), c.format), QString::fromUtf8(c.expected));
+    EXPECT_EQ(ColorCopyFormats::format(parsedHex(c.hex), c.format), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +109,7 @@ TEST_P(CopyTemplate, FillsEveryPlaceholder)
     const auto parsed = ColorCopyTemplate::parse(QString::fromUtf8(c.templateText));
     ASSERT_TRUE(std::holds_alternative<ColorCopyTemplate>(parsed))
         << std::get<ColorCopyTemplate::Error>(parsed).message().toStdString();
-    EXPECT_EQ(std::get<ColorCopyTemplate>(parsed).render(color(c.hex)), QString::fromUtf8(c.expected));
+    EXPECT_EQ(std::get<ColorCopyTemplate>(parsed).render(parsedHex(c.hex)), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

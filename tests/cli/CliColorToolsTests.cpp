@@ -10,7 +10,7 @@
 
 namespace {
 
-QJsonObject jsonObject(const CliResult& result)
+QJsonObject toolsJson(const CliResult& result)
 {
     return QJsonDocument::fromJson(result.out.toUtf8()).object();
 }
@@ -43,7 +43,7 @@ TEST(CliColorFormat, JsonNamesTheFormatAndTheTemplate)
 {
     const CliResult result = runCli({"color", "format", "#FF69B4", "--template", "{name}", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    const QJsonObject object = jsonObject(result);
+    const QJsonObject object = toolsJson(result);
     EXPECT_EQ(object.value("hexString").toString(), QStringLiteral("#FF69B4"));
     EXPECT_EQ(object.value("format").toString(), QStringLiteral("custom"));
     EXPECT_EQ(object.value("template").toString(), QStringLiteral("{name}"));

@@ -14,8 +14,10 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ColorCopyFormatSetting;
 class DesignBackgroundWork;
 class DesignFileDialogs;
 class ScreenColorSampler;
@@ -51,6 +53,7 @@ public:
 
     // The active colour starts as the newest recent swatch.
     explicit ColorLabViewModel(Services services, QObject* parent = nullptr);
+    ~ColorLabViewModel() override;
 
     const DesignRGBColor& activeColor() const { return m_activeColor; }
     const ColorInspectionResult& colorInspection() const { return m_colorInspection; }
@@ -62,6 +65,8 @@ public:
     const std::vector<DesignPalette>& savedPalettes() const { return m_services.config().savedPalettes; }
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
     ZorvLanguage language() const { return m_services.language(); }
+    // The format a pick and the popover's copy button copy in.
+    ColorCopyFormatSetting& copyFormat() const { return *m_copyFormat; }
 
     void setHexInputText(const QString& value);
     void setNewPaletteName(const QString& value);
@@ -82,6 +87,8 @@ public:
     void exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
     void importPaletteFile();
     void importPaletteFile(const QString& path);
+    // The active colour in the chosen copy format.
+    void copyActiveColor();
     void copyToClipboard(const QString& text, const std::optional<QString>& toast = std::nullopt)
     {
         m_services.copy(text, toast);
@@ -106,6 +113,7 @@ private:
     void setCustomContrastReport(const WCAGContrastReport& value);
 
     Services m_services;
+    std::unique_ptr<ColorCopyFormatSetting> m_copyFormat;
     bool m_isPickingColor = false;
     DesignRGBColor m_activeColor = DesignRGBColor::zorvCrimson;
     ColorInspectionResult m_colorInspection;

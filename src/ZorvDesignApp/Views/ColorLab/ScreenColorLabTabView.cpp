@@ -1,5 +1,6 @@
 #include "ScreenColorLabTabView.h"
 
+#include "ColorCopyFormatPanel.h"
 #include "ColorStudioCard.h"
 #include "GuideGridCard.h"
 #include "LaserRulerCard.h"
@@ -28,6 +29,7 @@ ScreenColorLabTabView::ScreenColorLabTabView(OverlaysViewModel& overlays, ColorL
     auto* right = new QVBoxLayout();
     m_color = new ColorStudioCard(colors, content);
     right->addWidget(m_color);
+    right->addWidget(new ColorCopyFormatPanel(colors, content));
     right->addStretch(1);
     columns->addLayout(left, 5);
     columns->addLayout(right, 6);

@@ -1,0 +1,111 @@
+// The colour lab's copy-format, colour-vision and scale cards offscreen, driven through their
+// widgets against a view model on fakes. ZORV_VIEW_SNAPSHOTS names a folder for pictures of them.
+
+#include "ZorvDesignApp/ViewModels/ColorCopyFormatSetting.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/Views/ColorLab/ColorCopyFormatPanel.h"
+#include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
+#include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Utilities/ZorvUserDefaults.h"
+#include "support/DesignStudioFakes.h"
+#include "support/WidgetInput.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void snapshot(QWidget& widget, const QString& name, ZorvLanguage language)
+{
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        widget.grab().save(QDir(dir).filePath(
+            QStringLiteral("%1-%2-%3x.png").arg(name, language.rawValue()).arg(widget.devicePixelRatioF())));
+    }
+}
+
+void forgetCopyFormat()
+{
+    const auto defaults = ZorvUserDefaults::open();
+    defaults->remove(ColorCopyFormatSetting::formatKey);
+    defaults->remove(ColorCopyFormatSetting::templateKey);
+}
+
+class ColorToolsViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { forgetCopyFormat(); }
+    void TearDown() override { ZorvLanguage::setCurrent(ZorvLanguage::en); }
+};
+
+} // namespace
+
+TEST_F(ColorToolsViewTest, TheFormatListAndTemplateFieldSetWhatIsCopied)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        forgetCopyFormat();
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        vm.colors().selectColor(DesignRGBColor::zorvCrimson, false, false);
+        ColorCopyFormatPanel panel(vm.colors());
+        zorvApplyGlassLook(&panel);
+        panel.resize(520, 260);
+        panel.show();
+        QComboBox* picker = panel.formatPicker();
+        const int androidRow = picker->findData(static_cast<int>(ColorCopyFormat::androidHex));
+        EXPECT_EQ(picker->itemText(androidRow), QStringLiteral("Android #AARRGGBB  ·  #FFFF6B9D"));
+        EXPECT_FALSE(panel.templateField()->isVisibleTo(&panel));
+        picker->activated(androidRow);
+        EXPECT_EQ(vm.colors().copyFormat().format(), ColorCopyFormat::androidHex);
+        const QString copies =
+            language == ZorvLanguage::tr ? QStringLiteral("Kopyalanan: ") : QStringLiteral("Copies: ");
+        EXPECT_EQ(panel.exampleLabel()->text(), copies + QStringLiteral("#FFFF6B9D"));
+
+        picker->activated(picker->findData(static_cast<int>(ColorCopyFormat::customTemplate)));
+        ASSERT_TRUE(panel.templateField()->isVisibleTo(&panel));
+        panel.templateField()->clear();
+        typeInto(panel.templateField(), QStringLiteral("{L:.2} {red}"));
+        EXPECT_EQ(panel.exampleLabel()->text(), language == ZorvLanguage::tr
+                                                    ? QStringLiteral("8. karakterdeki {red} bir yer tutucu değil")
+                                                    : QStringLiteral("{red} at character 8 is not a placeholder"));
+        snapshot(panel, QStringLiteral("copy-format-error"), language);
+        panel.templateField()->clear();
+        typeInto(panel.templateField(), QStringLiteral("{L:.2} {{r}}"));
+        EXPECT_EQ(panel.exampleLabel()->text(), copies + QStringLiteral("0.72 {r}"));
+        panel.templateField()->clear();
+        typeInto(panel.templateField(), QStringLiteral("oklch({L:.2} {C:.3} {H}) /* {name} */"));
+        EXPECT_EQ(panel.exampleLabel()->text(), copies + QStringLiteral("oklch(0.72 0.185 1.8) /* hotpink */"));
+        snapshot(panel, QStringLiteral("copy-format-template"), language);
+        harness.drain();
+    }
+}
+
+// Settings shows the same choice, and a change in one place shows in the other.
+TEST_F(ColorToolsViewTest, SettingsAndTheColourLabShowOneChoice)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    SettingsLogsTabView settings(vm);
+    ScreenColorLabTabView lab(vm.overlays(), vm.colors());
+    auto* inSettings = settings.findChild<ColorCopyFormatPanel*>();
+    auto* inLab = lab.findChild<ColorCopyFormatPanel*>();
+    ASSERT_TRUE(inSettings);
+    ASSERT_TRUE(inLab);
+    QComboBox* picker = inSettings->formatPicker();
+    picker->activated(picker->findData(static_cast<int>(ColorCopyFormat::hslModern)));
+    EXPECT_EQ(inLab->formatPicker()->currentData().toInt(), static_cast<int>(ColorCopyFormat::hslModern));
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        zorvApplyGlassLook(&settings);
+        settings.resize(1240, 1200);
+        settings.show();
+        snapshot(settings, QStringLiteral("settings-copy-format"), language);
+    }
+    vm.setLanguage(ZorvLanguage::en);
+    harness.drain();
+}
