@@ -2,9 +2,12 @@
 // scales, as the colour lab makes them.
 
 #include "CliCommand.h"
+#include "EngineJson.h"
 #include "ZorvDesignCore/Engine/ColorCopyFormat.h"
 #include "ZorvDesignCore/Engine/ColorCopyTemplate.h"
+#include "ZorvDesignCore/Engine/ColorVisionSimulation.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace Cli {
@@ -69,6 +72,61 @@ int colorFormat(const Invocation& invocation)
     return success;
 }
 
+QString typeNames()
+{
+    QStringList names;
+    for (ColorVisionDeficiency type : ColorVisionSimulation::allCases()) {
+        names.append(ColorVisionSimulation::name(type));
+    }
+    return names.join(QLatin1Char('|'));
+}
+
+QJsonObject simulationJson(const DesignRGBColor& color, ColorVisionDeficiency type)
+{
+    QJsonObject object = EngineJson::toJson(ColorVisionSimulation::simulate(color, type));
+    object.insert(QStringLiteral("type"), ColorVisionSimulation::name(type));
+    return object;
+}
+
+// One type, or all four when none is named.
+int colorSimulate(const Invocation& invocation)
+{
+    std::vector<ColorVisionDeficiency> types = ColorVisionSimulation::allCases();
+    const auto typeName = invocation.option(QStringLiteral("type"));
+    if (typeName) {
+        const auto type = ColorVisionSimulation::fromName(*typeName);
+        if (!type) {
+            return invocation.usage(QStringLiteral("\"%1\" is not a type (use %2)").arg(*typeName, typeNames()));
+        }
+        types = {*type};
+    }
+    const auto color = hexArgument(invocation);
+    if (!color) {
+        return failure;
+    }
+    if (invocation.json()) {
+        if (typeName) {
+            invocation.printJson(simulationJson(*color, types.front()));
+            return success;
+        }
+        QJsonArray all;
+        for (ColorVisionDeficiency type : types) {
+            all.append(simulationJson(*color, type));
+        }
+        invocation.printJson(all);
+        return success;
+    }
+    for (ColorVisionDeficiency type : types) {
+        const QString hex = ColorVisionSimulation::simulate(*color, type).hexString();
+        if (typeName) {
+            invocation.out << hex << '\n';
+        } else {
+            invocation.out << ColorVisionSimulation::name(type).leftJustified(9) << hex << '\n';
+        }
+    }
+    return success;
+}
+
 } // namespace
 
 std::vector<Command> colorFormatCommands()
@@ -87,6 +145,16 @@ std::vector<Command> colorFormatCommands()
          1,
          1,
          colorFormat},
+        {group,
+         QStringLiteral("simulate"),
+         QStringLiteral("HEX [--type ") + typeNames() + QStringLiteral("] [--json]"),
+         QStringLiteral("The colour as seen with protanopia, deuteranopia or tritanopia (Machado, Oliveira and "
+                        "Fernandes 2009, full severity) or achromatopsia; all four without --type."),
+         {QStringLiteral("json")},
+         {QStringLiteral("type")},
+         1,
+         1,
+         colorSimulate},
     };
 }
 

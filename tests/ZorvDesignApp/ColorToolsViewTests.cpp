@@ -3,14 +3,20 @@
 
 #include "ZorvDesignApp/ViewModels/ColorCopyFormatSetting.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorVisionPreview.h"
+#include "ZorvDesignApp/Views/ColorLab/ColorChipRow.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorCopyFormatPanel.h"
+#include "ZorvDesignApp/Views/ColorLab/ColorVisionCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
+#include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 #include "support/DesignStudioFakes.h"
 #include "support/WidgetInput.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -108,4 +114,74 @@ TEST_F(ColorToolsViewTest, SettingsAndTheColourLabShowOneChoice)
     }
     vm.setLanguage(ZorvLanguage::en);
     harness.drain();
+}
+
+// The switch shows the simulated colours and pair; each type, picked by its segment, changes them.
+TEST_F(ColorToolsViewTest, TheColourVisionCardShowsTheLabAsEachTypeSeesIt)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        vm.colors().selectColor(DesignRGBColor::fromHex(QStringLiteral("#FF0000")).value(), false, false);
+        ColorVisionCard card(vm.colors());
+        zorvApplyGlassLook(&card);
+        card.show();
+        EXPECT_FALSE(card.activeHexLabel()->isVisibleTo(&card));
+        card.simulationSwitch()->click();
+        card.resize(QSize(560, 0).expandedTo(card.sizeHint()));
+        ASSERT_TRUE(vm.colors().visionPreview().isEnabled());
+        ASSERT_TRUE(card.activeHexLabel()->isVisibleTo(&card));
+        const struct
+        {
+            ColorVisionDeficiency type;
+            const char* name;
+            const char* active;
+            const char* contrast;
+        } cases[] = {
+            {ColorVisionDeficiency::protanopia, "protan", "#FF0000 → #6D5F00", "2.97:1 · Fail"},
+            {ColorVisionDeficiency::deuteranopia, "deutan", "#FF0000 → #A39000", "5.86:1 · AA"},
+            {ColorVisionDeficiency::tritanopia, "tritan", "#FF0000 → #FF000F", "4.71:1 · AA"},
+            {ColorVisionDeficiency::achromatopsia, "achroma", "#FF0000 → #7F7F7F", "4.71:1 · AA"},
+        };
+        int index = 0;
+        for (const auto& c : cases) {
+            card.typePicker()->segment(index++)->click();
+            EXPECT_EQ(vm.colors().visionPreview().type(), c.type);
+            EXPECT_EQ(card.activeHexLabel()->text(), QString::fromUtf8(c.active));
+            EXPECT_TRUE(card.contrastLabel()->text().startsWith(QString::fromUtf8(c.contrast)))
+                << card.contrastLabel()->text().toStdString();
+            EXPECT_EQ(card.swatchRow()->colors(), vm.colors().visionPreview().swatches());
+            ASSERT_EQ(card.paletteRows().size(), qsizetype(vm.colors().savedPalettes().size()));
+            EXPECT_EQ(card.paletteRows().front()->colors(), vm.colors().visionPreview().palettes().front());
+            snapshot(card, QStringLiteral("vision-") + QString::fromLatin1(c.name), language);
+        }
+        EXPECT_TRUE(card.contrastLabel()->text().endsWith(language == ZorvLanguage::tr
+                                                              ? QStringLiteral("(simülasyonsuz 4.71:1)")
+                                                              : QStringLiteral("(unsimulated 4.71:1)")));
+        harness.drain();
+    }
+}
+
+TEST_F(ColorToolsViewTest, TheColourLabTabHoldsTheNewCards)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        ScreenColorLabTabView lab(vm.overlays(), vm.colors());
+        zorvApplyGlassLook(&lab);
+        lab.resize(1240, 1000);
+        lab.show();
+        ASSERT_TRUE(lab.findChild<ColorCopyFormatPanel*>());
+        ASSERT_TRUE(lab.findChild<ColorVisionCard*>());
+        vm.colors().visionPreview().setType(ColorVisionDeficiency::protanopia);
+        vm.colors().visionPreview().setEnabled(true);
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            QWidget* content = lab.widget();
+            content->resize(content->sizeHint().expandedTo(QSize(1240, 1000)));
+            snapshot(*content, QStringLiteral("colorlab-tab"), language);
+        }
+        harness.drain();
+    }
 }

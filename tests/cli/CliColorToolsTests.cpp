@@ -72,3 +72,43 @@ TEST(CliColorFormat, BadInputExitsOneForTheValueAndTwoForTheCommandLine)
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
     }
 }
+
+TEST(CliColorSimulate, EachTypeOrAllFourAsTheLabShowsThem)
+{
+    const struct
+    {
+        QStringList arguments;
+        const char* expected;
+    } cases[] = {
+        {{"color", "simulate", "#FF0000", "--type", "protan"}, "#6D5F00\n"},
+        {{"color", "simulate", "#FF0000", "--type", "deutan"}, "#A39000\n"},
+        {{"color", "simulate", "#00FF00", "--type", "tritan"}, "#00F7D9\n"},
+        {{"color", "simulate", "#FF0000", "--type", "achroma"}, "#7F7F7F\n"},
+        {{"color", "simulate", "FF6B9D"}, "protan   #868C9E\ndeutan   #ADA99A\ntritan   #FF5C7E\nachroma  #9E9E9E\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = runCli(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << c.arguments.join(' ').toStdString() << result.err.toStdString();
+        EXPECT_EQ(result.out, QString::fromUtf8(c.expected)) << c.arguments.join(' ').toStdString();
+    }
+
+    const CliResult one = runCli({"color", "simulate", "#FF0000", "--type", "protan", "--json"});
+    ASSERT_EQ(one.exitCode, 0);
+    const QJsonObject object = toolsJson(one);
+    EXPECT_EQ(object.value("type").toString(), QStringLiteral("protan"));
+    EXPECT_EQ(object.value("hexString").toString(), QStringLiteral("#6D5F00"));
+    EXPECT_EQ(object.value("b255").toInt(), 0);
+    const CliResult all = runCli({"color", "simulate", "#FF0000", "--json"});
+    const QJsonArray array = QJsonDocument::fromJson(all.out.toUtf8()).array();
+    ASSERT_EQ(array.size(), 4);
+    EXPECT_EQ(array.at(3).toObject().value("type").toString(), QStringLiteral("achroma"));
+}
+
+TEST(CliColorSimulate, AnUnknownTypeIsAUsageError)
+{
+    const CliResult result = runCli({"color", "simulate", "#FF0000", "--type", "protanopia"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.contains(QStringLiteral("protan|deutan|tritan|achroma")));
+    EXPECT_EQ(runCli({"color", "simulate", "red", "--type", "protan"}).exitCode, 1);
+}

@@ -4,6 +4,7 @@
 #include "ColorLabViewModel.h"
 
 #include "ColorCopyFormatSetting.h"
+#include "ColorVisionPreview.h"
 #include "DesignBackgroundWork.h"
 #include "DesignProperty.h"
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
@@ -18,7 +19,8 @@
 
 ColorLabViewModel::ColorLabViewModel(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)),
-      m_copyFormat(std::make_unique<ColorCopyFormatSetting>(m_services.background))
+      m_copyFormat(std::make_unique<ColorCopyFormatSetting>(m_services.background)),
+      m_visionPreview(std::make_unique<ColorVisionPreview>(*this))
 {
     const QString newest = m_services.config().recentSwatches.value(0);
     applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));

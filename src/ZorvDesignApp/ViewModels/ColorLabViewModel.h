@@ -18,6 +18,7 @@
 #include <optional>
 
 class ColorCopyFormatSetting;
+class ColorVisionPreview;
 class DesignBackgroundWork;
 class DesignFileDialogs;
 class ScreenColorSampler;
@@ -67,6 +68,8 @@ public:
     ZorvLanguage language() const { return m_services.language(); }
     // The format a pick and the popover's copy button copy in.
     ColorCopyFormatSetting& copyFormat() const { return *m_copyFormat; }
+    // The colour-vision switch and what it shows.
+    ColorVisionPreview& visionPreview() const { return *m_visionPreview; }
 
     void setHexInputText(const QString& value);
     void setNewPaletteName(const QString& value);
@@ -114,6 +117,7 @@ private:
 
     Services m_services;
     std::unique_ptr<ColorCopyFormatSetting> m_copyFormat;
+    std::unique_ptr<ColorVisionPreview> m_visionPreview;
     bool m_isPickingColor = false;
     DesignRGBColor m_activeColor = DesignRGBColor::zorvCrimson;
     ColorInspectionResult m_colorInspection;

@@ -2,6 +2,7 @@
 
 #include "ColorCopyFormatPanel.h"
 #include "ColorStudioCard.h"
+#include "ColorVisionCard.h"
 #include "GuideGridCard.h"
 #include "LaserRulerCard.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
@@ -30,6 +31,7 @@ ScreenColorLabTabView::ScreenColorLabTabView(OverlaysViewModel& overlays, ColorL
     m_color = new ColorStudioCard(colors, content);
     right->addWidget(m_color);
     right->addWidget(new ColorCopyFormatPanel(colors, content));
+    right->addWidget(new ColorVisionCard(colors, content));
     right->addStretch(1);
     columns->addLayout(left, 5);
     columns->addLayout(right, 6);
