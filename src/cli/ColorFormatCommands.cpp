@@ -5,6 +5,7 @@
 #include "EngineJson.h"
 #include "ZorvDesignCore/Engine/ColorCopyFormat.h"
 #include "ZorvDesignCore/Engine/ColorCopyTemplate.h"
+#include "ZorvDesignCore/Engine/ColorScale.h"
 #include "ZorvDesignCore/Engine/ColorVisionSimulation.h"
 
 #include <QJsonArray>
@@ -127,6 +128,40 @@ int colorSimulate(const Invocation& invocation)
     return success;
 }
 
+int colorScale(const Invocation& invocation)
+{
+    const auto color = hexArgument(invocation);
+    if (!color) {
+        return failure;
+    }
+    const ColorScale scale = ColorScales::scale(*color);
+    if (invocation.json()) {
+        QJsonArray steps;
+        for (const ColorScaleStep& step : scale.steps) {
+            QJsonObject object = EngineJson::toJson(step.color);
+            object.insert(QStringLiteral("name"), step.name);
+            object.insert(QStringLiteral("oklch"), EngineJson::toJson(step.oklch));
+            object.insert(QStringLiteral("contrastOnWhite"), EngineJson::toJson(step.contrastOnWhite));
+            object.insert(QStringLiteral("contrastOnBlack"), EngineJson::toJson(step.contrastOnBlack));
+            object.insert(QStringLiteral("isInput"), step.isInput);
+            steps.append(object);
+        }
+        invocation.printJson(QJsonObject{{QStringLiteral("input"), EngineJson::toJson(scale.input)},
+                                         {QStringLiteral("inputStep"), scale.steps.at(scale.inputIndex).name},
+                                         {QStringLiteral("steps"), steps}});
+        return success;
+    }
+    for (const ColorScaleStep& step : scale.steps) {
+        invocation.out << QString::number(step.name).leftJustified(5) << step.color.hexString() << "  "
+                       << step.oklch.cssString().leftJustified(28) << "white "
+                       << (step.contrastOnWhite.formattedRatio() + QLatin1Char(' ') + step.contrastOnWhite.gradeLabel())
+                              .leftJustified(17)
+                       << "black " << step.contrastOnBlack.formattedRatio() << ' ' << step.contrastOnBlack.gradeLabel()
+                       << (step.isInput ? "  (input)" : "") << '\n';
+    }
+    return success;
+}
+
 } // namespace
 
 std::vector<Command> colorFormatCommands()
@@ -155,6 +190,16 @@ std::vector<Command> colorFormatCommands()
          1,
          1,
          colorSimulate},
+        {group,
+         QStringLiteral("scale"),
+         QStringLiteral("HEX [--json]"),
+         QStringLiteral("An 11-step tint and shade scale (50 to 950), even in OKLCH lightness, with the input on its "
+                        "nearest step and each step's contrast on white and black."),
+         {QStringLiteral("json")},
+         {},
+         1,
+         1,
+         colorScale},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/ViewModels/ColorVisionPreview.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorChipRow.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorCopyFormatPanel.h"
+#include "ZorvDesignApp/Views/ColorLab/ColorScaleCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorVisionCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,46 @@ TEST_F(ColorToolsViewTest, TheColourLabTabHoldsTheNewCards)
             content->resize(content->sizeHint().expandedTo(QSize(1240, 1000)));
             snapshot(*content, QStringLiteral("colorlab-tab"), language);
         }
+        harness.drain();
+    }
+}
+
+// The scale from #FF6B9D: its steps, their contrast, a chip that copies in the chosen format and
+// the save button.
+TEST_F(ColorToolsViewTest, TheScaleCardShowsEachStepAndItsContrast)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        forgetCopyFormat();
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        vm.colors().selectColor(DesignRGBColor::zorvCrimson, false, false);
+        ColorScaleCard card(vm.colors());
+        zorvApplyGlassLook(&card);
+        card.resize(QSize(560, 0).expandedTo(card.sizeHint()));
+        card.show();
+        EXPECT_EQ(card.stepName(0)->text(), QStringLiteral("50"));
+        EXPECT_EQ(card.stepName(3)->text(), QStringLiteral("300 ●"));
+        EXPECT_EQ(card.stepHex(3)->text(), QStringLiteral("#FF6B9D"));
+        EXPECT_EQ(card.stepHex(10)->text(), QStringLiteral("#3D001A"));
+        EXPECT_EQ(card.stepOnWhite(5)->text(), QStringLiteral("4.65:1 AA"));
+        EXPECT_EQ(card.stepOnBlack(5)->text(), QStringLiteral("4.52:1 AA"));
+        EXPECT_EQ(card.stepOnWhite(0)->text(), QStringLiteral("1.23:1 Fail"));
+        EXPECT_EQ(card.saveButton()->text(), language == ZorvLanguage::tr ? QStringLiteral("Palet Olarak Kaydet")
+                                                                          : QStringLiteral("Save as Palette"));
+        snapshot(card, QStringLiteral("scale-FF6B9D"), language);
+
+        vm.colors().copyFormat().setFormat(ColorCopyFormat::oklch);
+        card.stepChip(5)->click();
+        EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("oklch(58.34% 0.1786 1.8)"));
+        const std::size_t before = vm.colors().savedPalettes().size();
+        card.saveButton()->click();
+        harness.settle();
+        EXPECT_EQ(vm.colors().savedPalettes().size(), before + 1);
+        // A new active colour makes a new scale.
+        vm.colors().selectColor(DesignRGBColor::fromHex(QStringLiteral("#3B82F6")).value(), false, false);
+        EXPECT_EQ(card.stepName(5)->text(), QStringLiteral("500 ●"));
+        EXPECT_EQ(card.stepHex(5)->text(), QStringLiteral("#3B82F6"));
         harness.drain();
     }
 }

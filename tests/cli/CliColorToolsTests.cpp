@@ -112,3 +112,35 @@ TEST(CliColorSimulate, AnUnknownTypeIsAUsageError)
     EXPECT_TRUE(result.err.contains(QStringLiteral("protan|deutan|tritan|achroma")));
     EXPECT_EQ(runCli({"color", "simulate", "red", "--type", "protan"}).exitCode, 1);
 }
+
+TEST(CliColorScale, ElevenStepsWithTheInputOnItsStep)
+{
+    const CliResult text = runCli({"color", "scale", "#FF6B9D"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("50   #FAE2E7  oklch(93.34% 0.0278 1.8)")));
+    EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral("300  #FF6B9D")));
+    EXPECT_TRUE(lines.at(3).endsWith(QStringLiteral("white 2.68:1 Fail      black 7.84:1 AAA  (input)")));
+    EXPECT_TRUE(lines.at(10).startsWith(QStringLiteral("950  #3D001A")));
+
+    const CliResult json = runCli({"color", "scale", "ff6b9d", "--json"});
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonObject object = toolsJson(json);
+    EXPECT_EQ(object.value("inputStep").toInt(), 300);
+    EXPECT_EQ(object.value("input").toObject().value("hexString").toString(), QStringLiteral("#FF6B9D"));
+    const QJsonArray steps = object.value("steps").toArray();
+    ASSERT_EQ(steps.size(), 11);
+    const QJsonObject step500 = steps.at(5).toObject();
+    EXPECT_EQ(step500.value("name").toInt(), 500);
+    EXPECT_EQ(step500.value("hexString").toString(), QStringLiteral("#CB4073"));
+    EXPECT_EQ(step500.value("contrastOnWhite").toObject().value("formattedRatio").toString(), QStringLiteral("4.65:1"));
+    EXPECT_EQ(step500.value("contrastOnBlack").toObject().value("gradeLabel").toString(), QStringLiteral("AA"));
+    EXPECT_FALSE(step500.value("isInput").toBool());
+    EXPECT_TRUE(steps.at(3).toObject().value("isInput").toBool());
+    EXPECT_TRUE(step500.value("oklch").toObject().contains("cssString"));
+
+    const CliResult bad = runCli({"color", "scale", "pink"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.out.isEmpty());
+}

@@ -23,6 +23,7 @@ class DesignBackgroundWork;
 class DesignFileDialogs;
 class ScreenColorSampler;
 class ZorvAppLogger;
+struct ColorScale;
 enum class PaletteFileFormat;
 
 class ColorLabViewModel : public QObject
@@ -90,6 +91,9 @@ public:
     void exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
     void importPaletteFile();
     void importPaletteFile(const QString& path);
+    // The tint and shade scale of the active colour, and the same saved first among the palettes.
+    ColorScale activeScale() const;
+    void saveScaleAsPalette();
     // The active colour in the chosen copy format.
     void copyActiveColor();
     void copyToClipboard(const QString& text, const std::optional<QString>& toast = std::nullopt)

@@ -1,6 +1,7 @@
 #include "ScreenColorLabTabView.h"
 
 #include "ColorCopyFormatPanel.h"
+#include "ColorScaleCard.h"
 #include "ColorStudioCard.h"
 #include "ColorVisionCard.h"
 #include "GuideGridCard.h"
@@ -32,6 +33,7 @@ ScreenColorLabTabView::ScreenColorLabTabView(OverlaysViewModel& overlays, ColorL
     right->addWidget(m_color);
     right->addWidget(new ColorCopyFormatPanel(colors, content));
     right->addWidget(new ColorVisionCard(colors, content));
+    right->addWidget(new ColorScaleCard(colors, content));
     right->addStretch(1);
     columns->addLayout(left, 5);
     columns->addLayout(right, 6);

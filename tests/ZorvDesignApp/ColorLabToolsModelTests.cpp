@@ -1,8 +1,11 @@
-// The colour lab's colour-vision switch through its model: every colour the lab shows, as the
-// chosen deficiency sees it, and the contrast of the simulated pair.
+// The colour lab's colour-vision switch and tint scale through its model: every colour the lab
+// shows as the chosen deficiency sees it, the contrast of the simulated pair, and the scale saved
+// as a palette.
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/ColorVisionPreview.h"
+#include "ZorvDesignCore/Engine/ColorScale.h"
+#include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "support/DesignStudioFakes.h"
 
@@ -70,4 +73,32 @@ TEST(ColorVisionPreviewTest, TellsItsViewsOfEveryChange)
     EXPECT_GT(changed.count(), before);
     EXPECT_EQ(preview.activeColor().hexString(), QStringLiteral("#DCDCDC"));
     harness.drain();
+}
+
+// The scale of the active colour is saved first among the palettes, in step order, and the
+// palette exports write it like any other.
+TEST(ColorScalePaletteTest, TheScaleIsSavedAsAPaletteTheExportsWrite)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        vm.colors().selectColor(DesignRGBColor::zorvCrimson, false, false);
+        const std::size_t before = vm.colors().savedPalettes().size();
+        vm.colors().saveScaleAsPalette();
+        harness.settle();
+        ASSERT_EQ(vm.colors().savedPalettes().size(), before + 1);
+        const DesignPalette& saved = vm.colors().savedPalettes().front();
+        EXPECT_EQ(saved.name,
+                  language == ZorvLanguage::tr ? QStringLiteral("#FF6B9D Ölçeği") : QStringLiteral("Scale #FF6B9D"));
+        EXPECT_EQ(saved.hexColors, ColorScales::scale(DesignRGBColor::zorvCrimson).hexColors());
+        EXPECT_EQ(saved.hexColors.at(3), QStringLiteral("#FF6B9D"));
+        EXPECT_EQ(DesignSettingsStore(harness.dataDirectory).load().savedPalettes.front().hexColors, saved.hexColors);
+        const QByteArray css = PaletteFiles::exportPalette(saved.name, saved.hexColors, PaletteFileFormat::css);
+        EXPECT_TRUE(css.toUpper().contains("#3D001A")) << css.toStdString();
+        EXPECT_EQ(vm.toastMessage(), language == ZorvLanguage::tr
+                                         ? QStringLiteral("\"#FF6B9D Ölçeği\" paleti kaydedildi")
+                                         : QStringLiteral("Saved palette \"Scale #FF6B9D\""));
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
 }
