@@ -9,6 +9,8 @@
 #include "ZorvDesignApp/Views/ColorLab/ColorScaleCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorVisionCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
+#include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
+#include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -18,6 +20,7 @@
 #include "support/WidgetInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -224,6 +227,41 @@ TEST_F(ColorToolsViewTest, TheScaleCardShowsEachStepAndItsContrast)
         vm.colors().selectColor(DesignRGBColor::fromHex(QStringLiteral("#3B82F6")).value(), false, false);
         EXPECT_EQ(card.stepName(5)->text(), QStringLiteral("500 ●"));
         EXPECT_EQ(card.stepHex(5)->text(), QStringLiteral("#3B82F6"));
+        harness.drain();
+    }
+}
+
+// The popover's copy button copies the chosen format and says which it is.
+TEST_F(ColorToolsViewTest, ThePopoversCopyButtonUsesTheChosenFormat)
+{
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        forgetCopyFormat();
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        vm.colors().selectColor(DesignRGBColor::zorvCrimson, false, false);
+        DesignPopoverWindow popover(vm, [] {});
+        popover.present(std::nullopt);
+        QApplication::processEvents();
+        auto* copy = popover.view()->findChild<QPushButton*>(QStringLiteral("copyHex"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->text(),
+                  language == ZorvLanguage::tr ? QStringLiteral("HEX Kopyala") : QStringLiteral("Copy HEX"));
+        copy->click();
+        EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("#FF6B9D"));
+        vm.colors().copyFormat().setFormat(ColorCopyFormat::hslModern);
+        EXPECT_EQ(copy->text(),
+                  language == ZorvLanguage::tr ? QStringLiteral("HSL Kopyala") : QStringLiteral("Copy HSL"));
+        copy->click();
+        EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("hsl(340 100% 71%)"));
+        vm.colors().copyFormat().setFormat(ColorCopyFormat::customTemplate);
+        vm.colors().copyFormat().setTemplateText(QStringLiteral("{token}"));
+        EXPECT_EQ(copy->text(),
+                  language == ZorvLanguage::tr ? QStringLiteral("Şablon Kopyala") : QStringLiteral("Copy Template"));
+        copy->click();
+        EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("pink-400"));
+        snapshot(popover, QStringLiteral("popover-copy-template"), language);
+        popover.dismiss();
         harness.drain();
     }
 }
