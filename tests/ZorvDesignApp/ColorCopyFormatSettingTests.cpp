@@ -16,6 +16,12 @@ protected:
     void SetUp() override
     {
         ZorvLanguage::setCurrent(ZorvLanguage::en);
+        forget();
+    }
+    // The preferences outlive a test in the same process: the next one starts with HEX again.
+    void TearDown() override { forget(); }
+    static void forget()
+    {
         const auto defaults = ZorvUserDefaults::open();
         defaults->remove(ColorCopyFormatSetting::formatKey);
         defaults->remove(ColorCopyFormatSetting::templateKey);

@@ -50,7 +50,11 @@ class ColorToolsViewTest : public ::testing::Test
 {
 protected:
     void SetUp() override { forgetCopyFormat(); }
-    void TearDown() override { ZorvLanguage::setCurrent(ZorvLanguage::en); }
+    void TearDown() override
+    {
+        ZorvLanguage::setCurrent(ZorvLanguage::en);
+        forgetCopyFormat();
+    }
 };
 
 } // namespace
