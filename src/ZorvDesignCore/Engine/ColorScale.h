@@ -7,6 +7,8 @@
 
 #include "ColorRecords.h"
 
+#include <QStringList>
+
 #include <array>
 #include <vector>
 
