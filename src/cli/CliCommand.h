@@ -69,6 +69,8 @@ std::optional<qint64> parseInteger(const QString& text);
 
 std::vector<Command> configCommands();
 std::vector<Command> colorCommands();
+// Copy formats, colour-vision simulation and scales; colorCommands() lists them with its own.
+std::vector<Command> colorFormatCommands();
 std::vector<Command> colorImageCommands();
 std::vector<Command> paletteCommands();
 std::vector<Command> geometryCommands();

@@ -133,7 +133,7 @@ std::vector<Command> colorCommands()
 {
     const QStringList json{QStringLiteral("json")};
     const QString group = QStringLiteral("color");
-    return {
+    std::vector<Command> commands{
         {group, QStringLiteral("inspect"), QStringLiteral("TEXT [--json]"),
          QStringLiteral("Inspect a colour as HEX, RGB, HSL, HSB and OKLCH, with its Tailwind token and contrast."),
          json, {}, 1, 1, colorInspect},
@@ -146,6 +146,10 @@ std::vector<Command> colorCommands()
          QStringLiteral("The sRGB colour of OKLCH lightness (0-1), chroma and hue (degrees), clipped to gamut."),
          json, {}, 3, 3, colorFromOKLCH},
     };
+    for (Command& command : colorFormatCommands()) {
+        commands.push_back(std::move(command));
+    }
+    return commands;
 }
 
 } // namespace Cli

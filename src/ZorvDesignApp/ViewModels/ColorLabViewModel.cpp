@@ -3,6 +3,8 @@
 
 #include "ColorLabViewModel.h"
 
+#include "ColorCopyFormatSetting.h"
+#include "ColorVisionPreview.h"
 #include "DesignBackgroundWork.h"
 #include "DesignProperty.h"
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
@@ -16,11 +18,15 @@
 #include <algorithm>
 
 ColorLabViewModel::ColorLabViewModel(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)),
+      m_copyFormat(std::make_unique<ColorCopyFormatSetting>(m_services.background)),
+      m_visionPreview(std::make_unique<ColorVisionPreview>(*this))
 {
     const QString newest = m_services.config().recentSwatches.value(0);
     applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));
 }
+
+ColorLabViewModel::~ColorLabViewModel() = default;
 
 void ColorLabViewModel::setColorInspection(const ColorInspectionResult& value) { assignProperty(*this, m_colorInspection, value, &ColorLabViewModel::colorInspectionChanged); }
 void ColorLabViewModel::setHexInputText(const QString& value) { assignProperty(*this, m_hexInputText, value, &ColorLabViewModel::hexInputTextChanged); }
@@ -92,9 +98,16 @@ void ColorLabViewModel::selectColor(const DesignRGBColor& color, bool recordInHi
         m_services.commitConfig(next, {});
     }
     if (copyHex) {
-        m_services.copy(hex, hex + QStringLiteral(" · ") + m_colorInspection.oklch.cssString());
+        copyActiveColor();
     }
     m_services.activeColorChanged();
+}
+
+void ColorLabViewModel::copyActiveColor()
+{
+    const QString text = m_copyFormat->copyText(m_activeColor);
+    const QString oklch = m_colorInspection.oklch.cssString();
+    m_services.copy(text, text == oklch ? text : text + QStringLiteral(" · ") + oklch);
 }
 
 void ColorLabViewModel::selectSwatch(const QString& hex, bool recordInHistory, bool copyHex)

@@ -14,12 +14,16 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ColorCopyFormatSetting;
+class ColorVisionPreview;
 class DesignBackgroundWork;
 class DesignFileDialogs;
 class ScreenColorSampler;
 class ZorvAppLogger;
+struct ColorScale;
 enum class PaletteFileFormat;
 
 class ColorLabViewModel : public QObject
@@ -51,6 +55,7 @@ public:
 
     // The active colour starts as the newest recent swatch.
     explicit ColorLabViewModel(Services services, QObject* parent = nullptr);
+    ~ColorLabViewModel() override;
 
     const DesignRGBColor& activeColor() const { return m_activeColor; }
     const ColorInspectionResult& colorInspection() const { return m_colorInspection; }
@@ -62,6 +67,10 @@ public:
     const std::vector<DesignPalette>& savedPalettes() const { return m_services.config().savedPalettes; }
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
     ZorvLanguage language() const { return m_services.language(); }
+    // The format a pick and the popover's copy button copy in.
+    ColorCopyFormatSetting& copyFormat() const { return *m_copyFormat; }
+    // The colour-vision switch and what it shows.
+    ColorVisionPreview& visionPreview() const { return *m_visionPreview; }
 
     void setHexInputText(const QString& value);
     void setNewPaletteName(const QString& value);
@@ -82,6 +91,11 @@ public:
     void exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
     void importPaletteFile();
     void importPaletteFile(const QString& path);
+    // The tint and shade scale of the active colour, and the same saved first among the palettes.
+    ColorScale activeScale() const;
+    void saveScaleAsPalette();
+    // The active colour in the chosen copy format.
+    void copyActiveColor();
     void copyToClipboard(const QString& text, const std::optional<QString>& toast = std::nullopt)
     {
         m_services.copy(text, toast);
@@ -106,6 +120,8 @@ private:
     void setCustomContrastReport(const WCAGContrastReport& value);
 
     Services m_services;
+    std::unique_ptr<ColorCopyFormatSetting> m_copyFormat;
+    std::unique_ptr<ColorVisionPreview> m_visionPreview;
     bool m_isPickingColor = false;
     DesignRGBColor m_activeColor = DesignRGBColor::zorvCrimson;
     ColorInspectionResult m_colorInspection;

@@ -1,6 +1,9 @@
 #include "ScreenColorLabTabView.h"
 
+#include "ColorCopyFormatPanel.h"
+#include "ColorScaleCard.h"
 #include "ColorStudioCard.h"
+#include "ColorVisionCard.h"
 #include "GuideGridCard.h"
 #include "LaserRulerCard.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
@@ -24,10 +27,14 @@ ScreenColorLabTabView::ScreenColorLabTabView(OverlaysViewModel& overlays, ColorL
     m_grid = new GuideGridCard(overlays, content);
     left->addWidget(m_ruler);
     left->addWidget(m_grid);
+    // The colour tools below the overlays' cards, so the two columns end near each other.
+    left->addWidget(new ColorVisionCard(colors, content));
+    left->addWidget(new ColorScaleCard(colors, content));
     left->addStretch(1);
     auto* right = new QVBoxLayout();
     m_color = new ColorStudioCard(colors, content);
     right->addWidget(m_color);
+    right->addWidget(new ColorCopyFormatPanel(colors, content));
     right->addStretch(1);
     columns->addLayout(left, 5);
     columns->addLayout(right, 6);

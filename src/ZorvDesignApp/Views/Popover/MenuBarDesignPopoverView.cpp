@@ -1,9 +1,10 @@
 #include "MenuBarDesignPopoverView.h"
 
+#include "ZorvDesignApp/ViewModels/ColorCopyFormatSetting.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
+#include "ZorvDesignApp/Views/ColorLab/ColorCopyFormatTexts.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -11,6 +12,7 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -126,8 +128,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_copyHex->setIcon(ZorvSymbols::icon(QStringLiteral("doc.on.doc"), ZorvGlassTokens::textPrimary(), 13));
     m_copyHex->setIconSize(QSize(13, 13));
     zorvSetButtonLook(m_copyHex, ZorvButtonLook::glass);
-    connect(m_copyHex, &QPushButton::clicked, this,
-            [this] { m_viewModel.copyToClipboard(m_viewModel.colors().colorInspection().hex); });
+    connect(m_copyHex, &QPushButton::clicked, this, [this] { m_viewModel.colors().copyActiveColor(); });
     colorRow->addWidget(m_copyHex);
     column->addLayout(colorRow);
 
@@ -166,6 +167,8 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     }
     connect(&viewModel.colors(), &ColorLabViewModel::recentSwatchesChanged, this, &MenuBarDesignPopoverView::refresh);
     connect(&viewModel.colors(), &ColorLabViewModel::colorInspectionChanged, this, &MenuBarDesignPopoverView::refresh);
+    connect(&viewModel.colors().copyFormat(), &ColorCopyFormatSetting::formatChanged, this,
+            &MenuBarDesignPopoverView::refresh);
     refresh();
 }
 
@@ -218,7 +221,10 @@ void MenuBarDesignPopoverView::refresh()
     m_swatch->setColor(vm.colors().activeColor().qColor());
     m_hex->setText(vm.colors().colorInspection().hex);
     m_oklch->setText(vm.colors().colorInspection().oklch.cssString());
-    m_copyHex->setText(vm.t(QStringLiteral("Copy HEX"), QStringLiteral("HEX Kopyala")));
+    // Named for the format a copy uses.
+    const QString format = ColorCopyFormatTexts::shortName(
+        vm.colors().copyFormat().format(), [&vm](const QString& en, const QString& tr) { return vm.t(en, tr); });
+    m_copyHex->setText(vm.t(QStringLiteral("Copy %1").arg(format), QStringLiteral("%1 Kopyala").arg(format)));
     m_swatchCaption->setText(
         vm.t(QStringLiteral("Recent Swatches (click to copy)"), QStringLiteral("Son Renkler (kopyalamak için tıkla)")));
     // Alt + right click belongs to the window manager on most desktops: name a gesture that works.

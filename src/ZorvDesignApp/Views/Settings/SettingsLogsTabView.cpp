@@ -4,7 +4,7 @@
 #include "ShortcutRoutePanel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
+#include "ZorvDesignApp/Views/ColorLab/ColorCopyFormatPanel.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -13,6 +13,7 @@
 #include "ZorvKit/Design/ZorvLanguagePicker.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Design/ZorvVersionAndLogsView.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,6 +55,7 @@ SettingsLogsTabView::SettingsLogsTabView(DesignStudioViewModel& viewModel, QWidg
     left->addWidget(buildPreferences(content));
     left->addWidget(buildGridDefaults(content));
     left->addWidget(buildShortcuts(content));
+    left->addWidget(new ColorCopyFormatPanel(viewModel.colors(), content));
     left->addStretch(1);
     columns->addLayout(left, 5);
 
