@@ -6,6 +6,7 @@
 #include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
 #include <QElapsedTimer>
 #include <QFileDevice>
@@ -110,6 +111,9 @@ int assetsImport(const Invocation& invocation)
     if (!library) {
         return failure;
     }
+    // The previews the import decodes anyway go to the desktop's thumbnail cache, as the
+    // studio's imports do, so file managers and the studio find them.
+    library->setThumbnailCache(std::make_shared<const ZorvThumbnailCache>());
     QStringList tags;
     if (const auto text = invocation.option(QStringLiteral("tags"))) {
         tags = text->split(QLatin1Char(','));

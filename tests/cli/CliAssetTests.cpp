@@ -78,6 +78,23 @@ TEST_F(CliAssets, ImportListFilterAndSimilar)
     EXPECT_EQ(run({"assets", "similar", "5F0C1B2A-3D4E-4F60-8A7B-9C0D1E2F3A4B"}).exitCode, 1);
 }
 
+// An import from the command line fills the desktop's thumbnail cache as the studio's does, so
+// file managers and the studio show the new items without decoding them again.
+TEST_F(CliAssets, ImportWritesTheDesktopThumbnails)
+{
+    const QDir thumbnails(QDir(qEnvironmentVariable("XDG_CACHE_HOME")).filePath("thumbnails/normal"));
+    const int before = int(thumbnails.entryList({"*.png"}, QDir::Files).size());
+    const CliResult imported = run({"assets", "import", path("files/brand/Logo.png"), path("files/brand/ocean.png")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const QStringList written = thumbnails.entryList({"*.png"}, QDir::Files);
+    ASSERT_EQ(int(written.size()), before + 2);
+    for (const QString& name : written) {
+        const QImage thumbnail(thumbnails.filePath(name));
+        EXPECT_FALSE(thumbnail.isNull()) << name.toStdString();
+        EXPECT_TRUE(thumbnail.text("Thumb::URI").startsWith("file://")) << name.toStdString();
+    }
+}
+
 TEST_F(CliAssets, DuplicatesListExactCopiesAndWithNearTheCloseOnes)
 {
     ASSERT_TRUE(QFile::copy(path("files/brand/Logo.png"), path("files/Logo copy.png")));

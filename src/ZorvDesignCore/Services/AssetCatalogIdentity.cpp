@@ -3,36 +3,21 @@
 #include <QString>
 
 #include <cerrno>
-#include <openssl/evp.h>
 #include <unistd.h>
 
-// OpenSSL's SHA-256 uses the processor's SHA extensions where it has them.
-struct AssetCatalogIdentity::Hasher::State
-{
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    ~State() { EVP_MD_CTX_free(context); }
-};
-
-AssetCatalogIdentity::Hasher::Hasher() : m_state(std::make_unique<State>())
-{
-    EVP_DigestInit_ex(m_state->context, EVP_sha256(), nullptr);
-}
+AssetCatalogIdentity::Hasher::Hasher() = default;
 
 AssetCatalogIdentity::Hasher::~Hasher() = default;
 
 void AssetCatalogIdentity::Hasher::add(QByteArrayView bytes)
 {
-    EVP_DigestUpdate(m_state->context, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    m_sha.add(bytes);
     m_size += bytes.size();
 }
 
 AssetCatalogIdentity AssetCatalogIdentity::Hasher::finish()
 {
-    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(m_state->context, reinterpret_cast<unsigned char*>(digest.data()), &length);
-    digest.truncate(length);
-    return {m_size, digest};
+    return {m_size, m_sha.finish()};
 }
 
 AssetCatalogIdentity AssetCatalogIdentity::of(QByteArrayView bytes)

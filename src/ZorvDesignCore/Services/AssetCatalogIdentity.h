@@ -5,6 +5,8 @@
 // catalog, or the same one changed, does not. The journal and the index record it, so they stay
 // with their catalog through a copy, where the file's inode and time do not.
 
+#include "Sha256Hasher.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -38,8 +40,7 @@ struct AssetCatalogIdentity
         AssetCatalogIdentity finish();
 
     private:
-        struct State;
-        std::unique_ptr<State> m_state;
+        Sha256Hasher m_sha;
         qint64 m_size = 0;
     };
 };

@@ -3,8 +3,8 @@
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
+#include "Sha256Hasher.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -108,15 +108,7 @@ ExtractedVisualMetadata probe(const QString& path, DesignAssetFormat format)
 
 std::optional<QString> contentHash(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
-        return std::nullopt;
-    }
-    return QString::fromLatin1(hash.result().toHex());
+    return Sha256Hasher::ofFile(path);
 }
 
 } // namespace AssetProbe
