@@ -1,6 +1,6 @@
 #include "PaletteFiles.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvKit/Localization/ZorvGraphemes.h"
 
 #include <QtEndian>
 
@@ -264,7 +264,7 @@ QString singleLineName(const QString& name)
                         ? QLatin1Char(' ')
                         : c);
     }
-    return line.simplified().left(maxNameLength);
+    return ZorvGraphemes::fitting(line.simplified(), maxNameLength).trimmed();
 }
 
 QString identifier(const QString& name)

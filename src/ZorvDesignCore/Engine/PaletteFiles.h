@@ -59,7 +59,8 @@ inline constexpr int maxTokenDepth = 32;
 QByteArray exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
 
 // A name as one line of plain text: control characters and line or paragraph separators become
-// spaces, runs of white space one, and it is cut to maxNameLength.
+// spaces, runs of white space one, and it is cut to maxNameLength UTF-16 units at a character's
+// boundary (an emoji or a flag is kept whole or left out).
 QString singleLineName(const QString& name);
 
 // The CSS and Tailwind identifier of a palette name: "Deep Crimson Glass" -> "deep-crimson-glass";

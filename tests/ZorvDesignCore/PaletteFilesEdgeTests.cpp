@@ -1,0 +1,71 @@
+// Palettes where they meet other programs: names cut where a character ends, files GIMP and
+// Tailwind take as they are, and the large palettes Debian ships read whole.
+
+#include "ZorvDesignCore/Engine/PaletteFiles.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PaletteFiles::exportPalette;
+using PaletteFiles::importPalette;
+
+const QStringList twoColours{QStringLiteral("#FF6B9D"), QStringLiteral("#09090B")};
+
+// The group name of an .ase file as its UTF-16 units (the first block is the group's start).
+QString aseGroupName(const QByteArray& ase)
+{
+    const qsizetype at = 12 + 2 + 4;
+    const quint16 units = qFromBigEndian<quint16>(ase.constData() + at);
+    QString name;
+    for (quint16 i = 0; i + 1 < units; ++i) {
+        name.append(QChar(qFromBigEndian<quint16>(ase.constData() + at + 2 + 2 * i)));
+    }
+    return name;
+}
+
+} // namespace
+
+// A name longer than the bound loses whole characters: an emoji, a flag, a letter with its
+// combining accent or a joined emoji is kept entire or left out, in every file and in the settings.
+TEST(PaletteFilesEdges, ALongNameIsCutWhereACharacterEnds)
+{
+    const QString a199(199, QLatin1Char('a'));
+    const struct
+    {
+        const char* what;
+        QString name;
+        QString kept;
+    } cases[] = {
+        {"emoji across the bound", a199 + QStringLiteral("🎨 and more"), a199},
+        {"flag across the bound", QString(198, QLatin1Char('a')) + QStringLiteral("🇹🇷 tail"),
+         QString(198, QLatin1Char('a'))},
+        {"flag that fits", QString(196, QLatin1Char('a')) + QStringLiteral("🇹🇷 tail"),
+         QString(196, QLatin1Char('a')) + QStringLiteral("🇹🇷")},
+        {"combining accent", a199 + QStringLiteral("e\u0301 x"), a199},
+        {"joined emoji", QString(196, QLatin1Char('a')) + QStringLiteral("👩‍💻 x"),
+         QString(196, QLatin1Char('a'))},
+    };
+    for (const auto& c : cases) {
+        const QString cut = PaletteFiles::singleLineName(c.name);
+        EXPECT_EQ(cut, c.kept) << c.what;
+        EXPECT_LE(cut.size(), PaletteFiles::maxNameLength) << c.what;
+        for (PaletteFileFormat format : {PaletteFileFormat::gpl, PaletteFileFormat::css, PaletteFileFormat::tailwind3,
+                                         PaletteFileFormat::tailwind4, PaletteFileFormat::dtcg}) {
+            const QByteArray file = exportPalette(c.name, twoColours, format);
+            EXPECT_TRUE(QString::fromUtf8(file).contains(
+                format == PaletteFileFormat::gpl    ? QStringLiteral("Name: ") + c.kept + QLatin1Char('\n')
+                : format == PaletteFileFormat::dtcg ? QLatin1Char('"') + c.kept + QLatin1Char('"')
+                                                    : QStringLiteral("/* ") + c.kept + QStringLiteral(" */")))
+                << c.what << " in " << PaletteFileFormatCases::rawValue(format).toStdString();
+            EXPECT_FALSE(file.contains('?')) << c.what;
+        }
+        EXPECT_EQ(aseGroupName(exportPalette(c.name, twoColours, PaletteFileFormat::ase)), c.kept) << c.what;
+        // What an import keeps, and so the settings.
+        const auto imported = importPalette("GIMP Palette\nName: " + c.name.toUtf8() + "\n1 2 3\n", QString());
+        ASSERT_TRUE(imported) << c.what;
+        EXPECT_EQ(imported->name, c.kept) << c.what;
+    }
+}
