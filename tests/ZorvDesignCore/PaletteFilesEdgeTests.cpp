@@ -69,3 +69,18 @@ TEST(PaletteFilesEdges, ALongNameIsCutWhereACharacterEnds)
         EXPECT_EQ(imported->name, c.kept) << c.what;
     }
 }
+
+// GIMP loads "Name: " as a palette named "", which its own API then refuses; without the line it
+// names the palette after its file, as our import does.
+TEST(PaletteFilesEdges, AnUnnamedPaletteLeavesTheNameLineOut)
+{
+    for (const QString& name : {QString(), QStringLiteral("   "), QStringLiteral("\n\t\r")}) {
+        const QByteArray gpl = exportPalette(name, twoColours, PaletteFileFormat::gpl);
+        EXPECT_EQ(QString::fromUtf8(gpl),
+                  QStringLiteral("GIMP Palette\nColumns: 2\n#\n255 107 157\t#FF6B9D\n  9   9  11\t#09090B\n"))
+            << name.toStdString();
+        const auto imported = importPalette(gpl, QStringLiteral("brand-colours"));
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(imported->name, QStringLiteral("brand-colours"));
+    }
+}

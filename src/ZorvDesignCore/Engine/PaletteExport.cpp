@@ -140,9 +140,12 @@ QString component(double value)
 
 QByteArray gpl(const QString& name, const std::vector<DesignRGBColor>& colors)
 {
-    QString text = QStringLiteral("GIMP Palette\nName: %1\nColumns: %2\n#\n")
-                       .arg(singleLineName(name))
-                       .arg(std::min<std::size_t>(colors.size(), 16));
+    // No name, no "Name:" line: GIMP then names the palette after its file ("Name: " alone gives
+    // one named "", which GIMP's own API refuses).
+    const QString line = singleLineName(name);
+    QString text = QStringLiteral("GIMP Palette\n") +
+                   (line.isEmpty() ? QString() : QStringLiteral("Name: ") + line + QLatin1Char('\n')) +
+                   QStringLiteral("Columns: %1\n#\n").arg(std::min<std::size_t>(colors.size(), 16));
     for (const DesignRGBColor& color : colors) {
         text += QStringLiteral("%1 %2 %3\t%4\n")
                     .arg(color.r255(), 3)
