@@ -84,3 +84,42 @@ TEST(PaletteFilesEdges, AnUnnamedPaletteLeavesTheNameLineOut)
         EXPECT_EQ(imported->name, QStringLiteral("brand-colours"));
     }
 }
+
+// Tailwind 3 merges extend.colors into its own: a palette keyed "white" replaces the colour white
+// (and .bg-white goes), one keyed "red" overwrites red-100 and the rest. Every name Tailwind
+// defines is renamed, and the file says so.
+TEST(PaletteFilesEdges, TailwindThreeKeepsItsOwnColours)
+{
+    const char* const tailwindsOwn[] = {"inherit", "current", "transparent", "black",   "white",  "slate", "gray",
+                                        "zinc",    "neutral", "stone",       "red",     "orange", "amber", "yellow",
+                                        "lime",    "green",   "emerald",     "teal",    "cyan",   "sky",   "blue",
+                                        "indigo",  "violet",  "purple",      "fuchsia", "pink",   "rose"};
+    for (const char* own : tailwindsOwn) {
+        // As a user names it: capitalised, with the spacing identifiers drop.
+        QString name = QString::fromLatin1(own);
+        name[0] = name[0].toUpper();
+        const QString file = QString::fromUtf8(
+            exportPalette(QStringLiteral(" ") + name + QStringLiteral(" "), twoColours, PaletteFileFormat::tailwind3));
+        const QString key = QString::fromLatin1(own) + QStringLiteral("-palette");
+        EXPECT_FALSE(file.contains(QStringLiteral("'%1': {").arg(QString::fromLatin1(own)))) << own;
+        EXPECT_TRUE(file.contains(QStringLiteral("        '%1': {\n          1: '#FF6B9D',").arg(key)))
+            << own << "\n"
+            << file.toStdString();
+        EXPECT_TRUE(file.contains(QStringLiteral("/* Renamed \"%1\" to \"%2\": Tailwind defines \"%1\" itself. */\n")
+                                      .arg(QString::fromLatin1(own), key)))
+            << own << "\n"
+            << file.toStdString();
+        // Tailwind 4's theme variables sit beside its own and are left as they are.
+        EXPECT_TRUE(QString::fromUtf8(exportPalette(name, twoColours, PaletteFileFormat::tailwind4))
+                        .contains(QStringLiteral("--color-%1-1: #FF6B9D;").arg(QString::fromLatin1(own))))
+            << own;
+    }
+    // Names that only begin like one of Tailwind's keep theirs.
+    for (const char* other : {"Red Velvet", "Whitespace", "Sky 2"}) {
+        const QString file =
+            QString::fromUtf8(exportPalette(QString::fromLatin1(other), twoColours, PaletteFileFormat::tailwind3));
+        EXPECT_FALSE(file.contains(QStringLiteral("Renamed"))) << other;
+        EXPECT_TRUE(file.contains(QStringLiteral("'%1': {").arg(PaletteFiles::identifier(QString::fromLatin1(other)))))
+            << other;
+    }
+}
