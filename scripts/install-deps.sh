@@ -38,6 +38,8 @@ packages=(
   gnome-shell xclip
   # GNOME's own thumbnail code (GnomeDesktop through python3-gi) and gio, to check the thumbnails we share
   python3-gi gir1.2-gnomedesktop-3.0 gir1.2-gdkpixbuf-2.0 libglib2.0-bin
+  # the palettes Debian's GIMP and Inkscape ship, read by the palette import test
+  gimp-data inkscape
   # install rules, manual pages and the Debian package with its checks
   help2man librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )

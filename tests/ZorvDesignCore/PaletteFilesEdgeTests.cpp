@@ -3,6 +3,9 @@
 
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -121,5 +124,74 @@ TEST(PaletteFilesEdges, TailwindThreeKeepsItsOwnColours)
         EXPECT_FALSE(file.contains(QStringLiteral("Renamed"))) << other;
         EXPECT_TRUE(file.contains(QStringLiteral("'%1': {").arg(PaletteFiles::identifier(QString::fromLatin1(other)))))
             << other;
+    }
+}
+
+// A palette is bounded by its file's bytes, not by a count real files pass: Inkscape's Munsell
+// chart holds 5,414 colours, and a file of the largest size holds hundreds of thousands.
+TEST(PaletteFilesEdges, LargePalettesAreReadWhole)
+{
+    for (const qsizetype count : {qsizetype(4097), qsizetype(5414), (PaletteFiles::maxFileBytes - 64) / 12}) {
+        QByteArray gpl = "GIMP Palette\nName: Large\nColumns: 15\n#\n";
+        QStringList expected;
+        for (qsizetype i = 0; i < count; ++i) {
+            const int r = int(i % 256), g = int(i / 256 % 256), b = int(i / 65536 % 256);
+            gpl += QByteArray::number(r) + ' ' + QByteArray::number(g) + ' ' + QByteArray::number(b) + '\n';
+            expected.append(QStringLiteral("#%1%2%3")
+                                .arg(r, 2, 16, QLatin1Char('0'))
+                                .arg(g, 2, 16, QLatin1Char('0'))
+                                .arg(b, 2, 16, QLatin1Char('0'))
+                                .toUpper());
+        }
+        ASSERT_LE(gpl.size(), PaletteFiles::maxFileBytes);
+        const auto imported = importPalette(gpl, QString());
+        ASSERT_TRUE(imported) << count << ": " << imported.error().message.toStdString();
+        EXPECT_EQ(imported->hexColors, expected) << count;
+    }
+}
+
+// Every palette Debian's GIMP and Inkscape data ship, read as GIMP reads it: each "R G B [name]"
+// line one colour, in order, and the Name: line the palette's name.
+TEST(PaletteFilesEdges, ReadsEveryPaletteDebianShipsExactly)
+{
+    const QStringList folders{QStringLiteral("/usr/share/gimp/2.0/palettes"),
+                              QStringLiteral("/usr/share/inkscape/palettes")};
+    const QRegularExpression colourLine(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+(\\d+)"));
+    int files = 0;
+    bool munsell = false;
+    for (const QString& folder : folders) {
+        for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.gpl")}, QDir::Files)) {
+            QFile file(info.filePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << info.filePath().toStdString();
+            const QByteArray data = file.readAll();
+            QString name;
+            QStringList expected;
+            const QStringList lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (lines[i].startsWith(QStringLiteral("Name:"))) {
+                    name = lines[i].mid(5).trimmed();
+                } else if (const auto match = colourLine.match(lines[i]);
+                           match.hasMatch() && !lines[i].startsWith(QLatin1Char('#'))) {
+                    expected.append(QStringLiteral("#%1%2%3")
+                                        .arg(match.captured(1).toInt(), 2, 16, QLatin1Char('0'))
+                                        .arg(match.captured(2).toInt(), 2, 16, QLatin1Char('0'))
+                                        .arg(match.captured(3).toInt(), 2, 16, QLatin1Char('0'))
+                                        .toUpper());
+                }
+            }
+            const auto imported = importPalette(data, info.completeBaseName());
+            ASSERT_TRUE(imported) << info.filePath().toStdString() << ": " << imported.error().message.toStdString();
+            EXPECT_EQ(imported->name, name.isEmpty() ? info.completeBaseName() : name) << info.filePath().toStdString();
+            EXPECT_EQ(imported->hexColors, expected) << info.filePath().toStdString();
+            munsell = munsell ||
+                      (info.fileName() == QStringLiteral("MunsellChart.gpl") && imported->hexColors.size() == 5414);
+            ++files;
+        }
+    }
+    if (files == 0) {
+        GTEST_SKIP() << "Debian's palettes (packages gimp-data and inkscape) are not installed";
+    }
+    if (QFileInfo::exists(QStringLiteral("/usr/share/inkscape/palettes/MunsellChart.gpl"))) {
+        EXPECT_TRUE(munsell) << "Inkscape's MunsellChart.gpl, 5,414 colours";
     }
 }

@@ -45,10 +45,10 @@ struct ImportedPalette
 
 namespace PaletteFiles {
 
-// Limits a file must keep to be read: a palette is a few kilobytes, and these stop a hostile or
-// mistaken file long before it costs memory or time.
+// Limits a file must keep to be read: a palette is a few kilobytes (Inkscape's Munsell chart,
+// 5,414 colours, is 70), and these stop a hostile or mistaken file long before it costs memory or
+// time. The colours are bounded by the bytes alone: reading takes time in proportion to them.
 inline constexpr qint64 maxFileBytes = 2 * 1024 * 1024;
-inline constexpr int maxColors = 4096;
 inline constexpr int maxNameLength = 200;
 inline constexpr int maxTokenDepth = 32;
 
