@@ -237,6 +237,16 @@ TEST_F(FontconfigCatalog, VariableFontsCarryTheirAxisNames)
     EXPECT_GT(inter.glyphCount, 2000);
     // Named instances are faces of their own.
     EXPECT_GT(inter.faces.size(), 5u);
+    // The file's weight axis, for every face it holds, and the CSS that serves it.
+    for (const FontFaceInfo& face : inter.faces) {
+        EXPECT_EQ(face.cssWeightRange, (std::pair{100, 900})) << face.styleName.toStdString();
+    }
+    const QString css = FontCatalogService::cssFontFaceSnippet(inter, std::nullopt);
+    EXPECT_TRUE(css.contains(
+        QStringLiteral("url(\"./fonts/Inter-roman.var.ttf\") format(\"truetype\");\n  font-weight: 100 900;")))
+        << css.toStdString();
+    EXPECT_TRUE(FontCatalogService::cssFontFaceSnippet(family("Nimbus Roman"), std::nullopt)
+                    .contains(QStringLiteral("url(\"./fonts/NimbusRoman-Regular.otf\") format(\"opentype\");")));
 }
 
 TEST_F(FontconfigCatalog, WarmLoadsFromTheFaceCacheGiveTheSameCatalog)

@@ -20,6 +20,33 @@ bool containsAny(const QString& text, std::initializer_list<const char*> needles
                        [&](const char* needle) { return text.contains(QLatin1String(needle)); });
 }
 
+QString lowerSuffix(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().toLower();
+}
+
+bool isType1(const QString& fileName)
+{
+    const QString suffix = lowerSuffix(fileName);
+    return suffix == u"pfb" || suffix == u"pfa" || suffix == u"t1";
+}
+
+// What CSS's format() calls the file's format; empty for one browsers do not load.
+QString webFontFormat(const QString& fileName)
+{
+    static const std::pair<const char*, const char*> formats[] = {
+        {"ttf", "truetype"}, {"otf", "opentype"},   {"woff", "woff"},
+        {"woff2", "woff2"},  {"ttc", "collection"}, {"otc", "collection"},
+    };
+    const QString suffix = lowerSuffix(fileName);
+    for (const auto& [extension, format] : formats) {
+        if (suffix == QLatin1String(extension)) {
+            return QString::fromLatin1(format);
+        }
+    }
+    return {};
+}
+
 bool isHiddenOrEmpty(const QString& familyName)
 {
     return familyName.isEmpty() || familyName.startsWith(QLatin1Char('.'));
@@ -137,6 +164,10 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
                     axisNames.insert(axis);
                 }
             }
+            if (real.weightAxis) {
+                face.cssWeightRange =
+                    std::pair{int(std::lround(real.weightAxis->first)), int(std::lround(real.weightAxis->second))};
+            }
             if ((real.symbolicTraits & FontSymbolicTraits::monospace) != 0) {
                 seen.mono = true;
             }
@@ -147,6 +178,18 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
         }
         face.isVariable = !face.variationAxes.isEmpty();
         family.faces.push_back(std::move(face));
+    }
+
+    // The faces of a measured variable file share its weight range.
+    for (const FontFaceInfo& measured : family.faces) {
+        if (!measured.cssWeightRange || !measured.filePath) {
+            continue;
+        }
+        for (FontFaceInfo& sibling : family.faces) {
+            if (!sibling.cssWeightRange && sibling.filePath == measured.filePath) {
+                sibling.cssWeightRange = measured.cssWeightRange;
+            }
+        }
     }
 
     if (seen.mono) {
@@ -366,18 +409,35 @@ QString cssFontFaceSnippet(const FontFamilyRecord& family, const std::optional<F
     }
     const QString fileName = used && used->filePath ? QFileInfo(*used->filePath).fileName()
                                                     : family.primaryPostScriptName + QStringLiteral(".woff2");
-    const int weight = used ? used->cssWeight() : 400;
+    const QString weight =
+        used && used->cssWeightRange && used->cssWeightRange->first < used->cssWeightRange->second
+            ? QStringLiteral("%1 %2").arg(used->cssWeightRange->first).arg(used->cssWeightRange->second)
+            : QString::number(used ? used->cssWeight() : 400);
     const QString style = used && used->isItalic ? QStringLiteral("italic") : QStringLiteral("normal");
     const QString localName = used ? used->postScriptName : family.primaryPostScriptName;
     const QString fallback = family.isMonospace ? QStringLiteral("monospace")
                              : family.isSerif   ? QStringLiteral("serif")
                                                 : QStringLiteral("system-ui, sans-serif");
-    const QStringList lines{
+    QStringList lines{
         QStringLiteral("@font-face {"),
         QStringLiteral("  font-family: \"") + family.familyName + QStringLiteral("\";"),
-        QStringLiteral("  src: local(\"") + localName + QStringLiteral("\"),"),
-        QStringLiteral("       url(\"./fonts/") + fileName + QStringLiteral("\") format(\"woff2\");"),
-        QStringLiteral("  font-weight: ") + QString::number(weight) + QLatin1Char(';'),
+    };
+    const QString format = webFontFormat(fileName);
+    if (format.isEmpty()) {
+        // Type 1 (and bitmap formats) have no web format: a url() would only be dropped.
+        lines << QStringLiteral("  src: local(\"") + localName + QStringLiteral("\");")
+              << QStringLiteral("  /* ") + QString(fileName).replace(QStringLiteral("*/"), QStringLiteral("* /")) +
+                     (isType1(fileName) ? QStringLiteral(" is a Type 1 font, which browsers do not load: convert it to "
+                                                         "OpenType or WOFF2 to serve it. */")
+                                        : QStringLiteral(" is in a format browsers do not load: convert it to OpenType "
+                                                         "or WOFF2 to serve it. */"));
+    } else {
+        lines << QStringLiteral("  src: local(\"") + localName + QStringLiteral("\"),")
+              << QStringLiteral("       url(\"./fonts/") + fileName + QStringLiteral("\") format(\"") + format +
+                     QStringLiteral("\");");
+    }
+    lines << QStringList{
+        QStringLiteral("  font-weight: ") + weight + QLatin1Char(';'),
         QStringLiteral("  font-style: ") + style + QLatin1Char(';'),
         QStringLiteral("  font-display: swap;"),
         QStringLiteral("}"),
