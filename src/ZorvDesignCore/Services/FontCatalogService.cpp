@@ -1,12 +1,12 @@
 #include "FontCatalogService.h"
 
 #include "FontconfigFontPlatform.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 
 #include <QCollator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +93,57 @@ struct SeenClasses
     bool display = false;
 };
 
+// A variable font as fontconfig lists it: one nameless entry for the file, and one per named
+// instance, which may all carry the file's one PostScript name (Inter Display's do).
+class NamedInstances
+{
+public:
+    explicit NamedInstances(const std::vector<FontDescriptor>& descriptors)
+    {
+        for (const FontDescriptor& descriptor : descriptors) {
+            if (descriptor.styleName && descriptor.filePath) {
+                m_styledFiles.insert(*descriptor.filePath);
+            }
+            if (descriptor.styleName && descriptor.postScriptName) {
+                m_styles[*descriptor.postScriptName].insert(*descriptor.styleName);
+            }
+        }
+    }
+
+    // The file's own entry, without a style: its named instances stand for it.
+    bool isVariableDefault(const FontDescriptor& descriptor) const
+    {
+        return !descriptor.styleName && descriptor.filePath && m_styledFiles.contains(*descriptor.filePath);
+    }
+
+    // The descriptor's PostScript name; for instances that share one, the name Adobe's rule for
+    // named instances gives (family letters and digits, "-", the style's): "InterDisplay-SemiBold".
+    QString postScriptName(const FontDescriptor& descriptor, const QString& familyName) const
+    {
+        const QString name = descriptor.postScriptName.value_or(familyName);
+        const auto styles = m_styles.constFind(name);
+        if (!descriptor.styleName || styles == m_styles.constEnd() || styles->size() < 2) {
+            return name;
+        }
+        return lettersAndDigits(familyName) + QLatin1Char('-') + lettersAndDigits(*descriptor.styleName);
+    }
+
+private:
+    static QString lettersAndDigits(const QString& text)
+    {
+        QString kept;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80 && c.isLetterOrNumber()) {
+                kept.append(c);
+            }
+        }
+        return kept;
+    }
+
+    QSet<QString> m_styledFiles;
+    QHash<QString, QSet<QString>> m_styles;
+};
+
 std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vector<FontDescriptor> descriptors,
                                             FontPlatform& platform)
 {
@@ -118,10 +169,14 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
     const bool monoByName = isMonospaceHeuristic(familyName);
     const std::optional<QString> configuredGeneric = platform.configuredGenericFamily(familyName);
 
+    const NamedInstances instances(descriptors);
     for (std::size_t position = 0; position < descriptors.size(); ++position) {
         const FontDescriptor& descriptor = descriptors[position];
+        if (instances.isVariableDefault(descriptor)) {
+            continue;
+        }
         FontFaceInfo face;
-        face.postScriptName = descriptor.postScriptName.value_or(familyName);
+        face.postScriptName = instances.postScriptName(descriptor, familyName);
         if (usedNames.contains(face.postScriptName)) {
             continue;
         }
