@@ -34,6 +34,7 @@ const char* const fixtureFonts[][2] = {
     {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf", "JetBrainsMono-Bold.ttf"},
     {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-ExtraBold.ttf", "JetBrainsMono-ExtraBold.ttf"},
     {"/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf", "Inter-roman.var.ttf"},
+    {"/usr/share/fonts/truetype/inter-vf/Inter-italic.var.ttf", "Inter-italic.var.ttf"},
     // Upright and italic named instances in one file, all under one PostScript name.
     {"/usr/share/fonts/truetype/inter-vf/InterDisplay.var.ttf", "InterDisplay.var.ttf"},
     {"/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf", "Z003-MediumItalic.otf"},

@@ -101,8 +101,8 @@ public:
     explicit NamedInstances(const std::vector<FontDescriptor>& descriptors)
     {
         for (const FontDescriptor& descriptor : descriptors) {
-            if (descriptor.styleName && descriptor.filePath) {
-                m_styledFiles.insert(*descriptor.filePath);
+            if (descriptor.filePath) {
+                (descriptor.styleName ? m_styledFiles : m_namelessFiles).insert(*descriptor.filePath);
             }
             if (descriptor.styleName && descriptor.postScriptName) {
                 m_styles[*descriptor.postScriptName].insert(*descriptor.styleName);
@@ -114,6 +114,12 @@ public:
     bool isVariableDefault(const FontDescriptor& descriptor) const
     {
         return !descriptor.styleName && descriptor.filePath && m_styledFiles.contains(*descriptor.filePath);
+    }
+
+    // A named instance of a variable file (one with a nameless entry of its own).
+    bool isFromVariableFile(const FontDescriptor& descriptor) const
+    {
+        return descriptor.styleName && descriptor.filePath && m_namelessFiles.contains(*descriptor.filePath);
     }
 
     // The descriptor's PostScript name; for instances that share one, the name Adobe's rule for
@@ -141,6 +147,7 @@ private:
     }
 
     QSet<QString> m_styledFiles;
+    QSet<QString> m_namelessFiles;
     QHash<QString, QSet<QString>> m_styles;
 };
 
@@ -170,6 +177,7 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
     const std::optional<QString> configuredGeneric = platform.configuredGenericFamily(familyName);
 
     const NamedInstances instances(descriptors);
+    QSet<QString> measuredFiles;
     for (std::size_t position = 0; position < descriptors.size(); ++position) {
         const FontDescriptor& descriptor = descriptors[position];
         if (instances.isVariableDefault(descriptor)) {
@@ -209,7 +217,14 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
             break;
         }
 
-        if (position == 0 || position == primaryDescriptor) {
+        // The first and the primary face are opened, and one face of each variable file, whose
+        // weight axis its other instances share.
+        const bool firstOfVariableFile =
+            instances.isFromVariableFile(descriptor) && !measuredFiles.contains(*descriptor.filePath);
+        if (position == 0 || position == primaryDescriptor || firstOfVariableFile) {
+            if (descriptor.filePath) {
+                measuredFiles.insert(*descriptor.filePath);
+            }
             const RealFontInfo real = platform.realFont(descriptor);
             face.glyphCount = real.glyphCount;
             family.glyphCount = std::max(family.glyphCount, real.glyphCount);
