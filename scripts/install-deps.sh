@@ -1,32 +1,49 @@
 #!/usr/bin/env bash
-# Installs every Debian package ZorvDesign needs to build, run and test. Safe to run again:
-# packages already present are skipped and the package lists are refreshed at most once.
+# Installs the Debian packages ZorvDesign needs. Safe to run again: packages already present are
+# skipped and the package lists are refreshed at most once.
+#
+#   install-deps.sh run         what building and running the app, the CLI and its modules need
+#   install-deps.sh [test]      that and everything the tests and benchmarks need
+#   install-deps.sh --list LIST prints a list's packages, one a line, and installs nothing
 set -euo pipefail
 
-packages=(
+run_packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
-  # Qt 6
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins libgl-dev
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # fonts and text (the font packages also feed the font-catalog test fixture)
-  # the asset catalog parser, and OpenSSL's SHA-256 for the catalog's identity
+  build-essential cmake ninja-build pkg-config lld
+  # Qt 6 (qt6-svg-dev by name: dpkg never lists libqt6svg6-dev, which it only provides, as
+  # installed, so every run refreshed the package lists)
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
+  # the asset catalog parser, and OpenSSL's SHA-256 (content hashes, the catalog's identity)
   libsimdjson-dev libssl-dev
-  libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-mono
-  fonts-firacode fonts-jetbrains-mono fonts-inter-variable
+  # fonts and text, and a font for the interface
+  libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core
   # the icon font the views draw their symbols from (compiled into the binary)
   fonts-materialdesignicons-webfont
-  # image decoding for the asset library (HEIC, PDF, SVG, scaled WebP), heif-enc for test fixtures
-  libheif-dev libheif-examples libpoppler-qt6-dev libpoppler-cpp-dev librsvg2-dev libwebp-dev
-  # PNG encoding, and ImageMagick as the mockup benchmark's point of comparison
-  libspng-dev libdeflate-dev libpng-dev zlib1g-dev imagemagick
-  # real photos and wallpapers, and vipsthumbnail, for the asset-library benchmarks
-  gnome-backgrounds mate-backgrounds ukui-wallpapers lomiri-wallpapers libvips-tools
-  # X11 global hotkeys; KDE's shortcut service, and GNOME's keybinding schema, for the Wayland routes
-  libxcb1-dev libxcb-keysyms1-dev libkf5globalaccel-bin gnome-settings-daemon-common libglib2.0-dev
+  # image decoding for the asset library (HEIC, PDF, SVG, scaled WebP)
+  libheif-dev libpoppler-qt6-dev libpoppler-cpp-dev librsvg2-dev libwebp-dev
+  # PNG encoding
+  libspng-dev zlib1g-dev
+  # X11 global hotkeys; GLib for GNOME's keyboard shortcuts and the thumbnail cache's file URIs
+  libxcb1-dev libxcb-keysyms1-dev libglib2.0-dev
   # the Wayland platform plugin a Wayland session may pick; the overlays' own layer-shell connection
   qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
+)
+
+test_packages=(
+  # the fuzz targets' compiler and its runtime
+  clang libclang-rt-14-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the font-catalog test fixture
+  fonts-urw-base35 fonts-liberation2 fonts-noto-mono fonts-firacode fonts-jetbrains-mono fonts-inter-variable
+  # heif-enc for test fixtures
+  libheif-examples
+  # other PNG encoders, and ImageMagick, as the mockup benchmark's points of comparison
+  libdeflate-dev libpng-dev imagemagick
+  # real photos and wallpapers, and vipsthumbnail, for the asset-library benchmarks
+  gnome-backgrounds mate-backgrounds ukui-wallpapers lomiri-wallpapers libvips-tools
+  # KDE's shortcut service, and GNOME's keybinding schema, for the Wayland routes
+  libkf5globalaccel-bin gnome-settings-daemon-common
   # headless Wayland compositors for the wayland tests: sway with its screenshot tool, and KWin
   # with the fake-input protocol the tests drive it through
   sway grim wtype xwayland kwin-wayland plasma-wayland-protocols
@@ -38,9 +55,31 @@ packages=(
   openbox trayer
   # a headless GNOME Shell for the whole application on GNOME, and xclip to read its clipboard
   gnome-shell xclip
+  # GNOME's own thumbnail code (GnomeDesktop through python3-gi) and gio, to check the thumbnails we share
+  python3-gi gir1.2-gnomedesktop-3.0 gir1.2-gdkpixbuf-2.0 libglib2.0-bin
+  # the palettes Debian's GIMP and Inkscape ship, read by the palette import test
+  gimp-data inkscape
   # install rules, manual pages and the Debian package with its checks
   help2man librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )
+
+list_only=false
+if [ "${1:-}" = "--list" ]; then
+  list_only=true
+  shift
+fi
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--list] [run|test]" >&2
+    exit 2
+    ;;
+esac
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -88,6 +88,23 @@ protected:
 
 } // namespace
 
+// Files a file manager hands over are imported as one drop, with the studio open at the library.
+TEST_F(LibraryTest, FilesFromAFileManagerAreImportedAsADrop)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.setSelectedTab(DesignStudioTab::settingsLogs);
+    int studioRequests = 0;
+    vm.onOpenStudioRequested = [&studioRequests] { ++studioRequests; };
+    SignalCount toasts(vm, &DesignStudioViewModel::toastMessageChanged);
+    vm.addFilesToLibrary(
+        {svg(QStringLiteral("logo;v2.svg")), png(QStringLiteral("[board] çiçek.png"), QSize(40, 30), Qt::red)});
+    harness.drain();
+    EXPECT_EQ(vm.selectedTab(), DesignStudioTab::assetLibrary);
+    EXPECT_EQ(studioRequests, 1);
+    ASSERT_EQ(vm.assets().allAssets().size(), 2u);
+    EXPECT_EQ(toasts.count, 1) << "one message for the whole batch";
+}
+
 TEST_F(LibraryTest, FirstFontLoadPicksTheFallbackFamilies)
 {
     const struct

@@ -48,7 +48,7 @@ public:
         const QString name = d.postScriptName.value_or(d.familyName.value_or(QString()));
         opened.append(name);
         const auto it = realFonts.find(name);
-        return it == realFonts.end() ? RealFontInfo{100, {}, 0} : it->second;
+        return it == realFonts.end() ? RealFontInfo{100, {}, 0, std::nullopt} : it->second;
     }
 };
 
@@ -128,7 +128,7 @@ TEST(FontCatalog, PrimaryDescriptorMayBeMediumWhilePrimaryFaceIsTheFirst)
     ScriptedPlatform platform;
     platform.descriptors = {face("Avenir", "Avenir-Bold", "Bold", 0.4), face("Avenir", "Avenir-Medium", "Medium", 0.23),
                             face("Avenir", "Avenir-Light", "Light", -0.4)};
-    platform.realFonts["Avenir-Medium"] = RealFontInfo{900, {}, 0};
+    platform.realFonts["Avenir-Medium"] = RealFontInfo{900, {}, 0, std::nullopt};
     const FontFamilyRecord family = only(buildCatalog(platform));
     EXPECT_EQ(styles(family), (QStringList{"Light", "Medium", "Bold"}));
     EXPECT_EQ(platform.opened, (QStringList{"Avenir-Light", "Avenir-Medium"}));
@@ -152,8 +152,8 @@ TEST(FontCatalog, VariationAxesComeFromTheMeasuredFacesOnly)
 {
     ScriptedPlatform platform;
     platform.descriptors = {face("Flex", "Flex-Regular", "Regular", 0), face("Flex", "Flex-Bold", "Bold", 0.4)};
-    platform.realFonts["Flex-Regular"] = RealFontInfo{2500, {"Weight", "", "Optical Size", "Slant"}, 0};
-    platform.realFonts["Flex-Bold"] = RealFontInfo{9999, {"Width"}, 0};
+    platform.realFonts["Flex-Regular"] = RealFontInfo{2500, {"Weight", "", "Optical Size", "Slant"}, 0, std::nullopt};
+    platform.realFonts["Flex-Bold"] = RealFontInfo{9999, {"Width"}, 0, std::nullopt};
     const FontFamilyRecord family = only(buildCatalog(platform));
     EXPECT_TRUE(family.isVariable);
     EXPECT_EQ(family.variationAxes, (QStringList{"Optical Size", "Slant", "Weight"}));
@@ -198,7 +198,7 @@ TEST_P(FamilyClassification, FollowsTraitsClassesAndNames)
         const QString ps = family + QString::number(i);
         platform.descriptors.push_back(face(family, ps, stylesInOrder[static_cast<int>(i)], 0.4 * static_cast<double>(i),
                                             c.faces[i].first));
-        platform.realFonts[ps] = RealFontInfo{10, {}, c.faces[i].second};
+        platform.realFonts[ps] = RealFontInfo{10, {}, c.faces[i].second, std::nullopt};
     }
     EXPECT_EQ(FontClassificationCases::rawValue(only(buildCatalog(platform)).classification),
               FontClassificationCases::rawValue(c.expected));
@@ -305,7 +305,7 @@ std::vector<FontFamilyRecord> sampleCatalog()
     platform.descriptors = {face("Inter", "Inter-Regular", "Regular", 0), face("Inter", "Inter-BOLD", "Heavy", 0.6),
                             face("Georgia", "Georgia", "Regular", 0), face("Georgia", "Georgia-Bold", "Bold", 0.4),
                             face("Menlo", "Menlo-Regular", "Regular", 0)};
-    platform.realFonts["Inter-Regular"] = RealFontInfo{2000, {"Weight"}, 0};
+    platform.realFonts["Inter-Regular"] = RealFontInfo{2000, {"Weight"}, 0, std::nullopt};
     return buildCatalog(platform);
 }
 
@@ -341,17 +341,18 @@ TEST(FontCatalogSnippets, CssFontFaceRule)
 {
     const auto families = sampleCatalog();
     const FontFamilyRecord& georgia = families[0];
-    EXPECT_EQ(cssFontFaceSnippet(georgia, std::nullopt), QStringLiteral("@font-face {\n"
-                                                                        "  font-family: \"Georgia\";\n"
-                                                                        "  src: local(\"Georgia\"),\n"
-                                                                        "       url(\"./fonts/Georgia.otf\") format(\"woff2\");\n"
-                                                                        "  font-weight: 400;\n"
-                                                                        "  font-style: normal;\n"
-                                                                        "  font-display: swap;\n"
-                                                                        "}\n"
-                                                                        "\n"
-                                                                        "/* Usage */\n"
-                                                                        "font-family: \"Georgia\", serif;"));
+    EXPECT_EQ(cssFontFaceSnippet(georgia, std::nullopt),
+              QStringLiteral("@font-face {\n"
+                             "  font-family: \"Georgia\";\n"
+                             "  src: local(\"Georgia\"),\n"
+                             "       url(\"./fonts/Georgia.otf\") format(\"opentype\");\n"
+                             "  font-weight: 400;\n"
+                             "  font-style: normal;\n"
+                             "  font-display: swap;\n"
+                             "}\n"
+                             "\n"
+                             "/* Usage */\n"
+                             "font-family: \"Georgia\", serif;"));
 
     FontFaceInfo italic = families[1].faces[1];
     italic.isItalic = true;
@@ -368,6 +369,45 @@ TEST(FontCatalogSnippets, CssFontFaceRule)
     const QString bare = cssFontFaceSnippet(faceless, std::nullopt);
     EXPECT_TRUE(bare.contains(QStringLiteral("local(\"Menlo-Regular\")")));
     EXPECT_TRUE(bare.contains(QStringLiteral("  font-weight: 400;\n  font-style: normal;")));
+}
+
+// A browser drops a face whose format() is not its file's: each file says its own, a Type 1 or
+// bitmap file (no web format) gets a comment instead of a url(), and a variable face its range.
+TEST(FontCatalogSnippets, CssFormatIsTheFilesOwn)
+{
+    const auto families = sampleCatalog();
+    const struct
+    {
+        const char* file;
+        const char* src;
+    } cases[] = {
+        {"/fonts/Face.ttf", "       url(\"./fonts/Face.ttf\") format(\"truetype\");\n"},
+        {"/fonts/Face.OTF", "       url(\"./fonts/Face.OTF\") format(\"opentype\");\n"},
+        {"/fonts/Face.woff", "       url(\"./fonts/Face.woff\") format(\"woff\");\n"},
+        {"/fonts/Face.woff2", "       url(\"./fonts/Face.woff2\") format(\"woff2\");\n"},
+        {"/fonts/Face.ttc", "       url(\"./fonts/Face.ttc\") format(\"collection\");\n"},
+        {"/fonts/Face.otc", "       url(\"./fonts/Face.otc\") format(\"collection\");\n"},
+        {"/fonts/p052r.pfb",
+         "  src: local(\"Inter-BOLD\");\n  /* p052r.pfb is a Type 1 font, which browsers do not load: convert it to "
+         "OpenType or WOFF2 to serve it. */\n"},
+        {"/fonts/term.pcf.gz",
+         "  src: local(\"Inter-BOLD\");\n  /* term.pcf.gz is in a format browsers do not load: convert it to OpenType "
+         "or WOFF2 to serve it. */\n"},
+    };
+    for (const auto& c : cases) {
+        FontFaceInfo face = families[1].faces[1];
+        face.filePath = QString::fromLatin1(c.file);
+        const QString css = cssFontFaceSnippet(families[1], face);
+        EXPECT_TRUE(css.contains(QString::fromLatin1(c.src))) << c.file << "\n" << css.toStdString();
+        EXPECT_EQ(css.contains(QStringLiteral("url(")), !QByteArray(c.file).contains(".p")) << c.file;
+    }
+
+    FontFaceInfo variable = families[1].faces[0];
+    variable.filePath = QStringLiteral("/fonts/Inter.var.ttf");
+    variable.cssWeightRange = std::pair{100, 900};
+    EXPECT_TRUE(cssFontFaceSnippet(families[1], variable).contains(QStringLiteral("  font-weight: 100 900;\n")));
+    variable.cssWeightRange = std::pair{400, 400};
+    EXPECT_TRUE(cssFontFaceSnippet(families[1], variable).contains(QStringLiteral("  font-weight: 400;\n")));
 }
 
 TEST(FontCatalogSnippets, SwiftUIRoundsTheSizeHalfAwayFromZero)

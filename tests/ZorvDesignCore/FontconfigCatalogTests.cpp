@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
@@ -33,6 +34,9 @@ const char* const fixtureFonts[][2] = {
     {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf", "JetBrainsMono-Bold.ttf"},
     {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-ExtraBold.ttf", "JetBrainsMono-ExtraBold.ttf"},
     {"/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf", "Inter-roman.var.ttf"},
+    {"/usr/share/fonts/truetype/inter-vf/Inter-italic.var.ttf", "Inter-italic.var.ttf"},
+    // Upright and italic named instances in one file, all under one PostScript name.
+    {"/usr/share/fonts/truetype/inter-vf/InterDisplay.var.ttf", "InterDisplay.var.ttf"},
     {"/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf", "Z003-MediumItalic.otf"},
     {"/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", "NimbusRoman-Regular.otf"},
 };
@@ -159,7 +163,7 @@ TEST_F(FontconfigCatalog, ListsTheFixtureFamiliesSortedWithoutHiddenOnes)
     for (const FontFamilyRecord& f : *catalog) {
         names.append(f.familyName);
     }
-    EXPECT_EQ(names, (QStringList{"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter",
+    EXPECT_EQ(names, (QStringList{"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter", "Inter Display",
                                   "JetBrains Mono", "Liberation Book", "Liberation Fixed", "Nimbus Roman",
                                   "Patched Face", "Renamed Serif"}));
 }
@@ -237,6 +241,58 @@ TEST_F(FontconfigCatalog, VariableFontsCarryTheirAxisNames)
     EXPECT_GT(inter.glyphCount, 2000);
     // Named instances are faces of their own.
     EXPECT_GT(inter.faces.size(), 5u);
+    // The file's weight axis, for every face it holds, and the CSS that serves it.
+    for (const FontFaceInfo& face : inter.faces) {
+        EXPECT_EQ(face.cssWeightRange, (std::pair{100, 900})) << face.styleName.toStdString();
+    }
+    const QString css = FontCatalogService::cssFontFaceSnippet(inter, std::nullopt);
+    EXPECT_TRUE(css.contains(
+        QStringLiteral("url(\"./fonts/Inter-roman.var.ttf\") format(\"truetype\");\n  font-weight: 100 900;")))
+        << css.toStdString();
+    EXPECT_TRUE(FontCatalogService::cssFontFaceSnippet(family("Nimbus Roman"), std::nullopt)
+                    .contains(QStringLiteral("url(\"./fonts/NimbusRoman-Regular.otf\") format(\"opentype\");")));
+}
+
+// Every named instance fontconfig lists is a face with its own style, though they share one
+// PostScript name; the file's own nameless entry is not an extra "Regular".
+TEST_F(FontconfigCatalog, VariableFontsListEveryNamedInstance)
+{
+    QStringList listed;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Inter Display:variable=false"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_STYLE, FC_POSTSCRIPT_NAME, static_cast<char*>(nullptr));
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    QSet<QString> postScriptNames;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_STYLE, 0, &value) == FcResultMatch) {
+            listed.append(QString::fromUtf8(reinterpret_cast<const char*>(value)));
+        }
+        if (FcPatternGetString(fonts->fonts[i], FC_POSTSCRIPT_NAME, 0, &value) == FcResultMatch) {
+            postScriptNames.insert(QString::fromUtf8(reinterpret_cast<const char*>(value)));
+        }
+    }
+    FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    ASSERT_EQ(listed.size(), 18) << "fontconfig's named instances of Inter Display";
+    ASSERT_EQ(postScriptNames.size(), 1) << "the fixture's point: one name for all";
+
+    const FontFamilyRecord& display = family("Inter Display");
+    QStringList styles;
+    QSet<QString> names;
+    for (const FontFaceInfo& face : display.faces) {
+        styles.append(face.styleName);
+        names.insert(face.postScriptName);
+    }
+    listed.sort();
+    QStringList sortedStyles = styles;
+    sortedStyles.sort();
+    EXPECT_EQ(sortedStyles, listed);
+    EXPECT_EQ(names.size(), qsizetype(display.faces.size())) << "each face can be picked by its name";
+    EXPECT_TRUE(names.contains(QStringLiteral("InterDisplay-SemiBoldItalic")));
+    EXPECT_EQ(styles.first(), QStringLiteral("Thin"));
+    EXPECT_EQ(display.primaryPostScriptName, QStringLiteral("InterDisplay-Regular"));
+    EXPECT_TRUE(display.isVariable);
 }
 
 TEST_F(FontconfigCatalog, WarmLoadsFromTheFaceCacheGiveTheSameCatalog)

@@ -253,10 +253,6 @@ TEST(PaletteFiles, ReadsEveryAseColourModel)
 
 TEST(PaletteFiles, RefusesDamagedAndHostileFilesWithAReason)
 {
-    QByteArray manyColours = "GIMP Palette\nName: many\n";
-    for (int i = 0; i <= PaletteFiles::maxColors; ++i) {
-        manyColours += "1 2 3\n";
-    }
     QByteArray deepTokens;
     for (int i = 0; i < 40; ++i) {
         deepTokens += "{\"g\": ";
@@ -277,7 +273,6 @@ TEST(PaletteFiles, RefusesDamagedAndHostileFilesWithAReason)
         const char* message;
     } cases[] = {
         {"too large", "GIMP Palette\n" + QByteArray(PaletteFiles::maxFileBytes, '#'), "larger than 2 MB"},
-        {"too many colours", manyColours, "more than 4096 colours"},
         {"not a palette", QByteArray("\x89PNG\r\n\x1a\n", 8), "not a palette this app reads"},
         {"bad gpl line", "GIMP Palette\nName: x\n0 0 0\n255 256 0 too bright\n", "line 4 is not a colour"},
         {"gpl not UTF-8", "GIMP Palette\nName: \xff\xfe\n0 0 0\n", "not UTF-8"},

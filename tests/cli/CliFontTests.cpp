@@ -73,7 +73,8 @@ TEST_F(CliFonts, SnippetsForAFamilyOrAFace)
 {
     const CliResult css = run({"fonts", "css", "fira code", "--face", "FiraCode-Bold"});
     ASSERT_EQ(css.exitCode, 0) << css.err.toStdString();
-    EXPECT_TRUE(css.out.contains(QStringLiteral("url(\"./fonts/FiraCode-Bold.ttf\") format(\"woff2\");\n  font-weight: 700;")));
+    EXPECT_TRUE(css.out.contains(
+        QStringLiteral("url(\"./fonts/FiraCode-Bold.ttf\") format(\"truetype\");\n  font-weight: 700;")));
     EXPECT_TRUE(css.out.endsWith(QStringLiteral("font-family: \"Fira Code\", monospace;\n")));
 
     EXPECT_EQ(run({"fonts", "swiftui", "DejaVu Sans", "--size", "15.5"}).out,

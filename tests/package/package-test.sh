@@ -29,8 +29,13 @@ for file in bin/zorvdesign bin/zorvdesign-cli \
             lib/zorvdesign/zorvdesign-decoder; do
     [ -e "$dest/usr/$file" ] || fail "missing /usr/$file"
 done
-grep -q '^MimeType=x-scheme-handler/zorvdesign;$' "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" \
-    || fail "the desktop file does not declare the zorvdesign URL scheme"
+grep -q '^MimeType=x-scheme-handler/zorvdesign;.*image/png;.*image/svg+xml;application/pdf;$' \
+    "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" \
+    || fail "the desktop file does not declare the zorvdesign URL scheme and the files it adds to the library"
+grep -q '^Actions=add-to-library;$' "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" \
+    || fail "the desktop file has no \"Add to ZorvDesign Library\" action"
+[ -x "$dest/usr/share/kio/servicemenus/zorvdesign-add-to-library.desktop" ] \
+    || fail "Dolphin's service menu is missing or not executable"
 desktop-file-validate "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$dest/usr/share/metainfo/com.corvane.zorvdesign.metainfo.xml" || fail "appstreamcli"
 grep -q '<release version="1.0.0" date="2026-11-22">' "$dest/usr/share/metainfo/com.corvane.zorvdesign.metainfo.xml" \

@@ -166,11 +166,23 @@ void ZorvDesignAppDelegate::createTrayIfAvailable()
 
 void ZorvDesignAppDelegate::applicationOpenURLs(const QList<QUrl>& urls)
 {
+    // Files a file manager opens with us ("Add to ZorvDesign Library") go into the library together,
+    // as one drop; a file URL naming another machine is not a file here.
+    QStringList files;
     for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            if (url.host().isEmpty() && !url.toLocalFile().isEmpty()) {
+                files.append(url.toLocalFile());
+            }
+            continue;
+        }
         // Another scheme or an unknown host yields nothing and is skipped quietly.
         if (const std::optional<DesignURLCommand> command = DesignURLCommand::parse(url)) {
             m_viewModel->handleURLCommand(*command);
         }
+    }
+    if (!files.isEmpty()) {
+        m_viewModel->addFilesToLibrary(files);
     }
 }
 

@@ -1,12 +1,12 @@
 // Saved palettes to and from the files other design tools use.
 
 #include "ColorLabViewModel.h"
-
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
 #include "DesignToastText.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
+#include "ZorvKit/Localization/ZorvGraphemes.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
@@ -30,7 +30,7 @@ QString proposedFileName(const QString& name, PaletteFileFormat format)
     if (base.isEmpty()) {
         base = QStringLiteral("palette");
     }
-    return base.left(120) + QLatin1Char('.') + PaletteFileFormatCases::fileSuffix(format);
+    return ZorvGraphemes::fitting(base, 120) + QLatin1Char('.') + PaletteFileFormatCases::fileSuffix(format);
 }
 
 } // namespace

@@ -336,6 +336,17 @@ void DesignStudioViewModel::handleURLCommand(DesignURLCommand command)
     }
 }
 
+void DesignStudioViewModel::addFilesToLibrary(const QStringList& paths)
+{
+    m_logger->info(QStringLiteral("Received %1 files to add to the library").arg(paths.size()),
+                   QStringLiteral("automation"));
+    setSelectedTab(DesignStudioTab::assetLibrary);
+    if (onOpenStudioRequested) {
+        onOpenStudioRequested();
+    }
+    m_assets->importAssetURLs(paths);
+}
+
 void DesignStudioViewModel::handleSuiteCommand(const ZorvSuiteCommandEnvelope& envelope)
 {
     m_logger->info(QStringLiteral("Received suite command ") + envelope.kind.rawValue() + QStringLiteral(" from ")

@@ -79,6 +79,9 @@ public:
     // Shows the real state afterwards, whatever the request did.
     void setLaunchAtLogin(bool enabled);
     void handleURLCommand(DesignURLCommand command);
+    // Files handed over by a file manager: imported as a drop on the library would be, with the
+    // studio open at the library.
+    void addFilesToLibrary(const QStringList& paths);
     void handleSuiteCommand(const ZorvSuiteCommandEnvelope& envelope);
     // Flushes pending writes, then stops timers, hotkeys and overlays and withdraws the tile.
     void prepareForTermination();

@@ -1,6 +1,6 @@
 #include "PaletteFiles.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvKit/Localization/ZorvGraphemes.h"
 
 #include <QtEndian>
 
@@ -140,9 +140,12 @@ QString component(double value)
 
 QByteArray gpl(const QString& name, const std::vector<DesignRGBColor>& colors)
 {
-    QString text = QStringLiteral("GIMP Palette\nName: %1\nColumns: %2\n#\n")
-                       .arg(singleLineName(name))
-                       .arg(std::min<std::size_t>(colors.size(), 16));
+    // No name, no "Name:" line: GIMP then names the palette after its file ("Name: " alone gives
+    // one named "", which GIMP's own API refuses).
+    const QString line = singleLineName(name);
+    QString text = QStringLiteral("GIMP Palette\n") +
+                   (line.isEmpty() ? QString() : QStringLiteral("Name: ") + line + QLatin1Char('\n')) +
+                   QStringLiteral("Columns: %1\n#\n").arg(std::min<std::size_t>(colors.size(), 16));
     for (const DesignRGBColor& color : colors) {
         text += QStringLiteral("%1 %2 %3\t%4\n")
                     .arg(color.r255(), 3)
@@ -227,12 +230,34 @@ QByteArray customProperties(const QString& name, const std::vector<DesignRGBColo
     return (text + QStringLiteral("}\n")).toUtf8();
 }
 
+// The colours Tailwind 3 defines itself. extend.colors is merged into them, so a palette under one
+// of these keys would replace white or black, or overwrite red-100 and its kin.
+bool isTailwindsOwnColor(const QString& key)
+{
+    static const QStringList own{
+        QStringLiteral("inherit"), QStringLiteral("current"), QStringLiteral("transparent"), QStringLiteral("black"),
+        QStringLiteral("white"),   QStringLiteral("slate"),   QStringLiteral("gray"),        QStringLiteral("zinc"),
+        QStringLiteral("neutral"), QStringLiteral("stone"),   QStringLiteral("red"),         QStringLiteral("orange"),
+        QStringLiteral("amber"),   QStringLiteral("yellow"),  QStringLiteral("lime"),        QStringLiteral("green"),
+        QStringLiteral("emerald"), QStringLiteral("teal"),    QStringLiteral("cyan"),        QStringLiteral("sky"),
+        QStringLiteral("blue"),    QStringLiteral("indigo"),  QStringLiteral("violet"),      QStringLiteral("purple"),
+        QStringLiteral("fuchsia"), QStringLiteral("pink"),    QStringLiteral("rose")};
+    return own.contains(key);
+}
+
 QByteArray tailwind3(const QString& name, const std::vector<DesignRGBColor>& colors)
 {
-    QString text = blockComment(name) + QStringLiteral("\n/** @type {import('tailwindcss').Config} */\n"
-                                                       "module.exports = {\n  theme: {\n    extend: {\n"
-                                                       "      colors: {\n        '%1': {\n")
-                                            .arg(identifier(name));
+    QString key = identifier(name);
+    QString text = blockComment(name) + QLatin1Char('\n');
+    if (isTailwindsOwnColor(key)) {
+        const QString renamed = key + QStringLiteral("-palette");
+        text += QStringLiteral("/* Renamed \"%1\" to \"%2\": Tailwind defines \"%1\" itself. */\n").arg(key, renamed);
+        key = renamed;
+    }
+    text += QStringLiteral("/** @type {import('tailwindcss').Config} */\n"
+                           "module.exports = {\n  theme: {\n    extend: {\n"
+                           "      colors: {\n        '%1': {\n")
+                .arg(key);
     for (std::size_t i = 0; i < colors.size(); ++i) {
         text += QStringLiteral("          %1: '%2',\n").arg(i + 1).arg(colors[i].hexString());
     }
@@ -264,7 +289,7 @@ QString singleLineName(const QString& name)
                         ? QLatin1Char(' ')
                         : c);
     }
-    return line.simplified().left(maxNameLength);
+    return ZorvGraphemes::fitting(line.simplified(), maxNameLength).trimmed();
 }
 
 QString identifier(const QString& name)

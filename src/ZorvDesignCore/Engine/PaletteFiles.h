@@ -45,10 +45,10 @@ struct ImportedPalette
 
 namespace PaletteFiles {
 
-// Limits a file must keep to be read: a palette is a few kilobytes, and these stop a hostile or
-// mistaken file long before it costs memory or time.
+// Limits a file must keep to be read: a palette is a few kilobytes (Inkscape's Munsell chart,
+// 5,414 colours, is 70), and these stop a hostile or mistaken file long before it costs memory or
+// time. The colours are bounded by the bytes alone: reading takes time in proportion to them.
 inline constexpr qint64 maxFileBytes = 2 * 1024 * 1024;
-inline constexpr int maxColors = 4096;
 inline constexpr int maxNameLength = 200;
 inline constexpr int maxTokenDepth = 32;
 
@@ -59,7 +59,8 @@ inline constexpr int maxTokenDepth = 32;
 QByteArray exportPalette(const QString& name, const QStringList& hexColors, PaletteFileFormat format);
 
 // A name as one line of plain text: control characters and line or paragraph separators become
-// spaces, runs of white space one, and it is cut to maxNameLength.
+// spaces, runs of white space one, and it is cut to maxNameLength UTF-16 units at a character's
+// boundary (an emoji or a flag is kept whole or left out).
 QString singleLineName(const QString& name);
 
 // The CSS and Tailwind identifier of a palette name: "Deep Crimson Glass" -> "deep-crimson-glass";

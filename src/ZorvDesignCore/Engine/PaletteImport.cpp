@@ -23,24 +23,13 @@ PaletteFileError failed(const QString& message)
     return PaletteFileError{message};
 }
 
-QString tooMany()
-{
-    return QStringLiteral("it holds more than %1 colours").arg(maxColors);
-}
-
-// Collects colours up to the limit; past it, the file is refused rather than cut short.
+// The file's colours in its order. Their number is bounded by the file's bytes (maxFileBytes):
+// every reader takes time in proportion to those, and real palettes run to thousands.
 struct Collected
 {
     QStringList hexColors;
 
-    bool add(const DesignRGBColor& color)
-    {
-        if (hexColors.size() >= maxColors) {
-            return false;
-        }
-        hexColors.append(color.hexString());
-        return true;
-    }
+    void add(const DesignRGBColor& color) { hexColors.append(color.hexString()); }
 };
 
 Result finish(QString name, const QString& fallbackName, Collected&& colors, PaletteFileFormat format)
@@ -92,9 +81,7 @@ Result readGpl(const QByteArray& data, const QString& fallbackName)
         if (channels[0] < 0 || channels[1] < 0 || channels[2] < 0) {
             return failed(QStringLiteral("line %1 is not a colour (red, green and blue from 0 to 255)").arg(i + 1));
         }
-        if (!colors.add(DesignRGBColor::fromRGB255(channels[0], channels[1], channels[2]))) {
-            return failed(tooMany());
-        }
+        colors.add(DesignRGBColor::fromRGB255(channels[0], channels[1], channels[2]));
     }
     return finish(name, fallbackName, std::move(colors), PaletteFileFormat::gpl);
 }
@@ -254,9 +241,7 @@ Result readAse(const QByteArray& data, const QString& fallbackName)
             } else {
                 color = fromLab(v[0] * 100, v[1], v[2]);
             }
-            if (!colors.add(DesignRGBColor::fromRGB255(color.r255(), color.g255(), color.b255()))) {
-                return failed(tooMany());
-            }
+            colors.add(DesignRGBColor::fromRGB255(color.r255(), color.g255(), color.b255()));
         }
         // Group ends, and blocks of kinds not known here, carry no colour.
     }
@@ -324,9 +309,7 @@ private:
         if (!color) {
             return QStringLiteral("token \"%1\" has a colour value that is not understood").arg(singleLineName(path));
         }
-        if (!colors.add(*color)) {
-            return tooMany();
-        }
+        colors.add(*color);
         return std::nullopt;
     }
 

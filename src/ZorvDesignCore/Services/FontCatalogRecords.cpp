@@ -92,6 +92,9 @@ QJsonObject FontFaceInfo::toJson() const
     if (filePath) {
         object.insert(QStringLiteral("filePath"), *filePath);
     }
+    if (cssWeightRange) {
+        object.insert(QStringLiteral("weightRange"), QJsonArray{cssWeightRange->first, cssWeightRange->second});
+    }
     return object;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 enum class FontClassification { sans, serif, mono, display };
@@ -44,6 +45,7 @@ struct FontFaceInfo
     qint64 glyphCount = 0;
     QStringList variationAxes;
     std::optional<QString> filePath;
+    std::optional<std::pair<int, int>> cssWeightRange; // a variable face's weights, least to greatest
 
     const QString& id() const { return postScriptName; }
     int cssWeight() const;

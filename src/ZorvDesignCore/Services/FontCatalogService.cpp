@@ -1,12 +1,12 @@
 #include "FontCatalogService.h"
 
 #include "FontconfigFontPlatform.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 
 #include <QCollator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,33 @@ bool containsAny(const QString& text, std::initializer_list<const char*> needles
 {
     return std::any_of(needles.begin(), needles.end(),
                        [&](const char* needle) { return text.contains(QLatin1String(needle)); });
+}
+
+QString lowerSuffix(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().toLower();
+}
+
+bool isType1(const QString& fileName)
+{
+    const QString suffix = lowerSuffix(fileName);
+    return suffix == u"pfb" || suffix == u"pfa" || suffix == u"t1";
+}
+
+// What CSS's format() calls the file's format; empty for one browsers do not load.
+QString webFontFormat(const QString& fileName)
+{
+    static const std::pair<const char*, const char*> formats[] = {
+        {"ttf", "truetype"}, {"otf", "opentype"},   {"woff", "woff"},
+        {"woff2", "woff2"},  {"ttc", "collection"}, {"otc", "collection"},
+    };
+    const QString suffix = lowerSuffix(fileName);
+    for (const auto& [extension, format] : formats) {
+        if (suffix == QLatin1String(extension)) {
+            return QString::fromLatin1(format);
+        }
+    }
+    return {};
 }
 
 bool isHiddenOrEmpty(const QString& familyName)
@@ -66,6 +93,64 @@ struct SeenClasses
     bool display = false;
 };
 
+// A variable font as fontconfig lists it: one nameless entry for the file, and one per named
+// instance, which may all carry the file's one PostScript name (Inter Display's do).
+class NamedInstances
+{
+public:
+    explicit NamedInstances(const std::vector<FontDescriptor>& descriptors)
+    {
+        for (const FontDescriptor& descriptor : descriptors) {
+            if (descriptor.filePath) {
+                (descriptor.styleName ? m_styledFiles : m_namelessFiles).insert(*descriptor.filePath);
+            }
+            if (descriptor.styleName && descriptor.postScriptName) {
+                m_styles[*descriptor.postScriptName].insert(*descriptor.styleName);
+            }
+        }
+    }
+
+    // The file's own entry, without a style: its named instances stand for it.
+    bool isVariableDefault(const FontDescriptor& descriptor) const
+    {
+        return !descriptor.styleName && descriptor.filePath && m_styledFiles.contains(*descriptor.filePath);
+    }
+
+    // A named instance of a variable file (one with a nameless entry of its own).
+    bool isFromVariableFile(const FontDescriptor& descriptor) const
+    {
+        return descriptor.styleName && descriptor.filePath && m_namelessFiles.contains(*descriptor.filePath);
+    }
+
+    // The descriptor's PostScript name; for instances that share one, the name Adobe's rule for
+    // named instances gives (family letters and digits, "-", the style's): "InterDisplay-SemiBold".
+    QString postScriptName(const FontDescriptor& descriptor, const QString& familyName) const
+    {
+        const QString name = descriptor.postScriptName.value_or(familyName);
+        const auto styles = m_styles.constFind(name);
+        if (!descriptor.styleName || styles == m_styles.constEnd() || styles->size() < 2) {
+            return name;
+        }
+        return lettersAndDigits(familyName) + QLatin1Char('-') + lettersAndDigits(*descriptor.styleName);
+    }
+
+private:
+    static QString lettersAndDigits(const QString& text)
+    {
+        QString kept;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80 && c.isLetterOrNumber()) {
+                kept.append(c);
+            }
+        }
+        return kept;
+    }
+
+    QSet<QString> m_styledFiles;
+    QSet<QString> m_namelessFiles;
+    QHash<QString, QSet<QString>> m_styles;
+};
+
 std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vector<FontDescriptor> descriptors,
                                             FontPlatform& platform)
 {
@@ -91,10 +176,15 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
     const bool monoByName = isMonospaceHeuristic(familyName);
     const std::optional<QString> configuredGeneric = platform.configuredGenericFamily(familyName);
 
+    const NamedInstances instances(descriptors);
+    QSet<QString> measuredFiles;
     for (std::size_t position = 0; position < descriptors.size(); ++position) {
         const FontDescriptor& descriptor = descriptors[position];
+        if (instances.isVariableDefault(descriptor)) {
+            continue;
+        }
         FontFaceInfo face;
-        face.postScriptName = descriptor.postScriptName.value_or(familyName);
+        face.postScriptName = instances.postScriptName(descriptor, familyName);
         if (usedNames.contains(face.postScriptName)) {
             continue;
         }
@@ -127,7 +217,14 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
             break;
         }
 
-        if (position == 0 || position == primaryDescriptor) {
+        // The first and the primary face are opened, and one face of each variable file, whose
+        // weight axis its other instances share.
+        const bool firstOfVariableFile =
+            instances.isFromVariableFile(descriptor) && !measuredFiles.contains(*descriptor.filePath);
+        if (position == 0 || position == primaryDescriptor || firstOfVariableFile) {
+            if (descriptor.filePath) {
+                measuredFiles.insert(*descriptor.filePath);
+            }
             const RealFontInfo real = platform.realFont(descriptor);
             face.glyphCount = real.glyphCount;
             family.glyphCount = std::max(family.glyphCount, real.glyphCount);
@@ -136,6 +233,10 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
                     face.variationAxes.append(axis);
                     axisNames.insert(axis);
                 }
+            }
+            if (real.weightAxis) {
+                face.cssWeightRange =
+                    std::pair{int(std::lround(real.weightAxis->first)), int(std::lround(real.weightAxis->second))};
             }
             if ((real.symbolicTraits & FontSymbolicTraits::monospace) != 0) {
                 seen.mono = true;
@@ -147,6 +248,18 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
         }
         face.isVariable = !face.variationAxes.isEmpty();
         family.faces.push_back(std::move(face));
+    }
+
+    // The faces of a measured variable file share its weight range.
+    for (const FontFaceInfo& measured : family.faces) {
+        if (!measured.cssWeightRange || !measured.filePath) {
+            continue;
+        }
+        for (FontFaceInfo& sibling : family.faces) {
+            if (!sibling.cssWeightRange && sibling.filePath == measured.filePath) {
+                sibling.cssWeightRange = measured.cssWeightRange;
+            }
+        }
     }
 
     if (seen.mono) {
@@ -366,18 +479,35 @@ QString cssFontFaceSnippet(const FontFamilyRecord& family, const std::optional<F
     }
     const QString fileName = used && used->filePath ? QFileInfo(*used->filePath).fileName()
                                                     : family.primaryPostScriptName + QStringLiteral(".woff2");
-    const int weight = used ? used->cssWeight() : 400;
+    const QString weight =
+        used && used->cssWeightRange && used->cssWeightRange->first < used->cssWeightRange->second
+            ? QStringLiteral("%1 %2").arg(used->cssWeightRange->first).arg(used->cssWeightRange->second)
+            : QString::number(used ? used->cssWeight() : 400);
     const QString style = used && used->isItalic ? QStringLiteral("italic") : QStringLiteral("normal");
     const QString localName = used ? used->postScriptName : family.primaryPostScriptName;
     const QString fallback = family.isMonospace ? QStringLiteral("monospace")
                              : family.isSerif   ? QStringLiteral("serif")
                                                 : QStringLiteral("system-ui, sans-serif");
-    const QStringList lines{
+    QStringList lines{
         QStringLiteral("@font-face {"),
         QStringLiteral("  font-family: \"") + family.familyName + QStringLiteral("\";"),
-        QStringLiteral("  src: local(\"") + localName + QStringLiteral("\"),"),
-        QStringLiteral("       url(\"./fonts/") + fileName + QStringLiteral("\") format(\"woff2\");"),
-        QStringLiteral("  font-weight: ") + QString::number(weight) + QLatin1Char(';'),
+    };
+    const QString format = webFontFormat(fileName);
+    if (format.isEmpty()) {
+        // Type 1 (and bitmap formats) have no web format: a url() would only be dropped.
+        lines << QStringLiteral("  src: local(\"") + localName + QStringLiteral("\");")
+              << QStringLiteral("  /* ") + QString(fileName).replace(QStringLiteral("*/"), QStringLiteral("* /")) +
+                     (isType1(fileName) ? QStringLiteral(" is a Type 1 font, which browsers do not load: convert it to "
+                                                         "OpenType or WOFF2 to serve it. */")
+                                        : QStringLiteral(" is in a format browsers do not load: convert it to OpenType "
+                                                         "or WOFF2 to serve it. */"));
+    } else {
+        lines << QStringLiteral("  src: local(\"") + localName + QStringLiteral("\"),")
+              << QStringLiteral("       url(\"./fonts/") + fileName + QStringLiteral("\") format(\"") + format +
+                     QStringLiteral("\");");
+    }
+    lines << QStringList{
+        QStringLiteral("  font-weight: ") + weight + QLatin1Char(';'),
         QStringLiteral("  font-style: ") + style + QLatin1Char(';'),
         QStringLiteral("  font-display: swap;"),
         QStringLiteral("}"),

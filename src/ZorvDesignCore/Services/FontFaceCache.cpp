@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int cacheVersion = 1;
+// 2: faces carry their weight axis.
+constexpr int cacheVersion = 2;
 
 } // namespace
 
@@ -35,6 +36,9 @@ FontFaceCache::FontFaceCache(QString filePath) : m_filePath(std::move(filePath))
         entry.info.symbolicTraits = static_cast<std::uint32_t>(object.value(QStringLiteral("traits")).toInteger());
         for (const QJsonValue& axis : object.value(QStringLiteral("axes")).toArray()) {
             entry.info.variationAxes.append(axis.toString());
+        }
+        if (const QJsonArray weight = object.value(QStringLiteral("wght")).toArray(); weight.size() == 2) {
+            entry.info.weightAxis = std::pair{weight.at(0).toDouble(), weight.at(1).toDouble()};
         }
         m_entries.insert(it.key(), entry);
     }
@@ -78,12 +82,16 @@ void FontFaceCache::save()
         if (!it->used) {
             continue;
         }
-        faces.insert(it.key(), QJsonObject{
-                                   {QStringLiteral("mtime"), it->modifiedMs},
-                                   {QStringLiteral("glyphs"), it->info.glyphCount},
-                                   {QStringLiteral("traits"), static_cast<qint64>(it->info.symbolicTraits)},
-                                   {QStringLiteral("axes"), QJsonArray::fromStringList(it->info.variationAxes)},
-                               });
+        QJsonObject face{
+            {QStringLiteral("mtime"), it->modifiedMs},
+            {QStringLiteral("glyphs"), it->info.glyphCount},
+            {QStringLiteral("traits"), static_cast<qint64>(it->info.symbolicTraits)},
+            {QStringLiteral("axes"), QJsonArray::fromStringList(it->info.variationAxes)},
+        };
+        if (it->info.weightAxis) {
+            face.insert(QStringLiteral("wght"), QJsonArray{it->info.weightAxis->first, it->info.weightAxis->second});
+        }
+        faces.insert(it.key(), face);
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);

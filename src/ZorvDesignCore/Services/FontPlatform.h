@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Symbolic trait bits, as the font catalog's rules name them.
@@ -39,6 +40,7 @@ struct RealFontInfo
     qint64 glyphCount = 0;
     QStringList variationAxes; // names, in the font's order
     std::uint32_t symbolicTraits = 0;
+    std::optional<std::pair<double, double>> weightAxis; // the 'wght' axis' least and greatest value
 };
 
 class FontPlatform

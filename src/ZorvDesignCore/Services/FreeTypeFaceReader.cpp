@@ -85,6 +85,28 @@ QStringList variationAxisNames(FT_Library library, FT_Face face)
     return names;
 }
 
+// The 'wght' axis' range, in its own units (CSS weights).
+std::optional<std::pair<double, double>> weightAxis(FT_Library library, FT_Face face)
+{
+    if (!FT_HAS_MULTIPLE_MASTERS(face)) {
+        return std::nullopt;
+    }
+    FT_MM_Var* variations = nullptr;
+    if (FT_Get_MM_Var(face, &variations) != 0 || variations == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::pair<double, double>> range;
+    for (FT_UInt i = 0; i < variations->num_axis; ++i) {
+        const FT_Var_Axis& axis = variations->axis[i];
+        if (axis.tag == FT_MAKE_TAG('w', 'g', 'h', 't')) {
+            range = std::pair{double(axis.minimum) / 65536.0, double(axis.maximum) / 65536.0};
+            break;
+        }
+    }
+    FT_Done_MM_Var(library, variations);
+    return range;
+}
+
 std::uint32_t symbolicTraits(FT_Face face)
 {
     std::uint32_t traits = 0;
@@ -135,5 +157,6 @@ std::optional<RealFontInfo> FreeTypeFaceReader::read(const QString& path, int fa
     info.glyphCount = face->num_glyphs;
     info.variationAxes = variationAxisNames(m_library->handle, face.get());
     info.symbolicTraits = symbolicTraits(face.get());
+    info.weightAxis = weightAxis(m_library->handle, face.get());
     return info;
 }

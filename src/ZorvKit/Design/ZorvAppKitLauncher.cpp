@@ -1,11 +1,12 @@
 #include "ZorvAppKitLauncher.h"
-#include "ZorvGuardedApplication.h"
 
+#include "ZorvGuardedApplication.h"
+#include "ZorvKit/System/ZorvDesktopSession.h"
 #include "ZorvStartupProbe.h"
 #include "ZorvStartupWarmup.h"
-#include "ZorvKit/System/ZorvDesktopSession.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
@@ -62,6 +63,9 @@ QList<QUrl> urlsFromArguments(const QStringList& arguments)
         const QUrl url(argument, QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty() && argument.contains(QLatin1String("://"))) {
             urls.append(url);
+        } else if (const QFileInfo file(argument); file.exists()) {
+            // A path, as a file manager's %F or a terminal gives it: the same file URL as %U.
+            urls.append(QUrl::fromLocalFile(file.absoluteFilePath()));
         }
     }
     return urls;

@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace ZorvGraphemes {
 
 QList<qsizetype> boundaries(const QString& text)
@@ -42,6 +44,20 @@ bool isBoundary(const QString& text, qsizetype position)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     finder.setPosition(position);
     return finder.isAtBoundary();
+}
+
+QString fitting(const QString& text, qsizetype units)
+{
+    if (text.size() <= units) {
+        return text;
+    }
+    if (units <= 0) {
+        return {};
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(units);
+    const qsizetype cut = finder.isAtBoundary() ? units : finder.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(cut, 0));
 }
 
 } // namespace ZorvGraphemes

@@ -15,5 +15,8 @@ qsizetype count(const QString& text);
 QString leading(const QString& text, qsizetype n);
 QString trailing(const QString& text, qsizetype n);
 bool isBoundary(const QString& text, qsizetype position);
+// The longest start of the text that ends on a character's boundary and holds at most `units`
+// UTF-16 code units: a cut that never splits an emoji, a flag or a letter from its accent.
+QString fitting(const QString& text, qsizetype units);
 
 } // namespace ZorvGraphemes

@@ -1,23 +1,27 @@
 #include "ZorvThumbnailCache.h"
 
 #include "ZorvAtomicFile.h"
-#include "ZorvPaths.h"
 #include "ZorvKit/Utilities/ZorvBuildInfo.h"
+#include "ZorvPaths.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QStandardPaths>
-#include <QUrl>
+
+#include <glib.h>
+#include <zlib.h>
 
 namespace {
 
 constexpr ZorvThumbnailCache::Flavor flavors[] = {ZorvThumbnailCache::Flavor::normal, ZorvThumbnailCache::Flavor::large,
-                                                  ZorvThumbnailCache::Flavor::xLarge, ZorvThumbnailCache::Flavor::xxLarge};
+                                                  ZorvThumbnailCache::Flavor::xLarge,
+                                                  ZorvThumbnailCache::Flavor::xxLarge};
 
 QString folderName(ZorvThumbnailCache::Flavor flavor)
 {
@@ -36,7 +40,8 @@ QString folderName(ZorvThumbnailCache::Flavor flavor)
 
 QString hashedName(const QString& uri)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+    return QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex()) +
+           QStringLiteral(".png");
 }
 
 QString mtimeText(const QFileInfo& file)
@@ -44,15 +49,28 @@ QString mtimeText(const QFileInfo& file)
     return QString::number(file.lastModified().toSecsSinceEpoch());
 }
 
-// A PNG with the standard's keys, written whole or not at all, readable by the user alone.
-bool writePNG(const QString& target, QImage image, const QString& uri, const QFileInfo& file)
+void appendBigEndian(QByteArray& bytes, quint32 value)
 {
-    image.setText(QStringLiteral("Thumb::URI"), uri);
-    image.setText(QStringLiteral("Thumb::MTime"), mtimeText(file));
-    image.setText(QStringLiteral("Thumb::Size"), QString::number(file.size()));
-    image.setText(QStringLiteral("Software"), QStringLiteral("ZorvDesign"));
-    // Thumb::MTime has whole seconds; a file saved twice within one second must not keep the first.
-    image.setText(QStringLiteral("X-ZorvDesign::MTimeMs"), QString::number(file.lastModified().toMSecsSinceEpoch()));
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.append(char((value >> shift) & 0xff));
+    }
+}
+
+// One uncompressed tEXt chunk: GIO's thumbnail check reads no other kind, and Qt compresses any
+// value longer than 40 characters into zTXt.
+QByteArray textChunk(const QByteArray& keyword, const QByteArray& text)
+{
+    const QByteArray body = QByteArrayLiteral("tEXt") + keyword + '\0' + text;
+    QByteArray chunk;
+    appendBigEndian(chunk, quint32(body.size() - 4));
+    chunk += body;
+    appendBigEndian(chunk, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+    return chunk;
+}
+
+// A PNG with the standard's keys, written whole or not at all, readable by the user alone.
+bool writePNG(const QString& target, const QImage& image, const QString& uri, const QFileInfo& file)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -60,6 +78,18 @@ bool writePNG(const QString& target, QImage image, const QString& uri, const QFi
     if (!writer.write(image)) {
         return false;
     }
+    // The keys go right after the header chunk (8 bytes of signature, then IHDR's 25).
+    constexpr qsizetype afterHeader = 33;
+    if (bytes.size() < afterHeader || bytes.mid(12, 4) != "IHDR") {
+        return false;
+    }
+    bytes.insert(afterHeader,
+                 textChunk("Thumb::URI", uri.toLatin1()) + textChunk("Thumb::MTime", mtimeText(file).toLatin1()) +
+                     textChunk("Thumb::Size", QByteArray::number(file.size())) +
+                     textChunk("Software", "ZorvDesign")
+                     // Thumb::MTime has whole seconds; a file saved twice within one
+                     // second must not keep the first.
+                     + textChunk("X-ZorvDesign::MTimeMs", QByteArray::number(file.lastModified().toMSecsSinceEpoch())));
     if (!ZorvPaths::makePrivatePath(QFileInfo(target).absolutePath())) {
         return false;
     }
@@ -75,14 +105,14 @@ std::optional<QImage> currentPNG(const QString& path, const QString& uri, const 
         return std::nullopt;
     }
     QImage image = reader.read();
-    if (image.isNull() || image.text(QStringLiteral("Thumb::URI")) != uri
-        || image.text(QStringLiteral("Thumb::MTime")) != mtimeText(file)) {
+    if (image.isNull() || image.text(QStringLiteral("Thumb::URI")) != uri ||
+        image.text(QStringLiteral("Thumb::MTime")) != mtimeText(file)) {
         return std::nullopt;
     }
     const QString size = image.text(QStringLiteral("Thumb::Size"));
     const QString milliseconds = image.text(QStringLiteral("X-ZorvDesign::MTimeMs"));
-    if ((!size.isEmpty() && size != QString::number(file.size()))
-        || (!milliseconds.isEmpty() && milliseconds != QString::number(file.lastModified().toMSecsSinceEpoch()))) {
+    if ((!size.isEmpty() && size != QString::number(file.size())) ||
+        (!milliseconds.isEmpty() && milliseconds != QString::number(file.lastModified().toMSecsSinceEpoch()))) {
         return std::nullopt;
     }
     return image;
@@ -117,7 +147,8 @@ ZorvThumbnailCache::Flavor ZorvThumbnailCache::flavorFor(QSize size)
 }
 
 ZorvThumbnailCache::ZorvThumbnailCache(const QString& root, const QString& failureFolder)
-    : m_root(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/thumbnails")
+    : m_root(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                                  QStringLiteral("/thumbnails")
                             : root),
       m_failureFolder(failureFolder.isEmpty() ? QStringLiteral("zorvdesign-" ZORV_VERSION) : failureFolder)
 {
@@ -125,7 +156,15 @@ ZorvThumbnailCache::ZorvThumbnailCache(const QString& root, const QString& failu
 
 QString ZorvThumbnailCache::uriOf(const QString& path)
 {
-    return QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded());
+    // GLib's own escaping (it leaves fewer characters raw than Qt), so that GNOME's thumbnails and
+    // ours share one MD5 name.
+    gchar* uri = g_filename_to_uri(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), nullptr, nullptr);
+    if (uri == nullptr) {
+        return {};
+    }
+    QString text = QString::fromLatin1(uri);
+    g_free(uri);
+    return text;
 }
 
 QString ZorvThumbnailCache::thumbnailPath(const QString& path, Flavor flavor) const
@@ -145,7 +184,8 @@ std::optional<QImage> ZorvThumbnailCache::read(const QString& path, const QFileI
         if (pixels(candidate) < pixels(flavor)) {
             continue;
         }
-        if (auto image = currentPNG(m_root + QLatin1Char('/') + folderName(candidate) + QLatin1Char('/') + hashedName(uri), uri, file)) {
+        if (auto image = currentPNG(
+                m_root + QLatin1Char('/') + folderName(candidate) + QLatin1Char('/') + hashedName(uri), uri, file)) {
             return image;
         }
     }
@@ -164,7 +204,8 @@ bool ZorvThumbnailCache::write(const QString& path, const QFileInfo& file, const
     return writePNG(thumbnailPath(path, flavor), fitted, uriOf(path), file);
 }
 
-void ZorvThumbnailCache::writeAll(const QString& path, const QFileInfo& file, const QImage& image, bool isWholeImage) const
+void ZorvThumbnailCache::writeAll(const QString& path, const QFileInfo& file, const QImage& image,
+                                  bool isWholeImage) const
 {
     const int longSide = std::max(image.width(), image.height());
     for (const Flavor flavor : flavors) {
