@@ -214,6 +214,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, CopiedLibrary, ::testing::Values("cp", "cp -a", "
                              return name;
                          });
 
+// A journal of an older version names its catalog by file alone; its next change names the
+// catalog's bytes too, so a copy made after that keeps it.
+TEST_F(CatalogSafety, AnOlderVersionsJournalLearnsItsCatalogAtTheNextChange)
+{
+    const std::vector<DesignAssetItem> items = library(2, 0);
+    const Record tag{Record::addTag, {}, items[0].id, QStringLiteral("older"), {}, 0, {}};
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), std::nullopt, {}, {tag}));
+    EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("older")));
+    ASSERT_TRUE(AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QStringLiteral("newer"), items[1].id)->changed);
+    const AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
+    EXPECT_EQ(contents.identity, AssetCatalogIdentity::of(fileBytes(catalog())));
+    ASSERT_EQ(contents.records.size(), 2u);
+
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(run(QStringLiteral("cp -r %1 %2").arg(quoted(folder()), quoted(copy))));
+    const std::vector<DesignAssetItem> copied = AssetLibraryEngine(copy).allAssets();
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_TRUE(copied[0].tags.contains(QStringLiteral("older")));
+    EXPECT_TRUE(copied[1].tags.contains(QStringLiteral("newer")));
+}
+
 // A catalog restored from an older backup over a journal of later changes: the journal does not
 // follow it, so it is not applied, and it is set aside rather than written over or deleted.
 TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)

@@ -407,11 +407,12 @@ ZorvExpected<void, QString> append(const QString& path, const ZorvFileStamp& bas
     if (fresh) {
         return appendInPlace(path, 0, headerLine(base, identity, QDateTime::currentDateTimeUtc()) + bytes);
     }
-    if (*current.base == base) {
+    if (*current.base == base && (current.identity || !identity)) {
         return appendInPlace(path, static_cast<off_t>(current.validBytes), bytes);
     }
-    // The same catalog under another file version (a copy): the journal is written again whole,
-    // naming this version, with its records as they were.
+    // The same catalog under another file version (a copy), or a journal of an older version that
+    // names its catalog by file alone: it is written again whole, naming this version and its
+    // bytes, with its records as they were.
     QFile old(path);
     if (!old.open(QIODevice::ReadOnly)) {
         return QStringLiteral("%1: %2").arg(path, old.errorString());

@@ -86,7 +86,7 @@ std::optional<Record> decodeLine(QByteArrayView line);
 Contents read(const QString& path, const std::function<bool()>& stopRequested = {});
 // Appends after `current.validBytes` (cutting off a torn tail), starting a new journal that
 // follows `base` and `identity` when there is none. A journal that follows the catalog through a
-// copy only is written again whole, naming the copy. Written and fsynced before it succeeds;
+// copy only, or that does not name its identity, is written again whole, naming both. Written and fsynced before it succeeds;
 // the error says why not. A journal that follows another catalog is the caller's to set aside
 // first: it is never written over.
 ZorvExpected<void, QString> append(const QString& path, const ZorvFileStamp& base,
