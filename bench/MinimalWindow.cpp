@@ -1,6 +1,5 @@
-// The baseline of bench_app_start: a Qt Widgets program that shows one empty window.
-
-#include "ZorvKit/Design/ZorvStartupProbe.h"
+// The baseline of bench_app_start: a bare Qt Widgets program, linking nothing of ours, that shows
+// one empty window of the studio's size.
 
 #include <QApplication>
 #include <QWidget>
@@ -8,7 +7,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    zorvInstallStartupProbe("QWidget");
     QWidget window;
     window.resize(1240, 790);
     window.show();
