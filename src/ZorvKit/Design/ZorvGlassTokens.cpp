@@ -25,5 +25,6 @@ QColor warning() { return zorvColor(0xFFB84D); }
 QColor danger() { return zorvColor(0xFF647C); }
 QColor accentViolet() { return zorvColor(0xA98BFF); }
 QColor accentCyan() { return zorvColor(0x38E8FF); }
+QColor focusRing() { return zorvColor(0x38E8FF, 0.95); }
 
 } // namespace ZorvGlassTokens

@@ -25,5 +25,6 @@ QColor warning();       // #FFB84D
 QColor danger();        // #FF647C
 QColor accentViolet();  // #A98BFF
 QColor accentCyan();    // #38E8FF
+QColor focusRing();     // #38E8FF 0.95: keyboard focus in lists and grids, apart from the chosen item's accent
 
 } // namespace ZorvGlassTokens
