@@ -2,14 +2,21 @@
 // their selection, every focusable control named with a specific role, and the toast announced.
 
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+#include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
+#include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
+#include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/Design/ZorvToastBanner.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "support/DesignStudioFakes.h"
 
@@ -18,6 +25,8 @@
 #include <QDir>
 #include <QImage>
 #include <QListView>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -211,4 +220,240 @@ TEST_F(AccessibilityTest, FontsAndAssetsAreChosenFromTheKeyboard)
         }
         EXPECT_EQ(accessibleSelectedRow(c.list), 2);
     }
+}
+
+namespace {
+
+struct UnnamedControl
+{
+    QString path;
+    QAccessible::Role role;
+};
+
+// Roles that tell a screen-reader user nothing about what a control does.
+bool isGenericRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::NoRole:
+    case QAccessible::Client:
+    case QAccessible::Pane:
+    case QAccessible::Grouping:
+    case QAccessible::Window:
+    case QAccessible::Canvas:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(QAccessibleInterface* node)
+{
+    QObject* object = node->object();
+    return QStringLiteral("%1 \"%2\" (%3) role %4")
+        .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("item"),
+             object ? object->objectName() : node->text(QAccessible::Name),
+             object && object->parent() ? object->parent()->objectName() : QString())
+        .arg(int(node->role()));
+}
+
+// Every shown, focusable control under `node` that has no name or only a generic role; the
+// names of all of them go to `names`.
+void collectUnnamed(QAccessibleInterface* node, std::vector<UnnamedControl>& found, QStringList& names, int depth = 0)
+{
+    if (!node || depth > 60) {
+        return;
+    }
+    const QAccessible::State state = node->state();
+    if (state.invisible) {
+        return;
+    }
+    // A Tab stop, or an item of a list the arrows reach (labels a click can select text in are neither).
+    const auto* widget = qobject_cast<QWidget*>(node->object());
+    const bool tabStop = state.focusable && (!widget || widget->focusPolicy() & Qt::TabFocus);
+    if (tabStop && (node->text(QAccessible::Name).trimmed().isEmpty() || isGenericRole(node->role()))) {
+        found.push_back({describe(node), node->role()});
+    }
+    if (tabStop) {
+        names << QStringLiteral("%1 [role %2]").arg(node->text(QAccessible::Name)).arg(int(node->role()));
+    }
+    // Items of a list are named by their model; the views' rows are checked elsewhere.
+    if (node->tableInterface()) {
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        collectUnnamed(node->child(i), found, names, depth + 1);
+    }
+}
+
+} // namespace
+
+// Names that may stand twice in one tab, and why.
+const QStringList kMayRepeat = {
+    // The header's eyedropper and the colour card's button start the same pick.
+    QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"),
+    QStringLiteral("Ekrandan Renk Seç (Ctrl+Alt+C)"),
+};
+
+// Each tab's tree as a screen reader walks it: no focusable control without a name or with a
+// role that says nothing.
+TEST_F(AccessibilityTest, EveryFocusableControlOfEveryTabHasANameAndARole)
+{
+    DesignStudioViewModel& vm = start();
+    importAssets(vm, 2);
+    vm.colors().saveRecentSwatchesAsPalette();
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        MainDesignStudioView studio(vm);
+        zorvApplyGlassLook(&studio);
+        studio.resize(1240, 790);
+        studio.show();
+        for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+            SCOPED_TRACE(DesignStudioTabCases::rawValue(tab).toStdString() + " " + language.rawValue().toStdString());
+            vm.setSelectedTab(tab);
+            harness.drain();
+            QApplication::processEvents();
+            std::vector<UnnamedControl> found;
+            QStringList names;
+            collectUnnamed(QAccessible::queryAccessibleInterface(&studio), found, names);
+            for (const UnnamedControl& control : found) {
+                ADD_FAILURE() << control.path.toStdString();
+            }
+            // A button repeated on each row names what it acts on.
+            names.sort();
+            for (qsizetype i = 1; i < names.size(); ++i) {
+                if (names[i] == names[i - 1] &&
+                    !kMayRepeat.contains(names[i].section(QStringLiteral(" [role"), 0, 0))) {
+                    ADD_FAILURE() << "two controls read " << names[i].toStdString();
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+// What a screen reader hears is what the view shows: the open tab selected in a tab list, one-of-
+// several choices as checked radio buttons, swatches by colour and place, repeated buttons by what
+// they act on, sliders in their labels' units, and the toast as an alert that says the copied value.
+TEST_F(AccessibilityTest, NamesStatesAndValuesSayWhatTheViewShows)
+{
+    DesignAppConfig config;
+    config.recentSwatches = {QStringLiteral("#FF6B9D"), QStringLiteral("#0F172A"), QStringLiteral("#10B981")};
+    DesignPalette palette;
+    palette.id = QUuid::createUuid();
+    palette.name = QStringLiteral("Brand");
+    palette.hexColors = {QStringLiteral("#FF6B9D")};
+    palette.createdAt = QDateTime::currentDateTimeUtc();
+    config.savedPalettes = {palette};
+    config.grid.columns = 12;
+    config.grid.gutterPx = 20;
+    config.grid.opacity = 0.24;
+    QDir().mkpath(harness.dataDirectory);
+    ASSERT_TRUE(DesignSettingsStore(harness.dataDirectory).save(config));
+    DesignStudioViewModel& vm = start();
+    vm.mockups().updateConfig([](MockupRenderConfig& mockup) { mockup.paddingRatio = 0.10; });
+    MainDesignStudioView studio(vm);
+    QMenu menu;
+    studio.header()->setMenu(&menu);
+    studio.resize(1240, 790);
+    studio.show();
+    QApplication::processEvents();
+
+    // The tab row.
+    QAccessibleInterface* tabList = accessible(studio.findChild<QWidget*>(QStringLiteral("tabList")));
+    ASSERT_NE(tabList, nullptr);
+    EXPECT_EQ(tabList->role(), QAccessible::PageTabList);
+    ASSERT_EQ(tabList->childCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QAccessibleInterface* tab = tabList->child(i);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->state().selected, i == 0) << i;
+    }
+    vm.setSelectedTab(DesignStudioTab::fontManager);
+    EXPECT_TRUE(tabList->child(1)->state().selected);
+    EXPECT_FALSE(tabList->child(0)->state().selected);
+    vm.setSelectedTab(DesignStudioTab::screenColorLab);
+
+    // Swatches, the palette row's buttons, a segmented choice and the grid's toggle.
+    const struct
+    {
+        const char* objectName;
+        QString name;
+        QAccessible::Role role;
+    } named[] = {
+        {"deletePalette", QStringLiteral("Delete Palette Brand"), QAccessible::Button},
+        {"copyPaletteCSS", QStringLiteral("Copy CSS of Brand"), QAccessible::Button},
+        {"exportPalette", QStringLiteral("Export Brand…"), QAccessible::ButtonMenu},
+        {"segment_0", QStringLiteral("H (Y px)"), QAccessible::RadioButton},
+        {"eyedropperTool", QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"), QAccessible::Button},
+        {"menuButton", QStringLiteral("Menu"), QAccessible::ButtonMenu},
+    };
+    for (const auto& row : named) {
+        SCOPED_TRACE(row.objectName);
+        auto* widget = studio.findChild<QWidget*>(QString::fromLatin1(row.objectName));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(accessible(widget)->text(QAccessible::Name), row.name);
+        EXPECT_EQ(accessible(widget)->role(), row.role);
+    }
+    const QList<QPushButton*> swatches = studio.findChildren<QPushButton*>(QStringLiteral("swatch"));
+    ASSERT_EQ(swatches.size(), 3);
+    EXPECT_EQ(accessible(swatches[1])->text(QAccessible::Name), QStringLiteral("#0F172A, swatch 2 of 3"));
+    auto* horizontal = studio.findChild<QAbstractButton*>(QStringLiteral("segment_0"));
+    auto* vertical = studio.findChild<QAbstractButton*>(QStringLiteral("segment_1"));
+    EXPECT_TRUE(accessible(horizontal)->state().checked);
+    EXPECT_FALSE(accessible(vertical)->state().checked);
+    vertical->click();
+    EXPECT_TRUE(accessible(vertical)->state().checked);
+    EXPECT_FALSE(accessible(horizontal)->state().checked);
+    QAccessibleInterface* gridTool = accessible(studio.findChild<QWidget*>(QStringLiteral("gridTool")));
+    EXPECT_TRUE(gridTool->state().checkable);
+    EXPECT_FALSE(gridTool->state().checked);
+    vm.overlays().toggleGuideGrid(true);
+    EXPECT_TRUE(gridTool->state().checked);
+
+    // Sliders in their labels' units; one arrow moves one unit.
+    const struct
+    {
+        const char* objectName;
+        DesignStudioTab tab;
+        double value, minimum, maximum, step;
+    } sliders[] = {
+        {"columnsSlider", DesignStudioTab::screenColorLab, 12, 2, 24, 1},
+        {"opacitySlider", DesignStudioTab::screenColorLab, 24, 8, 75, 1},
+        {"slider_0", DesignStudioTab::mockupStudio, 10, 4, 22, 1},
+    };
+    for (const auto& row : sliders) {
+        SCOPED_TRACE(row.objectName);
+        vm.setSelectedTab(row.tab);
+        QApplication::processEvents();
+        auto* owner = studio.findChild<ZorvValueSlider*>(QString::fromLatin1(row.objectName));
+        ASSERT_NE(owner, nullptr);
+        QAccessibleInterface* slider = accessible(owner->slider());
+        ASSERT_NE(slider->valueInterface(), nullptr);
+        EXPECT_FALSE(slider->text(QAccessible::Name).isEmpty());
+        EXPECT_NEAR(slider->valueInterface()->currentValue().toDouble(), row.value, 0.5);
+        EXPECT_NEAR(slider->valueInterface()->minimumValue().toDouble(), row.minimum, 1e-9);
+        EXPECT_NEAR(slider->valueInterface()->maximumValue().toDouble(), row.maximum, 1e-9);
+        EXPECT_NEAR(slider->valueInterface()->minimumStepSize().toDouble(), row.step, 1e-9);
+        const QString shown = owner->valueLabel()->text();
+        QTest::keyClick(owner->slider(), Qt::Key_Right);
+        EXPECT_NE(owner->valueLabel()->text(), shown) << "one arrow press changes what the label shows";
+        EXPECT_NEAR(slider->valueInterface()->currentValue().toDouble(), row.value + row.step, 0.6);
+    }
+
+    // The toast: an alert, with the copied value in what it says.
+    vm.setSelectedTab(DesignStudioTab::screenColorLab);
+    swatches[1]->click();
+    QAccessibleInterface* toast = accessible(studio.toast());
+    EXPECT_EQ(toast->role(), QAccessible::AlertMessage);
+    EXPECT_TRUE(toast->text(QAccessible::Name).contains(QStringLiteral("#0F172A")))
+        << toast->text(QAccessible::Name).toStdString();
+    EXPECT_FALSE(toast->state().invisible);
 }

@@ -91,6 +91,8 @@ void zorvMakeClearScrollArea(QScrollArea* area)
 {
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own: the controls inside take the focus, and the area scrolls to them.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette clear = area->palette();
     clear.setColor(QPalette::Window, Qt::transparent);

@@ -123,6 +123,7 @@ void ColorStudioCard::refresh()
     if (m_hexField->text() != vm.hexInputText()) {
         m_hexField->setText(vm.hexInputText());
     }
+    m_hexField->setAccessibleName(vm.t(QStringLiteral("Hex color"), QStringLiteral("Hex renk")));
     m_apply->setText(vm.t(QStringLiteral("Apply"), QStringLiteral("Uygula")));
     m_pick->setText(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Al (⌃⌥C)")));
     m_swatch->setColor(vm.activeColor().qColor());

@@ -115,6 +115,8 @@ void ContrastLabPanel::refresh()
     const ColorLabViewModel& vm = m_viewModel;
     m_title->setText(vm.t(QStringLiteral("WCAG 2.1 Contrast Lab"), QStringLiteral("WCAG 2.1 Kontrast Testi")));
     m_bgLabel->setText(vm.t(QStringLiteral("BG:"), QStringLiteral("Arka Plan:")));
+    m_bgLabel->setBuddy(m_background);
+    m_background->setAccessibleName(vm.t(QStringLiteral("Background color"), QStringLiteral("Arka plan rengi")));
     if (!m_background->hasFocus() && m_background->text() != vm.compareBackgroundHex()) {
         m_background->setText(vm.compareBackgroundHex());
     }

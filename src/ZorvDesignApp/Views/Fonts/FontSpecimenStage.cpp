@@ -4,6 +4,7 @@
 #include "FontManagerLocalState.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
@@ -161,6 +162,7 @@ void FontSpecimenStage::refreshTopRow()
     const FontLibraryViewModel& vm = m_viewModel;
     m_sampleField->setPlaceholderText(
         vm.t(QStringLiteral("Type custom specimen preview..."), QStringLiteral("Özel font önizleme metni yazın...")));
+    ZorvAccessibility::nameByPlaceholder(m_sampleField);
     if (m_sampleField->text() != vm.fontSampleText()) {
         m_sampleField->setText(vm.fontSampleText());
     }

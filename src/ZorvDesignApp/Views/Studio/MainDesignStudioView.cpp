@@ -106,6 +106,7 @@ void MainDesignStudioView::updateToast()
 {
     if (const std::optional<QString> message = m_viewModel.toastMessage()) {
         placeToast();
+        m_toast->setSpokenMessage(m_viewModel.toastSpokenText());
         m_toast->present(*message, m_viewModel.toastIsError(), m_viewModel.toastActionTitle().value_or(QString()));
     } else {
         m_toast->dismiss();
