@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -456,4 +457,15 @@ TEST_F(AccessibilityTest, NamesStatesAndValuesSayWhatTheViewShows)
     EXPECT_TRUE(toast->text(QAccessible::Name).contains(QStringLiteral("#0F172A")))
         << toast->text(QAccessible::Name).toStdString();
     EXPECT_FALSE(toast->state().invisible);
+
+    // Colour readings with their row's name, and contrast verdicts in words.
+    EXPECT_EQ(accessible(studio.findChild<QLabel*>(QStringLiteral("format_HEX")))->text(QAccessible::Name),
+              QStringLiteral("HEX: #0F172A"));
+    for (const auto& [background, verdict] :
+         {std::pair{"#FFFFFF", "AAA Normal: passes"}, std::pair{"#000000", "AAA Normal: fails"}}) {
+        vm.colors().updateCompareBackground(QString::fromLatin1(background));
+        EXPECT_EQ(accessible(studio.findChild<QLabel*>(QStringLiteral("badge_2")))->text(QAccessible::Name),
+                  QString::fromLatin1(verdict))
+            << background;
+    }
 }

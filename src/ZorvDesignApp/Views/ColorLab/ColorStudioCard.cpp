@@ -94,6 +94,8 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
                                                QStringLiteral("%1 Kopyala").arg(QString::fromLatin1(kFormatNames[i]))));
         zorvSetButtonLook(copy, ZorvButtonLook::glass);
         connect(copy, &QPushButton::clicked, this, [this, i] { m_viewModel.copyToClipboard(m_formatValues[i]->text()); });
+        // Read as "HEX: #FF6B9D", and labelled by its row's name.
+        name->setBuddy(m_formatValues[i]);
         formats->addWidget(name, i, 0);
         formats->addWidget(m_formatValues[i], i, 1);
         formats->addWidget(copy, i, 2);
@@ -140,5 +142,6 @@ void ColorStudioCard::refresh()
                                inspection.swiftUICode};
     for (int i = 0; i < 6; ++i) {
         m_formatValues[i]->setText(values[i]);
+        m_formatValues[i]->setAccessibleName(QString::fromLatin1(kFormatNames[i]) + QStringLiteral(": ") + values[i]);
     }
 }

@@ -140,6 +140,11 @@ void ContrastLabPanel::refresh()
             passed[i] ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
             passed[i] ? ZorvGlassTokens::success() : ZorvGlassTokens::danger(), 12, 2.0));
         m_badges[i]->setProperty("passed", passed[i]);
+        // The icon alone says pass or fail; a screen reader hears it in words.
+        const QString verdict = passed[i] ? vm.t(QStringLiteral("passes"), QStringLiteral("geçer"))
+                                          : vm.t(QStringLiteral("fails"), QStringLiteral("geçmez"));
+        m_badgeIcons[i]->setAccessibleName(verdict);
+        m_badges[i]->setAccessibleName(QString::fromLatin1(kBadgeNames[i]) + QStringLiteral(": ") + verdict);
     }
     const APCAContrastReport apca = ColorAndGeometryEngine::apcaContrast(
         vm.activeColor(), DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black));
@@ -148,6 +153,13 @@ void ContrastLabPanel::refresh()
     m_apcaUse->setText(vm.t(QStringLiteral("Body %1 · Large %2 · Non-text %3"),
                             QStringLiteral("Gövde %1 · Büyük %2 · Metin dışı %3"))
                            .arg(mark(apca.bodyText), mark(apca.largeText), mark(apca.nonText)));
+    const auto word = [&vm](bool passes) {
+        return passes ? vm.t(QStringLiteral("passes"), QStringLiteral("geçer"))
+                      : vm.t(QStringLiteral("fails"), QStringLiteral("geçmez"));
+    };
+    m_apcaUse->setAccessibleName(vm.t(QStringLiteral("APCA: body %1, large %2, non-text %3"),
+                                      QStringLiteral("APCA: gövde %1, büyük %2, metin dışı %3"))
+                                     .arg(word(apca.bodyText), word(apca.largeText), word(apca.nonText)));
     m_apcaUse->setToolTip(vm.t(QStringLiteral("APCA: body text needs |Lc| 75, large text (24 px, or 16 px bold) 60, "
                                               "icons and other non-text 45"),
                                QStringLiteral("APCA: gövde metni |Lc| 75, büyük metin (24 px ya da 16 px kalın) 60, "
