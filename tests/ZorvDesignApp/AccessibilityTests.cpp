@@ -28,7 +28,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -467,5 +469,86 @@ TEST_F(AccessibilityTest, NamesStatesAndValuesSayWhatTheViewShows)
         EXPECT_EQ(accessible(studio.findChild<QLabel*>(QStringLiteral("badge_2")))->text(QAccessible::Name),
                   QString::fromLatin1(verdict))
             << background;
+    }
+}
+
+// The keys of a tabbed window switch tabs and leave the focus on the opened tab; Tab goes round
+// every tab's controls and comes back; Return presses the focused button, and Return or Alt+Down
+// opens the menu button's menu.
+TEST_F(AccessibilityTest, KeysSwitchTabsWalkThemAndPressTheFocusedButton)
+{
+    DesignStudioViewModel& vm = start();
+    MainDesignStudioView studio(vm);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Settings"));
+    studio.header()->setMenu(&menu);
+    studio.resize(1240, 790);
+    studio.show();
+    QApplication::setActiveWindow(&studio);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&studio));
+    studio.header()->tabButton(DesignStudioTab::screenColorLab)->setFocus();
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        DesignStudioTab opened;
+    } switches[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, DesignStudioTab::fontManager},
+        {Qt::Key_PageDown, Qt::ControlModifier, DesignStudioTab::assetLibrary},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, DesignStudioTab::fontManager},
+        {Qt::Key_PageUp, Qt::ControlModifier, DesignStudioTab::screenColorLab},
+        {Qt::Key_PageUp, Qt::ControlModifier, DesignStudioTab::settingsLogs}, // round from the first
+        {Qt::Key_Tab, Qt::ControlModifier, DesignStudioTab::screenColorLab},
+        {Qt::Key_4, Qt::AltModifier, DesignStudioTab::mockupStudio},
+        {Qt::Key_1, Qt::AltModifier, DesignStudioTab::screenColorLab},
+    };
+    for (const auto& row : switches) {
+        SCOPED_TRACE(QKeySequence(row.modifiers | row.key).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), row.key, row.modifiers);
+        EXPECT_EQ(vm.selectedTab(), row.opened);
+        EXPECT_EQ(QApplication::focusWidget(), studio.header()->tabButton(row.opened));
+    }
+
+    // Tab goes through every shown control of each tab and comes back where it started.
+    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+        SCOPED_TRACE(DesignStudioTabCases::rawValue(tab).toStdString());
+        vm.setSelectedTab(tab);
+        harness.drain();
+        QWidget* start = studio.header()->tabButton(tab);
+        start->setFocus();
+        QList<QWidget*> visited;
+        for (int i = 0; i < 400 && (visited.isEmpty() || QApplication::focusWidget() != start); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), start) << "no trap: Tab comes round";
+        EXPECT_GT(visited.size(), 8);
+        for (QWidget* stop : visited) {
+            EXPECT_TRUE(stop->isVisible()) << stop->metaObject()->className();
+            EXPECT_EQ(qobject_cast<QScrollArea*>(stop), nullptr) << "a scroll area is no Tab stop";
+        }
+    }
+
+    // Return presses the focused button.
+    vm.setSelectedTab(DesignStudioTab::screenColorLab);
+    QWidget* gridTool = studio.findChild<QWidget*>(QStringLiteral("gridTool"));
+    gridTool->setFocus();
+    QTest::keyClick(gridTool, Qt::Key_Return);
+    QTRY_VERIFY(vm.overlays().isGuideGridActive());
+
+    // Return and Alt+Down open the menu button's menu.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        QWidget* menuButton = studio.header()->menuButton();
+        menuButton->setFocus();
+        bool opened = false;
+        QTimer::singleShot(50, &menu, [&] {
+            opened = menu.isVisible();
+            menu.close();
+        });
+        QTest::keyClick(menuButton, key, modifiers);
+        QTRY_VERIFY(!menu.isVisible());
+        EXPECT_TRUE(opened) << int(key);
     }
 }
