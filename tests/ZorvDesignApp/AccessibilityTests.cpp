@@ -552,3 +552,39 @@ TEST_F(AccessibilityTest, KeysSwitchTabsWalkThemAndPressTheFocusedButton)
         EXPECT_TRUE(opened) << int(key);
     }
 }
+
+// For looking at: the keyboard focus in the font list and the asset grid, in both languages.
+TEST_F(AccessibilityTest, SnapshotsOfTheKeyboardFocus)
+{
+    const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "set ZORV_VIEW_SNAPSHOTS to a folder to write them";
+    }
+    DesignStudioViewModel& vm = start();
+    importAssets(vm, 6);
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        MainDesignStudioView studio(vm);
+        zorvApplyGlassLook(&studio);
+        studio.resize(1240, 790);
+        studio.show();
+        QApplication::setActiveWindow(&studio);
+        for (DesignStudioTab tab : {DesignStudioTab::fontManager, DesignStudioTab::assetLibrary}) {
+            vm.setSelectedTab(tab);
+            harness.drain();
+            QListView* list = tab == DesignStudioTab::fontManager
+                                  ? static_cast<QListView*>(studio.findChild<FontFamilyListView*>())
+                                  : static_cast<QListView*>(studio.findChild<AssetGridView*>());
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Space);
+            QTest::keyClick(list, tab == DesignStudioTab::fontManager ? Qt::Key_Down : Qt::Key_Right, Qt::ControlModifier);
+            QTest::qWait(200);
+            harness.drain();
+            studio.grab().save(QDir(dir).filePath(QStringLiteral("focus-%1-%2-%3x.png")
+                                                      .arg(DesignStudioTabCases::rawValue(tab), language.rawValue())
+                                                      .arg(studio.devicePixelRatioF())));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
+}
