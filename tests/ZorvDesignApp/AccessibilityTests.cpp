@@ -569,9 +569,16 @@ TEST_F(AccessibilityTest, SnapshotsOfTheKeyboardFocus)
         studio.resize(1240, 790);
         studio.show();
         QApplication::setActiveWindow(&studio);
-        for (DesignStudioTab tab : {DesignStudioTab::fontManager, DesignStudioTab::assetLibrary}) {
+        for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
             vm.setSelectedTab(tab);
             harness.drain();
+            if (tab != DesignStudioTab::fontManager && tab != DesignStudioTab::assetLibrary) {
+                QTest::qWait(100);
+                studio.grab().save(QDir(dir).filePath(QStringLiteral("tab-%1-%2-%3x.png")
+                                                          .arg(DesignStudioTabCases::rawValue(tab), language.rawValue())
+                                                          .arg(studio.devicePixelRatioF())));
+                continue;
+            }
             QListView* list = tab == DesignStudioTab::fontManager
                                   ? static_cast<QListView*>(studio.findChild<FontFamilyListView*>())
                                   : static_cast<QListView*>(studio.findChild<AssetGridView*>());
