@@ -34,6 +34,8 @@ packages=(
   xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
   # a window manager and a tray host for the whole-application desktop test
   openbox trayer
+  # the accessibility bus and a Python client, for reading the studio as a screen reader does
+  at-spi2-core python3-pyatspi
   # a headless GNOME Shell for the whole application on GNOME, and xclip to read its clipboard
   gnome-shell xclip
   # install rules, manual pages and the Debian package with its checks
