@@ -1,6 +1,7 @@
 // The studio as a keyboard and a screen reader meet it: lists that choose from the keys and report
 // their selection, every focusable control named with a specific role, and the toast announced.
 
+#include "ZorvDesignApp/Controllers/DesignStudioWindow.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
@@ -589,6 +590,21 @@ TEST_F(AccessibilityTest, SnapshotsOfTheKeyboardFocus)
             QTest::qWait(200);
             harness.drain();
             studio.grab().save(QDir(dir).filePath(QStringLiteral("focus-%1-%2-%3x.png")
+                                                      .arg(DesignStudioTabCases::rawValue(tab), language.rawValue())
+                                                      .arg(studio.devicePixelRatioF())));
+        }
+    }
+    // At 1.5× a 1440 × 900 screen leaves 960 × 600: every tab at that size.
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        DesignStudioWindow studio(vm);
+        studio.show();
+        studio.resize(960, 600); // after the show, which fits the minimum to the (small) screen
+        for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+            vm.setSelectedTab(tab);
+            harness.drain();
+            QTest::qWait(100);
+            studio.grab().save(QDir(dir).filePath(QStringLiteral("fit960-%1-%2-%3x.png")
                                                       .arg(DesignStudioTabCases::rawValue(tab), language.rawValue())
                                                       .arg(studio.devicePixelRatioF())));
         }

@@ -93,7 +93,8 @@ void zorvMakeClearScrollArea(QScrollArea* area)
     area->setFrameShape(QFrame::NoFrame);
     // Not a Tab stop of its own: the controls inside take the focus, and the area scrolls to them.
     area->setFocusPolicy(Qt::NoFocus);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Content narrower than it can be (a large text scale on a small screen) scrolls, not clips.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPalette clear = area->palette();
     clear.setColor(QPalette::Window, Qt::transparent);
     area->setPalette(clear);
