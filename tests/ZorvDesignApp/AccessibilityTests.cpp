@@ -611,3 +611,33 @@ TEST_F(AccessibilityTest, SnapshotsOfTheKeyboardFocus)
     }
     vm.setLanguage(ZorvLanguage::en);
 }
+
+// Choosing a detail mode from the keyboard rebuilds the font page; the focus stays on that mode's
+// button rather than falling to the start of the window.
+TEST_F(AccessibilityTest, TheFocusStaysOnTheModeButtonWhenTheFontPageRebuilds)
+{
+    DesignStudioViewModel& vm = start();
+    MainDesignStudioView studio(vm);
+    studio.resize(1240, 790);
+    studio.show();
+    QApplication::setActiveWindow(&studio);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&studio));
+    vm.setSelectedTab(DesignStudioTab::fontManager);
+    harness.drain();
+    vm.fonts().setSelectedFontFamilyName(QStringLiteral("Atlas Sans"));
+    for (const int mode : {1, 2, 0}) {
+        SCOPED_TRACE(mode);
+        auto* modes = studio.findChild<QWidget*>(QStringLiteral("detailModes"));
+        ASSERT_NE(modes, nullptr);
+        auto* button = modes->findChild<QAbstractButton*>(QStringLiteral("segment_%1").arg(mode));
+        ASSERT_NE(button, nullptr);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), QStringLiteral("segment_%1").arg(mode));
+        EXPECT_EQ(focused->parentWidget()->objectName(), QStringLiteral("detailModes"));
+        EXPECT_NE(focused, button) << "a button of the new page";
+    }
+}
