@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -464,6 +465,12 @@ TEST_F(AccessibilityTest, NamesStatesAndValuesSayWhatTheViewShows)
     // Colour readings with their row's name, and contrast verdicts in words.
     EXPECT_EQ(accessible(studio.findChild<QLabel*>(QStringLiteral("format_HEX")))->text(QAccessible::Name),
               QStringLiteral("HEX: #0F172A"));
+    const QString heard =
+        accessible(studio.findChild<QLineEdit*>(QStringLiteral("hexField")))->text(QAccessible::Description);
+    EXPECT_TRUE(heard.startsWith(QStringLiteral("#0F172A, oklch("))) << heard.toStdString();
+    EXPECT_TRUE(accessible(studio.findChild<QLineEdit*>(QStringLiteral("backgroundField")))
+                    ->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Contrast ")));
     for (const auto& [background, verdict] :
          {std::pair{"#FFFFFF", "AAA Normal: passes"}, std::pair{"#000000", "AAA Normal: fails"}}) {
         vm.colors().updateCompareBackground(QString::fromLatin1(background));

@@ -144,4 +144,8 @@ void ColorStudioCard::refresh()
         m_formatValues[i]->setText(values[i]);
         m_formatValues[i]->setAccessibleName(QString::fromLatin1(kFormatNames[i]) + QStringLiteral(": ") + values[i]);
     }
+    // Heard where the focus is (the field a hex was typed into), not only on labels elsewhere.
+    m_hexField->setAccessibleDescription(QStringList{inspection.hex, inspection.oklch.cssString(),
+                                                     QStringLiteral("Tailwind ") + inspection.tailwindMatch.token}
+                                             .join(QStringLiteral(", ")));
 }

@@ -146,6 +146,9 @@ void ContrastLabPanel::refresh()
         m_badgeIcons[i]->setAccessibleName(verdict);
         m_badges[i]->setAccessibleName(QString::fromLatin1(kBadgeNames[i]) + QStringLiteral(": ") + verdict);
     }
+    // The result, heard in the background field a colour was typed into.
+    m_background->setAccessibleDescription(
+        vm.t(QStringLiteral("Contrast %1"), QStringLiteral("Kontrast %1")).arg(report.formattedRatio()));
     const APCAContrastReport apca = ColorAndGeometryEngine::apcaContrast(
         vm.activeColor(), DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black));
     m_apca->setText(QStringLiteral("APCA ") + apca.formattedLc());
