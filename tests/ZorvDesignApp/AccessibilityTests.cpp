@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -536,6 +537,22 @@ TEST_F(AccessibilityTest, KeysSwitchTabsWalkThemAndPressTheFocusedButton)
             EXPECT_TRUE(stop->isVisible()) << stop->metaObject()->className();
             EXPECT_EQ(qobject_cast<QScrollArea*>(stop), nullptr) << "a scroll area is no Tab stop";
         }
+        // Controls made after the ones below them still come where they stand.
+        const auto at = [&](const QString& name) { return visited.indexOf(studio.findChild<QWidget*>(name)); };
+        const std::vector<std::vector<QString>> inReadingOrder = {
+            {QStringLiteral("exportSwatches"), QStringLiteral("swatch"), QStringLiteral("paletteName"),
+             QStringLiteral("importPalette"), QStringLiteral("copyPaletteCSS")},
+            {QStringLiteral("newCollection"), QStringLiteral("collection_all"), QStringLiteral("fontFamilyList")},
+        };
+        for (const auto& order : inReadingOrder) {
+            if (at(order.front()) < 0) {
+                continue; // another tab's
+            }
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                EXPECT_LT(at(order[i - 1]), at(order[i]))
+                    << order[i - 1].toStdString() << " before " << order[i].toStdString();
+            }
+        }
     }
 
     // Return presses the focused button.
@@ -600,6 +617,54 @@ TEST_F(AccessibilityTest, SnapshotsOfTheKeyboardFocus)
                                                       .arg(DesignStudioTabCases::rawValue(tab), language.rawValue())
                                                       .arg(studio.devicePixelRatioF())));
         }
+    }
+    // The focus path through the colour lab: each Tab stop numbered where it is.
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        MainDesignStudioView studio(vm);
+        zorvApplyGlassLook(&studio);
+        studio.resize(1240, 1500); // tall enough that nothing scrolls while the focus moves
+        studio.show();
+        QApplication::setActiveWindow(&studio);
+        vm.setSelectedTab(DesignStudioTab::screenColorLab);
+        harness.drain();
+        QWidget* start = studio.header()->tabButton(DesignStudioTab::screenColorLab);
+        start->setFocus();
+        QList<QRect> stops{QRect(start->mapTo(&studio, QPoint(0, 0)), start->size())};
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || focused == start) {
+                break;
+            }
+            stops << QRect(focused->mapTo(&studio, QPoint(0, 0)), focused->size());
+        }
+        QImage image = studio.grab().toImage();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        for (int i = 0; i < stops.size(); ++i) {
+            const QRect& stop = stops[i];
+            painter.setPen(QPen(QColor(56, 232, 255), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(stop.adjusted(0, 0, -1, -1));
+            if (i > 0) {
+                painter.drawLine(stops[i - 1].center(), stop.center());
+            }
+            const QRect badge(stop.topLeft() - QPoint(6, 6), QSize(20, 14));
+            painter.setBrush(QColor(56, 232, 255));
+            painter.setPen(Qt::NoPen);
+            painter.drawRoundedRect(badge, 4, 4);
+            painter.setPen(Qt::black);
+            painter.drawText(badge, Qt::AlignCenter, QString::number(i + 1));
+        }
+        painter.end();
+        image.save(QDir(dir).filePath(QStringLiteral("focus-path-screenColorLab-%1-%2x.png")
+                                          .arg(language.rawValue())
+                                          .arg(studio.devicePixelRatioF())));
     }
     // At 1.5× a 1440 × 900 screen leaves 960 × 600: every tab at that size.
     for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {

@@ -198,8 +198,10 @@ void SwatchPalettePanel::rebuildSwatches()
     }
     m_shownSwatches = swatches;
     clearRows(m_swatchFlow);
+    QList<QPushButton*> chips;
     for (int i = 0; i < swatches.size(); ++i) {
         auto* chip = new QPushButton(m_swatchHost);
+        chips << chip;
         chip->setObjectName(QStringLiteral("swatch"));
         chip->setFlat(true);
         chip->setFixedSize(30, 30);
@@ -214,6 +216,18 @@ void SwatchPalettePanel::rebuildSwatches()
         const QString hex = swatches.at(i);
         connect(chip, &QPushButton::clicked, this, [this, hex] { m_viewModel.selectSwatch(hex, false, true); });
         m_swatchFlow->addWidget(chip);
+    }
+    // Made after the controls below them, the swatches would come after "Import…" in the Tab
+    // order: they go where they stand, between their heading's button and the name field.
+    QWidget* previous = m_exportSwatches;
+    for (QPushButton* chip : std::as_const(chips)) {
+        QWidget::setTabOrder(previous, chip);
+        previous = chip;
+    }
+    for (QWidget* next :
+         {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_import)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
     }
 }
 

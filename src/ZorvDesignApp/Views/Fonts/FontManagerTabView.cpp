@@ -224,6 +224,13 @@ void FontManagerTabView::rebuildCollections()
         m_collectionFlow->addWidget(chip);
         m_collectionChips.push_back(chip);
     }
+    // Made after the list, the chips would come after it in the Tab order: they go where they stand.
+    QWidget* previous = m_newCollection;
+    for (QPushButton* chip : m_collectionChips) {
+        QWidget::setTabOrder(previous, chip);
+        previous = chip;
+    }
+    QWidget::setTabOrder(previous, m_list);
     refreshChips();
 }
 
