@@ -520,6 +520,9 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     EXPECT_EQ(vm.config().recentSwatches, config.recentSwatches);
     popover.swatchChips()[1]->click(); // does not parse: the crimson it is drawn in
     EXPECT_EQ(vm.colors().activeColor(), DesignRGBColor::zorvCrimson);
+    // Named by colour and place, and in the Tab order before the buttons under them.
+    EXPECT_EQ(popover.swatchChips()[0]->accessibleName(), QStringLiteral("#111111, swatch 1 of 3"));
+    EXPECT_EQ(popover.swatchChips()[2]->nextInFocusChain(), popover.findChild<QWidget*>(QStringLiteral("openStudio")));
 }
 
 // A colour value in the popover is shown whole, in either language, however wide the copy
