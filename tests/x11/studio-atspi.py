@@ -1,5 +1,6 @@
-"""The studio as a screen reader reads it over AT-SPI: the tab list with its open tab, a tab
-opened by its action, the font list, and no focusable button or field without a name."""
+"""The studio as a screen reader reads it over AT-SPI: the tab list with its open tab, a copy
+announced by an alert, a tab opened by its action, the font list, and no focusable button or
+field without a name."""
 
 import sys
 import time
@@ -38,6 +39,17 @@ def walk(node, depth=0):
         yield from walk(child, depth + 1)
 
 
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for i, name in enumerate(names):
+        if name in ("press", "click"):
+            action.doAction(i)
+            return True
+    failures.append("%s %r cannot be pressed: %s" % (node.getRoleName(), node.name, names))
+    return False
+
+
 def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
@@ -72,15 +84,24 @@ def main():
             check(bool((node.name or "").strip()), "a %s without a name" % node.getRoleName())
     check(checked > 20, "the colour lab's controls are on the bus: %d" % checked)
 
+    # A copy is announced: the toast is an alert whose name carries the value copied.
+    copy = next((n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Copy HEX"), None)
+    check(copy is not None, "the HEX row's copy button is named by its tooltip")
+    if copy is not None:
+        press(copy)
+        deadline = time.time() + 10
+        alert = None
+        while alert is None and time.time() < deadline:
+            alert = next((n for n in walk(app) if n.getRole() == pyatspi.ROLE_ALERT and showing(n)), None)
+            time.sleep(0.2)
+        check(alert is not None, "the toast shows as an alert")
+        if alert is not None:
+            check(alert.name.startswith("Copied to clipboard: #"), "the alert says what was copied: %r" % alert.name)
+
     # The fonts tab opens by its action, and then it is the selected one.
     fonts = tabs[1] if len(tabs) == 5 else None
     if fonts is not None:
-        action = fonts.queryAction()
-        names = [action.getName(i).lower() for i in range(action.nActions)]
-        pressable = [i for i, name in enumerate(names) if name in ("press", "click")]
-        check(bool(pressable), "the tab can be pressed: %s" % names)
-        if pressable:
-            action.doAction(pressable[0])
+        press(fonts)
         deadline = time.time() + 10
         while time.time() < deadline and not fonts.getState().contains(pyatspi.STATE_SELECTED):
             time.sleep(0.2)
@@ -96,7 +117,7 @@ def main():
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print("PASS: %d named controls, the tab list and the font list read over AT-SPI" % checked)
+        print("PASS: %d named controls, the tab list, the copy alert and the font list read over AT-SPI" % checked)
     return 1 if failures else 0
 
 
