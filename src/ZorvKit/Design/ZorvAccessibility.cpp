@@ -19,13 +19,6 @@ namespace {
 const char* const kKindProperty = "zorvButtonKind";
 const char* const kRoleProperty = "zorvAccessibleRole";
 
-// A container that only needs a role of its own.
-class RoleWidget : public QAccessibleWidget
-{
-public:
-    RoleWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
-};
-
 QAccessibleInterface* zorvAccessibleFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -47,7 +40,8 @@ QAccessibleInterface* zorvAccessibleFactory(const QString&, QObject* object)
         return new ZorvAccessibleButton(static_cast<QAbstractButton*>(widget));
     }
     if (const QVariant role = widget->property(kRoleProperty); role.isValid()) {
-        return new RoleWidget(widget, QAccessible::Role(role.toInt()));
+        // A container that only needs a role of its own (the tab list).
+        return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
     }
     return nullptr;
 }
