@@ -610,7 +610,8 @@ TEST_F(AccessibilityTest, SnapshotsOfTheKeyboardFocus)
             list->setFocus();
             list->setCurrentIndex(list->model()->index(0, 0));
             QTest::keyClick(list, Qt::Key_Space);
-            QTest::keyClick(list, tab == DesignStudioTab::fontManager ? Qt::Key_Down : Qt::Key_Right, Qt::ControlModifier);
+            QTest::keyClick(list, tab == DesignStudioTab::fontManager ? Qt::Key_Down : Qt::Key_Right,
+                            Qt::ControlModifier);
             QTest::qWait(200);
             harness.drain();
             studio.grab().save(QDir(dir).filePath(QStringLiteral("focus-%1-%2-%3x.png")
