@@ -53,6 +53,8 @@ test_packages=(
   rsync
   # a window manager and a tray host for the whole-application desktop test
   openbox trayer
+  # the accessibility bus and a Python client, for reading the studio as a screen reader does
+  at-spi2-core python3-pyatspi
   # a headless GNOME Shell for the whole application on GNOME, and xclip to read its clipboard
   gnome-shell xclip
   # GNOME's own thumbnail code (GnomeDesktop through python3-gi) and gio, to check the thumbnails we share

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,9 @@ TEST(FrozenScreenColorSampler, ArrowsMoveByOnePixelAndReturnPicks)
     key(window, Qt::Key_Right);
     key(window, Qt::Key_Down);
     EXPECT_EQ(picks.calls, 0);
+    // The loupe's reading, as a screen reader gets it once the pointer rests.
+    EXPECT_EQ(window->readout(), QStringLiteral("Eyedropper, #0C1507, X: 12 px, Y: 21 px"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->accessibleName() == window->readout(); }, 2000));
     key(window, Qt::Key_Return);
     ASSERT_EQ(picks.calls, 1);
     EXPECT_EQ(picks.last->hexString(), QStringLiteral("#0C1507")) << "pixel (12, 21)";

@@ -104,6 +104,41 @@ TEST_F(RulerCanvas, ShiftAndTheDefaultSnapRoundTheVectorToEightPoints)
     EXPECT_EQ(*canvas.dragCurrent(), QPointF(116, 108)) << "Shift changes nothing with the default on";
 }
 
+// Without a mouse: arrows move the point by one pixel (Shift: ten), Space sets the start and then
+// the end, C copies; the canvas's accessible name reads the point and the measurement.
+TEST_F(RulerCanvas, TheKeysMeasureWithoutAMouse)
+{
+    const auto press = [this](Qt::Key code, int times = 1, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (int i = 0; i < times; ++i) {
+            QKeyEvent event(QEvent::KeyPress, code, modifiers);
+            QApplication::sendEvent(&canvas, &event);
+        }
+    };
+    canvas.resetInteraction(QPoint(700, 450)); // Qt's coordinates: 150 above the bottom
+    EXPECT_EQ(canvas.accessibleName(), QStringLiteral("Laser ruler, X: 700 px, Y: 450 px"));
+    press(Qt::Key_Right, 3);
+    press(Qt::Key_Up, 1, Qt::ShiftModifier);
+    EXPECT_EQ(canvas.cursorPoint(), QPointF(703, 160));
+    EXPECT_EQ(canvas.accessibleName(), QStringLiteral("Laser ruler, X: 703 px, Y: 440 px"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(*canvas.dragOrigin(), QPointF(703, 160));
+    press(Qt::Key_Right, 5, Qt::ShiftModifier);
+    press(Qt::Key_Down, 2);
+    EXPECT_EQ(measured.back().pixelSummary(), QStringLiteral("50 × 2 px")) << "the measurement follows the keys";
+    press(Qt::Key_Space);
+    EXPECT_EQ(canvas.lockedMeasurement()->pixelSummary(), QStringLiteral("50 × 2 px"));
+    press(Qt::Key_Left, 4);
+    EXPECT_EQ(canvas.lockedMeasurement()->pixelSummary(), QStringLiteral("50 × 2 px")) << "the end stays once set";
+    EXPECT_TRUE(canvas.accessibleName().endsWith(QStringLiteral("50 × 2 px")));
+    key(canvas, Qt::Key_C, QStringLiteral("c"));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].pixelSummary(), QStringLiteral("50 × 2 px"));
+    // Return starts the next one, and the point never leaves the canvas.
+    press(Qt::Key_Return);
+    press(Qt::Key_Right, 20, Qt::ShiftModifier);
+    EXPECT_EQ(canvas.cursorPoint().x(), 800);
+}
+
 TEST_F(RulerCanvas, CopyBeforeAnyPressCopiesNothing)
 {
     key(canvas, Qt::Key_C, QStringLiteral("c"));

@@ -434,12 +434,15 @@ TEST(DesignStudioWindowController, CloseHidesAndTheFrameComesBack)
     EXPECT_TRUE(window->isVisible());
     window->close();
 
-    // The saved frame comes back, kept on the screen present (the offscreen one is 800 × 600).
+    // The saved frame comes back, kept on the screen present (the offscreen one is 800 × 600): the
+    // minimum is 1060 × 680 where the screen has room for it, and the screen's size where it has not.
     DesignStudioWindowController relaunched(fixture.delegate->viewModel());
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize minimum = QSize(1060, 680).boundedTo(area.size());
     const QRect restored = relaunched.ensureWindow()->geometry();
-    EXPECT_EQ(restored.top(), 80);
-    EXPECT_EQ(restored.size(), QSize(1100, 700).boundedTo(area.size()).expandedTo(QSize(1060, 680)));
+    EXPECT_EQ(restored.size(), QSize(1100, 700).boundedTo(area.size()).expandedTo(minimum));
+    EXPECT_EQ(restored.top(), std::min(80, area.bottom() + 1 - restored.height()));
+    EXPECT_TRUE(area.contains(restored)) << "the whole window on the screen";
     // A frame on a screen that is gone is not restored: the window is centred instead.
     ZorvUserDefaults::open()->setValue(DesignStudioWindowController::frameSettingsKey, QRect(5000, 5000, 1100, 700));
     DesignStudioWindowController moved(fixture.delegate->viewModel());
@@ -450,7 +453,7 @@ TEST(DesignStudioWindowController, CloseHidesAndTheFrameComesBack)
         // At the area's top-left corner, give or take the frame the platform adds.
         EXPECT_LE((centred.topLeft() - area.topLeft()).manhattanLength(), 8);
     }
-    EXPECT_EQ(relaunched.window()->minimumSize(), QSize(1060, 680));
+    EXPECT_EQ(relaunched.window()->minimumSize(), minimum);
     EXPECT_EQ(relaunched.window()->windowTitle(), QStringLiteral("ZorvDesign — by Corvane"));
 }
 
@@ -517,6 +520,9 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     EXPECT_EQ(vm.config().recentSwatches, config.recentSwatches);
     popover.swatchChips()[1]->click(); // does not parse: the crimson it is drawn in
     EXPECT_EQ(vm.colors().activeColor(), DesignRGBColor::zorvCrimson);
+    // Named by colour and place, and in the Tab order before the buttons under them.
+    EXPECT_EQ(popover.swatchChips()[0]->accessibleName(), QStringLiteral("#111111, swatch 1 of 3"));
+    EXPECT_EQ(popover.swatchChips()[2]->nextInFocusChain(), popover.findChild<QWidget*>(QStringLiteral("openStudio")));
 }
 
 // A colour value in the popover is shown whole, in either language, however wide the copy

@@ -9,6 +9,7 @@
 
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,8 +78,15 @@ bool DesignStudioWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void DesignStudioWindow::fitMinimumSizeTo(const QScreen* screen)
+{
+    const QSize wanted(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted);
+}
+
 void DesignStudioWindow::showEvent(QShowEvent* event)
 {
+    fitMinimumSizeTo(screen());
     // The native window exists but is not mapped yet: the state is read at map time.
     if (m_skipTaskbarEverSet) {
         zorvSetSkipTaskbar(this, m_skipTaskbar, false);

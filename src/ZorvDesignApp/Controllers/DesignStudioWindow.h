@@ -8,6 +8,7 @@
 
 class DesignStudioViewModel;
 class MainDesignStudioView;
+class QScreen;
 class QTimer;
 
 class DesignStudioWindow : public QWidget
@@ -18,6 +19,9 @@ public:
     ~DesignStudioWindow() override;
     MainDesignStudioView* view() const { return m_view; }
     void setSkipTaskbar(bool skip);
+    // 1060 × 680, or less where the screen is smaller (1440 × 900 at 1.5× leaves 960 × 600):
+    // the window always fits, and its pages scroll.
+    void fitMinimumSizeTo(const QScreen* screen);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

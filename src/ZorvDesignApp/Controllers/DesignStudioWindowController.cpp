@@ -48,6 +48,7 @@ void DesignStudioWindowController::restoreFrame(DesignStudioWindow& window)
         for (QScreen* screen : QGuiApplication::screens()) {
             const QRect area = screen->availableGeometry();
             if (area.intersects(saved)) {
+                window.fitMinimumSizeTo(screen);
                 QRect frame = saved;
                 frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window.minimumSize()));
                 frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
@@ -61,6 +62,7 @@ void DesignStudioWindowController::restoreFrame(DesignStudioWindow& window)
         // Centred; a screen smaller than the window's minimum keeps its top-left corner (and the
         // title bar) reachable.
         const QRect area = screen->availableGeometry();
+        window.fitMinimumSizeTo(screen);
         const QSize size = window.size().boundedTo(area.size()).expandedTo(window.minimumSize());
         QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
         topLeft.setX(std::max(topLeft.x(), area.left()));

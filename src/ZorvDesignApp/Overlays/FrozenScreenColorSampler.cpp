@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,27 @@ SamplerScreenWindow::SamplerScreenWindow(FrozenScreenColorSampler& sampler,
     setAttribute(Qt::WA_TranslucentBackground, false);
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // A moving pointer would send a name change per pixel; one every so often is enough to hear.
+    m_readout = new QTimer(this);
+    m_readout->setSingleShot(true);
+    m_readout->setInterval(readoutMilliseconds);
+    connect(m_readout, &QTimer::timeout, this, [this] { setAccessibleName(readout()); });
+    setAccessibleName(readout());
+}
+
+QString SamplerScreenWindow::readout() const
+{
+    // Overlay texts are English only, as the loupe draws them.
+    const std::optional<DesignRGBColor> color = colorAt(m_pointer);
+    QString text = QStringLiteral("Eyedropper");
+    if (color) {
+        text += QStringLiteral(", ") + color->hexString();
+    }
+    if (m_sampler.area() > 1) {
+        text += QStringLiteral(", %1×%1 average").arg(m_sampler.area());
+    }
+    return text +
+           QStringLiteral(", X: %1 px, Y: %2 px").arg(std::lround(m_pointer.x())).arg(std::lround(m_pointer.y()));
 }
 
 QPoint SamplerScreenWindow::devicePixel(QPointF position) const
@@ -188,6 +210,9 @@ void SamplerScreenWindow::setPointer(QPointF position)
 {
     m_pointer = position;
     update();
+    if (!m_readout->isActive()) {
+        m_readout->start();
+    }
 }
 
 void SamplerScreenWindow::paintEvent(QPaintEvent*)

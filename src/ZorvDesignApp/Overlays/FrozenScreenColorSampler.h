@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QTimer;
 class SamplerScreenWindow;
 
 class FrozenScreenColorSampler : public ScreenColorSampler
@@ -72,6 +73,10 @@ public:
     std::optional<DesignRGBColor> colorAt(QPointF position) const;
     QPointF pointer() const { return m_pointer; }
     void setPointer(QPointF position);
+    // What the loupe shows, as assistive technology reads it (its accessible name, which follows
+    // the pointer at most every readoutMilliseconds).
+    QString readout() const;
+    static constexpr int readoutMilliseconds = 150;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,4 +90,5 @@ private:
     FrozenScreenColorSampler& m_sampler;
     FrozenScreenColorSampler::ScreenCapture m_capture;
     QPointF m_pointer;
+    QTimer* m_readout = nullptr;
 };

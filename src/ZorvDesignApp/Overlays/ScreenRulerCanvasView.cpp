@@ -2,12 +2,14 @@
 
 #include "ZorvDesignCore/Engine/Measurement.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,7 +54,9 @@ void ScreenRulerCanvasView::resetInteraction(QPoint pointer)
     m_dragOrigin.reset();
     m_dragCurrent.reset();
     m_lockedMeasurement.reset();
+    m_keyboardDrag = false;
     m_cursorPoint = toView(pointer);
+    updateReadout();
     update();
 }
 
@@ -114,6 +118,7 @@ void ScreenRulerCanvasView::mouseReleaseEvent(QMouseEvent* event)
             }
         }
     }
+    updateReadout();
     update();
 }
 
@@ -129,7 +134,84 @@ void ScreenRulerCanvasView::keyPressEvent(QKeyEvent* event)
         copyCurrentMeasurement();
         return;
     }
+    const qreal step = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
+    switch (event->key()) {
+    // Up is towards a larger y: the view counts from the bottom.
+    case Qt::Key_Left:
+        moveByKeys({-step, 0});
+        return;
+    case Qt::Key_Right:
+        moveByKeys({step, 0});
+        return;
+    case Qt::Key_Up:
+        moveByKeys({0, step});
+        return;
+    case Qt::Key_Down:
+        moveByKeys({0, -step});
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        markByKeys();
+        return;
+    default:
+        break;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void ScreenRulerCanvasView::moveByKeys(QPointF by)
+{
+    const QPointF limit(width(), height());
+    m_cursorPoint = QPointF(std::clamp(m_cursorPoint.x() + by.x(), 0.0, limit.x()),
+                            std::clamp(m_cursorPoint.y() + by.y(), 0.0, limit.y()));
+    if (m_keyboardDrag && m_dragOrigin) {
+        const QPointF end = defaultSnapTo8pt ? snapped(*m_dragOrigin, m_cursorPoint) : m_cursorPoint;
+        m_dragCurrent = end;
+        m_lockedMeasurement = ColorAndGeometryEngine::measure(*m_dragOrigin, end);
+        if (onMeasurementChanged) {
+            onMeasurementChanged(*m_lockedMeasurement);
+        }
+    }
+    updateReadout();
+    update();
+}
+
+void ScreenRulerCanvasView::markByKeys()
+{
+    if (!m_keyboardDrag) {
+        m_dragOrigin = m_cursorPoint;
+        m_dragCurrent = m_cursorPoint;
+        m_keyboardDrag = true;
+    } else {
+        m_keyboardDrag = false;
+        if (m_dragOrigin && m_dragCurrent) {
+            m_lockedMeasurement = ColorAndGeometryEngine::measure(*m_dragOrigin, *m_dragCurrent);
+            if (onMeasurementChanged) {
+                onMeasurementChanged(*m_lockedMeasurement);
+            }
+        }
+    }
+    updateReadout();
+    update();
+}
+
+void ScreenRulerCanvasView::updateReadout()
+{
+    // Overlay texts are English only, as the card draws them.
+    QString readout = QStringLiteral("Laser ruler, X: %1 px, Y: %2 px")
+                          .arg(std::lround(m_cursorPoint.x()))
+                          .arg(std::lround(height() - m_cursorPoint.y()));
+    if (m_lockedMeasurement) {
+        readout += QStringLiteral(", ") + m_lockedMeasurement->pixelSummary();
+    } else if (m_keyboardDrag) {
+        readout += QStringLiteral(", start set");
+    }
+    if (readout == accessibleName()) {
+        return;
+    }
+    // setAccessibleName tells assistive technology of the change itself.
+    setAccessibleName(readout);
 }
 
 void ScreenRulerCanvasView::copyCurrentMeasurement()

@@ -2,6 +2,8 @@
 
 // The laser ruler's canvas: follows the pointer, measures drags (optionally snapped to 8 points),
 // keeps the last measurement, copies it on C and asks to be dismissed on Esc or right click.
+// Without a mouse: the arrows move the point by one pixel (Shift: ten), Space or Return sets the
+// start and then the end. Its accessible name reads what the card shows.
 // Positions are kept in bottom-left view coordinates, so dragging upwards gives a positive dy.
 
 #include "ScreenRulerPainter.h"
@@ -52,10 +54,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The keyboard's counterparts of a move, a press and a release.
+    void moveByKeys(QPointF by);
+    void markByKeys();
+    void updateReadout();
+
     Clock m_clock;
     QPointF m_cursorPoint;
     std::optional<QPointF> m_dragOrigin;
     std::optional<QPointF> m_dragCurrent;
     std::optional<PixelMeasurement> m_lockedMeasurement;
+    bool m_keyboardDrag = false; // Space set a start and the end is still to come
     std::chrono::steady_clock::time_point m_copiedFlashUntil{};
 };

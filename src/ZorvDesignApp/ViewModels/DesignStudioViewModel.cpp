@@ -222,8 +222,14 @@ void DesignStudioViewModel::reportSaveFailure()
 
 void DesignStudioViewModel::showToast(const QString& message, bool isError)
 {
+    presentToast(message, isError, message);
+}
+
+void DesignStudioViewModel::presentToast(const QString& message, bool isError, const QString& spoken)
+{
     m_toastAction = nullptr;
     setToastActionTitle(std::nullopt);
+    m_toastSpokenText = spoken;
     setToastMessage(message);
     setToastIsError(isError);
     clearToastAfter(toastSeconds);
@@ -265,7 +271,13 @@ void DesignStudioViewModel::performToastAction()
 void DesignStudioViewModel::copyToClipboard(const QString& text, const std::optional<QString>& label)
 {
     m_environment.clipboard->setText(text);
-    showToast(label.value_or(t(QStringLiteral("Copied to clipboard"), QStringLiteral("Panoya kopyalandı"))));
+    const QString message =
+        label.value_or(t(QStringLiteral("Copied to clipboard"), QStringLiteral("Panoya kopyalandı")));
+    // A hex, a size or a line of CSS is worth hearing; a block of code is not.
+    const QString value = text.trimmed();
+    const bool speakValue =
+        !value.isEmpty() && value.size() <= 80 && !value.contains(QLatin1Char('\n')) && !message.contains(value);
+    presentToast(message, false, speakValue ? message + QStringLiteral(": ") + value : message);
 }
 
 void DesignStudioViewModel::revealFile(const QString& path)

@@ -52,6 +52,9 @@ public:
     bool toastIsError() const { return m_toastIsError; }
     // The button the toast offers ("Undo"), when it offers one.
     const std::optional<QString>& toastActionTitle() const { return m_toastActionTitle; }
+    // The toast as a screen reader speaks it: its message, and after a copy the value copied
+    // when it is short enough to hear. Set before toastMessageChanged.
+    const QString& toastSpokenText() const { return m_toastSpokenText; }
 
     // What the user sets.
     void setSelectedTab(DesignStudioTab value);
@@ -143,6 +146,7 @@ private:
     void saveConfig(DesignConfigCommit commit, std::function<void()> onSaved = {});
     void reportSaveFailure();
     void clearToastAfter(int seconds);
+    void presentToast(const QString& message, bool isError, const QString& spoken);
     void reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace);
 
     DesignStudioEnvironment m_environment;
@@ -165,5 +169,6 @@ private:
     DesignAppConfig m_config;
     bool m_launchAtLogin = false;
     std::optional<QString> m_toastMessage;
+    QString m_toastSpokenText;
     bool m_toastIsError = false;
 };

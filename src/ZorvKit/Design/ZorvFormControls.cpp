@@ -1,5 +1,6 @@
 #include "ZorvFormControls.h"
 
+#include "ZorvAccessibility.h"
 #include "ZorvGlassStyle.h"
 #include "ZorvGlassTokens.h"
 #include "ZorvGlassWidgets.h"
@@ -70,6 +71,7 @@ void ZorvSegmentedControl::setSegments(const QStringList& labels)
         auto* button = new QPushButton(zorvEscapeMnemonic(labels.at(i)), this);
         button->setObjectName(QStringLiteral("segment_%1").arg(i));
         zorvSetButtonLook(button, ZorvButtonLook::glass);
+        ZorvAccessibility::setButtonKind(button, ZorvButtonKind::choice);
         // Never squeezed below its label and padding: a tight row scrolls or wraps, it does not
         // push the text against the edges.
         button->setMinimumWidth(button->sizeHint().width());
@@ -92,18 +94,35 @@ QAbstractButton* ZorvSegmentedControl::segment(int index) const { return m_group
 ZorvValueSlider::ZorvValueSlider(double minimum, double maximum, double step, QWidget* parent)
     : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_step(step), m_value(minimum)
 {
+    ZorvAccessibility::install();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_slider = new QSlider(Qt::Horizontal, this);
     const int positions = step > 0 ? int(std::lround((maximum - minimum) / step)) : kContinuousResolution;
     m_slider->setRange(0, positions);
     m_slider->setPageStep(std::max(1, positions / 10));
+    setSpokenUnits(1, step > 0 ? step : (maximum - minimum) / 100);
     row->addWidget(m_slider);
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
         m_value = fromPosition(position);
         Q_EMIT valueChanged(m_value);
     });
     connect(m_slider, &QSlider::sliderReleased, this, &ZorvValueSlider::released);
+}
+
+void ZorvValueSlider::setLabel(QLabel* label, QLabel* valueLabel)
+{
+    m_label = label;
+    m_valueLabel = valueLabel;
+    label->setBuddy(m_slider);
+}
+
+void ZorvValueSlider::setSpokenUnits(double scale, double keyStep)
+{
+    m_spokenScale = scale;
+    m_keyStep = keyStep;
+    const double unit = m_step > 0 ? m_step : (m_maximum - m_minimum) / kContinuousResolution;
+    m_slider->setSingleStep(std::max(1, int(std::lround(keyStep / unit))));
 }
 
 int ZorvValueSlider::toPosition(double value) const

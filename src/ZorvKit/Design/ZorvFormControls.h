@@ -65,6 +65,19 @@ public:
     // As a user would: moves the thumb and reports the value as given.
     void setValue(double value);
     QSlider* slider() const { return m_slider; }
+    double minimum() const { return m_minimum; }
+    double maximum() const { return m_maximum; }
+
+    // The label that names the slider (its buddy, for assistive technology), and the one that
+    // shows its value when that is another.
+    void setLabel(QLabel* label, QLabel* valueLabel = nullptr);
+    QLabel* label() const { return m_label; }
+    QLabel* valueLabel() const { return m_valueLabel ? m_valueLabel : m_label; }
+    // Assistive technology hears value × scale, in the label's units (100 for a percentage), and
+    // one arrow key moves the value by keyStep (by default the step, or a hundredth of the range).
+    void setSpokenUnits(double scale, double keyStep);
+    double spokenScale() const { return m_spokenScale; }
+    double keyStep() const { return m_keyStep; }
 
 Q_SIGNALS:
     void valueChanged(double value);
@@ -79,5 +92,9 @@ private:
     double m_maximum;
     double m_step;
     double m_value;
+    double m_spokenScale = 1;
+    double m_keyStep = 0;
     QSlider* m_slider = nullptr;
+    QLabel* m_label = nullptr;
+    QLabel* m_valueLabel = nullptr;
 };

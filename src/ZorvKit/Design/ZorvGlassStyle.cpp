@@ -1,5 +1,6 @@
 #include "ZorvGlassStyle.h"
 
+#include "ZorvAccessibility.h"
 #include "ZorvGlassTokens.h"
 
 #include <QAbstractButton>
@@ -400,6 +401,7 @@ void zorvNameIconButton(QAbstractButton* button, const QString& name)
 
 void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look)
 {
+    ZorvAccessibility::install();
     button->setProperty(kLookProperty, int(look));
     button->setAttribute(Qt::WA_Hover);
     button->setCursor(Qt::PointingHandCursor);
@@ -422,8 +424,13 @@ void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive)
     }
     button->setProperty(kActiveProperty, isActive);
     button->update();
+    ZorvAccessibility::notifyCheckedChanged(button);
 }
 
+bool zorvIsGlassButtonActive(const QAbstractButton* button)
+{
+    return button->property(kActiveProperty).toBool();
+}
 
 QString zorvEscapeMnemonic(const QString& text)
 {

@@ -60,3 +60,4 @@ void zorvSetButtonLook(QAbstractButton* button, ZorvButtonLook look);
 void zorvNameIconButton(QAbstractButton* button, const QString& name);
 // The glass look's highlighted state.
 void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive);
+bool zorvIsGlassButtonActive(const QAbstractButton* button);

@@ -18,12 +18,13 @@ QColor surface3();      // white 0.16, active glass buttons
 QColor borderSubtle();  // white 0.14
 QColor borderStrong();  // white 0.28
 QColor textPrimary();   // white 0.96
-QColor textSecondary(); // white 0.72
-QColor textMuted();     // white 0.50
+QColor textSecondary(); // white 0.82
+QColor textMuted();     // white 0.76
 QColor success();       // #3EE6A8
 QColor warning();       // #FFB84D
 QColor danger();        // #FF647C
 QColor accentViolet();  // #A98BFF
 QColor accentCyan();    // #38E8FF
+QColor focusRing();     // #38E8FF 0.95: keyboard focus in lists and grids, apart from the chosen item's accent
 
 } // namespace ZorvGlassTokens

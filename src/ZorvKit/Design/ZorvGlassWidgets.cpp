@@ -91,7 +91,10 @@ void zorvMakeClearScrollArea(QScrollArea* area)
 {
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a Tab stop of its own: the controls inside take the focus, and the area scrolls to them.
+    area->setFocusPolicy(Qt::NoFocus);
+    // Content narrower than it can be (a large text scale on a small screen) scrolls, not clips.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPalette clear = area->palette();
     clear.setColor(QPalette::Window, Qt::transparent);
     area->setPalette(clear);

@@ -1,9 +1,11 @@
 #include "ZorvToastBanner.h"
 
+#include "ZorvAccessibility.h"
 #include "ZorvGlassStyle.h"
 #include "ZorvGlassTokens.h"
 #include "ZorvSymbols.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,7 @@ QFont calloutFont() { return zorvUIFont(12, QFont::Medium); }
 
 ZorvToastBanner::ZorvToastBanner(QWidget* parent) : QWidget(parent)
 {
+    ZorvAccessibility::install();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setFont(calloutFont());
@@ -80,6 +83,18 @@ void ZorvToastBanner::present(const QString& message, bool isError, const QStrin
         raise();
         animateTo(1.0);
     }
+    // A screen reader speaks an alert as it comes, and again when its words change.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+QString ZorvToastBanner::spokenMessage() const
+{
+    return m_spokenMessage.isEmpty() ? m_message : m_spokenMessage;
 }
 
 void ZorvToastBanner::dismiss()

@@ -16,6 +16,10 @@ public:
     explicit ZorvToastBanner(QWidget* parent);
 
     QString message() const { return m_message; }
+    // What assistive technology reads: the message, or a fuller text set before presenting it
+    // (the value a copy put on the clipboard); empty: the message.
+    QString spokenMessage() const;
+    void setSpokenMessage(const QString& text) { m_spokenMessage = text; }
     bool isError() const { return m_isError; }
     // 0: gone below the bottom edge, 1: fully shown.
     qreal presence() const { return m_presence; }
@@ -48,6 +52,7 @@ private:
     void reposition();
 
     QString m_message;
+    QString m_spokenMessage;
     bool m_isError = false;
     qreal m_presence = 0;
     int m_bottomPadding = 22;

@@ -1,5 +1,6 @@
 #include "ZorvVersionAndLogsView.h"
 
+#include "ZorvAccessibility.h"
 #include "ZorvFlowLayout.h"
 #include "ZorvGlassCard.h"
 #include "ZorvGlassStyle.h"
@@ -173,6 +174,7 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
     for (const auto& [label, level] : segments) {
         QPushButton* segment = glassButton(label, {}, card);
         segment->setCheckable(true);
+        ZorvAccessibility::setButtonKind(segment, ZorvButtonKind::choice);
         segment->setChecked(level == m_minimumLevel);
         zorvSetGlassButtonActive(segment, level == m_minimumLevel);
         segment->setObjectName(QStringLiteral("level_") + ZorvLogLevelCases::rawValue(level));

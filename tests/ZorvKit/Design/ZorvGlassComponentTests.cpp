@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +166,54 @@ TEST(ZorvGroundBackground, GradientStopsAndHighlight)
     EXPECT_EQ(stops.topLeft, zorvColor(0x7A2248));
     EXPECT_TRUE(near(image.pixelColor(0, 0), blend(stops.topLeft, zorvColor(0xFFFFFF, 0.09)), 3));
     EXPECT_TRUE(near(image.pixelColor(399, 299), stops.bottomRight, 3));
+}
+
+namespace {
+
+double relativeLuminance(const QColor& color)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// Secondary and muted texts reach 4.5:1 where the glass is lightest: the ground's top-left corner
+// under its highlight, bare and under a card, and at the far end of the ground's gradient.
+TEST(ZorvGlassTokens, SmallTextsReachFourAndAHalfToOneOnTheLightestGlass)
+{
+    ZorvGroundBackground ground;
+    ground.resize(1240, 790);
+    const QImage image = render(ground, 1.0);
+    const struct
+    {
+        const char* where;
+        QPoint at;
+    } places[] = {
+        {"under the highlight", {2, 2}}, {"header", {60, 40}}, {"sidebar", {40, 380}}, {"far end", {1200, 760}}};
+    const struct
+    {
+        const char* token;
+        QColor color;
+    } texts[] = {{"textPrimary", ZorvGlassTokens::textPrimary()},
+                 {"textSecondary", ZorvGlassTokens::textSecondary()},
+                 {"textMuted", ZorvGlassTokens::textMuted()}};
+    for (const auto& place : places) {
+        for (const QColor& surface : {QColor(Qt::transparent), ZorvGlassTokens::surface1()}) {
+            const QColor glass = blend(image.pixelColor(place.at), surface);
+            for (const auto& text : texts) {
+                EXPECT_GE(contrastRatio(blend(glass, text.color), glass), 4.5)
+                    << text.token << " " << place.where << (surface.alpha() ? " on a card" : "");
+            }
+        }
+    }
 }
 
 // The toast's symbol is green for news and amber for errors, on a dark capsule.

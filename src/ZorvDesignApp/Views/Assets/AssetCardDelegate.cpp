@@ -175,5 +175,13 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawEllipse(QRectF(x + 0.5, y + 0.5, 11, 11));
         x += 16;
     }
+    // Where the keys are, inside the card's own border (the gap beside the first column is clipped).
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        QPainterPath ring;
+        ring.addRoundedRect(card.adjusted(3.5, 3.5, -3.5, -3.5), 11, 11);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(ZorvGlassTokens::focusRing(), 2));
+        painter->drawPath(ring);
+    }
     painter->restore();
 }

@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
+#include <cmath>
 #include <utility>
 
 AssetGridModel::AssetGridModel(AssetLibraryViewModel& viewModel, QObject* parent)
@@ -65,6 +66,14 @@ QVariant AssetGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return asset.name;
+    case Qt::AccessibleDescriptionRole: {
+        // What the card shows beside its name.
+        QStringList parts{DesignAssetFormatCases::displayBadge(asset.format), asset.dimensionsText()};
+        if (entry.similarityPercent) {
+            parts << QStringLiteral("%1%").arg(std::lround(*entry.similarityPercent));
+        }
+        return parts.join(QStringLiteral(", "));
+    }
     case Qt::ToolTipRole:
     case FilePathRole:
         return asset.filePath;

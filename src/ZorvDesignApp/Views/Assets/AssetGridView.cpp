@@ -4,6 +4,7 @@
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
+#include "ZorvDesignApp/Views/ListSelectionMirror.h"
 #include "ZorvKit/Design/ZorvStartupProbe.h"
 
 #include <QPaintEvent>
@@ -33,7 +34,6 @@ AssetGridView::AssetGridView(AssetLibraryViewModel& viewModel, AssetThumbnailLoa
     // A large library is laid out a batch at a time, so the first cards show at once.
     setLayoutMode(QListView::Batched);
     setBatchSize(2000);
-    setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -62,6 +62,21 @@ AssetGridView::AssetGridView(AssetLibraryViewModel& viewModel, AssetThumbnailLoa
         }
     });
     connect(&viewModel, &AssetLibraryViewModel::selectedAssetIDChanged, viewport(), qOverload<>(&QWidget::update));
+    auto* mirror = new ListSelectionMirror(
+        this,
+        [this] {
+            const std::optional<QUuid> chosen = m_viewModel.selectedAssetID();
+            return chosen ? m_model->rowOf(*chosen) : -1;
+        },
+        [this](const QModelIndex& index) {
+            m_viewModel.setSelectedAssetID(index.data(AssetGridModel::IdRole).toUuid());
+        });
+    connect(&viewModel, &AssetLibraryViewModel::selectedAssetIDChanged, mirror, &ListSelectionMirror::sync);
+    const auto name = [this] {
+        setAccessibleName(m_viewModel.t(QStringLiteral("Assets"), QStringLiteral("Varlıklar")));
+    };
+    name();
+    connect(&viewModel, &AssetLibraryViewModel::languageChanged, this, name);
     relayout();
 }
 
@@ -71,6 +86,11 @@ std::pair<int, int> AssetGridView::cardLayout(int viewportWidth)
     const int columns = std::max(1, (viewportWidth + gap) / (minimumCardWidth + gap));
     const int width = std::clamp(viewportWidth / columns - gap, 1, maximumCardWidth);
     return {width, columns};
+}
+
+QItemSelectionModel::SelectionFlags AssetGridView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    return ListSelectionMirror::command(index, event);
 }
 
 void AssetGridView::relayout()

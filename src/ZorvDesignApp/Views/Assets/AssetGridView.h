@@ -36,6 +36,7 @@ public:
     static std::pair<int, int> cardLayout(int viewportWidth);
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

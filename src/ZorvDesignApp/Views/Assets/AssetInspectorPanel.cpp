@@ -4,6 +4,7 @@
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -194,6 +195,8 @@ void AssetInspectorPanel::retranslate()
     m_noSwatches->setText(vm.t(QStringLiteral("No swatches extracted"), QStringLiteral("Renk çıkarılmadı")));
     m_tagsHeading->setText(vm.t(QStringLiteral("Tags"), QStringLiteral("Etiketler")));
     m_tagField->setPlaceholderText(vm.t(QStringLiteral("Add tag..."), QStringLiteral("Etiket ekle...")));
+    ZorvAccessibility::nameByPlaceholder(m_tagField);
+    zorvNameIconButton(m_addTag, vm.t(QStringLiteral("Add Tag"), QStringLiteral("Etiket Ekle")));
     refresh();
 }
 
@@ -261,6 +264,11 @@ void AssetInspectorPanel::rebuildPalette()
     }
     for (const QString& hex : std::as_const(m_shownColors)) {
         auto* swatch = new QToolButton(m_paletteBox);
+        swatch->setAccessibleName(
+            m_viewModel.t(QStringLiteral("%1, swatch %2 of %3"), QStringLiteral("%1, renk %2 / %3"))
+                .arg(hex)
+                .arg(m_paletteFlow->count() + 1)
+                .arg(m_shownColors.size()));
         swatch->setObjectName(QStringLiteral("swatch_") + hex);
         const std::optional<DesignRGBColor> color = DesignRGBColor::fromHex(hex);
         swatch->setIcon(zorvColorChipIcon(color ? color->qColor() : DesignRGBColor::zorvCrimson.qColor(), 28));

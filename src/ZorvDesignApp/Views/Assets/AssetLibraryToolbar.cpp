@@ -3,6 +3,7 @@
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
@@ -150,6 +151,7 @@ void AssetLibraryToolbar::retranslate()
 {
     const AssetLibraryViewModel& vm = m_viewModel;
     m_search->setPlaceholderText(vm.t(QStringLiteral("Search assets, tags, or #HEX..."), QStringLiteral("Varlık, etiket veya #HEX ara...")));
+    ZorvAccessibility::nameByPlaceholder(m_search);
     m_format->setItemText(0, vm.t(QStringLiteral("All Formats"), QStringLiteral("Tüm Formatlar")));
     for (std::size_t i = 0; i < m_dots.size(); ++i) {
         const QString hex = QString::fromLatin1(filterColors[i]);

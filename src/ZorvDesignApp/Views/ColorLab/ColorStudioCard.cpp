@@ -94,6 +94,8 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
                                                QStringLiteral("%1 Kopyala").arg(QString::fromLatin1(kFormatNames[i]))));
         zorvSetButtonLook(copy, ZorvButtonLook::glass);
         connect(copy, &QPushButton::clicked, this, [this, i] { m_viewModel.copyToClipboard(m_formatValues[i]->text()); });
+        // Read as "HEX: #FF6B9D", and labelled by its row's name.
+        name->setBuddy(m_formatValues[i]);
         formats->addWidget(name, i, 0);
         formats->addWidget(m_formatValues[i], i, 1);
         formats->addWidget(copy, i, 2);
@@ -123,6 +125,7 @@ void ColorStudioCard::refresh()
     if (m_hexField->text() != vm.hexInputText()) {
         m_hexField->setText(vm.hexInputText());
     }
+    m_hexField->setAccessibleName(vm.t(QStringLiteral("Hex color"), QStringLiteral("Hex renk")));
     m_apply->setText(vm.t(QStringLiteral("Apply"), QStringLiteral("Uygula")));
     m_pick->setText(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Al (⌃⌥C)")));
     m_swatch->setColor(vm.activeColor().qColor());
@@ -139,5 +142,10 @@ void ColorStudioCard::refresh()
                                inspection.swiftUICode};
     for (int i = 0; i < 6; ++i) {
         m_formatValues[i]->setText(values[i]);
+        m_formatValues[i]->setAccessibleName(QString::fromLatin1(kFormatNames[i]) + QStringLiteral(": ") + values[i]);
     }
+    // Heard where the focus is (the field a hex was typed into), not only on labels elsewhere.
+    m_hexField->setAccessibleDescription(QStringList{inspection.hex, inspection.oklch.cssString(),
+                                                     QStringLiteral("Tailwind ") + inspection.tailwindMatch.token}
+                                             .join(QStringLiteral(", ")));
 }

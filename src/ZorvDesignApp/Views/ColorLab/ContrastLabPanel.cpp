@@ -115,6 +115,8 @@ void ContrastLabPanel::refresh()
     const ColorLabViewModel& vm = m_viewModel;
     m_title->setText(vm.t(QStringLiteral("WCAG 2.1 Contrast Lab"), QStringLiteral("WCAG 2.1 Kontrast Testi")));
     m_bgLabel->setText(vm.t(QStringLiteral("BG:"), QStringLiteral("Arka Plan:")));
+    m_bgLabel->setBuddy(m_background);
+    m_background->setAccessibleName(vm.t(QStringLiteral("Background color"), QStringLiteral("Arka plan rengi")));
     if (!m_background->hasFocus() && m_background->text() != vm.compareBackgroundHex()) {
         m_background->setText(vm.compareBackgroundHex());
     }
@@ -138,7 +140,15 @@ void ContrastLabPanel::refresh()
             passed[i] ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
             passed[i] ? ZorvGlassTokens::success() : ZorvGlassTokens::danger(), 12, 2.0));
         m_badges[i]->setProperty("passed", passed[i]);
+        // The icon alone says pass or fail; a screen reader hears it in words.
+        const QString verdict = passed[i] ? vm.t(QStringLiteral("passes"), QStringLiteral("geçer"))
+                                          : vm.t(QStringLiteral("fails"), QStringLiteral("geçmez"));
+        m_badgeIcons[i]->setAccessibleName(verdict);
+        m_badges[i]->setAccessibleName(QString::fromLatin1(kBadgeNames[i]) + QStringLiteral(": ") + verdict);
     }
+    // The result, heard in the background field a colour was typed into.
+    m_background->setAccessibleDescription(
+        vm.t(QStringLiteral("Contrast %1"), QStringLiteral("Kontrast %1")).arg(report.formattedRatio()));
     const APCAContrastReport apca = ColorAndGeometryEngine::apcaContrast(
         vm.activeColor(), DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black));
     m_apca->setText(QStringLiteral("APCA ") + apca.formattedLc());
@@ -146,6 +156,13 @@ void ContrastLabPanel::refresh()
     m_apcaUse->setText(vm.t(QStringLiteral("Body %1 · Large %2 · Non-text %3"),
                             QStringLiteral("Gövde %1 · Büyük %2 · Metin dışı %3"))
                            .arg(mark(apca.bodyText), mark(apca.largeText), mark(apca.nonText)));
+    const auto word = [&vm](bool passes) {
+        return passes ? vm.t(QStringLiteral("passes"), QStringLiteral("geçer"))
+                      : vm.t(QStringLiteral("fails"), QStringLiteral("geçmez"));
+    };
+    m_apcaUse->setAccessibleName(vm.t(QStringLiteral("APCA: body %1, large %2, non-text %3"),
+                                      QStringLiteral("APCA: gövde %1, büyük %2, metin dışı %3"))
+                                     .arg(word(apca.bodyText), word(apca.largeText), word(apca.nonText)));
     m_apcaUse->setToolTip(vm.t(QStringLiteral("APCA: body text needs |Lc| 75, large text (24 px, or 16 px bold) 60, "
                                               "icons and other non-text 45"),
                                QStringLiteral("APCA: gövde metni |Lc| 75, büyük metin (24 px ya da 16 px kalın) 60, "

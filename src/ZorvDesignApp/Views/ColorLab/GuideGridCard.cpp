@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -46,6 +47,11 @@ GuideGridCard::GuideGridCard(OverlaysViewModel& viewModel, QWidget* parent)
     slider(m_gutterLabel, m_gutter, 0, 64, 2, [](DesignGridConfig& grid, double v) { grid.gutterPx = std::round(v); });
     slider(m_opacityLabel, m_opacity, 0.08, 0.75, 0, [](DesignGridConfig& grid, double v) { grid.opacity = v; });
     m_columns->setObjectName(QStringLiteral("columnsSlider"));
+    m_opacity->setObjectName(QStringLiteral("opacitySlider"));
+    m_columns->setLabel(m_columnsLabel);
+    m_gutter->setLabel(m_gutterLabel);
+    m_opacity->setLabel(m_opacityLabel);
+    m_opacity->setSpokenUnits(100, 0.01); // whole percent, as its label shows
     m_opacityLabel->setObjectName(QStringLiteral("opacityLabel"));
     auto* sliders = new QGridLayout();
     sliders->setHorizontalSpacing(12);
@@ -80,6 +86,7 @@ GuideGridCard::GuideGridCard(OverlaysViewModel& viewModel, QWidget* parent)
     editor->setSpacing(8);
     m_axis = new ZorvSegmentedControl(this);
     m_axis->setSegments({QStringLiteral("H (Y px)"), QStringLiteral("V (X px)")});
+    ZorvAccessibility::setButtonKind(m_toggle, ZorvButtonKind::toggle);
     connect(m_axis, &ZorvSegmentedControl::activated, this, [this](int index) {
         m_viewModel.setNewGuideAxis(index == 0 ? DesignGuideAxis::horizontal : DesignGuideAxis::vertical);
     });
@@ -153,6 +160,10 @@ void GuideGridCard::refresh()
     if (m_guideField->text() != vm.newGuidePositionText()) {
         m_guideField->setText(vm.newGuidePositionText());
     }
+    m_guideField->setAccessibleName(
+        vm.newGuideAxis() == DesignGuideAxis::horizontal
+            ? vm.t(QStringLiteral("Horizontal guide, Y in px"), QStringLiteral("Yatay kılavuz, Y px"))
+            : vm.t(QStringLiteral("Vertical guide, X in px"), QStringLiteral("Dikey kılavuz, X px")));
     m_addGuide->setText(vm.t(QStringLiteral("Add Guide"), QStringLiteral("Kılavuz Ekle")));
     m_clearGuides->setText(vm.t(QStringLiteral("Clear"), QStringLiteral("Temizle")));
     m_clearGuides->setVisible(!grid.customGuides.empty());

@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -170,6 +171,7 @@ void SwatchPalettePanel::refresh()
     const ColorLabViewModel& vm = m_viewModel;
     m_swatchTitle->setText(vm.t(QStringLiteral("Recent Swatches"), QStringLiteral("Son Seçilen Renkler")));
     m_name->setPlaceholderText(vm.t(QStringLiteral("New palette name..."), QStringLiteral("Yeni palet adı...")));
+    ZorvAccessibility::nameByPlaceholder(m_name);
     if (m_name->text() != vm.newPaletteName()) {
         m_name->setText(vm.newPaletteName());
     }
@@ -196,18 +198,36 @@ void SwatchPalettePanel::rebuildSwatches()
     }
     m_shownSwatches = swatches;
     clearRows(m_swatchFlow);
+    QList<QPushButton*> chips;
     for (int i = 0; i < swatches.size(); ++i) {
         auto* chip = new QPushButton(m_swatchHost);
+        chips << chip;
         chip->setObjectName(QStringLiteral("swatch"));
         chip->setFlat(true);
         chip->setFixedSize(30, 30);
         chip->setIcon(zorvColorChipIcon(swatchColor(swatches.at(i)), 28));
         chip->setIconSize(QSize(28, 28));
         chip->setToolTip(swatches.at(i));
+        chip->setAccessibleName(m_viewModel.t(QStringLiteral("%1, swatch %2 of %3"), QStringLiteral("%1, renk %2 / %3"))
+                                    .arg(swatches.at(i))
+                                    .arg(i + 1)
+                                    .arg(swatches.size()));
         chip->setCursor(Qt::PointingHandCursor);
         const QString hex = swatches.at(i);
         connect(chip, &QPushButton::clicked, this, [this, hex] { m_viewModel.selectSwatch(hex, false, true); });
         m_swatchFlow->addWidget(chip);
+    }
+    // Made after the controls below them, the swatches would come after "Import…" in the Tab
+    // order: they go where they stand, between their heading's button and the name field.
+    QWidget* previous = m_exportSwatches;
+    for (QPushButton* chip : std::as_const(chips)) {
+        QWidget::setTabOrder(previous, chip);
+        previous = chip;
+    }
+    for (QWidget* next :
+         {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_import)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
     }
 }
 
@@ -250,9 +270,11 @@ void SwatchPalettePanel::rebuildPalettes()
             m_viewModel.copyToClipboard(
                 text, m_viewModel.t(QStringLiteral("Copied CSS variables"), QStringLiteral("CSS değişkenleri kopyalandı")));
         });
+        css->setAccessibleName(
+            m_viewModel.t(QStringLiteral("Copy CSS of %1"), QStringLiteral("%1 CSS kopyala")).arg(palette.name));
         cells->addWidget(css);
         const QUuid paletteID = palette.id;
-        cells->addWidget(exportButton(m_viewModel, row, QStringLiteral("exportPalette"), [this, paletteID] {
+        QPushButton* exporter = exportButton(m_viewModel, row, QStringLiteral("exportPalette"), [this, paletteID] {
             // The palette as saved when the format is chosen.
             for (const DesignPalette& saved : m_viewModel.savedPalettes()) {
                 if (saved.id == paletteID) {
@@ -260,12 +282,18 @@ void SwatchPalettePanel::rebuildPalettes()
                 }
             }
             return std::pair{QString(), QStringList()};
-        }));
+        });
+        exporter->setAccessibleName(
+            m_viewModel.t(QStringLiteral("Export %1…"), QStringLiteral("%1 Dışa Aktar…")).arg(palette.name));
+        cells->addWidget(exporter);
         auto* remove = new QPushButton(row);
         remove->setObjectName(QStringLiteral("deletePalette"));
         remove->setIcon(ZorvSymbols::icon(QStringLiteral("trash"), ZorvGlassTokens::danger(), 13));
         zorvSetButtonLook(remove, ZorvButtonLook::glass);
         zorvNameIconButton(remove, m_viewModel.t(QStringLiteral("Delete Palette"), QStringLiteral("Paleti Sil")));
+        // Every row has one: the name says which palette goes.
+        remove->setAccessibleName(
+            m_viewModel.t(QStringLiteral("Delete Palette %1"), QStringLiteral("%1 Paletini Sil")).arg(palette.name));
         const QUuid id = palette.id;
         connect(remove, &QPushButton::clicked, this, [this, id] { m_viewModel.deletePalette(id); });
         cells->addWidget(remove);

@@ -3,6 +3,7 @@
 #include "FontFaceFonts.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
+#include "ZorvDesignApp/Views/ListSelectionMirror.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvProductPalette.h"
@@ -53,6 +54,13 @@ public:
                 painter->setPen(QPen(zorvColor(accent.rgb() & 0xFFFFFF, 0.55), 1));
                 painter->drawPath(shape);
             }
+        }
+        // Where the keys are: a ring drawn only while the list has the focus.
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(row).adjusted(1, 1, -1, -1), 8, 8);
+            painter->setPen(QPen(ZorvGlassTokens::focusRing(), 2));
+            painter->drawPath(ring);
         }
 
         const QRect star = FontFamilyListView::starRect(rowArea);
@@ -124,13 +132,30 @@ FontFamilyListView::FontFamilyListView(FontLibraryViewModel& viewModel, QWidget*
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setSelectionMode(QAbstractItemView::NoSelection);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     for (auto signal : {&FontLibraryViewModel::selectedFontFamilyNameChanged, &FontLibraryViewModel::languageChanged}) {
         connect(&viewModel, signal, viewport(), qOverload<>(&QWidget::update));
     }
+    auto* mirror = new ListSelectionMirror(
+        this,
+        [this] {
+            const std::optional<QString> chosen = m_viewModel.selectedFontFamilyName();
+            return chosen ? m_model->rowOf(*chosen) : -1;
+        },
+        [this](const QModelIndex& index) { Q_EMIT familyChosen(index.data(Qt::DisplayRole).toString()); });
+    connect(&viewModel, &FontLibraryViewModel::selectedFontFamilyNameChanged, mirror, &ListSelectionMirror::sync);
+    setAccessibleName(viewModel.t(QStringLiteral("Font families"), QStringLiteral("Font aileleri")));
+    connect(&viewModel, &FontLibraryViewModel::languageChanged, this, [this] {
+        setAccessibleName(m_viewModel.t(QStringLiteral("Font families"), QStringLiteral("Font aileleri")));
+    });
+}
+
+QItemSelectionModel::SelectionFlags FontFamilyListView::selectionCommand(const QModelIndex& index,
+                                                                         const QEvent* event) const
+{
+    return ListSelectionMirror::command(index, event);
 }
 
 QRect FontFamilyListView::starRect(const QRect& row)

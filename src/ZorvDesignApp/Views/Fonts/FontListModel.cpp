@@ -25,6 +25,16 @@ void FontListModel::refresh()
     setItems(std::move(entries));
 }
 
+int FontListModel::rowOf(const QString& familyName) const
+{
+    for (std::size_t row = 0; row < items().size(); ++row) {
+        if (items()[row].family.familyName == familyName) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
 QVariant FontListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) {
@@ -34,6 +44,25 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return entry.family.familyName;
+    case Qt::AccessibleDescriptionRole: {
+        // What the row's second line and star show.
+        const int faces = static_cast<int>(entry.family.faces.size());
+        QStringList parts{QStringLiteral("%1 %2").arg(faces).arg(
+            m_viewModel.t(faces == 1 ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")))};
+        if (entry.family.isVariable) {
+            parts << m_viewModel.t(QStringLiteral("variable"), QStringLiteral("değişken"));
+        }
+        if (entry.family.isMonospace) {
+            parts << m_viewModel.t(QStringLiteral("monospaced"), QStringLiteral("eş aralıklı"));
+        }
+        if (entry.family.glyphCount >= 1) {
+            parts << m_viewModel.t(QStringLiteral("%1 glyphs"), QStringLiteral("%1 glif")).arg(entry.family.glyphCount);
+        }
+        if (entry.isFavorite) {
+            parts << m_viewModel.t(QStringLiteral("favourite"), QStringLiteral("favori"));
+        }
+        return parts.join(QStringLiteral(", "));
+    }
     case ClassificationRole:
         return FontClassificationCases::rawValue(entry.family.classification);
     case FaceCountRole:

@@ -36,6 +36,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void refresh();
+    // The row of a family, or -1.
+    int rowOf(const QString& familyName) const;
 
 protected:
     QString keyOf(const FontListEntry& entry) const override { return entry.family.familyName; }

@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -170,12 +171,14 @@ void FontManagerTabView::retranslate()
     const QString total = QString::number(vm.allFontFamilies().size());
     m_search->setPlaceholderText(vm.t(QStringLiteral("Search ") + total + QStringLiteral(" fonts..."),
                                       total + QStringLiteral(" font içinde ara...")));
+    ZorvAccessibility::nameByPlaceholder(m_search);
     for (std::size_t i = 0; i < m_categoryChips.size(); ++i) {
         m_categoryChips[i]->setText(vm.t(QString::fromUtf8(kCategories[i].en), QString::fromUtf8(kCategories[i].tr)));
     }
     m_collectionsHeading->setText(vm.t(QStringLiteral("Collections"), QStringLiteral("Koleksiyonlar")));
     m_newCollection->setText(vm.t(QStringLiteral("+ New"), QStringLiteral("+ Yeni")));
     m_collectionName->setPlaceholderText(vm.t(QStringLiteral("Collection name"), QStringLiteral("Koleksiyon adı")));
+    ZorvAccessibility::nameByPlaceholder(m_collectionName);
     m_loadingText->setText(vm.t(QStringLiteral("Scanning system font catalog..."), QStringLiteral("Sistem font kataloğu taranıyor...")));
     refreshCount();
     rebuildCollections();
@@ -221,6 +224,13 @@ void FontManagerTabView::rebuildCollections()
         m_collectionFlow->addWidget(chip);
         m_collectionChips.push_back(chip);
     }
+    // Made after the list, the chips would come after it in the Tab order: they go where they stand.
+    QWidget* previous = m_newCollection;
+    for (QPushButton* chip : m_collectionChips) {
+        QWidget::setTabOrder(previous, chip);
+        previous = chip;
+    }
+    QWidget::setTabOrder(previous, m_list);
     refreshChips();
 }
 

@@ -4,6 +4,7 @@
 #include "FontManagerLocalState.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
@@ -14,6 +15,7 @@
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -161,6 +163,7 @@ void FontSpecimenStage::refreshTopRow()
     const FontLibraryViewModel& vm = m_viewModel;
     m_sampleField->setPlaceholderText(
         vm.t(QStringLiteral("Type custom specimen preview..."), QStringLiteral("Özel font önizleme metni yazın...")));
+    ZorvAccessibility::nameByPlaceholder(m_sampleField);
     if (m_sampleField->text() != vm.fontSampleText()) {
         m_sampleField->setText(vm.fontSampleText());
     }
@@ -193,6 +196,13 @@ void FontSpecimenStage::rebuild()
         page = buildDetail(*family);
     }
     page->setAutoFillBackground(false);
+    // The keyboard focus on the old page (the mode button just pressed) goes to its counterpart on
+    // the new one, not to whatever follows in the window's chain.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInside = focused && m_content && m_content->isAncestorOf(focused);
+    const QString focusedName = focusInside ? focused->objectName() : QString();
+    const QString focusedParent =
+        focusInside && focused->parentWidget() ? focused->parentWidget()->objectName() : QString();
     m_content = page;
     // The old page may hold the button whose click led here: it goes once that click is over.
     if (QWidget* previous = m_scroll->takeWidget()) {
@@ -200,6 +210,25 @@ void FontSpecimenStage::rebuild()
         previous->deleteLater();
     }
     m_scroll->setWidget(page);
+    if (focusInside) {
+        QWidget* again = nullptr;
+        QWidget* first = nullptr;
+        for (QWidget* candidate : page->findChildren<QWidget*>()) {
+            if (!(candidate->focusPolicy() & Qt::TabFocus) || !candidate->isVisibleTo(page)) {
+                continue;
+            }
+            first = first ? first : candidate;
+            const bool sameParent =
+                candidate->parentWidget() && candidate->parentWidget()->objectName() == focusedParent;
+            if (!focusedName.isEmpty() && candidate->objectName() == focusedName && sameParent) {
+                again = candidate;
+                break;
+            }
+        }
+        if (QWidget* target = again ? again : first) {
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)

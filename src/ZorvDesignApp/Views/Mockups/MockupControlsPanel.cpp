@@ -1,6 +1,7 @@
 #include "MockupControlsPanel.h"
 
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -46,6 +47,7 @@ public:
         setText(MockupBackgroundPresetCases::title(preset));
         setToolTip(text());
         setCheckable(true);
+        ZorvAccessibility::setButtonKind(this, ZorvButtonKind::choice);
         setCursor(Qt::PointingHandCursor);
         setFont(zorvUIFont(10, QFont::Medium));
         setFixedHeight(58);
@@ -133,6 +135,7 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
         button->setObjectName(QStringLiteral("frame_") + MockupDeviceFrameCases::rawValue(frame));
         button->setIcon(ZorvSymbols::icon(MockupDeviceFrameCases::symbolName(frame), ZorvGlassTokens::textSecondary(), 14));
         zorvSetButtonLook(button, ZorvButtonLook::glass);
+        ZorvAccessibility::setButtonKind(button, ZorvButtonKind::choice);
         connect(button, &QPushButton::clicked, this,
                 [this, frame] { m_viewModel.updateConfig([frame](MockupRenderConfig& c) { c.deviceFrame = frame; }); });
         frames->addWidget(button, index, 0);
@@ -199,6 +202,12 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
         m_sliderValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_sliders[i] = new ZorvValueSlider(slider.minimum, slider.maximum, 0, this);
         m_sliders[i]->setObjectName(QStringLiteral("slider_%1").arg(i));
+        m_sliders[i]->setLabel(m_sliderNames[i], m_sliderValues[i]);
+        // Heard as the label shows it: percentages in whole percent, the tilt in tenths of a degree.
+        const bool percent =
+            slider.field == &MockupRenderConfig::paddingRatio || slider.field == &MockupRenderConfig::shadowDepth;
+        const bool tilt = slider.field == &MockupRenderConfig::tiltDegrees;
+        m_sliders[i]->setSpokenUnits(percent ? 100 : 1, percent ? 0.01 : tilt ? 0.1 : 1);
         const auto field = slider.field;
         connect(m_sliders[i], &ZorvValueSlider::valueChanged, this, [this, field](double value) {
             m_viewModel.updateConfig([field, value](MockupRenderConfig& c) { c.*field = value; });
@@ -237,10 +246,13 @@ void MockupControlsPanel::retranslate()
         m_headings[i]->setText(vm.t(titles[i][0], titles[i][1]));
     }
     m_headline->setPlaceholderText(vm.t(QStringLiteral("Headline (leave empty to hide)"), QStringLiteral("Ana başlık (gizlemek için boş bırakın)")));
+    ZorvAccessibility::nameByPlaceholder(m_headline);
     m_subtitle->setPlaceholderText(vm.t(QStringLiteral("Subtitle"), QStringLiteral("Alt başlık")));
+    ZorvAccessibility::nameByPlaceholder(m_subtitle);
     m_savePreset->setText(vm.t(QStringLiteral("Save Preset…"), QStringLiteral("Ön Ayarı Kaydet…")));
     m_loadPreset->setText(vm.t(QStringLiteral("Load Preset…"), QStringLiteral("Ön Ayar Yükle…")));
     m_windowTitle->setPlaceholderText(vm.t(QStringLiteral("Browser URL / Title"), QStringLiteral("Tarayıcı URL / Başlık")));
+    ZorvAccessibility::nameByPlaceholder(m_windowTitle);
     for (std::size_t i = 0; i < m_sliderNames.size(); ++i) {
         m_sliderNames[i]->setText(vm.t(QString::fromUtf8(kSliders[i].en), QString::fromUtf8(kSliders[i].tr)));
     }

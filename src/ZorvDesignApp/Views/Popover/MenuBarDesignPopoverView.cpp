@@ -264,7 +264,20 @@ void MenuBarDesignPopoverView::rebuildSwatches()
         const QString& hex = swatches.at(i);
         const QColor color = DesignRGBColor::fromHex(hex).value_or(DesignRGBColor::zorvCrimson).qColor();
         m_chips[i]->setToolTip(hex);
+        m_chips[i]->setAccessibleName(
+            m_viewModel.t(QStringLiteral("%1, swatch %2 of %3"), QStringLiteral("%1, renk %2 / %3"))
+                .arg(hex)
+                .arg(i + 1)
+                .arg(swatches.size()));
         m_chips[i]->setIcon(zorvColorChipIcon(color, 24));
         m_chips[i]->setIconSize(QSize(24, 24));
+    }
+    // Made after the buttons below them, the chips would come after "Quit" in the Tab order.
+    for (qsizetype i = 1; i < m_chips.size(); ++i) {
+        QWidget::setTabOrder(m_chips[i - 1], m_chips[i]);
+    }
+    if (!m_chips.isEmpty()) {
+        QWidget::setTabOrder(m_chips.last(), m_openStudio);
+        QWidget::setTabOrder(m_openStudio, m_quit);
     }
 }

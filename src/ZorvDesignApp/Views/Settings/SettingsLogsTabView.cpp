@@ -126,6 +126,7 @@ QWidget* SettingsLogsTabView::buildGridDefaults(QWidget* parent)
     m_marginLabel->setObjectName(QStringLiteral("marginLabel"));
     m_margin = new ZorvValueSlider(0, 240, 8, card);
     m_margin->setObjectName(QStringLiteral("marginSlider"));
+    m_margin->setLabel(m_marginLabel);
     connect(m_margin, &ZorvValueSlider::valueChanged, this, [this](double value) {
         m_viewModel.overlays().updateGridConfig([value](DesignGridConfig& grid) { grid.marginPx = std::round(value); },
                                      DesignConfigCommit::debounced);

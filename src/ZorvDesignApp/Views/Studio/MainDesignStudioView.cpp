@@ -13,10 +13,13 @@
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvKit/Design/ZorvButtonKeys.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +48,8 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     connect(&viewModel, &DesignStudioViewModel::toastIsErrorChanged, this, &MainDesignStudioView::updateToast);
     connect(&viewModel, &DesignStudioViewModel::toastActionTitleChanged, this, &MainDesignStudioView::updateToast);
     connect(m_toast, &ZorvToastBanner::actionTriggered, this, [this] { m_viewModel.performToastAction(); });
+    installTabKeys();
+    ZorvButtonKeys::install();
     showSelectedTab();
     updateToast();
 }
@@ -91,6 +96,45 @@ void MainDesignStudioView::showSelectedTab()
     }
 }
 
+void MainDesignStudioView::installTabKeys()
+{
+    // The keys every tabbed window answers; a window manager that takes one leaves the others.
+    const auto bind = [this](const QKeySequence& keys, auto choose) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, choose] { switchTab(choose(m_viewModel.selectedTab())); });
+    };
+    const auto step = [](int by) {
+        return [by](DesignStudioTab current) {
+            const auto& all = DesignStudioTabCases::allCases;
+            const auto at = std::find(std::begin(all), std::end(all), current) - std::begin(all);
+            const auto count = static_cast<std::ptrdiff_t>(std::size(all));
+            return all[static_cast<std::size_t>(((at + by) % count + count) % count)];
+        };
+    };
+    for (const QKeySequence& next : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}) {
+        bind(next, step(1));
+    }
+    for (const QKeySequence& previous :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        bind(previous, step(-1));
+    }
+    int digit = 0;
+    for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+        bind(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + digit++)), [tab](DesignStudioTab) { return tab; });
+    }
+}
+
+void MainDesignStudioView::switchTab(DesignStudioTab tab)
+{
+    m_viewModel.setSelectedTab(tab);
+    // The page that had the focus is hidden, and the focus would fall to whatever comes next in
+    // the chain (the version badge): it goes to the opened tab, where the next key finds it.
+    m_header->tabButton(tab)->setFocus(Qt::ShortcutFocusReason);
+}
+
 void MainDesignStudioView::placeToast()
 {
     int padding = defaultToastPadding;
@@ -106,6 +150,7 @@ void MainDesignStudioView::updateToast()
 {
     if (const std::optional<QString> message = m_viewModel.toastMessage()) {
         placeToast();
+        m_toast->setSpokenMessage(m_viewModel.toastSpokenText());
         m_toast->present(*message, m_viewModel.toastIsError(), m_viewModel.toastActionTitle().value_or(QString()));
     } else {
         m_toast->dismiss();

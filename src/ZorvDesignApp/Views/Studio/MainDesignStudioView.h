@@ -31,6 +31,9 @@ private:
     static constexpr int defaultToastPadding = 22;
 
     void showSelectedTab();
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown, Ctrl+PageUp and Alt+1…5.
+    void installTabKeys();
+    void switchTab(DesignStudioTab tab);
     void updateToast();
     // The toast's height above the bottom: higher where the page keeps controls there.
     void placeToast();

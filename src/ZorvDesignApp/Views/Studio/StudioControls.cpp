@@ -1,5 +1,6 @@
 #include "StudioControls.h"
 
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvProductPalette.h"
@@ -48,6 +49,8 @@ QPushButton* studioChip(const QString& objectName, QWidget* parent)
 
 void studioSetChipSelected(QPushButton* chip, bool selected)
 {
+    // A chip that can be chosen is one of its row's choices.
+    ZorvAccessibility::setButtonKind(chip, ZorvButtonKind::choice);
     chip->setProperty("selected", selected);
     zorvSetGlassButtonActive(chip, selected);
     // Told apart at a glance: the selected chip's label wears the accent, as a selected tab does.

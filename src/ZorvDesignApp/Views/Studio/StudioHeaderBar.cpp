@@ -5,6 +5,7 @@
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Settings/DesignReleaseRecords.h"
 #include "ZorvDesignApp/Views/Studio/StudioTabs.h"
+#include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -79,12 +80,18 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
 
-    auto* tabs = new QHBoxLayout();
+    // The tab buttons sit in a row of their own, which assistive technology reads as a tab list.
+    auto* tabRow = new QWidget(this);
+    tabRow->setObjectName(QStringLiteral("tabList"));
+    ZorvAccessibility::setRole(tabRow, QAccessible::PageTabList);
+    auto* tabs = new QHBoxLayout(tabRow);
+    tabs->setContentsMargins(0, 0, 0, 0);
     tabs->setSpacing(3);
     for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
-        auto* button = new QPushButton(this);
+        auto* button = new QPushButton(tabRow);
         button->setObjectName(QStringLiteral("tab_") + DesignStudioTabCases::rawValue(tab));
         zorvSetButtonLook(button, ZorvButtonLook::glass);
+        ZorvAccessibility::setButtonKind(button, ZorvButtonKind::tab);
         button->setIconSize(QSize(14, 14));
         // Tabs and tools keep their full labels; the title block gives way first.
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -92,7 +99,8 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
         m_tabButtons[tab] = button;
         tabs->addWidget(button);
     }
-    row->addLayout(tabs);
+    tabRow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(tabRow);
     row->addSpacing(2);
 
     m_eyedropperButton = new QToolButton(this);
@@ -106,6 +114,7 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     m_gridButton->setIcon(ZorvSymbols::icon(QStringLiteral("grid"), ZorvGlassTokens::textPrimary(), 15));
     m_gridButton->setIconSize(QSize(15, 15));
     zorvSetButtonLook(m_gridButton, ZorvButtonLook::glass);
+    ZorvAccessibility::setButtonKind(m_gridButton, ZorvButtonKind::toggle);
     connect(m_gridButton, &QToolButton::clicked, this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
     m_rulerButton = new QPushButton(this);
     m_rulerButton->setObjectName(QStringLiteral("rulerTool"));

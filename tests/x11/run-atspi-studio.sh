@@ -1,0 +1,35 @@
+#!/bin/sh
+# Reads the running studio's tree over AT-SPI, as a screen reader would: a private session bus,
+# Xvfb, the accessibility bus, the application with Qt's AT-SPI bridge always on, and a pyatspi
+# client (studio-atspi.py). Exit status 77 (skipped) names what is missing.
+# Usage: run-atspi-studio.sh APP
+app=$1
+python=/usr/bin/python3
+launcher=/usr/libexec/at-spi-bus-launcher
+if ! "$python" -c 'import pyatspi' >/dev/null 2>&1; then
+    echo "SKIPPED: python3-pyatspi is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+fi
+for tool in dbus-run-session Xvfb "$launcher"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+here=$(cd "$(dirname "$0")" && pwd)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT INT TERM
+# The application's files and settings in a private home.
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+dbus-run-session -- "$here/run-with-xvfb.sh" sh -c '
+    "$3" --launch-immediately >/dev/null 2>&1 &
+    bus=$!
+    sleep 1
+    "$1" >/dev/null 2>&1 &
+    studio=$!
+    timeout 90 "$4" "$2" 2>&1
+    status=$?
+    kill $studio $bus 2>/dev/null
+    wait 2>/dev/null
+    exit $status' atspi-session "$app" "$here/studio-atspi.py" "$launcher" "$python"
