@@ -1,6 +1,6 @@
-// The real zorvdesign in a headless sway session, as a user of sway runs it: through Xwayland,
-// with the grid as a layer-shell surface, and the global shortcuts as sway key bindings that run
-// zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
+// The real zorvdesign in a headless sway session, as a user of sway runs it: the studio a native
+// Wayland window (Xwayland is there, and left alone), the grid and the ruler layer-shell surfaces,
+// and the global shortcuts sway key bindings that run zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
 
 #include "AppSessionHelpers.h"
 #include "ScreenComparison.h"
@@ -68,7 +68,7 @@ QJsonObject swayNode(const QJsonObject& node, const QString& name)
 
 } // namespace
 
-TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
+TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
 {
     if (qEnvironmentVariableIsEmpty("SWAYSOCK")) {
         GTEST_SKIP() << "needs sway (run through run-in-sway.sh)";
@@ -92,7 +92,7 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     QProcess app;
     ASSERT_TRUE(startApplication(app, {{QStringLiteral("DISPLAY"), display},
                                        {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}}));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on a wlroots compositor"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on a wlroots compositor"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: frozen outputs on layer-shell surfaces"))));
@@ -103,7 +103,10 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     // desktop, once it stops changing, is what the overlays are measured against.
     const QString title = QStringLiteral("ZorvDesign — by Corvane");
     ASSERT_TRUE(waitFor([&] { return swayTree().contains(title); })) << "the studio window opens";
-    sway(QStringLiteral("[class=\".*\"] kill"));
+    EXPECT_EQ(swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title).value(QStringLiteral("shell")).toString(),
+              QStringLiteral("xdg_shell"))
+        << "a native window, not one through Xwayland";
+    sway(QStringLiteral("[title=\"^ZorvDesign\"] kill"));
     ASSERT_TRUE(waitFor([&] { return !swayTree().contains(title); })) << "and closes to the tray";
     QImage before = screenshot(dir);
     ASSERT_FALSE(before.isNull());
