@@ -1,11 +1,12 @@
 #pragma once
 
-// The laser ruler's canvas: follows the pointer, measures drags (optionally snapped to 8 points),
-// keeps the last measurement, copies it on C and asks to be dismissed on Esc or right click.
+// The laser ruler's canvas on an X11 panel: hands Qt's mouse and key events to the ruler's
+// interaction (follows the pointer, measures drags, optionally snapped to 8 points, keeps the last
+// measurement, copies it on C, asks to be dismissed on Esc or right click) and paints its frame.
 // Positions are kept in bottom-left view coordinates, so dragging upwards gives a positive dy.
 
+#include "ScreenRulerInteraction.h"
 #include "ScreenRulerPainter.h"
-
 #include "ZorvDesignCore/Engine/MeasurementRecords.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class ScreenRulerCanvasView : public QWidget
     Q_OBJECT
 
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = ScreenRulerInteraction::Clock;
 
     explicit ScreenRulerCanvasView(QWidget* parent = nullptr);
 
@@ -29,13 +30,13 @@ public:
     std::function<void(const PixelMeasurement&)> onCopyMeasurement;
     std::function<void()> onRequestDismiss;
 
-    QPointF cursorPoint() const { return m_cursorPoint; }
-    std::optional<QPointF> dragOrigin() const { return m_dragOrigin; }
-    std::optional<QPointF> dragCurrent() const { return m_dragCurrent; }
-    std::optional<PixelMeasurement> lockedMeasurement() const { return m_lockedMeasurement; }
-    bool isShowingCopiedFlash() const;
+    QPointF cursorPoint() const { return m_interaction.cursorPoint(); }
+    std::optional<QPointF> dragOrigin() const { return m_interaction.dragOrigin(); }
+    std::optional<QPointF> dragCurrent() const { return m_interaction.dragCurrent(); }
+    std::optional<PixelMeasurement> lockedMeasurement() const { return m_interaction.lockedMeasurement(); }
+    bool isShowingCopiedFlash() const { return m_interaction.isShowingCopiedFlash(); }
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock) { m_interaction.setClock(std::move(clock)); }
     // Clears the drag and the kept measurement; the cursor goes to `pointer` (view coordinates, Qt's).
     void resetInteraction(QPoint pointer);
     void copyCurrentMeasurement();
@@ -52,10 +53,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Clock m_clock;
-    QPointF m_cursorPoint;
-    std::optional<QPointF> m_dragOrigin;
-    std::optional<QPointF> m_dragCurrent;
-    std::optional<PixelMeasurement> m_lockedMeasurement;
-    std::chrono::steady_clock::time_point m_copiedFlashUntil{};
+    ScreenRulerInteraction m_interaction;
 };

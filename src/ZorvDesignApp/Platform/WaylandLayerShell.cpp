@@ -491,8 +491,12 @@ struct WaylandLayerShell::Connection
                 },
                 [](void* data, wl_pointer*, uint32_t, wl_surface*) {
                     auto* connection = static_cast<Connection*>(data);
+                    const Surface* left = connection->pointerSurface;
                     connection->pointerSurface = nullptr;
                     connection->buttons = {};
+                    if (left && connection->owner->onPointerLeft) {
+                        connection->owner->onPointerLeft(left->id);
+                    }
                 },
                 [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
                     static_cast<Connection*>(data)->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));

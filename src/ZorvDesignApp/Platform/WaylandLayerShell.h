@@ -57,6 +57,8 @@ public:
         onPointerButton;
     // Keys as Qt names them (only those overlays use), with the modifiers held.
     std::function<void(int key, Qt::KeyboardModifiers modifiers, bool pressed)> onKey;
+    // The pointer went from a surface (to another output, or off the surfaces).
+    std::function<void(int surface)> onPointerLeft;
 
     // Each output's picture as the compositor shows it now (without the pointer), in device
     // pixels with the output's scale as device pixel ratio, in the order surfaces are made; empty
