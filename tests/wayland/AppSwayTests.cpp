@@ -106,6 +106,33 @@ TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
     EXPECT_EQ(swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title).value(QStringLiteral("shell")).toString(),
               QStringLiteral("xdg_shell"))
         << "a native window, not one through Xwayland";
+    // At scale 2 the studio's text is drawn at the output's own resolution, not doubled from
+    // half of it as sway shows an Xwayland window.
+    const int scale =
+        qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    if (scale == 2) {
+        QImage studioShot;
+        ASSERT_TRUE(waitFor([&] {
+            QThread::msleep(300);
+            const QImage now = screenshot(dir);
+            const bool still = !studioShot.isNull() && changedSamples(studioShot, now) == 0;
+            studioShot = now;
+            return still;
+        })) << "the studio is painted";
+        const QJsonObject studio = swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title);
+        const QJsonObject outer = studio.value(QStringLiteral("rect")).toObject();
+        const QJsonObject inner = studio.value(QStringLiteral("window_rect")).toObject();
+        const QRect content(outer.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
+                            outer.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt(),
+                            inner.value(QStringLiteral("width")).toInt(),
+                            inner.value(QStringLiteral("height")).toInt());
+        const QImage window = studioShot.copy(QRect(content.topLeft() * 2, content.size() * 2));
+        keep(window, QStringLiteral("sway-app-studio-2x.png"));
+        const double doubled = pixelDoubledShare(window);
+        std::cout << "sway at scale 2: " << int(doubled * 100) << "% of the studio's edges repeat their neighbour"
+                  << std::endl;
+        EXPECT_LT(doubled, 0.6) << "drawn in device pixels, not pixel-doubled";
+    }
     sway(QStringLiteral("[title=\"^ZorvDesign\"] kill"));
     ASSERT_TRUE(waitFor([&] { return !swayTree().contains(title); })) << "and closes to the tray";
     QImage before = screenshot(dir);
