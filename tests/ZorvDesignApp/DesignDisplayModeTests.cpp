@@ -64,10 +64,11 @@ TEST(DesignDisplayMode, TheLogAndSettingsSayWhatRuns)
         harness.environment().session.wayland = true;
         harness.environment().session.desktop = ZorvDesktopSession::Desktop::wlroots;
         harness.environment().session.currentDesktop = QStringLiteral("sway");
+        harness.environment().session.platform = QString::fromLatin1(c.platform);
         harness.ruler->layerShell = c.layerShell;
         harness.guides->passesClicks = c.layerShell;
         DesignStudioViewModel& vm = harness.start();
-        const DesignDisplayMode mode = DesignDisplayMode::of(vm.overlays(), QString::fromLatin1(c.platform));
+        const DesignDisplayMode mode = DesignDisplayMode::of(vm.overlays());
         EXPECT_EQ(mode.logLines(), c.lines) << c.what;
         EXPECT_EQ(mode.settingsNote(english).toStdString(), c.noteEN) << c.what;
         EXPECT_EQ(mode.settingsNote(turkish).toStdString(), c.noteTR) << c.what;
@@ -75,8 +76,9 @@ TEST(DesignDisplayMode, TheLogAndSettingsSayWhatRuns)
 
     // An X11 session has nothing to explain.
     DesignStudioHarness x11;
+    x11.environment().session.platform = QStringLiteral("xcb");
     DesignStudioViewModel& vm = x11.start();
-    const DesignDisplayMode mode = DesignDisplayMode::of(vm.overlays(), QStringLiteral("xcb"));
+    const DesignDisplayMode mode = DesignDisplayMode::of(vm.overlays());
     EXPECT_TRUE(mode.logLines().isEmpty());
     EXPECT_TRUE(mode.settingsNote(english).isEmpty());
 }

@@ -83,7 +83,7 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
     if (const QString display = ZorvAppKitLauncher::displayChoiceLogLine(); !display.isEmpty()) {
         vm.logger().info(display, QStringLiteral("lifecycle"));
     }
-    for (const QString& line : DesignDisplayMode::of(vm.overlays(), QGuiApplication::platformName()).logLines()) {
+    for (const QString& line : DesignDisplayMode::of(vm.overlays()).logLines()) {
         vm.logger().info(line, QStringLiteral("overlay"));
     }
     vm.logger().info(QStringLiteral("Eyedropper: ") + vm.colorSamplerRoute(), QStringLiteral("overlay"));

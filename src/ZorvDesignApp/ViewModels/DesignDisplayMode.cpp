@@ -2,11 +2,11 @@
 
 #include "OverlaysViewModel.h"
 
-DesignDisplayMode DesignDisplayMode::of(const OverlaysViewModel& overlays, const QString& platformName)
+DesignDisplayMode DesignDisplayMode::of(const OverlaysViewModel& overlays)
 {
     DesignDisplayMode mode;
     mode.waylandSession = overlays.desktopSession().wayland;
-    mode.studioNative = platformName.startsWith(QLatin1String("wayland"));
+    mode.studioNative = overlays.desktopSession().platform.startsWith(QLatin1String("wayland"));
     mode.rulerOnLayerShell = overlays.rulerIsLayerShellSurface();
     // On a Wayland session only a layer-shell grid lets clicks through to every window.
     mode.gridOnLayerShell = mode.waylandSession && overlays.gridPassesClicksToEveryWindow();

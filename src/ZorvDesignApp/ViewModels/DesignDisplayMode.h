@@ -19,8 +19,8 @@ struct DesignDisplayMode
     bool gridOnLayerShell = false;
     QString desktopName;
 
-    // `platformName` as QGuiApplication reports it.
-    static DesignDisplayMode of(const OverlaysViewModel& overlays, const QString& platformName);
+    // From the session's platform and the overlays the view model was given.
+    static DesignDisplayMode of(const OverlaysViewModel& overlays);
 
     // The grid's line and the ruler's, for a Wayland session's log; none on X11.
     QStringList logLines() const;

@@ -21,6 +21,9 @@ struct ZorvDesktopSession
     bool wayland = false;
     Desktop desktop = Desktop::other;
     QString currentDesktop; // XDG_CURRENT_DESKTOP as given
+    // The Qt platform the application runs on ("wayland", "xcb"), once Qt has started; not read
+    // from the environment.
+    QString platform;
 
     static ZorvDesktopSession detect(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 

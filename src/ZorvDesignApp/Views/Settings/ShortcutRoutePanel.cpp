@@ -8,7 +8,6 @@
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -132,8 +131,8 @@ void ShortcutRoutePanel::refresh()
         }
     }
 
-    const QString note = DesignDisplayMode::of(vm, QGuiApplication::platformName())
-                             .settingsNote([&vm](const QString& en, const QString& tr) { return vm.t(en, tr); });
+    const QString note =
+        DesignDisplayMode::of(vm).settingsNote([&vm](const QString& en, const QString& tr) { return vm.t(en, tr); });
     m_displayNote->setText(note);
     m_displayNote->setVisible(!note.isEmpty());
 }
