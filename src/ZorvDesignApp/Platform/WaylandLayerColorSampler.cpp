@@ -6,8 +6,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -85,21 +83,18 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
         });
 
     WaylandLayerShell& layer = *m_shell;
-    layer.onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons buttons,
-                                   Qt::KeyboardModifiers modifiers) {
+    layer.onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons, Qt::KeyboardModifiers) {
         m_pointerSurface = surface;
         if (SamplerScreenWindow* window = windowFor(surface)) {
-            QMouseEvent move(QEvent::MouseMove, position, position, Qt::NoButton, buttons, modifiers);
-            QCoreApplication::sendEvent(window, &move);
+            window->setPointer(position);
             m_shell->redraw(surface);
         }
     };
     layer.onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
-                                   Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+                                   Qt::MouseButtons, Qt::KeyboardModifiers) {
         m_pointerSurface = surface;
         if (SamplerScreenWindow* window = windowFor(surface); window && pressed) {
-            QMouseEvent press(QEvent::MouseButtonPress, position, position, button, buttons, modifiers);
-            QCoreApplication::sendEvent(window, &press);
+            window->buttonPressed(button, position);
             m_shell->redraw(surface);
         }
     };
@@ -108,9 +103,8 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
         if (!window && !m_windows.isEmpty()) {
             window = m_windows.constFirst();
         }
-        if (window && pressed) {
-            QKeyEvent event(QEvent::KeyPress, key, modifiers);
-            QCoreApplication::sendEvent(window, &event);
+        // The compositor's pointer stays where it is: the loupe steps on its own.
+        if (window && pressed && window->keyPressed(key, modifiers) != SamplerScreenWindow::KeyResult::ignored) {
             m_shell->redraw();
         }
     };
