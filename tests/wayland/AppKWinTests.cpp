@@ -46,6 +46,18 @@ TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
         << "the studio window opens";
     EXPECT_EQ(kwinScript(kwinForWindows(title, QStringLiteral("w.resourceClass"))), QStringLiteral("com.corvane.zorvdesign"))
         << "a native window, named by its desktop file, not an X11 class";
+    if (!qEnvironmentVariableIsEmpty("ZORV_VIEW_SNAPSHOTS")) {
+        QImage studioShot;
+        waitFor([&] {
+            QThread::msleep(300);
+            const QImage now = compositorScreenshot(dir, QStringLiteral("studio"));
+            const bool still = !studioShot.isNull() && changedSamples(studioShot, now) == 0;
+            studioShot = now;
+            return still;
+        });
+        keep(studioShot, QStringLiteral("kwin-app-studio-%1x.png")
+                             .arg(qEnvironmentVariable("ZORV_SWAY_SCALE", QStringLiteral("1"))));
+    }
     EXPECT_EQ(kwinScript(kwinForWindows(title, QStringLiteral("w.minimized = true"))), QStringLiteral("true"));
     // A native window has the focus, as another application would.
     VirtualPointer input;
