@@ -138,6 +138,9 @@ private:
                 m_data.append(buffer, got);
                 continue;
             }
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
             if (got < 0 && errno == EAGAIN) {
                 return;
             }
