@@ -224,8 +224,10 @@ bool WaylandLayerColorSampler::waitUntilDrawn(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    // Sleeping between events: a spinning wait would take the processor from the compositor
+    // making the frames. The capture's own time limit ends the wait at the latest.
     while (m_capturing && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return !m_capturing && m_shell->waitUntilDrawn(int(std::max<qint64>(0, timeoutMs - timer.elapsed())));
 }
