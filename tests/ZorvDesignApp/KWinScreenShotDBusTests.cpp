@@ -12,10 +12,9 @@
 #include <QElapsedTimer>
 #include <QVariantMap>
 
-#include <gtest/gtest.h>
-
 #include <future>
-
+#include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -130,4 +129,51 @@ TEST(KWinScreenShot, ARefusalOrNoAnswerGivesNoPicture)
 TEST(KWinScreenShot, NotOfferedWithoutKWin)
 {
     EXPECT_FALSE(KWinScreenShot::offered(QDBusConnection(QStringLiteral("not connected"))));
+}
+
+// The form the eyedropper uses: called on the thread whose event loop also serves the fake KWin,
+// so an answer at all shows that nothing waited; the same picture, refusal and silence as above,
+// and no answer once the caller is gone.
+TEST(KWinScreenShot, WithoutWaitingTheEventLoopRunsUntilThePictureIsIn)
+{
+    const struct
+    {
+        FakeKWinScreenShot::Answer answer;
+        int timeoutMs;
+        bool picture;
+    } cases[] = {
+        {FakeKWinScreenShot::Answer::picture, 2000, true},
+        {FakeKWinScreenShot::Answer::refusal, 2000, false},
+        {FakeKWinScreenShot::Answer::silence, 300, false},
+    };
+    for (const auto& c : cases) {
+        FakeKWinScreenShot kwin(c.answer);
+        if (!kwin.ownsName()) {
+            GTEST_SKIP() << "a real KWin holds the name on this bus";
+        }
+        QObject context;
+        std::optional<QImage> told;
+        KWinScreenShot::captureWorkspace(QDBusConnection::sessionBus(), c.timeoutMs, &context,
+                                         [&told](const QImage& image) { told = image; });
+        EXPECT_FALSE(told.has_value()) << "told from the event loop, not from inside the call";
+        ASSERT_TRUE(pumpUntil([&] { return told.has_value(); }, c.timeoutMs + 3000)) << int(c.answer);
+        EXPECT_EQ(!told->isNull(), c.picture) << int(c.answer);
+        if (c.picture) {
+            ASSERT_EQ(told->size(), QSize(3, 2));
+            EXPECT_EQ(told->pixel(1, 0), qRgb(0xFF, 0x6B, 0x9D));
+            EXPECT_EQ(told->pixel(2, 1), qRgb(0xAB, 0xCD, 0xEF)) << "the row padding is skipped";
+        }
+        EXPECT_EQ(kwin.calls, 1) << int(c.answer);
+    }
+
+    FakeKWinScreenShot kwin(FakeKWinScreenShot::Answer::silence);
+    bool toldAfterwards = false;
+    {
+        QObject context;
+        KWinScreenShot::captureWorkspace(QDBusConnection::sessionBus(), 200, &context,
+                                         [&toldAfterwards](const QImage&) { toldAfterwards = true; });
+        pumpUntil([&] { return kwin.calls == 1; }, 2000);
+    }
+    pumpUntil([] { return false; }, 500);
+    EXPECT_FALSE(toldAfterwards) << "a caller that is gone hears nothing";
 }

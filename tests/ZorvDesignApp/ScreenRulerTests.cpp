@@ -1,6 +1,7 @@
 // The laser ruler: its frame drawn offscreen, and its canvas driven with synthetic events.
 
 #include "ZorvDesignApp/Overlays/ScreenRulerCanvasView.h"
+#include "ZorvDesignApp/Overlays/ScreenRulerInteraction.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
 
 #include <QApplication>
@@ -230,6 +231,55 @@ TEST(ScreenRulerFrame, CrosshairIsSharpAtDevicePixelRatioTwo)
     EXPECT_GT(qAlpha(image.pixel(800, row)), 200);
     EXPECT_EQ(qAlpha(image.pixel(797, row)), dimming);
     EXPECT_EQ(qAlpha(image.pixel(802, row)), dimming);
+}
+
+// A screen the pointer is not on shows the dimming only: no crosshair, no "X: … Y: …" readout,
+// no shortcut bar; a selection measured there before the pointer left stays.
+TEST(ScreenRulerFrame, AScreenWithoutThePointerIsOnlyDimmed)
+{
+    for (const double ratio : {1.0, 2.0}) {
+        ScreenRulerFrame frame{
+            DesignRGBColor::zorvCrimson, QPointF(400, 300), std::nullopt, std::nullopt, false, false};
+        const QImage image = renderFrame(frame, QSize(800, 600), ratio);
+        const QRgb dimming = image.pixel(0, 0);
+        int other = 0;
+        for (int y = 0; y < image.height(); y += 3) {
+            for (int x = 0; x < image.width(); x += 3) {
+                other += image.pixel(x, y) != dimming;
+            }
+        }
+        EXPECT_EQ(other, 0) << "at ratio " << ratio;
+
+        frame.dragOrigin = QPointF(100, 100);
+        frame.dragCurrent = QPointF(300, 200);
+        const QImage kept = renderFrame(frame, QSize(800, 600), ratio);
+        EXPECT_NE(kept.pixel(QPoint(200, 600 - 100) * ratio), dimming) << "the selection's box at ratio " << ratio;
+        EXPECT_EQ(kept.pixel(QPoint(700, 300) * ratio), dimming) << "and no crosshair at ratio " << ratio;
+    }
+}
+
+// Each screen's interaction knows whether the pointer is there, from the moves and leaves its
+// surface reports; a reset without a pointer leaves it nowhere.
+TEST(ScreenRulerInteraction, KnowsWhetherThePointerIsOnItsScreen)
+{
+    ScreenRulerInteraction ruler;
+    ruler.setViewHeight(600);
+    ruler.reset(std::nullopt);
+    EXPECT_FALSE(ruler.frame(DesignRGBColor::zorvCrimson).hasPointer);
+    ruler.pointerMoved(QPointF(10, 20), Qt::NoButton, false);
+    EXPECT_TRUE(ruler.hasPointer());
+    EXPECT_EQ(ruler.cursorPoint(), QPointF(10, 580));
+    ruler.buttonPressed(QPointF(10, 20), Qt::LeftButton);
+    ruler.pointerMoved(QPointF(110, 70), Qt::LeftButton, false);
+    ruler.buttonReleased(Qt::LeftButton);
+    ruler.pointerLeft();
+    const ScreenRulerFrame frame = ruler.frame(DesignRGBColor::zorvCrimson);
+    EXPECT_FALSE(frame.hasPointer);
+    ASSERT_TRUE(ruler.lockedMeasurement().has_value()) << "leaving keeps what was measured";
+    EXPECT_EQ(ruler.lockedMeasurement()->pixelSummary(), QStringLiteral("100 × 50 px"));
+    ruler.reset(QPointF(400, 300));
+    EXPECT_TRUE(ruler.hasPointer());
+    EXPECT_FALSE(ruler.lockedMeasurement().has_value());
 }
 
 TEST(ScreenRulerFrame, SelectionDiagonalEndCirclesAndCard)

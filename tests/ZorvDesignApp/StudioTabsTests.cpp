@@ -361,6 +361,10 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
             local.environment().session.wayland = c.wayland;
             local.environment().session.desktop = c.desktop;
             local.environment().session.currentDesktop = QString::fromUtf8(c.currentDesktop);
+            // The studio natively on Wayland; the ruler and grid on a layer shell where there is one.
+            local.environment().session.platform = c.wayland ? QStringLiteral("wayland") : QStringLiteral("xcb");
+            local.ruler->layerShell = c.wayland && c.desktop != Desktop::gnome;
+            local.guides->passesClicks = c.desktop != Desktop::gnome;
             std::shared_ptr<FakeDesktopKeybindings> keybindings;
             if (c.gnomeKeybindings) {
                 keybindings = std::make_shared<FakeDesktopKeybindings>();
@@ -378,6 +382,17 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
             ASSERT_TRUE(panel) << c.what;
             if (language == ZorvLanguage::en) {
                 EXPECT_EQ(panel->routeLabel()->text(), c.route) << c.what;
+                const auto* note = panel->findChild<QLabel*>(QStringLiteral("displayNote"));
+                ASSERT_TRUE(note) << c.what;
+                EXPECT_EQ(note->isVisibleTo(panel), c.wayland) << c.what;
+                if (c.wayland) {
+                    EXPECT_TRUE(note->text().startsWith(
+                        QStringLiteral("Runs natively under Wayland on %1").arg(QString::fromUtf8(c.currentDesktop))))
+                        << c.what << ": " << note->text().toStdString();
+                    EXPECT_EQ(note->text().contains(QStringLiteral("layer-shell surfaces")),
+                              c.desktop != Desktop::gnome)
+                        << c.what << ": " << note->text().toStdString();
+                }
                 EXPECT_EQ(panel->shownCommands(), c.commands) << c.what;
                 EXPECT_EQ(panel->addToDesktopButton()->isVisibleTo(panel), c.gnomeKeybindings) << c.what;
             }

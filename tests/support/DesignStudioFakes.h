@@ -58,8 +58,10 @@ public:
     void updatePreferences(const QString& accentHex, bool snapTo8pt) override;
     void hide(bool notify) override;
     void tearDown() override;
+    bool isLayerShellSurface() const override { return layerShell; }
     bool isShown = false;
     int preferenceUpdates = 0;
+    bool layerShell = false;
 
 private:
     FakeEventLog& m_log;

@@ -1,8 +1,8 @@
-// The real zorvdesign beside a headless GNOME Shell, as a GNOME user on Wayland runs it: through
-// mutter's Xwayland, with the ruler and the grid as X11 windows (mutter offers no layer shell), the
+// The real zorvdesign beside a headless GNOME Shell. Asked to run through mutter's Xwayland
+// (QT_QPA_PLATFORM=xcb), with the ruler and the grid as X11 windows (mutter offers no layer shell), the
 // portal eyedropper and no global shortcut until GNOME's keyboard shortcuts hold one. The ruler is
 // driven with xdotool (XTEST, inside Xwayland) and read back as its window's own picture: GNOME
-// Shell lets no test take screenshots.
+// Shell lets no test take screenshots. Left to itself, the studio is a native Wayland window.
 
 #include "AppSessionHelpers.h"
 #include "ScreenComparison.h"
@@ -50,7 +50,7 @@ QImage windowPicture(const QTemporaryDir& dir, const QString& window, const QStr
 
 } // namespace
 
-TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
+TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLacks)
 {
     if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") || qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
@@ -62,8 +62,8 @@ TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
     }
     QTemporaryDir dir;
     QProcess app;
-    ASSERT_TRUE(startApplication(app));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on GNOME (Wayland session)"))));
+    ASSERT_TRUE(startApplication(app, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on GNOME, as QT_QPA_PLATFORM=xcb asks"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an X11 window through Xwayland"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the desktop's color picker portal"))));
@@ -148,6 +148,22 @@ TEST(AppOnGnome, RunsThroughXwaylandWithX11OverlaysAndSaysWhatGnomeLacks)
                                                                        : "left the studio minimised")
               << std::endl;
 
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+}
+
+// Left to itself on GNOME, the studio is a native Wayland client, drawn at the monitor's own
+// resolution, and the log says what mutter, which has no layer shell, leaves the overlays.
+TEST(AppOnGnome, RunsNativelyByDefault)
+{
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome")) {
+        GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
+    }
+    QProcess app;
+    ASSERT_TRUE(startApplication(app));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer shell"))));
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
 }

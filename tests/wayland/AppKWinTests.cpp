@@ -1,10 +1,12 @@
-// The real zorvdesign in a headless KWin session, as a Plasma user runs it: through Xwayland, with
-// the grid and the ruler as layer-shell surfaces and the global shortcuts registered with KWin's
+// The real zorvdesign in a headless KWin session, as a Plasma user runs it: the studio a native
+// Wayland window, with the grid and the ruler as layer-shell
+// surfaces and the global shortcuts registered with KWin's
 // own shortcut service, while a native window has the focus. Keys are pressed through KWin's fake
-// input, screens read through its screenshot service.
+// input, screens read through its screenshot service, windows found with KWin scripts.
 
 #include "AppSessionHelpers.h"
 #include "CompositorScreenshots.h"
+#include "KWinScripting.h"
 #include "ProbeWindow.h"
 #include "WaylandInput.h"
 
@@ -20,16 +22,16 @@
 #include <functional>
 #include <iostream>
 
-TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
+TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
 {
-    if (!testCompositorIsKWin() || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        GTEST_SKIP() << "needs KWin with Xwayland (run through run-in-kwin.sh with ZORV_KWIN_XWAYLAND=1)";
+    if (!testCompositorIsKWin()) {
+        GTEST_SKIP() << "needs KWin (run through run-in-kwin.sh with ZORV_KWIN_SHORTCUTS=1)";
     }
     QTemporaryDir dir;
     QProcess app;
     ASSERT_TRUE(startApplication(app, {{QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
                                        {QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE")}}));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on KDE Plasma"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on KDE Plasma"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: frozen outputs on layer-shell surfaces, through KWin's "
@@ -39,13 +41,24 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
 
     // The studio is minimised (its toasts would change the screen), and the empty desktop, once it
     // stops changing, is what the overlays are measured against.
-    const QString title = QStringLiteral("^ZorvDesign");
-    ASSERT_TRUE(waitFor([&] {
-        return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title}) == 0;
-    })) << "the studio window opens";
-    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title,
-                                              QStringLiteral("windowminimize"), QStringLiteral("%@")}),
-              0);
+    const QString title = QStringLiteral("ZorvDesign");
+    ASSERT_TRUE(waitFor([&] { return !kwinScript(kwinForWindows(title, QStringLiteral("w.caption"))).isEmpty(); }))
+        << "the studio window opens";
+    EXPECT_EQ(kwinScript(kwinForWindows(title, QStringLiteral("w.resourceClass"))), QStringLiteral("com.corvane.zorvdesign"))
+        << "a native window, named by its desktop file, not an X11 class";
+    if (!qEnvironmentVariableIsEmpty("ZORV_VIEW_SNAPSHOTS")) {
+        QImage studioShot;
+        waitFor([&] {
+            QThread::msleep(300);
+            const QImage now = compositorScreenshot(dir, QStringLiteral("studio"));
+            const bool still = !studioShot.isNull() && changedSamples(studioShot, now) == 0;
+            studioShot = now;
+            return still;
+        });
+        keep(studioShot, QStringLiteral("kwin-app-studio-%1x.png")
+                             .arg(qEnvironmentVariable("ZORV_SWAY_SCALE", QStringLiteral("1"))));
+    }
+    EXPECT_EQ(kwinScript(kwinForWindows(title, QStringLiteral("w.minimized = true"))), QStringLiteral("true"));
     // A native window has the focus, as another application would.
     VirtualPointer input;
     ASSERT_TRUE(input.isValid()) << "KWin offers fake input";
@@ -88,16 +101,9 @@ TEST(AppOnKWin, RunsThroughXwaylandWithLayerShellOverlaysAndKWinShortcuts)
 
     // With the probe focused, `zorvdesign-cli open` brings the minimised studio back.
     ASSERT_EQ(run(cli, {QStringLiteral("open")}), 0);
-    QString studio;
-    EXPECT_TRUE(waitFor([&] {
-        studio = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                     QStringLiteral("--name"), title})
-                     .trimmed();
-        return !studio.isEmpty();
-    })) << "the studio is shown again";
-    const bool focused = waitFor([&] {
-        return !studio.isEmpty() && output(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() == studio;
-    }, 3000);
+    EXPECT_TRUE(waitFor([&] { return kwinScript(kwinForWindows(title, QStringLiteral("w.minimized"))) == u"false"; }))
+        << "the studio is shown again";
+    const bool focused = waitFor([&] { return kwinScript(kwinForWindows(title, QStringLiteral("w.active"))) == u"true"; }, 3000);
     std::cout << "KWin: zorvdesign-cli open brought the studio back " << (focused ? "focused" : "without the focus") << std::endl;
 
     app.terminate();

@@ -1,6 +1,6 @@
-// The real zorvdesign in a headless sway session, as a user of sway runs it: through Xwayland,
-// with the grid as a layer-shell surface, and the global shortcuts as sway key bindings that run
-// zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
+// The real zorvdesign in a headless sway session, as a user of sway runs it: the studio a native
+// Wayland window (Xwayland is there, and left alone), the grid and the ruler layer-shell surfaces,
+// and the global shortcuts sway key bindings that run zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
 
 #include "AppSessionHelpers.h"
 #include "ScreenComparison.h"
@@ -68,7 +68,7 @@ QJsonObject swayNode(const QJsonObject& node, const QString& name)
 
 } // namespace
 
-TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
+TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
 {
     if (qEnvironmentVariableIsEmpty("SWAYSOCK")) {
         GTEST_SKIP() << "needs sway (run through run-in-sway.sh)";
@@ -92,7 +92,7 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     QProcess app;
     ASSERT_TRUE(startApplication(app, {{QStringLiteral("DISPLAY"), display},
                                        {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}}));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on a wlroots compositor"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on a wlroots compositor"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: frozen outputs on layer-shell surfaces"))));
@@ -103,7 +103,37 @@ TEST(AppOnSway, RunsThroughXwaylandWithALayerShellGridAndSwayBindings)
     // desktop, once it stops changing, is what the overlays are measured against.
     const QString title = QStringLiteral("ZorvDesign — by Corvane");
     ASSERT_TRUE(waitFor([&] { return swayTree().contains(title); })) << "the studio window opens";
-    sway(QStringLiteral("[class=\".*\"] kill"));
+    EXPECT_EQ(swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title).value(QStringLiteral("shell")).toString(),
+              QStringLiteral("xdg_shell"))
+        << "a native window, not one through Xwayland";
+    // At scale 2 the studio's text is drawn at the output's own resolution, not doubled from
+    // half of it as sway shows an Xwayland window.
+    const int scale =
+        qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    if (scale == 2) {
+        QImage studioShot;
+        ASSERT_TRUE(waitFor([&] {
+            QThread::msleep(300);
+            const QImage now = screenshot(dir);
+            const bool still = !studioShot.isNull() && changedSamples(studioShot, now) == 0;
+            studioShot = now;
+            return still;
+        })) << "the studio is painted";
+        const QJsonObject studio = swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title);
+        const QJsonObject outer = studio.value(QStringLiteral("rect")).toObject();
+        const QJsonObject inner = studio.value(QStringLiteral("window_rect")).toObject();
+        const QRect content(outer.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
+                            outer.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt(),
+                            inner.value(QStringLiteral("width")).toInt(),
+                            inner.value(QStringLiteral("height")).toInt());
+        const QImage window = studioShot.copy(QRect(content.topLeft() * 2, content.size() * 2));
+        keep(window, QStringLiteral("sway-app-studio-2x.png"));
+        const double doubled = pixelDoubledShare(window);
+        std::cout << "sway at scale 2: " << int(doubled * 100) << "% of the studio's edges repeat their neighbour"
+                  << std::endl;
+        EXPECT_LT(doubled, 0.6) << "drawn in device pixels, not pixel-doubled";
+    }
+    sway(QStringLiteral("[title=\"^ZorvDesign\"] kill"));
     ASSERT_TRUE(waitFor([&] { return !swayTree().contains(title); })) << "and closes to the tray";
     QImage before = screenshot(dir);
     ASSERT_FALSE(before.isNull());

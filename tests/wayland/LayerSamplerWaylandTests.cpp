@@ -46,9 +46,9 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     ASSERT_TRUE(pointer.isValid());
     pointer.moveTo(10, 10);
     sampler->pick(handler);
-    grid->hide(); // the frozen picture keeps it
-    ASSERT_TRUE(sampler->isPicking());
+    ASSERT_TRUE(sampler->isPicking()) << "from the press on, while the frames are on their way";
     ASSERT_TRUE(sampler->waitUntilDrawn(5000));
+    grid->hide(); // the frozen picture keeps it
     pumpEvents(200);
     const QImage frozen = compositorScreenshot(dir, QStringLiteral("frozen"));
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
@@ -143,6 +143,10 @@ TEST(WaylandLayerSampler, WhereKWinRefusesItsScreenshotTheFallbackPicks)
                              "picker portal"));
     std::vector<ScreenColorSampler::Outcome> outcomes;
     sampler->pick([&outcomes](const ScreenColorSampler::Outcome& outcome) { outcomes.push_back(outcome); });
+    // KWin's refusal comes back without the pick waiting for it.
+    for (int waited = 0; waited < 5000 && portal.picks == 0; waited += 20) {
+        pumpEvents(20);
+    }
     EXPECT_FALSE(sampler->isPicking()) << "no frozen picture without a screenshot";
     ASSERT_EQ(portal.picks, 1);
     // A second pick goes to the picker too, which drops its first.

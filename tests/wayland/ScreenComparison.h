@@ -29,3 +29,27 @@ inline int changedSamples(const QImage& a, const QImage& b, QRect skip = {})
     }
     return changed;
 }
+
+// Of the device columns where a picture changes (a column unlike the one to its left starting at
+// an even column), the share whose odd neighbour repeats it whole: 1 for a picture drawn at half
+// the resolution and doubled, far less for one drawn at the device's own.
+inline double pixelDoubledShare(const QImage& picture)
+{
+    const auto sameColumns = [&picture](int a, int b) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(a, y) != picture.pixel(b, y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int edges = 0;
+    int repeated = 0;
+    for (int x = 2; x + 1 < picture.width(); x += 2) {
+        if (!sameColumns(x, x - 1)) {
+            ++edges;
+            repeated += sameColumns(x, x + 1);
+        }
+    }
+    return edges == 0 ? 0 : double(repeated) / edges;
+}

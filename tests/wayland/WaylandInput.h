@@ -96,13 +96,20 @@ public:
     }
 
     bool isValid() const { return m_pointer != nullptr || m_fakeInput != nullptr; }
+    // wlroots maps absolute motion onto the whole layout: its logical size, with more outputs.
+    void setLayoutSize(int width, int height)
+    {
+        m_layoutWidth = uint32_t(width);
+        m_layoutHeight = uint32_t(height);
+    }
 
     void moveTo(int x, int y)
     {
         if (m_fakeInput) {
             org_kde_kwin_fake_input_pointer_motion_absolute(m_fakeInput, wl_fixed_from_int(x), wl_fixed_from_int(y));
         } else {
-            zwlr_virtual_pointer_v1_motion_absolute(m_pointer, ++m_time, uint32_t(x), uint32_t(y), 800, 600);
+            zwlr_virtual_pointer_v1_motion_absolute(m_pointer, ++m_time, uint32_t(x), uint32_t(y), m_layoutWidth,
+                                                    m_layoutHeight);
             zwlr_virtual_pointer_v1_frame(m_pointer);
         }
         wl_display_roundtrip(m_display);
@@ -160,6 +167,8 @@ private:
     zwlr_virtual_pointer_v1* m_pointer = nullptr;
     org_kde_kwin_fake_input* m_fakeInput = nullptr;
     uint32_t m_time = 0;
+    uint32_t m_layoutWidth = 800;
+    uint32_t m_layoutHeight = 600;
 };
 
 // Keys typed as a person would, with the event loop running meanwhile, by their xkb names. wtype's

@@ -4,7 +4,8 @@
 # logical pixels at the scale ZORV_SWAY_SCALE gives. ZORV_TEST_COMPOSITOR=kwin tells the test
 # helpers to use KWin's screenshot service and fake input instead of grim, wtype and wlroots'
 # virtual pointer. With ZORV_KWIN_XWAYLAND=1 KWin also runs Xwayland (DISPLAY is passed on) and its
-# global shortcut service, as a Plasma session has them. With ZORV_KWIN_SCREENSHOTS=refused its
+# global shortcut service, as a Plasma session has them; ZORV_KWIN_SHORTCUTS=1 gives the shortcut
+# service alone. With ZORV_KWIN_SCREENSHOTS=refused its
 # screenshot service checks its callers, as a real session does (and refuses the tests'). Exit status 77 (skipped) when KWin is not
 # installed or cannot start here.
 if ! command -v kwin_wayland >/dev/null 2>&1; then
@@ -30,7 +31,8 @@ env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runti
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=offscreen \
     $([ "$ZORV_KWIN_SCREENSHOTS" = refused ] || echo KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1) \
     "$runtime/kwin_wayland" --virtual --no-lockscreen --socket wayland-zorv --width 800 --height 600 --scale "$scale" \
-    $(if [ -n "$ZORV_KWIN_XWAYLAND" ]; then echo --xwayland; else echo --no-global-shortcuts; fi) >"$runtime/kwin.log" 2>&1 &
+    $([ -n "$ZORV_KWIN_XWAYLAND" ] && echo --xwayland) \
+    $([ -z "$ZORV_KWIN_XWAYLAND$ZORV_KWIN_SHORTCUTS" ] && echo --no-global-shortcuts) >"$runtime/kwin.log" 2>&1 &
 kwinpid=$!
 cleanup() {
     kill "$kwinpid" 2>/dev/null
@@ -78,7 +80,7 @@ if [ -n "$ZORV_KWIN_XWAYLAND" ]; then
 fi
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
     WAYLAND_DISPLAY="$runtime/wayland-zorv" DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=offscreen \
-    ${display:+DISPLAY=$display} ZORV_SWAY_SCALE="$scale" ZORV_TEST_COMPOSITOR=kwin \
+    ${display:+DISPLAY=$display} ZORV_SWAY_SCALE="$scale" ZORV_TEST_COMPOSITOR=kwin ZORV_KWIN_LOG="$runtime/kwin.log" \
     ${ZORV_KWIN_SCREENSHOTS:+ZORV_KWIN_SCREENSHOTS=$ZORV_KWIN_SCREENSHOTS} ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
     ${WAYLAND_DEBUG:+WAYLAND_DEBUG=$WAYLAND_DEBUG} "$@"
 status=$?

@@ -3,6 +3,7 @@
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
 #include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/ViewModels/DesignDisplayMode.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
@@ -12,6 +13,7 @@
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
@@ -46,6 +48,13 @@ void ZorvDesignAppDelegate::openStudioWindow()
     if (window->isMinimized()) {
         window->showNormal();
     }
+    // A Wayland client is never told it was minimised and cannot raise itself; Qt 6.4 asks for
+    // activation only with a serial of input it was given. Mapped again, the window is a new one,
+    // which compositors place in front and focus.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && window->isVisible()
+        && !window->isActiveWindow()) {
+        window->hide();
+    }
     window->show();
     window->raise();
     window->activateWindow();
@@ -74,15 +83,8 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
     if (const QString display = ZorvAppKitLauncher::displayChoiceLogLine(); !display.isEmpty()) {
         vm.logger().info(display, QStringLiteral("lifecycle"));
     }
-    if (vm.overlays().desktopSession().wayland) {
-        vm.logger().info(vm.overlays().gridPassesClicksToEveryWindow()
-                             ? QStringLiteral("Screen grid: layer-shell surfaces; clicks pass through to every window")
-                             : QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"),
-                         QStringLiteral("overlay"));
-        vm.logger().info(vm.overlays().rulerIsLayerShellSurface()
-                             ? QStringLiteral("Laser ruler: layer-shell surfaces, one per output")
-                             : QStringLiteral("Laser ruler: an X11 window through Xwayland"),
-                         QStringLiteral("overlay"));
+    for (const QString& line : DesignDisplayMode::of(vm.overlays()).logLines()) {
+        vm.logger().info(line, QStringLiteral("overlay"));
     }
     vm.logger().info(QStringLiteral("Eyedropper: ") + vm.colorSamplerRoute(), QStringLiteral("overlay"));
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);

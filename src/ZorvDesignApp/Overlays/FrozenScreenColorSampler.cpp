@@ -292,46 +292,64 @@ void SamplerScreenWindow::mouseMoveEvent(QMouseEvent* event)
 
 void SamplerScreenWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton) {
+    buttonPressed(event->button(), event->position());
+}
+
+void SamplerScreenWindow::buttonPressed(Qt::MouseButton button, QPointF position)
+{
+    if (button == Qt::RightButton) {
         m_sampler.finish(std::nullopt);
-    } else if (event->button() == Qt::LeftButton) {
-        m_sampler.finish(colorAt(event->position()));
+    } else if (button == Qt::LeftButton) {
+        m_sampler.finish(colorAt(position));
+    }
+}
+
+SamplerScreenWindow::KeyResult SamplerScreenWindow::keyPressed(int key, Qt::KeyboardModifiers modifiers)
+{
+    const double pixels = modifiers.testFlag(Qt::ShiftModifier) ? 10 : 1;
+    const double step = pixels / (m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1);
+    switch (key) {
+    case Qt::Key_BracketLeft:
+        m_sampler.stepArea(-1);
+        return KeyResult::handled;
+    case Qt::Key_BracketRight:
+        m_sampler.stepArea(+1);
+        return KeyResult::handled;
+    case Qt::Key_Escape:
+        m_sampler.finish(std::nullopt);
+        return KeyResult::handled;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_sampler.finish(colorAt(m_pointer));
+        return KeyResult::handled;
+    case Qt::Key_Left:
+        setPointer(m_pointer + QPointF(-step, 0));
+        return KeyResult::pointerMoved;
+    case Qt::Key_Right:
+        setPointer(m_pointer + QPointF(step, 0));
+        return KeyResult::pointerMoved;
+    case Qt::Key_Up:
+        setPointer(m_pointer + QPointF(0, -step));
+        return KeyResult::pointerMoved;
+    case Qt::Key_Down:
+        setPointer(m_pointer + QPointF(0, step));
+        return KeyResult::pointerMoved;
+    default:
+        return KeyResult::ignored;
     }
 }
 
 void SamplerScreenWindow::keyPressEvent(QKeyEvent* event)
 {
-    const double pixels = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
-    const double step = pixels / (m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1);
-    switch (event->key()) {
-    case Qt::Key_BracketLeft:
-        m_sampler.stepArea(-1);
-        return;
-    case Qt::Key_BracketRight:
-        m_sampler.stepArea(+1);
-        return;
-    case Qt::Key_Escape:
-        m_sampler.finish(std::nullopt);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_sampler.finish(colorAt(m_pointer));
-        return;
-    case Qt::Key_Left:
-        setPointer(m_pointer + QPointF(-step, 0));
-        break;
-    case Qt::Key_Right:
-        setPointer(m_pointer + QPointF(step, 0));
-        break;
-    case Qt::Key_Up:
-        setPointer(m_pointer + QPointF(0, -step));
-        break;
-    case Qt::Key_Down:
-        setPointer(m_pointer + QPointF(0, step));
-        break;
-    default:
+    switch (keyPressed(event->key(), event->modifiers())) {
+    case KeyResult::ignored:
         QWidget::keyPressEvent(event);
-        return;
+        break;
+    case KeyResult::pointerMoved:
+        // The X pointer follows, so the next move continues from the stepped pixel.
+        QCursor::setPos(mapToGlobal(m_pointer.toPoint()));
+        break;
+    case KeyResult::handled:
+        break;
     }
-    QCursor::setPos(mapToGlobal(m_pointer.toPoint()));
 }

@@ -78,6 +78,17 @@ public:
     QString readout() const;
     static constexpr int readoutMilliseconds = 150;
 
+    // Input from whichever surface shows this screen: its own X11 window, or a layer-shell
+    // surface that reads the compositor's pointer and keys. A right click cancels, a left one picks.
+    void buttonPressed(Qt::MouseButton button, QPointF position);
+    enum class KeyResult
+    {
+        ignored,
+        handled,
+        pointerMoved, // an arrow key: the pointer stepped by one device pixel (ten with Shift)
+    };
+    KeyResult keyPressed(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

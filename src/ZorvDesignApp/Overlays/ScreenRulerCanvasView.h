@@ -1,13 +1,13 @@
 #pragma once
 
-// The laser ruler's canvas: follows the pointer, measures drags (optionally snapped to 8 points),
-// keeps the last measurement, copies it on C and asks to be dismissed on Esc or right click.
-// Without a mouse: the arrows move the point by one pixel (Shift: ten), Space or Return sets the
-// start and then the end. Its accessible name reads what the card shows.
+// The laser ruler's canvas on an X11 panel: hands Qt's mouse and key events to the ruler's
+// interaction (follows the pointer, measures drags, optionally snapped to 8 points, keeps the last
+// measurement, copies it on C, asks to be dismissed on Esc or right click, measures from the
+// keyboard) and paints its frame. Its accessible name reads what the card shows.
 // Positions are kept in bottom-left view coordinates, so dragging upwards gives a positive dy.
 
+#include "ScreenRulerInteraction.h"
 #include "ScreenRulerPainter.h"
-
 #include "ZorvDesignCore/Engine/MeasurementRecords.h"
 
 #include <QWidget>
@@ -21,7 +21,7 @@ class ScreenRulerCanvasView : public QWidget
     Q_OBJECT
 
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = ScreenRulerInteraction::Clock;
 
     explicit ScreenRulerCanvasView(QWidget* parent = nullptr);
 
@@ -31,13 +31,13 @@ public:
     std::function<void(const PixelMeasurement&)> onCopyMeasurement;
     std::function<void()> onRequestDismiss;
 
-    QPointF cursorPoint() const { return m_cursorPoint; }
-    std::optional<QPointF> dragOrigin() const { return m_dragOrigin; }
-    std::optional<QPointF> dragCurrent() const { return m_dragCurrent; }
-    std::optional<PixelMeasurement> lockedMeasurement() const { return m_lockedMeasurement; }
-    bool isShowingCopiedFlash() const;
+    QPointF cursorPoint() const { return m_interaction.cursorPoint(); }
+    std::optional<QPointF> dragOrigin() const { return m_interaction.dragOrigin(); }
+    std::optional<QPointF> dragCurrent() const { return m_interaction.dragCurrent(); }
+    std::optional<PixelMeasurement> lockedMeasurement() const { return m_interaction.lockedMeasurement(); }
+    bool isShowingCopiedFlash() const { return m_interaction.isShowingCopiedFlash(); }
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock) { m_interaction.setClock(std::move(clock)); }
     // Clears the drag and the kept measurement; the cursor goes to `pointer` (view coordinates, Qt's).
     void resetInteraction(QPoint pointer);
     void copyCurrentMeasurement();
@@ -54,16 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The keyboard's counterparts of a move, a press and a release.
-    void moveByKeys(QPointF by);
-    void markByKeys();
     void updateReadout();
 
-    Clock m_clock;
-    QPointF m_cursorPoint;
-    std::optional<QPointF> m_dragOrigin;
-    std::optional<QPointF> m_dragCurrent;
-    std::optional<PixelMeasurement> m_lockedMeasurement;
-    bool m_keyboardDrag = false; // Space set a start and the end is still to come
-    std::chrono::steady_clock::time_point m_copiedFlashUntil{};
+    ScreenRulerInteraction m_interaction;
 };

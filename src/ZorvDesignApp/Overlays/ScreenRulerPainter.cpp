@@ -151,13 +151,17 @@ void paint(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
 {
     OverlayPainting::begin(painter, size.height());
     painter.fillRect(QRectF(QPointF(0, 0), size), rgb(0, 0, 0, 0.06));
-    drawCrosshair(painter, size, frame);
+    if (frame.hasPointer) {
+        drawCrosshair(painter, size, frame);
+    }
     if (frame.dragOrigin && frame.dragCurrent) {
         drawSelection(painter, size, frame);
-    } else {
+    } else if (frame.hasPointer) {
         drawCursorPill(painter, size, frame);
     }
-    drawShortcutBar(painter, size, frame);
+    if (frame.hasPointer) {
+        drawShortcutBar(painter, size, frame);
+    }
 }
 
 } // namespace ScreenRulerPainter

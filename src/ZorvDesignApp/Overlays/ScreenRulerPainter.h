@@ -21,6 +21,8 @@ struct ScreenRulerFrame
     std::optional<QPointF> dragOrigin;
     std::optional<QPointF> dragCurrent;
     bool showCopiedFlash = false;
+    // False on a screen the pointer is not on: the dimming only, and a selection kept there.
+    bool hasPointer = true;
 };
 
 namespace ScreenRulerPainter {

@@ -8,13 +8,21 @@
 #include <QDBusConnection>
 #include <QImage>
 
+#include <functional>
+
+class QObject;
+
 namespace KWinScreenShot {
 
 // KWin's screenshot service is on the bus.
 bool offered(const QDBusConnection& bus = QDBusConnection::sessionBus());
 
-// The whole workspace in device pixels (at the highest output scale), without the cursor; a null
-// image when KWin refuses or has not answered within `timeoutMs`.
+// The whole workspace in device pixels (at the highest output scale), without the cursor, told
+// to `done` from the event loop; a null image when KWin refuses or has not answered within
+// `timeoutMs`. Nothing waits meanwhile; nothing is told once `context` is gone.
+void captureWorkspace(const QDBusConnection& bus, int timeoutMs, QObject* context, std::function<void(QImage)> done);
+
+// The same, waiting for it: for tests and tools, never the GUI.
 QImage captureWorkspace(const QDBusConnection& bus = QDBusConnection::sessionBus(), int timeoutMs = 2000);
 
 } // namespace KWinScreenShot

@@ -2,12 +2,10 @@
 
 #include "KWinScreenShot.h"
 #include "WaylandLayerShell.h"
-
 #include "ZorvDesignApp/Overlays/FrozenScreenColorSampler.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QPainter>
 
 namespace {
@@ -62,25 +60,9 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
                                                    std::unique_ptr<ScreenColorSampler> fallback)
     : m_shell(std::move(shell)), m_source(source), m_fallback(std::move(fallback))
 {
-    // Outputs side by side in one space of their own: only their sizes matter on their surfaces.
-    m_frozen = std::make_unique<FrozenScreenColorSampler>([this] {
-        QList<FrozenScreenColorSampler::ScreenCapture> captures;
-        int left = 0;
-        const QList<QImage> images = m_source == Source::screenCopy
-                                         ? m_shell->captureOutputs()
-                                         : outputsOf(KWinScreenShot::captureWorkspace(), m_shell->outputGeometries());
-        for (const QImage& image : images) {
-            const QSize logical = (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
-            captures.append({QRect(QPoint(left, 0), logical), image});
-            left += logical.width();
-        }
-        for (const auto& capture : captures) {
-            if (capture.image.isNull()) {
-                return QList<FrozenScreenColorSampler::ScreenCapture>(); // a copy failed: no frozen pick
-            }
-        }
-        return captures;
-    });
+    // The frozen sampler shows what was captured before it was asked: the capture itself runs
+    // without waiting, in pick().
+    m_frozen = std::make_unique<FrozenScreenColorSampler>([this] { return std::exchange(m_captured, {}); });
     m_frozen->setPresenter(
         [this](const QList<SamplerScreenWindow*>& windows) {
             m_windows.clear();
@@ -101,21 +83,18 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
         });
 
     WaylandLayerShell& layer = *m_shell;
-    layer.onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons buttons,
-                                   Qt::KeyboardModifiers modifiers) {
+    layer.onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons, Qt::KeyboardModifiers) {
         m_pointerSurface = surface;
         if (SamplerScreenWindow* window = windowFor(surface)) {
-            QMouseEvent move(QEvent::MouseMove, position, position, Qt::NoButton, buttons, modifiers);
-            QCoreApplication::sendEvent(window, &move);
+            window->setPointer(position);
             m_shell->redraw(surface);
         }
     };
     layer.onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
-                                   Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+                                   Qt::MouseButtons, Qt::KeyboardModifiers) {
         m_pointerSurface = surface;
         if (SamplerScreenWindow* window = windowFor(surface); window && pressed) {
-            QMouseEvent press(QEvent::MouseButtonPress, position, position, button, buttons, modifiers);
-            QCoreApplication::sendEvent(window, &press);
+            window->buttonPressed(button, position);
             m_shell->redraw(surface);
         }
     };
@@ -124,9 +103,8 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
         if (!window && !m_windows.isEmpty()) {
             window = m_windows.constFirst();
         }
-        if (window && pressed) {
-            QKeyEvent event(QEvent::KeyPress, key, modifiers);
-            QCoreApplication::sendEvent(window, &event);
+        // The compositor's pointer stays where it is: the loupe steps on its own.
+        if (window && pressed && window->keyPressed(key, modifiers) != SamplerScreenWindow::KeyResult::ignored) {
             m_shell->redraw();
         }
     };
@@ -160,8 +138,50 @@ void WaylandLayerColorSampler::pick(Handler handler)
         pickWithFallback(std::move(handler)); // a second pick replaces the fallback's own
         return;
     }
+    if (m_capturing) {
+        // A second press while the frames are on their way: the first pick gives way.
+        if (Handler previous = std::exchange(m_pendingHandler, std::move(handler))) {
+            previous(Outcome::cancelled());
+        }
+        return;
+    }
+    if (m_frozen->isPicking()) {
+        m_frozen->finish(std::nullopt);
+    }
+    m_pendingHandler = std::move(handler);
+    m_capturing = true;
+    const QPointer<WaylandLayerColorSampler> self(this);
+    if (m_source == Source::screenCopy) {
+        m_shell->captureOutputs([self](const QList<QImage>& images) {
+            if (self) {
+                self->framesArrived(images);
+            }
+        });
+    } else {
+        KWinScreenShot::captureWorkspace(QDBusConnection::sessionBus(), 2000, this, [this](const QImage& workspace) {
+            framesArrived(outputsOf(workspace, m_shell->outputGeometries()));
+        });
+    }
+}
+
+void WaylandLayerColorSampler::framesArrived(const QList<QImage>& images)
+{
+    m_capturing = false;
+    // Outputs side by side in one space of their own: only their sizes matter on their surfaces.
+    QList<FrozenScreenColorSampler::ScreenCapture> captures;
+    int left = 0;
+    for (const QImage& image : images) {
+        if (image.isNull()) {
+            captures.clear(); // a copy failed: no frozen pick
+            break;
+        }
+        const QSize logical = (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
+        captures.append({QRect(QPoint(left, 0), logical), image});
+        left += logical.width();
+    }
+    m_captured = captures;
     // No frozen picture (KWin refused its screenshot): the fallback picks instead.
-    m_frozen->pick([this, handler = std::move(handler)](const Outcome& outcome) {
+    m_frozen->pick([this, handler = std::exchange(m_pendingHandler, {})](const Outcome& outcome) {
         if (outcome.failure == Failure::unavailable && m_fallback) {
             pickWithFallback(handler);
         } else if (handler) {
@@ -197,10 +217,17 @@ int WaylandLayerColorSampler::area() const
 
 bool WaylandLayerColorSampler::isPicking() const
 {
-    return m_frozen->isPicking();
+    return m_capturing || m_frozen->isPicking();
 }
 
 bool WaylandLayerColorSampler::waitUntilDrawn(int timeoutMs)
 {
-    return m_shell->waitUntilDrawn(timeoutMs);
+    QElapsedTimer timer;
+    timer.start();
+    // Sleeping between events: a spinning wait would take the processor from the compositor
+    // making the frames. The capture's own time limit ends the wait at the latest.
+    while (m_capturing && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return !m_capturing && m_shell->waitUntilDrawn(int(std::max<qint64>(0, timeoutMs - timer.elapsed())));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 // The eyedropper on layer-shell compositors: every output is copied once (through the
-// compositor's screen copy on wlroots, through KWin's screenshot service on KWin) and shown frozen
+// compositor's screen copy on wlroots, through KWin's screenshot service on KWin, neither waited
+// for: the surfaces appear when the frames are in) and shown frozen
 // on layer-shell surfaces that take the pointer and the keyboard, with the same loupe, areas and
 // keys as on X11, so the exact pixel can be reached where the desktop's own picker offers none of
 // that. When no copy can be had at pick time (KWin refuses a client it has not authorised), the
 // fallback sampler (the portal's picker) picks instead.
 
+#include "ZorvDesignApp/Overlays/FrozenScreenColorSampler.h"
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 
 #include <QList>
@@ -15,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-class FrozenScreenColorSampler;
 class SamplerScreenWindow;
 class WaylandLayerShell;
 
@@ -37,7 +38,7 @@ public:
     int area() const override;
     QString route() const override;
 
-    // For tests.
+    // For tests. Picking includes the capture on its way; waiting runs the event loop.
     bool isPicking() const;
     bool waitUntilDrawn(int timeoutMs);
 
@@ -51,6 +52,7 @@ private:
     WaylandLayerColorSampler(std::unique_ptr<WaylandLayerShell> shell, Source source,
                              std::unique_ptr<ScreenColorSampler> fallback);
     SamplerScreenWindow* windowFor(int surface) const;
+    void framesArrived(const QList<QImage>& images);
     void pickWithFallback(Handler handler);
 
     std::unique_ptr<WaylandLayerShell> m_shell;
@@ -58,6 +60,9 @@ private:
     std::unique_ptr<ScreenColorSampler> m_fallback;
     bool m_fallbackPicking = false;
     std::unique_ptr<FrozenScreenColorSampler> m_frozen;
+    bool m_capturing = false;
+    Handler m_pendingHandler;
+    QList<FrozenScreenColorSampler::ScreenCapture> m_captured;
     QList<QPointer<SamplerScreenWindow>> m_windows;
     int m_pointerSurface = 0;
 };

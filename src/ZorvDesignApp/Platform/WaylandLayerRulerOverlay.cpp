@@ -1,17 +1,15 @@
 #include "WaylandLayerRulerOverlay.h"
 
 #include "WaylandLayerShell.h"
+#include "ZorvDesignApp/Overlays/ScreenRulerInteraction.h"
 
-#include "ZorvDesignApp/Overlays/ScreenRulerCanvasView.h"
-
-#include <QCoreApplication>
-#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 
-// The copied flash's length on the canvas, and a little more: then it is drawn away.
+// The copied flash's length, and a little more: then it is drawn away.
 constexpr int flashRedrawMs = 1150;
 
 } // namespace
@@ -28,30 +26,31 @@ std::unique_ptr<WaylandLayerRulerOverlay> WaylandLayerRulerOverlay::create(const
 WaylandLayerRulerOverlay::WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerShell> shell) : m_shell(std::move(shell))
 {
     WaylandLayerShell& layer = *m_shell;
-    layer.onSurfaceReady = [this](int surface, QSize size) { addCanvas(surface, size); };
-    layer.onSurfaceGone = [this](int surface) {
-        // Deleted later: a canvas may be the one whose handler asked for the dismissal.
-        if (auto it = m_canvases.find(surface); it != m_canvases.end()) {
-            it->second.release()->deleteLater();
-            m_canvases.erase(it);
-        }
-    };
+    layer.onSurfaceReady = [this](int surface, QSize size) { addSurface(surface, size); };
+    layer.onSurfaceGone = [this](int surface) { m_surfaces.erase(surface); };
     layer.onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons buttons,
                                    Qt::KeyboardModifiers modifiers) {
         m_pointerSurface = surface;
-        if (ScreenRulerCanvasView* view = canvas(surface)) {
-            QMouseEvent move(QEvent::MouseMove, position, position, Qt::NoButton, buttons, modifiers);
-            QCoreApplication::sendEvent(view, &move);
+        if (ScreenRulerInteraction* ruler = interaction(surface)) {
+            ruler->pointerMoved(position, buttons, m_snapTo8pt || modifiers.testFlag(Qt::ShiftModifier));
             m_shell->redraw(surface);
         }
     };
     layer.onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
-                                   Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+                                   Qt::MouseButtons, Qt::KeyboardModifiers) {
         m_pointerSurface = surface;
-        if (ScreenRulerCanvasView* view = canvas(surface)) {
-            QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, position, position,
-                              button, buttons, modifiers);
-            QCoreApplication::sendEvent(view, &event);
+        if (ScreenRulerInteraction* ruler = interaction(surface)) {
+            if (pressed) {
+                ruler->buttonPressed(position, button);
+            } else {
+                ruler->buttonReleased(button);
+            }
+            m_shell->redraw(surface);
+        }
+    };
+    layer.onPointerLeft = [this](int surface) {
+        if (ScreenRulerInteraction* ruler = interaction(surface)) {
+            ruler->pointerLeft();
             m_shell->redraw(surface);
         }
     };
@@ -59,11 +58,11 @@ WaylandLayerRulerOverlay::WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerS
         if (!pressed) {
             return;
         }
+        // The keyboard is the ruler's, not a surface's: keys act where the pointer was last.
         if (key == Qt::Key_Escape) {
             dismissSoon();
-        } else if (key == Qt::Key_C) {
-            if (ScreenRulerCanvasView* view = canvas(m_pointerSurface)) {
-                view->copyCurrentMeasurement();
+        } else if (ScreenRulerInteraction* ruler = interaction(m_pointerSurface); ruler && key == Qt::Key_C) {
+            if (ruler->copyCurrentMeasurement()) {
                 m_shell->redraw();
                 QTimer::singleShot(flashRedrawMs, this, [this] { m_shell->redraw(); });
             }
@@ -76,43 +75,40 @@ WaylandLayerRulerOverlay::~WaylandLayerRulerOverlay()
     m_shell->onSurfaceGone = nullptr;
 }
 
-void WaylandLayerRulerOverlay::addCanvas(int surface, QSize size)
+void WaylandLayerRulerOverlay::addSurface(int surface, QSize size)
 {
-    // The canvas is never shown: it keeps the interaction, and its frame is painted here.
-    auto view = std::make_unique<ScreenRulerCanvasView>();
-    view->setAttribute(Qt::WA_DontShowOnScreen);
-    view->resize(size);
-    view->accentColor = m_accent;
-    view->defaultSnapTo8pt = m_snapTo8pt;
-    view->resetInteraction(QPoint(size.width() / 2, size.height() / 2));
+    auto ruler = std::make_unique<ScreenRulerInteraction>();
+    ruler->setViewHeight(size.height());
+    // Nowhere until the compositor says the pointer entered: only its output shows the crosshair.
+    ruler->reset(std::nullopt);
     const QPointer<WaylandLayerRulerOverlay> self(this);
-    view->onMeasurementChanged = [self](const PixelMeasurement& m) {
+    ruler->onMeasurementChanged = [self](const PixelMeasurement& m) {
         if (self && self->onMeasurementChanged) {
             self->onMeasurementChanged(m);
         }
     };
-    view->onCopyMeasurement = [self](const PixelMeasurement& m) {
+    ruler->onCopyMeasurement = [self](const PixelMeasurement& m) {
         if (self && self->onCopyMeasurement) {
             self->onCopyMeasurement(m);
         }
     };
-    view->onRequestDismiss = [self] {
+    ruler->onRequestDismiss = [self] {
         if (self) {
             self->dismissSoon();
         }
     };
-    m_canvases[surface] = std::move(view);
+    m_surfaces[surface] = std::move(ruler);
 }
 
-ScreenRulerCanvasView* WaylandLayerRulerOverlay::canvas(int surface) const
+ScreenRulerInteraction* WaylandLayerRulerOverlay::interaction(int surface) const
 {
-    const auto it = m_canvases.find(surface);
-    return it == m_canvases.end() ? nullptr : it->second.get();
+    const auto it = m_surfaces.find(surface);
+    return it == m_surfaces.end() ? nullptr : it->second.get();
 }
 
 void WaylandLayerRulerOverlay::dismissSoon()
 {
-    // Not inside the handler that asked: hiding destroys the surfaces and their canvases.
+    // Not inside the handler that asked: hiding destroys the surfaces and their state.
     QMetaObject::invokeMethod(this, [this] { hide(true); }, Qt::QueuedConnection);
 }
 
@@ -121,8 +117,8 @@ void WaylandLayerRulerOverlay::show(const QString& accentHex, bool snapTo8pt)
     m_accent = DesignRGBColor::fromHex(accentHex).value_or(DesignRGBColor::zorvCrimson);
     m_snapTo8pt = snapTo8pt;
     m_shell->show({QByteArrayLiteral("zorvdesign-ruler"), true}, [this](QPainter& painter, QSize size, int surface) {
-        if (ScreenRulerCanvasView* view = canvas(surface)) {
-            ScreenRulerPainter::paint(painter, QSizeF(size), view->frame());
+        if (const ScreenRulerInteraction* ruler = interaction(surface)) {
+            ScreenRulerPainter::paint(painter, QSizeF(size), ruler->frame(m_accent));
         }
     });
 }
@@ -131,10 +127,6 @@ void WaylandLayerRulerOverlay::updatePreferences(const QString& accentHex, bool 
 {
     m_accent = DesignRGBColor::fromHex(accentHex).value_or(DesignRGBColor::zorvCrimson);
     m_snapTo8pt = snapTo8pt;
-    for (auto& [surface, view] : m_canvases) {
-        view->accentColor = m_accent;
-        view->defaultSnapTo8pt = snapTo8pt;
-    }
     m_shell->redraw();
 }
 

@@ -2,9 +2,10 @@
 
 // The laser ruler as layer-shell surfaces (sway, Hyprland, KWin): one per output on the overlay
 // layer, taking the pointer and, exclusively, the keyboard, so it measures over native Wayland
-// windows as the X11 ruler does over X11 ones. Each surface keeps its own ruler canvas (drag to
-// measure, Shift snaps, C copies, Esc or a right click dismisses) and is drawn with the same
-// painter at its output's scale.
+// windows as the X11 ruler does over X11 ones. Each surface drives a ruler interaction of its own
+// (drag to measure, Shift snaps, C copies, Esc or a right click dismisses) with the compositor's
+// pointer and keys, and is drawn with the X11 ruler's painter at its output's scale. A surface the
+// pointer is not on shows the dimming only.
 
 #include "DesignRulerOverlay.h"
 
@@ -15,7 +16,7 @@
 #include <map>
 #include <memory>
 
-class ScreenRulerCanvasView;
+class ScreenRulerInteraction;
 class WaylandLayerShell;
 
 class WaylandLayerRulerOverlay : public QObject, public DesignRulerOverlay
@@ -35,17 +36,17 @@ public:
 
     // For tests.
     bool isShown() const;
-    int surfaceCount() const { return int(m_canvases.size()); }
+    int surfaceCount() const { return int(m_surfaces.size()); }
     bool waitUntilDrawn(int timeoutMs);
 
 private:
     explicit WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerShell> shell);
-    void addCanvas(int surface, QSize size);
-    ScreenRulerCanvasView* canvas(int surface) const;
+    void addSurface(int surface, QSize size);
+    ScreenRulerInteraction* interaction(int surface) const;
     void dismissSoon();
 
     std::unique_ptr<WaylandLayerShell> m_shell;
-    std::map<int, std::unique_ptr<ScreenRulerCanvasView>> m_canvases;
+    std::map<int, std::unique_ptr<ScreenRulerInteraction>> m_surfaces;
     int m_pointerSurface = 0;
     DesignRGBColor m_accent = DesignRGBColor::zorvCrimson;
     bool m_snapTo8pt = false;

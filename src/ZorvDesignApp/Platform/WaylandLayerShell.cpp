@@ -10,18 +10,17 @@
 #include <QImage>
 #include <QPainter>
 #include <QSocketNotifier>
-
-#include <wayland-client.h>
-#include <wayland-cursor.h>
-#include <xkbcommon/xkbcommon.h>
-
-#include <linux/input-event-codes.h>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <linux/input-event-codes.h>
 #include <list>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace {
 
@@ -491,8 +490,12 @@ struct WaylandLayerShell::Connection
                 },
                 [](void* data, wl_pointer*, uint32_t, wl_surface*) {
                     auto* connection = static_cast<Connection*>(data);
+                    const Surface* left = connection->pointerSurface;
                     connection->pointerSurface = nullptr;
                     connection->buttons = {};
+                    if (left && connection->owner->onPointerLeft) {
+                        connection->owner->onPointerLeft(left->id);
+                    }
                 },
                 [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
                     static_cast<Connection*>(data)->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
@@ -780,20 +783,31 @@ int WaylandLayerShell::framesCommitted() const
     return m_connection->framesCommitted;
 }
 
+struct WaylandScreenCopies;
+
 namespace {
 
 // One output's copy on its way: the compositor names the buffer it wants, we hand one over, and
 // it says when the picture is in.
 struct Copy
 {
+    WaylandScreenCopies* pending = nullptr;
     wl_shm* shm = nullptr;
     zwlr_screencopy_frame_v1* frame = nullptr;
     Buffer buffer;
+    int scale = 1;
     uint32_t format = 0;
     uint32_t stride = 0;
     bool yInverted = false;
     bool done = false;
     bool failed = false;
+
+    ~Copy()
+    {
+        if (frame) {
+            zwlr_screencopy_frame_v1_destroy(frame);
+        }
+    }
 };
 
 QImage::Format imageFormat(uint32_t shmFormat)
@@ -812,24 +826,60 @@ QImage::Format imageFormat(uint32_t shmFormat)
     }
 }
 
+QImage pictureOf(const Copy& copy)
+{
+    if (!copy.done || copy.failed) {
+        return {};
+    }
+    const QImage shared(static_cast<const uchar*>(copy.buffer.data), copy.buffer.size.width(),
+                        copy.buffer.size.height(), qsizetype(copy.stride), imageFormat(copy.format));
+    // A picture of its own: the shared memory goes with the copy.
+    QImage image =
+        shared.format() == QImage::Format_RGB32 ? shared.copy() : shared.convertToFormat(QImage::Format_RGB32);
+    if (copy.yInverted) {
+        image.mirror(false, true);
+    }
+    image.setDevicePixelRatio(copy.scale);
+    return image;
+}
+
 } // namespace
+
+// The copies of one capture, answered as the compositor's events come in on this connection.
+struct WaylandScreenCopies
+{
+    std::list<Copy> copies;
+    std::function<void(QList<QImage>)> done;
+    QTimer timer;
+
+    bool finished() const
+    {
+        return std::none_of(copies.begin(), copies.end(), [](const Copy& copy) { return !copy.done && !copy.failed; });
+    }
+};
 
 bool WaylandLayerShell::offersScreenCopy() const
 {
     return m_connection->screencopy != nullptr;
 }
 
-QList<QImage> WaylandLayerShell::captureOutputs()
+void WaylandLayerShell::captureOutputs(std::function<void(QList<QImage>)> done, int timeoutMs)
 {
     Connection& connection = *m_connection;
-    QList<QImage> images;
-    if (!connection.screencopy) {
-        return images;
+    if (!connection.screencopy || connection.outputs.empty()) {
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
+        return;
     }
-    std::list<Copy> copies;
+    // A capture asked for while one is on its way replaces it: the first caller hears nothing.
+    m_copies = std::make_unique<WaylandScreenCopies>();
+    WaylandScreenCopies& pending = *m_copies;
+    pending.done = std::move(done);
     for (Connection::Output& output : connection.outputs) {
-        Copy& copy = copies.emplace_back();
+        Copy& copy = pending.copies.emplace_back();
+        copy.pending = &pending;
         copy.shm = connection.shm;
+        copy.scale = std::max(1, int(output.scale));
         copy.frame = zwlr_screencopy_manager_v1_capture_output(connection.screencopy, 0, output.output);
         static const zwlr_screencopy_frame_v1_listener frameListener = {
             [](void* data, zwlr_screencopy_frame_v1* frame, uint32_t format, uint32_t width, uint32_t height,
@@ -842,12 +892,14 @@ QList<QImage> WaylandLayerShell::captureOutputs()
                         close(fd);
                     }
                     copy->failed = true;
+                    copy->pending->timer.start(0);
                     return;
                 }
                 copy->buffer.data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
                 if (copy->buffer.data == MAP_FAILED) {
                     close(fd);
                     copy->failed = true;
+                    copy->pending->timer.start(0);
                     return;
                 }
                 copy->buffer.bytes = bytes;
@@ -864,40 +916,44 @@ QList<QImage> WaylandLayerShell::captureOutputs()
             [](void* data, zwlr_screencopy_frame_v1*, uint32_t flags) {
                 static_cast<Copy*>(data)->yInverted = flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT;
             },
-            [](void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) { static_cast<Copy*>(data)->done = true; },
-            [](void* data, zwlr_screencopy_frame_v1*) { static_cast<Copy*>(data)->failed = true; },
+            [](void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
+                auto* copy = static_cast<Copy*>(data);
+                copy->done = true;
+                // Answered from the event loop, not from inside this connection's dispatch.
+                if (copy->pending->finished()) {
+                    copy->pending->timer.start(0);
+                }
+            },
+            [](void* data, zwlr_screencopy_frame_v1*) {
+                auto* copy = static_cast<Copy*>(data);
+                copy->failed = true;
+                if (copy->pending->finished()) {
+                    copy->pending->timer.start(0);
+                }
+            },
         };
         zwlr_screencopy_frame_v1_add_listener(copy.frame, &frameListener, &copy);
     }
-    // A copy takes the compositor's next frame; two seconds is a compositor that will not answer.
-    QElapsedTimer timer;
-    timer.start();
-    const auto pending = [&copies] {
-        return std::any_of(copies.begin(), copies.end(), [](const Copy& copy) { return !copy.done && !copy.failed; });
-    };
-    while (pending() && timer.elapsed() < 2000) {
-        if (wl_display_roundtrip(connection.display) < 0) {
-            break;
-        }
+    // A copy takes the compositor's next frame; past the time, the copies not in count as failed.
+    pending.timer.setSingleShot(true);
+    QObject::connect(&pending.timer, &QTimer::timeout, this, &WaylandLayerShell::finishCapture);
+    pending.timer.start(timeoutMs);
+    connection.flush();
+}
+
+void WaylandLayerShell::finishCapture()
+{
+    const std::unique_ptr<WaylandScreenCopies> pending = std::move(m_copies);
+    if (!pending) {
+        return;
     }
-    auto output = connection.outputs.begin();
-    for (Copy& copy : copies) {
-        QImage image;
-        if (copy.done && !copy.failed) {
-            const QImage shared(static_cast<const uchar*>(copy.buffer.data), copy.buffer.size.width(),
-                                copy.buffer.size.height(), qsizetype(copy.stride), imageFormat(copy.format));
-            // A picture of its own: the shared memory goes with the copy.
-            image = shared.format() == QImage::Format_RGB32 ? shared.copy() : shared.convertToFormat(QImage::Format_RGB32);
-            if (copy.yInverted) {
-                image.mirror(false, true);
-            }
-            image.setDevicePixelRatio(std::max(1, int(output->scale)));
-        }
-        zwlr_screencopy_frame_v1_destroy(copy.frame);
-        images.append(image);
-        ++output;
+    QList<QImage> images;
+    for (const Copy& copy : pending->copies) {
+        images.append(pictureOf(copy));
     }
-    return images;
+    if (pending->done) {
+        pending->done(images);
+    }
 }
 
 bool WaylandLayerShell::waitUntilDrawn(int timeoutMs)

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QPainter;
+struct WaylandScreenCopies;
 
 class WaylandLayerShell : public QObject
 {
@@ -57,11 +58,15 @@ public:
         onPointerButton;
     // Keys as Qt names them (only those overlays use), with the modifiers held.
     std::function<void(int key, Qt::KeyboardModifiers modifiers, bool pressed)> onKey;
+    // The pointer went from a surface (to another output, or off the surfaces).
+    std::function<void(int surface)> onPointerLeft;
 
     // Each output's picture as the compositor shows it now (without the pointer), in device
-    // pixels with the output's scale as device pixel ratio, in the order surfaces are made; empty
-    // when the compositor offers no screen copy. Waits for the copies, a frame or two.
-    QList<QImage> captureOutputs();
+    // pixels with the output's scale as device pixel ratio, in the order surfaces are made, told
+    // to `done` from the event loop once every copy is in (a frame or two); a null picture for a
+    // copy that failed or was not in by `timeoutMs`, none when the compositor offers no screen
+    // copy. Nothing waits meanwhile. A new capture replaces one on its way.
+    void captureOutputs(std::function<void(QList<QImage>)> done, int timeoutMs = 2000);
     bool offersScreenCopy() const;
 
     // The position in the output list (as captureOutputs orders them) of a surface's output.
@@ -85,6 +90,9 @@ public:
 private:
     explicit WaylandLayerShell(std::unique_ptr<Connection> connection);
     void dispatch();
+    void finishCapture();
 
     std::unique_ptr<Connection> m_connection;
+    // Its copies go before the connection they were asked on.
+    std::unique_ptr<WaylandScreenCopies> m_copies;
 };

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -49,6 +50,7 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     DesignStudioEnvironment environment;
     environment.clipboard = std::make_unique<QtDesignClipboard>();
     environment.session = ZorvDesktopSession::detect();
+    environment.session.platform = QGuiApplication::platformName();
     // Likewise the ruler, so it measures over Wayland windows with the keyboard its own;
     // ZORV_WAYLAND_RULER=off keeps the X11 one.
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_RULER") != u"off") {

@@ -78,13 +78,20 @@ QString displayChoiceLogLine() { return gDisplayChoice; }
 int run(int& argc, char** argv, const ZorvLaunchDescription& description)
 {
     // Before the application exists: Qt reads the platform once, when it starts.
-    const ZorvDisplayChoice display = zorvChooseDisplay(ZorvDesktopSession::detect());
-    if (!display.platform.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", display.platform);
+    const ZorvDesktopSession session = ZorvDesktopSession::detect();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QByteArray platform = zorvChooseDisplay(session, environment);
+    if (!platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platform);
     }
-    gDisplayChoice = display.logLine;
     ZorvStartupWarmup warmup;
     ZorvGuardedApplication app(argc, argv);
+    // What Qt started, not what was asked: a Qt without its Wayland plugin falls back to xcb.
+    gDisplayChoice = zorvDisplayLogLine(session, QGuiApplication::platformName(), environment);
+    if (!platform.isEmpty()) {
+        // The platform was ours to choose: programs started from here choose their own.
+        qunsetenv("QT_QPA_PLATFORM");
+    }
     QApplication::setOrganizationName(description.organizationName);
     QApplication::setApplicationName(description.appName);
     QApplication::setApplicationVersion(description.version);

@@ -51,22 +51,37 @@ QString ZorvDesktopSession::desktopName() const
     return desktop == Desktop::wlroots ? QStringLiteral("a wlroots compositor") : QStringLiteral("an unnamed desktop");
 }
 
-ZorvDisplayChoice zorvChooseDisplay(const ZorvDesktopSession& session, const QProcessEnvironment& environment)
+QByteArray zorvChooseDisplay(const ZorvDesktopSession& session, const QProcessEnvironment& environment)
+{
+    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() || !session.wayland) {
+        return {};
+    }
+    // Qt's own default may be xcb (GNOME, or no XDG_SESSION_TYPE): ask for Wayland outright.
+    return environment.value(QStringLiteral("DISPLAY")).isEmpty() ? QByteArrayLiteral("wayland")
+                                                                  : QByteArrayLiteral("wayland;xcb");
+}
+
+QString zorvDisplayLogLine(const ZorvDesktopSession& session, const QString& platformName,
+                           const QProcessEnvironment& environment)
 {
     const QString requested = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
-    if (!requested.isEmpty()) {
-        return {{}, QStringLiteral("Display back end: %1, as QT_QPA_PLATFORM asks").arg(requested)};
-    }
+    const bool native = platformName.startsWith(QLatin1String("wayland"));
+    QString line;
     if (!session.wayland) {
-        return {{}, QStringLiteral("Display back end: X11")};
+        line = platformName == u"xcb" ? QStringLiteral("Display back end: X11")
+                                      : QStringLiteral("Display back end: %1").arg(platformName);
+    } else if (native) {
+        line = QStringLiteral("Display back end: native Wayland on %1").arg(session.desktopName());
+    } else if (platformName == u"xcb") {
+        line = QStringLiteral("Display back end: X11 through Xwayland on %1").arg(session.desktopName());
+    } else {
+        line = QStringLiteral("Display back end: %1 on %2").arg(platformName, session.desktopName());
     }
-    if (environment.value(QStringLiteral("DISPLAY")).isEmpty()) {
-        return {{},
-                QStringLiteral("Display back end: native Wayland on %1, which offers no Xwayland; overlays are ordinary "
-                               "windows and global shortcuts need a desktop keybinding")
-                    .arg(session.desktopName())};
+    if (!requested.isEmpty()) {
+        return line + QStringLiteral(", as QT_QPA_PLATFORM=%1 asks").arg(requested);
     }
-    return {"xcb", QStringLiteral("Display back end: X11 through Xwayland on %1 (Wayland session), for overlays that "
-                                  "stay above and measure")
-                       .arg(session.desktopName())};
+    if (session.wayland && !native) {
+        return line + QStringLiteral(" (Qt's Wayland platform did not start)");
+    }
+    return line;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // Which desktop the application runs on, read from the session's environment, and the display
-// back end chosen for it. Wayland sessions run the application through Xwayland where it exists:
-// the overlays need X11 stacking, input shapes and key grabs, which Qt's Wayland platform does not
-// give a plain client. A QT_QPA_PLATFORM the user set is always kept.
+// back end chosen for it. A Wayland session gets Qt's Wayland platform, so the studio is drawn at
+// each output's own resolution (Xwayland scales it); the overlays keep display connections of
+// their own. A QT_QPA_PLATFORM the user set is always kept (xcb is the way to Xwayland).
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -21,6 +21,9 @@ struct ZorvDesktopSession
     bool wayland = false;
     Desktop desktop = Desktop::other;
     QString currentDesktop; // XDG_CURRENT_DESKTOP as given
+    // The Qt platform the application runs on ("wayland", "xcb"), once Qt has started; not read
+    // from the environment.
+    QString platform;
 
     static ZorvDesktopSession detect(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
@@ -28,11 +31,11 @@ struct ZorvDesktopSession
     QString desktopName() const;
 };
 
-struct ZorvDisplayChoice
-{
-    QByteArray platform; // the Qt platform to request; empty leaves Qt's own choice
-    QString logLine;     // one line that says what was chosen and why
-};
+// The Qt platform to request before the application starts; empty leaves Qt's own choice. On
+// Wayland it names xcb after wayland, for a Qt without its Wayland plugin.
+QByteArray zorvChooseDisplay(const ZorvDesktopSession& session,
+                             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-ZorvDisplayChoice zorvChooseDisplay(const ZorvDesktopSession& session,
-                                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+// One line for the log that says what Qt actually started (`platformName`) and why.
+QString zorvDisplayLogLine(const ZorvDesktopSession& session, const QString& platformName,
+                           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());

@@ -1,5 +1,6 @@
 #include "ShortcutRoutePanel.h"
 
+#include "ZorvDesignApp/ViewModels/DesignDisplayMode.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -7,7 +8,6 @@
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -131,25 +131,8 @@ void ShortcutRoutePanel::refresh()
         }
     }
 
-    const ZorvDesktopSession& session = vm.desktopSession();
-    QString note;
-    if (session.wayland && QGuiApplication::platformName() == u"xcb" && vm.gridPassesClicksToEveryWindow()) {
-        note = vm.t(QStringLiteral("Runs through Xwayland on %1: the ruler and the eyedropper work as on X11; the grid "
-                                   "is a layer of %1's own, so clicks pass through it to every window."),
-                    QStringLiteral("%1 üzerinde Xwayland ile çalışır: cetvel ve damlalık X11'deki gibi çalışır; ızgara "
-                                   "%1'in kendi katmanıdır, tıklamalar ondan her pencereye geçer."))
-                   .arg(session.desktopName());
-    } else if (session.wayland && QGuiApplication::platformName() == u"xcb") {
-        note = vm.t(QStringLiteral("Runs through Xwayland on %1: the ruler and the eyedropper work as on X11; the grid "
-                                   "does not pass clicks to Wayland windows."),
-                    QStringLiteral("%1 üzerinde Xwayland ile çalışır: cetvel ve damlalık X11'deki gibi çalışır; ızgara "
-                                   "tıklamaları Wayland pencerelerine geçirmez."))
-                   .arg(session.desktopName());
-    } else if (session.wayland) {
-        note = vm.t(QStringLiteral("Runs natively under Wayland on %1: the overlays are ordinary windows here."),
-                    QStringLiteral("%1 üzerinde doğrudan Wayland altında çalışır: katmanlar burada sıradan pencerelerdir."))
-                   .arg(session.desktopName());
-    }
+    const QString note =
+        DesignDisplayMode::of(vm).settingsNote([&vm](const QString& en, const QString& tr) { return vm.t(en, tr); });
     m_displayNote->setText(note);
     m_displayNote->setVisible(!note.isEmpty());
 }

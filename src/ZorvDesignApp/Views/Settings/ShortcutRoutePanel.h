@@ -3,7 +3,7 @@
 // Under the shortcut reference: how the keys reach the application on this desktop (key grabs,
 // KDE's shortcut service, GNOME's keyboard shortcuts), or, where nothing binds them, the commands
 // to bind with a Copy button each; on GNOME, a button that adds them to its shortcut list. On a
-// Wayland session it also says what runs through Xwayland.
+// Wayland session it also says how the studio and the overlays reach the screen.
 
 #include <QWidget>
 
