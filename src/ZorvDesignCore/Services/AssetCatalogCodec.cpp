@@ -710,11 +710,13 @@ FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead
             ::close(fd);
             return result;
         }
-        // A damaged file may be one being written in place: looked at again a moment later, it
-        // is taken as damaged only if it stayed as it was.
+        // A damaged file may be one being written in place, whose time moves too coarsely to show
+        // every write: read again a moment later, it is taken as damaged only if its bytes stayed
+        // exactly as they were.
         ::usleep(50'000);
         struct stat settled {};
-        if (::fstat(fd, &settled) == 0 && sameVersion(before, settled)) {
+        if (::fstat(fd, &settled) == 0 && sameVersion(before, settled) &&
+            AssetCatalogIdentity::ofFile(fd) == result.identity) {
             ::close(fd);
             return result;
         }
