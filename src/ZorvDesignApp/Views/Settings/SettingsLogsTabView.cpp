@@ -1,10 +1,10 @@
 #include "SettingsLogsTabView.h"
 
 #include "DesignReleaseRecords.h"
+#include "GridExtensionPanel.h"
 #include "ShortcutRoutePanel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -13,6 +13,7 @@
 #include "ZorvKit/Design/ZorvLanguagePicker.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Design/ZorvVersionAndLogsView.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -162,6 +163,7 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     card->contentLayout()->addLayout(rows);
     m_shortcutRoute = new ShortcutRoutePanel(m_viewModel.overlays(), card);
     card->contentLayout()->addWidget(m_shortcutRoute);
+    card->contentLayout()->addWidget(new GridExtensionPanel(m_viewModel.overlays(), card));
     m_urlCaption = zorvLabel(QString(), zorvUIFont(11, QFont::DemiBold), ZorvGlassTokens::textMuted(), card);
     card->contentLayout()->addWidget(m_urlCaption);
     QLabel* urls = zorvLabel(QStringLiteral("zorvdesign://ruler/toggle · guides/toggle · color/pick · fonts · assets · mockups"),
