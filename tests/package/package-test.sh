@@ -29,6 +29,20 @@ for file in bin/zorvdesign bin/zorvdesign-cli \
             lib/zorvdesign/zorvdesign-decoder; do
     [ -e "$dest/usr/$file" ] || fail "missing /usr/$file"
 done
+# The grid's GNOME Shell extension in both forms, each in the folder its metadata names.
+for form in "zorvdesign-grid-gnome43@corvane.com:\"43\", \"44\"" "zorvdesign-grid@corvane.com:\"45\", "; do
+    uuid=${form%%:*}
+    extension="$dest/usr/share/gnome-shell/extensions/$uuid"
+    for file in metadata.json extension.js screenGrid.js; do
+        [ -f "$extension/$file" ] || fail "missing the extension's $uuid/$file"
+    done
+    grep -q "\"uuid\": \"$uuid\"" "$extension/metadata.json" || fail "$uuid/metadata.json names another UUID"
+    grep -q "\"shell-version\": \[${form#*:}" "$extension/metadata.json" || fail "$uuid/metadata.json: other shell versions"
+done
+grep -q '^export {ScreenGridOverlay};$' "$dest/usr/share/gnome-shell/extensions/zorvdesign-grid@corvane.com/screenGrid.js" \
+    || fail "the ES module form does not export its painter"
+grep -q '^export' "$dest/usr/share/gnome-shell/extensions/zorvdesign-grid-gnome43@corvane.com/screenGrid.js" \
+    && fail "the imports form holds an export, which GNOME 43 cannot load"
 grep -q '^MimeType=x-scheme-handler/zorvdesign;$' "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" \
     || fail "the desktop file does not declare the zorvdesign URL scheme"
 desktop-file-validate "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" || fail "desktop-file-validate"
