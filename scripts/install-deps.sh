@@ -36,6 +36,8 @@ packages=(
   openbox trayer
   # a headless GNOME Shell for the whole application on GNOME, and xclip to read its clipboard
   gnome-shell xclip
+  # the desktop portal with GNOME's back end, whose Screenshot the GNOME eyedropper freezes
+  xdg-desktop-portal xdg-desktop-portal-gnome
   # install rules, manual pages and the Debian package with its checks
   help2man librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )

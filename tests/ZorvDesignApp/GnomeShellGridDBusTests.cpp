@@ -16,9 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -115,16 +114,18 @@ TEST(GnomeShellGridPublisher, PublishesTheGridAsTheExtensionReadsItAndTellsEvery
     GnomeShellGridPublisher publisher;
     // Another process reading it, as GNOME Shell does.
     QDBusConnection reader = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell-reader"));
-    ASSERT_TRUE(pumpUntil([&] { return reader.interface()->isServiceRegistered(GnomeShellGridPublisher::serviceName).value(); }))
-        << "the name is asked for without waiting";
+    ASSERT_TRUE(pumpUntil([&] {
+        return reader.interface()->isServiceRegistered(GnomeShellGridPublisher::serviceName).value();
+    })) << "the name is asked for without waiting";
     PropertiesListener listener;
     ASSERT_TRUE(reader.connect(GnomeShellGridPublisher::serviceName, GnomeShellGridPublisher::objectPath,
-                               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), &listener,
-                               SLOT(changed(QString, QVariantMap, QStringList))));
+                               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                               &listener, SLOT(changed(QString, QVariantMap, QStringList))));
     // Asked without blocking: the publisher answers from this very thread.
     const auto read = [&](const char* name) {
-        QDBusMessage get = QDBusMessage::createMethodCall(GnomeShellGridPublisher::serviceName, GnomeShellGridPublisher::objectPath,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(GnomeShellGridPublisher::serviceName, GnomeShellGridPublisher::objectPath,
+                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << GnomeShellGridPublisher::interfaceName << QString::fromLatin1(name);
         QDBusPendingReply<QDBusVariant> reply = reader.asyncCall(get);
         pumpUntil([&] { return reply.isFinished(); });
@@ -135,7 +136,8 @@ TEST(GnomeShellGridPublisher, PublishesTheGridAsTheExtensionReadsItAndTellsEvery
     DesignGridConfig grid;
     grid.columns = 40;
     grid.tintHex = QStringLiteral("abc");
-    grid.customGuides.push_back(DesignGuideLine{QUuid::createUuid(), DesignGuideAxis::vertical, 120, QStringLiteral("nonsense")});
+    grid.customGuides.push_back(
+        DesignGuideLine{QUuid::createUuid(), DesignGuideAxis::vertical, 120, QStringLiteral("nonsense")});
     grid.customGuides.push_back(
         DesignGuideLine{QUuid::createUuid(), DesignGuideAxis::horizontal, std::nan(""), QStringLiteral("#47E6C1")});
     publisher.publish(true, grid);
@@ -178,7 +180,8 @@ TEST(GnomeShellGridOverlay, DrawsThroughTheShellWhileTheExtensionIsEnabledAndOnX
     EXPECT_TRUE(overlay.passesClicksToEveryWindow());
     grid.columns = 8;
     overlay.update(grid);
-    EXPECT_EQ(QJsonDocument::fromJson(published.gridText().toUtf8()).object().value(QStringLiteral("columns")).toInt(), 8);
+    EXPECT_EQ(QJsonDocument::fromJson(published.gridText().toUtf8()).object().value(QStringLiteral("columns")).toInt(),
+              8);
 
     // Turned off while shown: the X11 grid takes over, with the settings of the moment.
     shell.change(importsForm, 2);

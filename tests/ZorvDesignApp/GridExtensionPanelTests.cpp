@@ -30,15 +30,24 @@ TEST(GridExtensionPanel, SaysWhetherGnomeShellDrawsTheGridAndOffersToEnableIt)
         State state;
         QString status;
     } cases[] = {
-        {"enabled", {{importsForm, 1}, {moduleForm, 4}}, State::enabled,
-         QStringLiteral("Screen grid: GNOME Shell draws it through the ZorvDesign Screen Grid extension, so clicks pass "
-                        "through it to every window.")},
-        {"disabled", {{importsForm, 6}, {moduleForm, 4}}, State::disabled,
-         QStringLiteral("Screen grid: the ZorvDesign Screen Grid extension is installed but not enabled. Enabled, it lets "
-                        "clicks pass through the grid to Wayland windows.")},
-        {"missing", {}, State::notInstalled,
-         QStringLiteral("Screen grid: the ZorvDesign Screen Grid extension is not installed (it comes with the ZorvDesign "
-                        "package), so clicks on the grid do not reach Wayland windows.")},
+        {"enabled",
+         {{importsForm, 1}, {moduleForm, 4}},
+         State::enabled,
+         QStringLiteral(
+             "Screen grid: GNOME Shell draws it through the ZorvDesign Screen Grid extension, so clicks pass "
+             "through it to every window.")},
+        {"disabled",
+         {{importsForm, 6}, {moduleForm, 4}},
+         State::disabled,
+         QStringLiteral(
+             "Screen grid: the ZorvDesign Screen Grid extension is installed but not enabled. Enabled, it lets "
+             "clicks pass through the grid to Wayland windows.")},
+        {"missing",
+         {},
+         State::notInstalled,
+         QStringLiteral(
+             "Screen grid: the ZorvDesign Screen Grid extension is not installed (it comes with the ZorvDesign "
+             "package), so clicks on the grid do not reach Wayland windows.")},
     };
     FakeGnomeShell shell;
     FakeGnomeShellExtensions extensions;
@@ -76,8 +85,9 @@ TEST(GridExtensionPanel, SaysWhetherGnomeShellDrawsTheGridAndOffersToEnableIt)
                 // The shell turns it down: the toast says so.
                 extensions.onEnable = [](const QString&) { return false; };
                 panel->enableButton()->click();
-                EXPECT_TRUE(pumpUntil([&] { return vm.toastMessage() == QStringLiteral("GNOME did not enable the grid extension"); },
-                                      10000));
+                EXPECT_TRUE(pumpUntil(
+                    [&] { return vm.toastMessage() == QStringLiteral("GNOME did not enable the grid extension"); },
+                    10000));
                 EXPECT_EQ(extensions.enabled, QStringList{importsForm}) << "the form this shell runs";
                 // Enabled: the card follows the shell's signal.
                 extensions.onEnable = [&](const QString& uuid) {

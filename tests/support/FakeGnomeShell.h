@@ -11,7 +11,11 @@
 class FakeGnomeShell : public FakeBusService
 {
 public:
-    FakeGnomeShell() : FakeBusService(QStringLiteral("fake-shell"), QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"), false) {}
+    FakeGnomeShell()
+        : FakeBusService(QStringLiteral("fake-shell"), QStringLiteral("org.gnome.Shell"),
+                         QStringLiteral("/org/gnome/Shell"), false)
+    {
+    }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {

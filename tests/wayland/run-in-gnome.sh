@@ -95,6 +95,11 @@ if [ -z "$display" ]; then
 fi
 # mutter's Xwayland takes only clients that bring its cookie.
 xauthority=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+# Services the bus starts from now on (the desktop portal and GNOME's back end for it) find the
+# desktop and its displays.
+env -i PATH=/usr/local/bin:/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$bus" dbus-update-activation-environment \
+    XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$runtime/wayland-zorv" DISPLAY="$display" \
+    XAUTHORITY="$xauthority" 2>/dev/null
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
     WAYLAND_DISPLAY="$runtime/wayland-zorv" DISPLAY="$display" XAUTHORITY="$xauthority" DBUS_SESSION_BUS_ADDRESS="$bus" \
     QT_QPA_PLATFORM=offscreen \

@@ -1,5 +1,6 @@
 #include "DesignStudioEnvironment.h"
 
+#include "ZorvDesignApp/Overlays/PortalScreenshotColorSampler.h"
 #include "ZorvDesignApp/Platform/GnomeDesktopKeybindings.h"
 #include "ZorvDesignApp/Platform/GnomeShellGridExtension.h"
 #include "ZorvDesignApp/Platform/GnomeShellGridOverlay.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -83,6 +85,12 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     // screenshot; elsewhere on Wayland the portal alone. ZORV_WAYLAND_SAMPLER=off keeps the portal.
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
         environment.colorSampler = WaylandLayerColorSampler::create({}, &ScreenColorSampler::create);
+    }
+    // On GNOME the Screenshot portal gives the frame our loupe freezes, shown through Xwayland;
+    // its picker portal picks when screenshots are refused.
+    if (!environment.colorSampler && gnomeOnWayland && QGuiApplication::platformName() == u"xcb" &&
+        qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
+        environment.colorSampler = std::make_unique<PortalScreenshotColorSampler>(ScreenColorSampler::create());
     }
     if (!environment.colorSampler) {
         environment.colorSampler = ScreenColorSampler::create();
