@@ -123,9 +123,9 @@ TEST(GnomeShellEyedropper, FreezesTheScreenshotPortalsFrameWithTheLoupeAndPicksT
         20000))
         << "the probe fills the screen";
     const QStringList before = portalPictures();
-    MutterPointer pointer;
+    MutterPointer pointer(QSize(800, 600), ratio);
     ASSERT_TRUE(pointer.isValid()) << qPrintable(pointer.error());
-    pointer.moveTo(300 * ratio, 200 * ratio);
+    pointer.moveTo(300, 200);
 
     const QString cli = QStringLiteral(ZORV_CLI_PATH);
     // Twice: the first call starts the portal and its back end.
@@ -140,13 +140,13 @@ TEST(GnomeShellEyedropper, FreezesTheScreenshotPortalsFrameWithTheLoupeAndPicksT
         std::cout << "GNOME at scale " << ratio << ": zorvdesign://color/pick to the loupe on screen, "
                   << (round ? "again" : "first") << ": " << timer.elapsed() << " ms" << std::endl;
         // Xwayland learns where the pointer is when it moves over our window.
-        pointer.moveTo(300 * ratio, 200 * ratio);
+        pointer.moveTo(300, 200);
         QThread::msleep(300);
         const QImage loupe = shellScreenshot(dir, QStringLiteral("loupe"));
         EXPECT_GT(changedSamples(bare, loupe), 200) << "the loupe is drawn over the frozen frame";
         keep(loupe, QStringLiteral("gnome-eyedropper-loupe-%1x.png").arg(ratio));
         EXPECT_EQ(portalPictures(), before) << "the portal's file is deleted as soon as it is read";
-        pointer.moveTo(300 * ratio, 200 * ratio);
+        pointer.moveTo(300, 200);
         pointer.click();
         EXPECT_TRUE(waitFor([] { return !loupeShown(); }));
         EXPECT_TRUE(waitFor([] { return clipboard() == QStringLiteral("#3366CC"); })) << qPrintable(clipboard());
@@ -163,7 +163,7 @@ TEST(GnomeShellEyedropper, FreezesTheScreenshotPortalsFrameWithTheLoupeAndPicksT
         waitFor(logged(QStringLiteral("Eyedropper: Screenshots are not allowed, so GNOME's own picker picks"))));
     QThread::msleep(500);
     EXPECT_FALSE(loupeShown());
-    pointer.moveTo(500 * ratio, 400 * ratio);
+    pointer.moveTo(500, 400);
     pointer.click();
     EXPECT_TRUE(waitFor([] { return clipboard() == QStringLiteral("#3366CC"); })) << qPrintable(clipboard());
 

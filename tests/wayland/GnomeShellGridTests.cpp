@@ -168,7 +168,7 @@ TEST(GnomeShellGrid, LetsClicksThroughToWaylandWindowsAndDrawsWhereTheX11Painter
     ProbeWindow probe;
     ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
     probe.waitForLine(QStringLiteral("focus in"), 1000);
-    MutterPointer pointer;
+    MutterPointer pointer(QSize(800, 600), ratio);
     ASSERT_TRUE(pointer.isValid()) << qPrintable(pointer.error());
     leaveOverview();
     // Once the overview and the shell's first notification have gone, the probe fills the screen.
@@ -184,14 +184,17 @@ TEST(GnomeShellGrid, LetsClicksThroughToWaylandWindowsAndDrawsWhereTheX11Painter
     ASSERT_EQ(bare.size(), flat.size()) << "the shell takes screenshots for the name gnome-screenshot owns";
     keep(bare, QStringLiteral("gnome-shell-grid-bare-%1x.png").arg(ratio));
 
-    // Inside the first column, away from every line; and where the studio sits below the probe.
-    const QList<QPoint> targets{QPoint(80 * ratio, 300 * ratio), studioCentre};
+    // Inside the first column, away from every line; and where the studio sits below the probe
+    // (X11 counts the monitor's pixels).
+    const QList<QPoint> targets{QPoint(80, 300), studioCentre / ratio};
     int presses = 0;
     const auto clickReachesProbe = [&](QPoint at) {
         pointer.moveTo(at.x(), at.y());
         pointer.click();
         const bool reached = waitFor([&] { return probe.count(QStringLiteral("press")) > presses; }, 3000);
         presses = probe.count(QStringLiteral("press"));
+        const QString expected = QStringLiteral("press %1 %2").arg(at.x()).arg(at.y());
+        EXPECT_EQ(probe.lines(QStringLiteral("press")).value(presses - 1, QString()), expected) << "the click lands where it was made";
         return reached;
     };
     for (const QPoint& at : targets) {

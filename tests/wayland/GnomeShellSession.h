@@ -20,7 +20,8 @@
 class MutterPointer
 {
 public:
-    MutterPointer()
+    // A monitor of `logical` size at `scale`: mutter moves its pointer in logical pixels.
+    MutterPointer(QSize logical, int scale) : m_logical(logical), m_scale(scale)
     {
         const QDBusReply<QDBusObjectPath> session =
             call(QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
@@ -45,11 +46,12 @@ public:
     bool isValid() const { return !m_session.isEmpty(); }
     QString error() const { return m_error; }
 
-    // Moves to (x, y) in the stage's pixels: into the top-left corner, then by that much.
+    // Moves to (x, y) in logical pixels: into the bottom-left corner, then from there (the
+    // top-left one holds the shell's hot corner, whose barrier stops the way down).
     void moveTo(double x, double y)
     {
-        motion(-100000, -100000);
-        motion(x, y);
+        motion(-100000, 100000);
+        motion(x, y - (m_logical.height() - 1.0 / m_scale));
         // mutter finds the surface below the pointer on a frame of its own, after the move.
         QThread::msleep(250);
     }
@@ -75,6 +77,8 @@ private:
         return QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
     }
 
+    QSize m_logical;
+    int m_scale = 1;
     QString m_session;
     QString m_error;
 };
