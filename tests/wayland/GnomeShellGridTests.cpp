@@ -194,7 +194,8 @@ TEST(GnomeShellGrid, LetsClicksThroughToWaylandWindowsAndDrawsWhereTheX11Painter
         const bool reached = waitFor([&] { return probe.count(QStringLiteral("press")) > presses; }, 3000);
         presses = probe.count(QStringLiteral("press"));
         const QString expected = QStringLiteral("press %1 %2").arg(at.x()).arg(at.y());
-        EXPECT_EQ(probe.lines(QStringLiteral("press")).value(presses - 1, QString()), expected) << "the click lands where it was made";
+        EXPECT_EQ(probe.lines(QStringLiteral("press")).value(presses - 1, QString()), expected)
+            << "the click lands where it was made";
         return reached;
     };
     for (const QPoint& at : targets) {

@@ -60,7 +60,8 @@ public:
     {
         read();
         QStringList found;
-        std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(found), [&](const QString& line) { return line.startsWith(start); });
+        std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(found),
+                     [&](const QString& line) { return line.startsWith(start); });
         return found;
     }
     QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
