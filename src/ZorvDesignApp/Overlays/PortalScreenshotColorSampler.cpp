@@ -98,12 +98,9 @@ void PortalScreenshotColorSampler::requestScreenshot()
 {
     const QString token = QStringLiteral("zorv") + QUuid::createUuid().toString(QUuid::Id128);
     m_requestPath = ZorvPortalRequest::requestPath(m_bus, token);
-    m_portal.clear();
-    m_earlyResponse = {};
-    // From any sender here: a portal the call starts takes its name after QtDBus looked for the
-    // owner, and its Response would be dropped. onResponse takes only the one that answered the call.
-    m_bus.connect(QString(), m_requestPath, ZorvPortalRequest::requestInterface, QStringLiteral("Response"), this,
-                  SLOT(onResponse(QDBusMessage)));
+    // Filtered by the portal's bus name, so only the portal can answer.
+    m_bus.connect(ZorvPortalRequest::service, m_requestPath, ZorvPortalRequest::requestInterface,
+                  QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
     QDBusMessage call = QDBusMessage::createMethodCall(ZorvPortalRequest::service, ZorvPortalRequest::desktopPath,
                                                        QStringLiteral("org.freedesktop.portal.Screenshot"),
                                                        QStringLiteral("Screenshot"));
@@ -123,12 +120,6 @@ void PortalScreenshotColorSampler::onCallFinished(QDBusPendingCallWatcher* call)
     if (reply.isError()) {
         unsubscribe();
         fallBack(false);
-        return;
-    }
-    // Only the owner of the portal's name can have answered a call to it.
-    m_portal = reply.reply().service();
-    if (const QDBusMessage early = std::exchange(m_earlyResponse, {}); early.type() == QDBusMessage::SignalMessage) {
-        onResponse(early);
     }
 }
 
@@ -136,13 +127,6 @@ void PortalScreenshotColorSampler::onResponse(const QDBusMessage& message)
 {
     const QList<QVariant> arguments = message.arguments();
     if (!isPicking() || message.path() != m_requestPath || arguments.size() < 2) {
-        return;
-    }
-    if (m_portal.isEmpty()) {
-        m_earlyResponse = message; // before the call's reply: checked once it is in
-        return;
-    }
-    if (message.service() != m_portal) {
         return;
     }
     unsubscribe();
@@ -244,8 +228,8 @@ void PortalScreenshotColorSampler::fallBack(bool refused)
 void PortalScreenshotColorSampler::unsubscribe()
 {
     if (!m_requestPath.isEmpty()) {
-        m_bus.disconnect(QString(), m_requestPath, ZorvPortalRequest::requestInterface, QStringLiteral("Response"),
-                         this, SLOT(onResponse(QDBusMessage)));
+        m_bus.disconnect(ZorvPortalRequest::service, m_requestPath, ZorvPortalRequest::requestInterface,
+                         QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
         m_requestPath.clear();
     }
 }

@@ -64,8 +64,6 @@ private:
     Handler m_handler;
     quint64 m_pick = 0;
     QString m_requestPath;
-    QString m_portal;             // the portal's unique name, from the call's reply
-    QDBusMessage m_earlyResponse; // a Response that came before that reply
     QDBusPendingCallWatcher* m_call = nullptr;
     bool m_granted = false;
     bool m_explainedPermission = false;
