@@ -108,48 +108,77 @@ TEST(GnomeShellEyedropper, FreezesTheScreenshotPortalsFrameWithTheLoupeAndPicksT
     ASSERT_TRUE(startApplication(app));
     ASSERT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the Screenshot portal's frozen screen"))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
-    // The studio opened at start; the probe, full screen, goes above it.
-    ProbeWindow front;
+    // A window of its own above the studio, on the desktop.
+    ProbeWindow front(ProbeWindow::Placement::windowed);
     ASSERT_TRUE(front.waitUntilShown()) << qPrintable(front.errors());
-    leaveOverview();
-    QImage flat(800 * ratio, 600 * ratio, QImage::Format_RGB32);
-    flat.fill(QColor(0x33, 0x66, 0xCC));
+    ASSERT_TRUE(leaveOverview());
+    // Settled: the overview and the shell's first notification gone, two pictures alike.
     QImage bare;
     ASSERT_TRUE(waitFor(
         [&] {
+            const QImage previous = bare;
+            QThread::msleep(300);
             bare = shellScreenshot(dir, QStringLiteral("bare"));
-            return changedSamples(bare, flat) == 0;
+            return !previous.isNull() && changedSamples(previous, bare) == 0;
         },
-        20000))
-        << "the probe fills the screen";
+        20000));
+    keep(bare, QStringLiteral("gnome-eyedropper-bare-%1x.png").arg(ratio));
+    // The probe's colour on screen, in logical pixels.
+    QRect probe;
+    for (int y = 0; y < bare.height(); y += ratio) {
+        for (int x = 0; x < bare.width(); x += ratio) {
+            if (bare.pixelColor(x, y) == QColor(0x33, 0x66, 0xCC)) {
+                probe |= QRect(x / ratio, y / ratio, 1, 1);
+            }
+        }
+    }
+    ASSERT_GT(probe.width(), 100) << "the probe is on screen";
     const QStringList before = portalPictures();
     MutterPointer pointer(QSize(800, 600), ratio);
     ASSERT_TRUE(pointer.isValid()) << qPrintable(pointer.error());
-    pointer.moveTo(300, 200);
 
     const QString cli = QStringLiteral(ZORV_CLI_PATH);
-    // Twice: the first call starts the portal and its back end.
+    // Just inside the probe's edge, then a point of another colour: the frame lands on the screen
+    // pixel for pixel. The first call also starts the portal and its back end.
+    const QImage settled = shellScreenshot(dir, QStringLiteral("settled"));
+    QPoint beside(-1, -1);
+    // The desktop's corners first: the studio's swatches take the first pick's colour.
+    for (const QPoint candidate : {QPoint(10, 590), QPoint(790, 590), QPoint(probe.center().x(), probe.bottom() + 20),
+                                   QPoint(probe.right() + 20, probe.center().y())}) {
+        if (beside.x() < 0 && QRect(0, 0, 800, 600).contains(candidate) &&
+            settled.pixelColor(candidate * ratio) != QColor(0x33, 0x66, 0xCC)) {
+            beside = candidate;
+        }
+    }
+    ASSERT_GE(beside.x(), 0);
+    const QPoint targets[] = {QPoint(probe.right() - 1, probe.center().y()), beside};
     for (int round = 0; round < 2; ++round) {
+        const QPoint at = targets[round];
+        pointer.moveTo(at.x(), at.y());
+        // The screen as the portal is about to see it (windows settle after the bare picture).
+        const QImage now = shellScreenshot(dir, QStringLiteral("now"));
+        const QString expected = now.pixelColor(at * ratio).name(QColor::HexRgb).toUpper();
+        EXPECT_EQ(expected == QStringLiteral("#3366CC"), round == 0) << qPrintable(expected);
         QElapsedTimer timer;
         timer.start();
         ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://color/pick")}), 0);
-        ASSERT_TRUE(waitFor([] { return loupeShown(); }, 20000))
-            << "the frozen screen and its loupe are shown\n"
-            << pickLog()
-            << output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}).toStdString();
+        ASSERT_TRUE(waitFor([] { return loupeShown(); }, 20000)) << "the frozen screen and its loupe are shown\n"
+                                                                 << pickLog();
         std::cout << "GNOME at scale " << ratio << ": zorvdesign://color/pick to the loupe on screen, "
                   << (round ? "again" : "first") << ": " << timer.elapsed() << " ms" << std::endl;
         // Xwayland learns where the pointer is when it moves over our window.
-        pointer.moveTo(300, 200);
+        pointer.moveTo(at.x(), at.y());
         QThread::msleep(300);
         const QImage loupe = shellScreenshot(dir, QStringLiteral("loupe"));
         EXPECT_GT(changedSamples(bare, loupe), 200) << "the loupe is drawn over the frozen frame";
-        keep(loupe, QStringLiteral("gnome-eyedropper-loupe-%1x.png").arg(ratio));
+        if (round == 0) {
+            keep(loupe, QStringLiteral("gnome-eyedropper-loupe-%1x.png").arg(ratio));
+        }
         EXPECT_EQ(portalPictures(), before) << "the portal's file is deleted as soon as it is read";
-        pointer.moveTo(300, 200);
         pointer.click();
         EXPECT_TRUE(waitFor([] { return !loupeShown(); }));
-        EXPECT_TRUE(waitFor([] { return clipboard() == QStringLiteral("#3366CC"); })) << qPrintable(clipboard());
+        EXPECT_TRUE(waitFor([&] { return clipboard() == expected; }))
+            << qPrintable(clipboard()) << " for " << qPrintable(expected);
         run(QStringLiteral("xclip"),
             {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("/dev/null")});
     }
@@ -163,7 +192,7 @@ TEST(GnomeShellEyedropper, FreezesTheScreenshotPortalsFrameWithTheLoupeAndPicksT
         waitFor(logged(QStringLiteral("Eyedropper: Screenshots are not allowed, so GNOME's own picker picks"))));
     QThread::msleep(500);
     EXPECT_FALSE(loupeShown());
-    pointer.moveTo(500, 400);
+    pointer.moveTo(probe.center().x(), probe.center().y());
     pointer.click();
     EXPECT_TRUE(waitFor([] { return clipboard() == QStringLiteral("#3366CC"); })) << qPrintable(clipboard());
 

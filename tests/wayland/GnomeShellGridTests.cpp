@@ -170,19 +170,20 @@ TEST(GnomeShellGrid, LetsClicksThroughToWaylandWindowsAndDrawsWhereTheX11Painter
     probe.waitForLine(QStringLiteral("focus in"), 1000);
     MutterPointer pointer(QSize(800, 600), ratio);
     ASSERT_TRUE(pointer.isValid()) << qPrintable(pointer.error());
-    leaveOverview();
+    ASSERT_TRUE(leaveOverview());
     // Once the overview and the shell's first notification have gone, the probe fills the screen.
     QImage flat(800 * ratio, 600 * ratio, QImage::Format_RGB32);
     flat.fill(probeColor);
     QImage bare;
-    EXPECT_TRUE(waitFor(
+    const bool settled = waitFor(
         [&] {
             bare = shellScreenshot(dir, QStringLiteral("bare"));
             return changedSamples(bare, flat) == 0;
         },
-        20000));
-    ASSERT_EQ(bare.size(), flat.size()) << "the shell takes screenshots for the name gnome-screenshot owns";
+        20000);
     keep(bare, QStringLiteral("gnome-shell-grid-bare-%1x.png").arg(ratio));
+    ASSERT_EQ(bare.size(), flat.size()) << "the shell takes screenshots for the name gnome-screenshot owns";
+    ASSERT_TRUE(settled) << "nothing but the probe on screen";
 
     // Inside the first column, away from every line; and where the studio sits below the probe
     // (X11 counts the monitor's pixels).

@@ -46,12 +46,13 @@ public:
     bool isValid() const { return !m_session.isEmpty(); }
     QString error() const { return m_error; }
 
-    // Moves to (x, y) in logical pixels: into the bottom-left corner, then from there (the
-    // top-left one holds the shell's hot corner, whose barrier stops the way down).
+    // Moves to (x, y) in logical pixels: into the bottom-right corner, then from there (the
+    // top-left one is the shell's hot corner, and pressed against the left edge it opens the
+    // overview).
     void moveTo(double x, double y)
     {
-        motion(-100000, 100000);
-        motion(x, y - (m_logical.height() - 1.0 / m_scale));
+        motion(100000, 100000);
+        motion(x - (m_logical.width() - 1.0 / m_scale), y - (m_logical.height() - 1.0 / m_scale));
         // mutter finds the surface below the pointer on a frame of its own, after the move.
         QThread::msleep(250);
     }
@@ -83,15 +84,29 @@ private:
     QString m_error;
 };
 
-// GNOME Shell starts in its overview, where clicks choose windows.
-inline void leaveOverview()
+inline bool overviewActive()
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    message << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive");
+    const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
+    return !reply.isValid() || reply.value().variant().toBool();
+}
+
+// GNOME Shell starts in its overview, where clicks choose windows; asked again until it has left
+// (a request during the opening animation is lost).
+inline bool leaveOverview()
 {
     QDBusMessage message =
         QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
     message << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive")
             << QVariant::fromValue(QDBusVariant(false));
-    QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
+    return waitFor([&] {
+        QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
+        return !overviewActive();
+    });
 }
 
 // The whole stage as GNOME Shell draws it, Wayland windows and the shell's own actors included.

@@ -45,6 +45,9 @@ settings() {
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
         gsettings set "$@"
 }
+# The shell tells once, in a banner over the top of the screen, that it has no screen lock here.
+mkdir -p "$runtime/.local/share/gnome-shell"
+touch "$runtime/.local/share/gnome-shell/lock-warning-shown"
 if [ "$scale" != 1 ]; then
     settings org.gnome.desktop.interface scaling-factor "$scale"
 fi
