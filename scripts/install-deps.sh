@@ -61,6 +61,8 @@ test_packages=(
   python3-gi gir1.2-gnomedesktop-3.0 gir1.2-gdkpixbuf-2.0 libglib2.0-bin
   # the palettes Debian's GIMP and Inkscape ship, read by the palette import test
   gimp-data inkscape
+  # the desktop portal with GNOME's back end, whose Screenshot the GNOME eyedropper freezes
+  xdg-desktop-portal xdg-desktop-portal-gnome
   # install rules, manual pages and the Debian package with its checks
   help2man librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )

@@ -36,6 +36,20 @@ grep -q '^Actions=add-to-library;$' "$dest/usr/share/applications/com.corvane.zo
     || fail "the desktop file has no \"Add to ZorvDesign Library\" action"
 [ -x "$dest/usr/share/kio/servicemenus/zorvdesign-add-to-library.desktop" ] \
     || fail "Dolphin's service menu is missing or not executable"
+# The grid's GNOME Shell extension in both forms, each in the folder its metadata names.
+for form in "zorvdesign-grid-gnome43@corvane.com:\"43\", \"44\"" "zorvdesign-grid@corvane.com:\"45\", "; do
+    uuid=${form%%:*}
+    extension="$dest/usr/share/gnome-shell/extensions/$uuid"
+    for file in metadata.json extension.js screenGrid.js; do
+        [ -f "$extension/$file" ] || fail "missing the extension's $uuid/$file"
+    done
+    grep -q "\"uuid\": \"$uuid\"" "$extension/metadata.json" || fail "$uuid/metadata.json names another UUID"
+    grep -q "\"shell-version\": \[${form#*:}" "$extension/metadata.json" || fail "$uuid/metadata.json: other shell versions"
+done
+grep -q '^export {ScreenGridOverlay};$' "$dest/usr/share/gnome-shell/extensions/zorvdesign-grid@corvane.com/screenGrid.js" \
+    || fail "the ES module form does not export its painter"
+grep -q '^export' "$dest/usr/share/gnome-shell/extensions/zorvdesign-grid-gnome43@corvane.com/screenGrid.js" \
+    && fail "the imports form holds an export, which GNOME 43 cannot load"
 desktop-file-validate "$dest/usr/share/applications/com.corvane.zorvdesign.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$dest/usr/share/metainfo/com.corvane.zorvdesign.metainfo.xml" || fail "appstreamcli"
 grep -q '<release version="1.0.0" date="2026-11-22">' "$dest/usr/share/metainfo/com.corvane.zorvdesign.metainfo.xml" \

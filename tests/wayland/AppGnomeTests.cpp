@@ -66,7 +66,8 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on GNOME, as QT_QPA_PLATFORM=xcb asks"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an X11 window through Xwayland"))));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the desktop's color picker portal"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral(
+        "Eyedropper: the Screenshot portal's frozen screen, the color picker portal when it is refused"))));
     const QString cli = QStringLiteral(ZORV_CLI_PATH);
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on GNOME; bind in the desktop or compositor: Ctrl+Alt+R: %1 open "
                                               "zorvdesign://ruler/toggle")

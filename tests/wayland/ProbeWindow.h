@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iterator>
 
 class ProbeWindow
 {
@@ -53,6 +54,15 @@ public:
     {
         read();
         return int(std::count_if(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.startsWith(start); }));
+    }
+    // The lines that start with `start`, in order.
+    QStringList lines(const QString& start)
+    {
+        read();
+        QStringList found;
+        std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(found),
+                     [&](const QString& line) { return line.startsWith(start); });
+        return found;
     }
     QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
 

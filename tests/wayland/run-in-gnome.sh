@@ -5,6 +5,9 @@
 # when it cannot reach it, as in a container: the shell then runs in a mount namespace with
 # /run/systemd hidden, where it uses its stand-in login manager (this needs root). Exit status 77
 # (skipped) when GNOME Shell is not installed or cannot start here.
+# ZORV_GNOME_SCALE sets the monitor's scale (GNOME's scaling factor; the monitor grows with it, so
+# it stays 800 x 600 logical pixels). ZORV_GNOME_EXTENSION, a built extension's folder, is
+# installed for the user and enabled through gsettings before the shell starts.
 if ! command -v gnome-shell >/dev/null 2>&1; then
     echo "SKIPPED: gnome-shell is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -23,7 +26,9 @@ if [ -d /run/systemd/seats ] && ! busctl --system status org.freedesktop.login1 
 fi
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-started=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null)
+# Services the bus starts (dconf's among them) inherit its environment: the private home, not ours.
+started=$(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+    dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null)
 bus=$(echo "$started" | sed -n 1p)
 buspid=$(echo "$started" | sed -n 2p)
 # The shell's status menus need a system bus to connect to, if only to find no services on it.
@@ -34,9 +39,32 @@ if ! busctl --system status >/dev/null 2>&1; then
     system=$(echo "$started" | sed -n 1p)
     systempid=$(echo "$started" | sed -n 2p)
 fi
-shell="gnome-shell --headless --wayland --virtual-monitor 800x600 --wayland-display wayland-zorv"
-if [ -n "$hide" ]; then
-    shell="unshare -m sh -c 'mount -t tmpfs none /run/systemd && exec $shell'"
+scale=${ZORV_GNOME_SCALE:-1}
+shell="gnome-shell --headless --wayland --virtual-monitor $((800 * scale))x$((600 * scale)) --wayland-display wayland-zorv"
+settings() {
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
+        gsettings set "$@"
+}
+# The shell tells once, in a banner over the top of the screen, that it has no screen lock here.
+mkdir -p "$runtime/.local/share/gnome-shell"
+touch "$runtime/.local/share/gnome-shell/lock-warning-shown"
+if [ "$scale" != 1 ]; then
+    settings org.gnome.desktop.interface scaling-factor "$scale"
+fi
+if [ -n "$ZORV_GNOME_EXTENSION" ]; then
+    uuid=$(basename "$ZORV_GNOME_EXTENSION")
+    mkdir -p "$runtime/.local/share/gnome-shell/extensions"
+    cp -r "$ZORV_GNOME_EXTENSION" "$runtime/.local/share/gnome-shell/extensions/$uuid"
+    settings org.gnome.shell enabled-extensions "['$uuid']"
+fi
+# mutter's Xwayland refuses a /tmp/.X11-unix of another owner (left by a compositor run as nobody):
+# as root, the namespace gets a fresh one. Clients still reach the display by its abstract socket.
+private_x11=""
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null 2>&1 && [ -d /tmp/.X11-unix ] && [ "$(stat -c %u /tmp/.X11-unix)" != 0 ]; then
+    private_x11="mount -t tmpfs -o mode=1777 none /tmp/.X11-unix && "
+fi
+if [ -n "$hide" ] || [ -n "$private_x11" ]; then
+    shell="unshare -m sh -c '${hide:+mount -t tmpfs none /run/systemd && }${private_x11}exec $shell'"
 fi
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
     ${system:+DBUS_SYSTEM_BUS_ADDRESS=$system} XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland sh -c "exec $shell" >"$runtime/shell.log" 2>&1 &
@@ -70,10 +98,16 @@ if [ -z "$display" ]; then
 fi
 # mutter's Xwayland takes only clients that bring its cookie.
 xauthority=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+# Services the bus starts from now on (the desktop portal and GNOME's back end for it) find the
+# desktop and its displays.
+env -i PATH=/usr/local/bin:/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$bus" dbus-update-activation-environment \
+    XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$runtime/wayland-zorv" DISPLAY="$display" \
+    XAUTHORITY="$xauthority" 2>/dev/null
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
     WAYLAND_DISPLAY="$runtime/wayland-zorv" DISPLAY="$display" XAUTHORITY="$xauthority" DBUS_SESSION_BUS_ADDRESS="$bus" \
     QT_QPA_PLATFORM=offscreen \
-    XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland ZORV_TEST_COMPOSITOR=gnome \
+    XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland ZORV_TEST_COMPOSITOR=gnome ZORV_GNOME_SCALE="$scale" \
+    ${ZORV_GNOME_EXTENSION:+ZORV_GNOME_EXTENSION=$ZORV_GNOME_EXTENSION} \
     ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} "$@"
 status=$?
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then

@@ -53,4 +53,9 @@ public:
 
     // The desktop's colour picker portal on Wayland, our frozen-screen loupe everywhere else.
     static std::unique_ptr<ScreenColorSampler> create();
+
+Q_SIGNALS:
+    // A word for the user about how picks are made here, in English and Turkish: a permission the
+    // desktop is about to ask for, or why the loupe is missing.
+    void notice(const QString& en, const QString& tr);
 };

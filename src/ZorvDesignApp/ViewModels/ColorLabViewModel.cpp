@@ -24,6 +24,10 @@ ColorLabViewModel::ColorLabViewModel(Services services, QObject* parent)
 {
     const QString newest = m_services.config().recentSwatches.value(0);
     applyActiveColor(DesignRGBColor::fromHex(newest).value_or(DesignRGBColor::zorvCrimson));
+    connect(&m_services.sampler, &ScreenColorSampler::notice, this, [this](const QString& en, const QString& tr) {
+        m_services.logger.info(QStringLiteral("Eyedropper: ") + en, QStringLiteral("color"));
+        m_services.toast(t(en, tr), false);
+    });
 }
 
 ColorLabViewModel::~ColorLabViewModel() = default;

@@ -1,6 +1,10 @@
 #include "DesignStudioEnvironment.h"
 
+#include "ZorvDesignApp/Overlays/PortalScreenshotColorSampler.h"
 #include "ZorvDesignApp/Platform/GnomeDesktopKeybindings.h"
+#include "ZorvDesignApp/Platform/GnomeShellGridExtension.h"
+#include "ZorvDesignApp/Platform/GnomeShellGridOverlay.h"
+#include "ZorvDesignApp/Platform/GnomeShellGridPublisher.h"
 #include "ZorvDesignApp/Platform/QtDesignClipboard.h"
 #include "ZorvDesignApp/Platform/QtFileDialogs.h"
 #include "ZorvDesignApp/Platform/QtGuideOverlay.h"
@@ -65,6 +69,15 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_GRID") != u"off") {
         environment.guideOverlay = WaylandLayerGridOverlay::create();
     }
+    const bool gnomeOnWayland =
+        environment.session.wayland && environment.session.desktop == ZorvDesktopSession::Desktop::gnome;
+    if (!environment.guideOverlay && gnomeOnWayland) {
+        // GNOME Shell draws it through our extension when enabled; the X11 grid otherwise.
+        environment.gnomeShellGridExtension = std::make_shared<GnomeShellGridExtension>();
+        environment.guideOverlay = std::make_unique<GnomeShellGridOverlay>(std::make_unique<QtGuideOverlay>(),
+                                                                           environment.gnomeShellGridExtension,
+                                                                           std::make_unique<GnomeShellGridPublisher>());
+    }
     if (!environment.guideOverlay) {
         environment.guideOverlay = std::make_unique<QtGuideOverlay>();
     }
@@ -74,13 +87,19 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
         environment.colorSampler = WaylandLayerColorSampler::create({}, &ScreenColorSampler::create);
     }
+    // On GNOME the Screenshot portal gives the frame our loupe freezes, shown through Xwayland;
+    // its picker portal picks when screenshots are refused.
+    if (!environment.colorSampler && gnomeOnWayland && QGuiApplication::platformName() == u"xcb" &&
+        qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
+        environment.colorSampler = std::make_unique<PortalScreenshotColorSampler>(ScreenColorSampler::create());
+    }
     if (!environment.colorSampler) {
         environment.colorSampler = ScreenColorSampler::create();
     }
     environment.loginItem = std::make_unique<XdgLoginItem>();
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
     environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
-    if (environment.session.wayland && environment.session.desktop == ZorvDesktopSession::Desktop::gnome) {
+    if (gnomeOnWayland) {
         environment.desktopKeybindings = GnomeDesktopKeybindings::create();
     }
     environment.cliCommand = installedCliCommand();

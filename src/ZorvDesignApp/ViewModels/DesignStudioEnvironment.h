@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class GnomeShellGridExtension;
 class ZorvAppLogger;
 class ZorvThumbnailCache;
 
@@ -41,6 +42,8 @@ struct DesignStudioEnvironment
     // The desktop's own keyboard shortcuts (GNOME on Wayland), where its shortcuts can run ours.
     // Shared with the background tasks that call it.
     std::shared_ptr<DesignDesktopKeybindings> desktopKeybindings;
+    // The screen grid's GNOME Shell extension (GNOME on Wayland), which Settings shows and enables.
+    std::shared_ptr<GnomeShellGridExtension> gnomeShellGridExtension;
     // The desktop's shared thumbnail cache; none: thumbnails are made in memory only.
     std::shared_ptr<const ZorvThumbnailCache> thumbnailCache;
     // How a desktop or compositor binding starts the command line.

@@ -106,6 +106,7 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
                                        std::pair{&DesignStudioViewModel::rulerConfigChanged, &OverlaysViewModel::rulerConfigChanged}}) {
         connect(this, ours, m_overlays.get(), theirs);
     }
+    m_overlays->setGridExtension(m_environment.gnomeShellGridExtension);
     m_overlays->publishLiveActivityTile();
 }
 

@@ -28,6 +28,7 @@ class DesignDesktopKeybindings;
 class DesignGuideOverlay;
 class DesignLiveTilePublisher;
 class DesignRulerOverlay;
+class GnomeShellGridExtension;
 class ZorvAppLogger;
 class ZorvGlobalHotkeyManager;
 
@@ -124,6 +125,20 @@ public:
     // Writes the missing keybindings into the desktop's list, off the UI thread; a toast tells.
     void addDesktopKeybindings();
 
+    // The screen grid's GNOME Shell extension, on GNOME's Wayland session (`none` elsewhere, and
+    // until the shell has answered).
+    enum class GridExtensionState
+    {
+        none,
+        notInstalled,
+        disabled,
+        enabled
+    };
+    void setGridExtension(std::shared_ptr<GnomeShellGridExtension> extension);
+    GridExtensionState gridExtensionState() const;
+    // Runs `gnome-extensions enable` for it; a toast tells when that fails.
+    void enableGridExtension();
+
     // The suite's live tile.
     void publishLiveActivityTile();
     ZorvLiveActivityTile makeLiveActivityTile() const;
@@ -138,6 +153,7 @@ Q_SIGNALS:
     void newGuideAxisChanged();
     void newGuidePositionTextChanged();
     void shortcutRouteChanged();
+    void gridExtensionStateChanged();
     // Passed on from the studio: the configuration's parts these tools show, and the language.
     void gridConfigChanged();
     void rulerConfigChanged();
@@ -158,6 +174,7 @@ private:
     void applyDesktopKeybindings(const QSet<QString>& installed);
 
     Services m_services;
+    std::shared_ptr<GnomeShellGridExtension> m_gridExtension;
     ShortcutRoute m_shortcutRoute = ShortcutRoute::none;
     bool m_canAddDesktopKeybindings = false;
     bool m_isAddingDesktopKeybindings = false;

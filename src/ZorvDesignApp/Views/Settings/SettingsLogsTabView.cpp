@@ -1,6 +1,7 @@
 #include "SettingsLogsTabView.h"
 
 #include "DesignReleaseRecords.h"
+#include "GridExtensionPanel.h"
 #include "ShortcutRoutePanel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
@@ -165,6 +166,7 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     card->contentLayout()->addLayout(rows);
     m_shortcutRoute = new ShortcutRoutePanel(m_viewModel.overlays(), card);
     card->contentLayout()->addWidget(m_shortcutRoute);
+    card->contentLayout()->addWidget(new GridExtensionPanel(m_viewModel.overlays(), card));
     m_urlCaption = zorvLabel(QString(), zorvUIFont(11, QFont::DemiBold), ZorvGlassTokens::textMuted(), card);
     card->contentLayout()->addWidget(m_urlCaption);
     QLabel* urls = zorvLabel(QStringLiteral("zorvdesign://ruler/toggle · guides/toggle · color/pick · fonts · assets · mockups"),
