@@ -155,16 +155,25 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
 
 // Left to itself on GNOME, the studio is a native Wayland client, drawn at the monitor's own
 // resolution, and the log says what mutter, which has no layer shell, leaves the overlays.
-TEST(AppOnGnome, RunsNativelyByDefault)
+TEST(AppOnGnome, RunsThroughXwaylandByDefaultAndNativelyWhenAsked)
 {
     if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome")) {
         GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
     }
+    {
+        // GNOME has no layer shell: the overlays are X11 windows, and so is the studio.
+        QProcess app;
+        ASSERT_TRUE(startApplication(app));
+        EXPECT_TRUE(waitFor(logged(QStringLiteral(
+            "Display back end: X11 through Xwayland on GNOME, where the overlays are X11 windows"))));
+        EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+        app.terminate();
+        EXPECT_TRUE(app.waitForFinished(10000));
+    }
     QProcess app;
-    ASSERT_TRUE(startApplication(app));
+    ASSERT_TRUE(startApplication(app, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}}));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer shell"))));
-    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
 }

@@ -56,9 +56,14 @@ QByteArray zorvChooseDisplay(const ZorvDesktopSession& session, const QProcessEn
     if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() || !session.wayland) {
         return {};
     }
-    // Qt's own default may be xcb (GNOME, or no XDG_SESSION_TYPE): ask for Wayland outright.
-    return environment.value(QStringLiteral("DISPLAY")).isEmpty() ? QByteArrayLiteral("wayland")
-                                                                  : QByteArrayLiteral("wayland;xcb");
+    const bool xwayland = !environment.value(QStringLiteral("DISPLAY")).isEmpty();
+    // GNOME offers no layer shell: its ruler, eyedropper and grid fallback are X11 windows through
+    // Xwayland, which the studio's own platform must then be (sharp at GNOME's integer scales).
+    if (session.desktop == ZorvDesktopSession::Desktop::gnome && xwayland) {
+        return QByteArrayLiteral("xcb");
+    }
+    // Qt's own default may be xcb (no XDG_SESSION_TYPE): ask for Wayland outright.
+    return xwayland ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("wayland");
 }
 
 QString zorvDisplayLogLine(const ZorvDesktopSession& session, const QString& platformName,
@@ -79,6 +84,9 @@ QString zorvDisplayLogLine(const ZorvDesktopSession& session, const QString& pla
     }
     if (!requested.isEmpty()) {
         return line + QStringLiteral(", as QT_QPA_PLATFORM=%1 asks").arg(requested);
+    }
+    if (session.wayland && !native && session.desktop == ZorvDesktopSession::Desktop::gnome) {
+        return line + QStringLiteral(", where the overlays are X11 windows (GNOME offers no layer shell)");
     }
     if (session.wayland && !native) {
         return line + QStringLiteral(" (Qt's Wayland platform did not start)");
