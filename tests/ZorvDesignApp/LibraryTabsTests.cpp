@@ -1,23 +1,18 @@
 // The font, asset and mockup tabs offscreen, driven through their widgets against a view model
 // on fakes.
 
-#include "support/DesignStudioFakes.h"
-#include "support/WidgetInput.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
-
-#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
-#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
 #include "ZorvDesignApp/Views/Assets/AssetDuplicatesView.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"
 #include "ZorvDesignApp/Views/Assets/AssetInspectorPanel.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryToolbar.h"
 #include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
+#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerLocalState.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontSpecimenStage.h"
@@ -27,20 +22,23 @@
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
+#include "support/DesignStudioFakes.h"
+#include "support/WidgetInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
-#include <QFile>
-#include <QHash>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,16 +46,16 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSet>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
 #include <cmath>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -780,6 +778,53 @@ TEST_F(LibraryTabsTest, TagsAddAndRemoveThroughTheInspector)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tab.inspector()->findChild<QWidget*>(QStringLiteral("tag_Brand")), nullptr);
     EXPECT_EQ(tab.toolbar()->tagPicker()->findData(QStringLiteral("Brand")), -1);
+}
+
+// A tag far wider than the panel elides inside it: the panel keeps its width, every button its
+// whole label, and the tag's × stays on the panel where it can be clicked.
+TEST_F(LibraryTabsTest, ALongTagElidesInsideTheInspectorAndKeepsItsRemoveButton)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.assets().importAssetURLs({png(QStringLiteral("hero.png"), Qt::red)});
+    harness.drain();
+    const QString tag = QStringLiteral("a-very-long-tag-for-the-brand-refresh-campaign-of-2027-q1xy");
+    ASSERT_EQ(tag.size(), 59);
+    AssetLibraryTabView tab(vm.assets());
+    tab.resize(1100, 700);
+    tab.show();
+    const QUuid id = vm.assets().allAssets().front().id;
+    vm.assets().setSelectedAssetID(id);
+    typeInto(tab.inspector()->tagField(), tag);
+    tab.findChild<QPushButton*>(QStringLiteral("addTag"))->click();
+    harness.drain();
+    // Away and back: the fault survived a reselection.
+    vm.assets().setSelectedAssetID(std::nullopt);
+    vm.assets().setSelectedAssetID(id);
+    QApplication::processEvents();
+
+    AssetInspectorPanel* inspector = tab.inspector();
+    EXPECT_EQ(inspector->width(), AssetInspectorPanel::panelWidth);
+    auto* scroll = inspector->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << "the details never outgrow the panel";
+    const QRect visible = scroll->viewport()->rect();
+    for (const char* name : {"findSimilar", "revealAsset", "removeAsset", "toMockup"}) {
+        auto* button = inspector->findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name << " shows its whole label";
+        EXPECT_TRUE(visible.contains(QRect(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size()))) << name;
+    }
+    QWidget* chip = inspector->findChild<QWidget*>(QStringLiteral("tag_") + tag);
+    ASSERT_NE(chip, nullptr);
+    auto* label = chip->findChild<ZorvElidedLabel*>(QStringLiteral("tagName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isElided());
+    EXPECT_TRUE(label->shownText().endsWith(QStringLiteral("…")));
+    auto* remove = chip->findChild<QToolButton*>(QStringLiteral("removeTag"));
+    const QRect removeRect(remove->mapTo(scroll->viewport(), QPoint(0, 0)), remove->size());
+    ASSERT_TRUE(visible.contains(removeRect)) << "the × is inside the panel";
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    harness.drain();
+    EXPECT_FALSE(vm.assets().allAssets().front().tags.contains(tag));
 }
 
 TEST_F(LibraryTabsTest, AnAssetWithoutColoursShowsNoSwatchesAndNoDots)

@@ -1,9 +1,10 @@
 #include "AssetInspectorPanel.h"
 
-#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -285,7 +286,12 @@ void AssetInspectorPanel::rebuildTags()
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(8, 2, 2, 2);
         row->setSpacing(2);
-        row->addWidget(zorvLabel(QStringLiteral("#") + tag, zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), chip));
+        // A long tag elides inside the panel's width, keeping its × in reach.
+        auto* name = new ZorvElidedLabel(QStringLiteral("#") + tag, chip);
+        name->setObjectName(QStringLiteral("tagName"));
+        name->setFont(zorvUIFont(12, QFont::Medium));
+        zorvSetTextColor(name, ZorvGlassTokens::textPrimary());
+        row->addWidget(name, 1);
         auto* remove = new QToolButton(chip);
         remove->setObjectName(QStringLiteral("removeTag"));
         remove->setIcon(ZorvSymbols::icon(QStringLiteral("xmark"), ZorvGlassTokens::textMuted(), 10));
