@@ -640,6 +640,44 @@ TEST(MainDesignStudioView, TheToastsUndoButtonUndoes)
     ZorvLanguage::setCurrent(ZorvLanguage::en);
 }
 
+// The pointer resting on an Undo toast holds it however long it rests; once it leaves, the toast
+// stays a few seconds more. A toast without a button is never held.
+TEST(MainDesignStudioView, TheUndoToastWaitsWhileThePointerRestsOnIt)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView view(vm);
+    view.resize(1240, 790);
+    view.show();
+    ZorvToastBanner* toast = view.toast();
+    toast->setAnimated(false);
+    int undone = 0;
+    const auto enter = [toast] {
+        const QPointF at = toast->actionButton()->geometry().center();
+        QEnterEvent event(at, at, toast->mapToGlobal(at));
+        QApplication::sendEvent(toast, &event);
+    };
+    vm.showUndoToast(QStringLiteral("Deleted palette \"Ocean\""), [&undone] { ++undone; });
+    enter();
+    harness.timers->advance(60'000);
+    ASSERT_TRUE(vm.toastMessage()) << "held while the pointer rests on it";
+    EXPECT_TRUE(toast->actionButton()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(toast, &leave);
+    harness.timers->advance(DesignStudioViewModel::toastSeconds * 1000 - 1);
+    EXPECT_TRUE(vm.toastMessage());
+    harness.timers->advance(1);
+    EXPECT_FALSE(vm.toastMessage());
+    EXPECT_EQ(undone, 0);
+
+    vm.showUndoToast(QStringLiteral("Deleted palette \"Sun\""), [] {});
+    enter();
+    vm.showToast(QStringLiteral("Copied CSS variables")); // no button: clicks pass through it
+    EXPECT_FALSE(toast->isHovered());
+    harness.timers->advance(DesignStudioViewModel::toastSeconds * 1000);
+    EXPECT_FALSE(vm.toastMessage());
+}
+
 // The popover opens with no button focused, so a Space does nothing until Tab moves to a control,
 // and the focused control shows a ring.
 TEST(DesignPopoverWindow, OpensWithNoButtonFocusedAndTabShowsAFocusRing)

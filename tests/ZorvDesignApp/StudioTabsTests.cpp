@@ -172,6 +172,71 @@ TEST_F(StudioTabsTest, PaletteCSS)
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied CSS variables"));
 }
 
+// A removed palette's row keeps its place while its Undo is offered, so a second click lands on
+// the row it was aimed at; Undo puts the row back there, and once the toast is gone the list
+// closes up.
+TEST_F(StudioTabsTest, ARemovedPaletteKeepsItsPlaceWhileItsUndoIsOffered)
+{
+    DesignAppConfig config;
+    config.savedPalettes.clear();
+    for (const char* name : {"Ink", "Ocean", "Sun"}) {
+        config.savedPalettes.push_back(
+            {QUuid::createUuid(), QLatin1String(name), {QStringLiteral("#FF6B9D")}, QDateTime::currentDateTimeUtc()});
+    }
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    SwatchPalettePanel panel(vm.colors());
+    panel.resize(520, panel.sizeHint().height()); // rows at their own height, as in the studio's scroll
+    panel.show();
+    struct Place
+    {
+        QString name; // "-": a removed palette's place
+        int top;
+        QWidget* widget;
+    };
+    const auto places = [&panel] {
+        QApplication::processEvents();
+        std::vector<Place> found;
+        QLayout* rows = panel.paletteList()->layout();
+        for (int i = 0; i < rows->count(); ++i) {
+            QWidget* widget = rows->itemAt(i)->widget();
+            auto* label = widget->findChild<QLabel*>();
+            found.push_back({label ? label->text() : QStringLiteral("-"), widget->y(), widget});
+        }
+        return found;
+    };
+    const auto names = [&places] {
+        QStringList shown;
+        for (const Place& place : places()) {
+            shown << place.name;
+        }
+        return shown;
+    };
+    const auto trashAt = [&places](int index) {
+        return places().at(std::size_t(index)).widget->findChild<QPushButton*>(QStringLiteral("deletePalette"));
+    };
+    const std::vector<Place> before = places();
+    ASSERT_EQ(before.size(), 3u);
+
+    trashAt(1)->click();
+    std::vector<Place> held = places();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ink"), QStringLiteral("-"), QStringLiteral("Sun")}));
+    EXPECT_EQ(held.at(2).top, before.at(2).top) << "the next row stays under the pointer";
+    EXPECT_EQ(held.at(1).widget->height(), before.at(1).widget->height());
+
+    vm.performToastAction(); // Undo
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ink"), QStringLiteral("Ocean"), QStringLiteral("Sun")}));
+
+    trashAt(1)->click();
+    trashAt(2)->click(); // where Sun's trash was, and still is
+    ASSERT_EQ(vm.colors().savedPalettes().size(), 1u);
+    EXPECT_EQ(vm.colors().savedPalettes().front().name, QStringLiteral("Ink"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ink"), QStringLiteral("-"), QStringLiteral("-")}));
+    harness.timers->advance(DesignStudioViewModel::undoToastSeconds * 1000);
+    EXPECT_FALSE(vm.toastMessage());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Ink")}) << "the list closes up once the toast is gone";
+}
+
 // Export writes the chosen palette (or the recent swatches) in the chosen format where the panel
 // says; import saves the file's palette first, and a file that is no palette changes nothing.
 TEST_F(StudioTabsTest, PalettesGoOutAndComeInThroughFiles)

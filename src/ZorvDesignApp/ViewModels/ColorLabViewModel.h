@@ -41,7 +41,9 @@ public:
         std::function<ZorvLanguage()> language;
         std::function<void(const QString& text, const std::optional<QString>& toast)> copy;
         std::function<void(const QString& message, bool isError)> toast;
-        std::function<void(const QString& message, std::function<void()> undo)> undoToast;
+        // The toast offers Undo; `whenGone` runs once the toast is gone.
+        std::function<void(const QString& message, std::function<void()> undo, std::function<void()> whenGone)>
+            undoToast;
         std::function<const DesignAppConfig&()> config;
         // Takes the next configuration and writes it; `onSaved` runs once it is on disk.
         std::function<void(const DesignAppConfig& next, std::function<void()> onSaved)> commitConfig;
@@ -60,6 +62,9 @@ public:
     const QString& newPaletteName() const { return m_newPaletteName; }
     const QStringList& recentSwatches() const { return m_services.config().recentSwatches; }
     const std::vector<DesignPalette>& savedPalettes() const { return m_services.config().savedPalettes; }
+    // While a removal's undo toast is up the list keeps the removed rows' places, so a second click
+    // lands on the row it was aimed at.
+    bool holdsRemovedPalettePlaces() const { return m_holdsRemovedPalettePlaces; }
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
     ZorvLanguage language() const { return m_services.language(); }
 
@@ -97,6 +102,7 @@ Q_SIGNALS:
     void recentSwatchesChanged();
     void savedPalettesChanged();
     void languageChanged();
+    void holdsRemovedPalettePlacesChanged();
 
 private:
     void applyActiveColor(const DesignRGBColor& color);
@@ -104,6 +110,7 @@ private:
     void setColorInspection(const ColorInspectionResult& value);
     void setCompareBackgroundHex(const QString& value);
     void setCustomContrastReport(const WCAGContrastReport& value);
+    void setHoldsRemovedPalettePlaces(bool value);
 
     Services m_services;
     bool m_isPickingColor = false;
@@ -113,4 +120,6 @@ private:
     QString m_compareBackgroundHex = QStringLiteral("#1A0D18");
     WCAGContrastReport m_customContrastReport;
     QString m_newPaletteName;
+    bool m_holdsRemovedPalettePlaces = false;
+    int m_paletteRemovals = 0; // which removal's toast is the latest
 };

@@ -10,11 +10,14 @@
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,7 +154,8 @@ SwatchPalettePanel::SwatchPalettePanel(ColorLabViewModel& viewModel, QWidget* pa
     column->addWidget(m_paletteList);
 
     for (auto signal : {&ColorLabViewModel::recentSwatchesChanged, &ColorLabViewModel::savedPalettesChanged,
-                        &ColorLabViewModel::languageChanged, &ColorLabViewModel::newPaletteNameChanged}) {
+                        &ColorLabViewModel::languageChanged, &ColorLabViewModel::newPaletteNameChanged,
+                        &ColorLabViewModel::holdsRemovedPalettePlacesChanged}) {
         connect(&viewModel, signal, this, &SwatchPalettePanel::refresh);
     }
     refresh();
@@ -214,12 +218,41 @@ void SwatchPalettePanel::rebuildSwatches()
 void SwatchPalettePanel::rebuildPalettes()
 {
     const std::vector<DesignPalette>& palettes = m_viewModel.savedPalettes();
-    if (m_builtOnce && palettes == m_shownPalettes) {
+    const auto find = [&palettes](const QUuid& id) {
+        return std::find_if(palettes.begin(), palettes.end(), [&id](const DesignPalette& p) { return p.id == id; });
+    };
+    std::vector<QUuid> places;
+    for (const DesignPalette& palette : palettes) {
+        places.push_back(palette.id);
+    }
+    // Held: the rows stay where they were, a removed one leaving a gap; a palette that is new to
+    // the list (an import) lays it out afresh.
+    if (m_viewModel.holdsRemovedPalettePlaces() && std::all_of(places.begin(), places.end(), [this](const QUuid& id) {
+            return std::find(m_shownPlaces.begin(), m_shownPlaces.end(), id) != m_shownPlaces.end();
+        })) {
+        places = m_shownPlaces;
+    }
+    if (m_builtOnce && palettes == m_shownPalettes && places == m_shownPlaces) {
         return;
     }
+    // A kept place is as tall as its row was.
+    QHash<QUuid, int> heights;
+    for (int i = 0; i < m_paletteRows->count() && i < int(m_shownPlaces.size()); ++i) {
+        heights.insert(m_shownPlaces[std::size_t(i)], m_paletteRows->itemAt(i)->widget()->height());
+    }
     m_shownPalettes = palettes;
+    m_shownPlaces = places;
     clearRows(m_paletteRows);
-    for (const DesignPalette& palette : palettes) {
+    for (const QUuid& place : places) {
+        const auto found = find(place);
+        if (found == palettes.end()) {
+            auto* gap = new QWidget(m_paletteList);
+            gap->setObjectName(QStringLiteral("removedPalettePlace"));
+            gap->setFixedHeight(heights.value(place, m_rowHeight));
+            m_paletteRows->addWidget(gap);
+            continue;
+        }
+        const DesignPalette& palette = *found;
         auto* row = new QWidget(m_paletteList);
         row->setObjectName(QStringLiteral("paletteRow"));
         auto* cells = new QHBoxLayout(row);
@@ -270,5 +303,6 @@ void SwatchPalettePanel::rebuildPalettes()
         connect(remove, &QPushButton::clicked, this, [this, id] { m_viewModel.deletePalette(id); });
         cells->addWidget(remove);
         m_paletteRows->addWidget(row);
+        m_rowHeight = row->sizeHint().height();
     }
 }

@@ -45,6 +45,7 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     connect(&viewModel, &DesignStudioViewModel::toastIsErrorChanged, this, &MainDesignStudioView::updateToast);
     connect(&viewModel, &DesignStudioViewModel::toastActionTitleChanged, this, &MainDesignStudioView::updateToast);
     connect(m_toast, &ZorvToastBanner::actionTriggered, this, [this] { m_viewModel.performToastAction(); });
+    connect(m_toast, &ZorvToastBanner::hoveredChanged, &viewModel, &DesignStudioViewModel::setToastHovered);
     showSelectedTab();
     updateToast();
 }
