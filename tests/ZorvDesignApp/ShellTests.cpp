@@ -519,8 +519,8 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     EXPECT_EQ(vm.colors().activeColor(), DesignRGBColor::zorvCrimson);
 }
 
-// A colour value in the popover is shown whole, in either language, however wide the copy
-// button's label is.
+// A colour value in the popover is shown whole and on one line, in either language, however wide
+// the copy button's label is.
 TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
 {
     for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
@@ -536,15 +536,49 @@ TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
             ASSERT_NE(oklch, nullptr);
             const QString text = oklch->text();
             EXPECT_TRUE(text.startsWith(QStringLiteral("oklch(")) && text.endsWith(QLatin1Char(')'))) << text.toStdString();
-            const QRect needed = oklch->fontMetrics().boundingRect(QRect(0, 0, oklch->contentsRect().width(), 1000),
-                                                                    Qt::TextWordWrap, text);
-            EXPECT_LE(needed.width(), oklch->contentsRect().width()) << hex << " " << language.rawValue().toStdString();
-            EXPECT_LE(needed.height(), oklch->contentsRect().height()) << hex << " " << language.rawValue().toStdString();
+            // One line: a value breaks between the row's parts, never between its own numbers.
+            EXPECT_LE(oklch->fontMetrics().horizontalAdvance(text), oklch->contentsRect().width())
+                << hex << " " << language.rawValue().toStdString();
+            EXPECT_FALSE(oklch->wordWrap());
             if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && hex[1] == 'F') {
                 popover.grab().save(QDir(dir).filePath(QStringLiteral("popover-%1-%2x.png").arg(language.rawValue()).arg(popover.devicePixelRatioF())));
             }
             popover.dismiss();
         }
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// Every tool title shows whole beside its key cap, in either language and in every state, and the
+// popover keeps one width while tools turn on and off.
+TEST(MenuBarDesignPopoverView, ToolTitlesAreNeverCut)
+{
+    for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        DesignPopoverWindow popover(vm, [] {});
+        popover.present(std::nullopt);
+        QApplication::processEvents();
+        MenuBarDesignPopoverView* view = popover.view();
+        const int width = view->width();
+        EXPECT_GE(width, MenuBarDesignPopoverView::narrowestWidth);
+        for (const bool active : {false, true}) {
+            vm.overlays().toggleGuideGrid(active);
+            vm.overlays().toggleLaserRuler(active);
+            QApplication::processEvents();
+            EXPECT_EQ(view->width(), width);
+            for (QPushButton* tool : {view->rulerButton(), view->gridButton(), view->pickButton()}) {
+                const QString title = tool->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+                const int cap = tool->property("zorvTrailingReserve").toInt();
+                ASSERT_GT(cap, 0);
+                // Icon, gap, title and key cap inside the button's padding.
+                const int needed = tool->iconSize().width() + 4 + tool->fontMetrics().horizontalAdvance(title) + cap;
+                EXPECT_LE(needed + 2 * 11, tool->width()) << title.toStdString();
+            }
+        }
+        popover.dismiss();
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
 }

@@ -324,7 +324,10 @@ QSize ZorvGlassStyle::sizeFromContents(ContentsType type, const QStyleOption* op
     if ((type == CT_PushButton || type == CT_ToolButton) && look != ZorvButtonLook::none) {
         const LookMetrics metrics = metricsFor(look);
         const int lineHeight = widget ? widget->fontMetrics().height() : option->fontMetrics.height();
-        return QSize(contentsSize.width() + 2 * metrics.paddingX,
+        // What a leading label keeps free at the trailing end (a key cap) is part of its width.
+        const bool leading = widget && widget->property("zorvAlignLeading").toBool();
+        const int reserve = leading ? widget->property("zorvTrailingReserve").toInt() : 0;
+        return QSize(contentsSize.width() + reserve + 2 * metrics.paddingX,
                      std::max(contentsSize.height(), lineHeight) + 2 * metrics.paddingY);
     }
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);

@@ -3,7 +3,6 @@
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -11,6 +10,7 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,6 +19,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +51,20 @@ QPushButton* toolButton(const QString& symbol, QWidget* parent)
     return button;
 }
 
+// The width a tool row needs for the widest title it can show, so that no title is cut and the
+// popover keeps its width when a tool turns on.
+int widestHint(QPushButton* button, const QStringList& titles)
+{
+    const QString shown = button->text();
+    int widest = 0;
+    for (const QString& title : titles) {
+        button->setText(title);
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    button->setText(shown);
+    return widest;
+}
+
 } // namespace
 
 MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewModel,
@@ -58,7 +74,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
       m_onOpenStudio(std::move(onOpenStudio))
 {
     setObjectName(QStringLiteral("MenuBarDesignPopoverView"));
-    setFixedWidth(340);
+    setFixedWidth(narrowestWidth);
     runAfterDismiss = [this](std::function<void()> run) {
         m_onDismissPopover();
         run();
@@ -112,11 +128,9 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_hex->setObjectName(QStringLiteral("activeHex"));
     m_oklch = label(zorvMonoFont(10), ZorvGlassTokens::textSecondary(), this);
     m_oklch->setObjectName(QStringLiteral("activeOKLCH"));
-    // A colour value is never clipped: when the copy button's label leaves too little room (the
-    // Turkish one is wider), it breaks between its numbers instead.
-    m_oklch->setWordWrap(true);
-    // Room for the second line is kept: the popover's height does not follow a label's wrapping.
-    m_oklch->setMinimumHeight(2 * m_oklch->fontMetrics().lineSpacing());
+    // A colour value is one piece: the row keeps room for the widest one (the face is monospaced)
+    // and the popover widens for it rather than breaking it between its numbers.
+    m_oklch->setMinimumWidth(m_oklch->fontMetrics().horizontalAdvance(QStringLiteral("oklch(100.00% 0.0000 360.0)")));
     m_oklch->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(m_hex);
     texts->addWidget(m_oklch);
@@ -209,6 +223,17 @@ void MenuBarDesignPopoverView::refresh()
                               : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar"))));
     m_pickButton->setText(
         vm.t(QStringLiteral("Pick Screen Color (OKLCH/HEX)"), QStringLiteral("Ekrandan Renk Seç (OKLCH/HEX)")));
+    const QString widestColumns = QStringLiteral("24");
+    m_rulerButton->setMinimumWidth(widestHint(
+        m_rulerButton,
+        {zorvEscapeMnemonic(vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))),
+         zorvEscapeMnemonic(vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")))}));
+    m_gridButton->setMinimumWidth(widestHint(
+        m_gridButton, {vm.t(QStringLiteral("Hide Screen Grid (") + widestColumns + QStringLiteral(" Col)"),
+                            QStringLiteral("Ekran Izgarasını Kapat (") + widestColumns + QStringLiteral(" Sütun)")),
+                       zorvEscapeMnemonic(vm.t(QStringLiteral("Screen Guides & Grid"),
+                                               QStringLiteral("Ekran Izgarası & Kılavuzlar")))}));
+    m_pickButton->setMinimumWidth(m_pickButton->sizeHint().width());
     for (QPushButton* tool : {m_rulerButton, m_gridButton, m_pickButton}) {
         tool->setToolTip(QString(tool->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))); // whole, when elided
     }
@@ -227,6 +252,8 @@ void MenuBarDesignPopoverView::refresh()
     m_openStudio->setText(vm.t(QStringLiteral("Open Studio"), QStringLiteral("Stüdyoyu Aç")));
     m_quit->setText(vm.t(QStringLiteral("Quit"), QStringLiteral("Çıkış")));
     rebuildSwatches();
+    // As wide as the longest title and value need in this language, and never narrower than usual.
+    setFixedWidth(std::max(narrowestWidth, layout()->minimumSize().width()));
 }
 
 void MenuBarDesignPopoverView::rebuildSwatches()
