@@ -49,7 +49,8 @@ void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QStr
 
     QPainterPath path;
     path.addRoundedRect(card, 11, 11);
-    painter.fillPath(path, rgb(0.11, 0.05, 0.10, 0.92));
+    // Opaque: a number read over a busy screen must not mix with the screen's own text.
+    painter.fillPath(path, rgb(0.11, 0.05, 0.10, 1));
     QColor stroke = badge;
     stroke.setAlphaF(0.75f * badge.alphaF());
     painter.strokePath(path, QPen(stroke, 1.2));
@@ -105,7 +106,7 @@ void drawShortcutBar(QPainter& painter, QSizeF size, const ScreenRulerFrame& fra
     const QRectF rect((size.width() - pill.width()) / 2, 20, pill.width(), pill.height());
     QPainterPath path;
     path.addRoundedRect(rect, pill.height() / 2, pill.height() / 2);
-    painter.fillPath(path, rgb(0.12, 0.05, 0.10, 0.88));
+    painter.fillPath(path, rgb(0.12, 0.05, 0.10, 1));
     painter.strokePath(path, QPen(accentColor(frame.accent, 0.6), 1));
     OverlayPainting::drawText(painter, shortcutBarText, font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
 }
