@@ -827,6 +827,30 @@ TEST_F(LibraryTabsTest, ALongTagElidesInsideTheInspectorAndKeepsItsRemoveButton)
     EXPECT_FALSE(vm.assets().allAssets().front().tags.contains(tag));
 }
 
+// The format picker is as wide as its longest entry in the language shown, whether the tab was
+// built in it or the language changed after the tab was first shown.
+TEST_F(LibraryTabsTest, TheFormatPickerFitsItsLongestEntryAfterALanguageChange)
+{
+    DesignStudioViewModel& vm = harness.start();
+    AssetLibraryTabView switched(vm.assets());
+    switched.resize(1100, 700);
+    switched.show();
+    QApplication::processEvents();
+    vm.setLanguage(ZorvLanguage::tr);
+    QApplication::processEvents();
+    AssetLibraryTabView built(vm.assets());
+    built.resize(1100, 700);
+    built.show();
+    QApplication::processEvents();
+    const auto* picker = switched.findChild<QComboBox*>(QStringLiteral("formatPicker"));
+    const auto* fresh = built.findChild<QComboBox*>(QStringLiteral("formatPicker"));
+    ASSERT_EQ(picker->currentText(), QStringLiteral("Tüm Formatlar"));
+    EXPECT_EQ(picker->width(), fresh->width());
+    EXPECT_GE(picker->width(), picker->sizeHint().width());
+    EXPECT_GT(picker->sizeHint().width(), picker->fontMetrics().horizontalAdvance(picker->currentText()));
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
 TEST_F(LibraryTabsTest, AnAssetWithoutColoursShowsNoSwatchesAndNoDots)
 {
     DesignStudioViewModel& vm = harness.start();

@@ -241,6 +241,18 @@ void ZorvGlassStyle::drawControl(ControlElement element, const QStyleOption* opt
             return;
         }
     }
+    if (element == CE_ComboBoxLabel) {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            // A choice too long for its field ends in an ellipsis instead of being cut into another word.
+            QStyleOptionComboBox elided = *combo;
+            const QRect field = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget);
+            const int iconRoom = combo->currentIcon.isNull() ? 0 : combo->iconSize.width() + 4;
+            elided.currentText =
+                combo->fontMetrics.elidedText(combo->currentText, Qt::ElideRight, field.width() - iconRoom);
+            QProxyStyle::drawControl(element, &elided, painter, widget);
+            return;
+        }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
