@@ -88,6 +88,32 @@ TEST_F(StudioTabsTest, RulerCardWithAndWithoutAMeasurement)
     EXPECT_EQ(card.toggleButton()->text(), QStringLiteral("Dismiss Ruler"));
 }
 
+// The ruler's button keeps one width while its label flips between launching and dismissing, so
+// the snap switch beside it never moves, and each label shows whole.
+TEST_F(StudioTabsTest, TheSnapSwitchStaysPutWhenTheRulerButtonRelabels)
+{
+    for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        DesignStudioHarness local;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = local.start();
+        LaserRulerCard card(vm.overlays());
+        card.resize(520, card.sizeHint().height());
+        card.show();
+        QApplication::processEvents();
+        const QRect snap = card.snapSwitch()->geometry();
+        const QRect toggle = card.toggleButton()->geometry();
+        for (const bool active : {true, false}) {
+            vm.overlays().toggleLaserRuler(active);
+            QApplication::processEvents();
+            EXPECT_EQ(card.snapSwitch()->geometry(), snap) << active;
+            EXPECT_EQ(card.toggleButton()->geometry(), toggle) << active;
+            EXPECT_GE(card.toggleButton()->width(), card.toggleButton()->sizeHint().width()) << active;
+        }
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
 // Sliders store what the grid can hold and the labels read as the user expects.
 TEST_F(StudioTabsTest, GridSlidersAndLabels)
 {

@@ -7,8 +7,10 @@
 #include <QFont>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
+class QAbstractButton;
 class QScrollArea;
 class QWidget;
 
@@ -24,3 +26,7 @@ QLabel* zorvKeyCap(const QString& keys, const QColor& color, QWidget* parent);
 QIcon zorvColorChipIcon(const QColor& color, int side);
 // Resizable, no frame, no horizontal scrolling, transparent behind its content.
 void zorvMakeClearScrollArea(QScrollArea* area);
+
+// Keeps a button at least as wide as the widest of the labels it takes turns showing, so it keeps
+// its width (and its neighbours their places) when its label changes.
+void zorvReserveWidestLabel(QAbstractButton* button, const QStringList& labels);

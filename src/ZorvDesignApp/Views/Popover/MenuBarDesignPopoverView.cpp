@@ -51,20 +51,6 @@ QPushButton* toolButton(const QString& symbol, QWidget* parent)
     return button;
 }
 
-// The width a tool row needs for the widest title it can show, so that no title is cut and the
-// popover keeps its width when a tool turns on.
-int widestHint(QPushButton* button, const QStringList& titles)
-{
-    const QString shown = button->text();
-    int widest = 0;
-    for (const QString& title : titles) {
-        button->setText(title);
-        widest = std::max(widest, button->sizeHint().width());
-    }
-    button->setText(shown);
-    return widest;
-}
-
 } // namespace
 
 MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewModel,
@@ -224,15 +210,17 @@ void MenuBarDesignPopoverView::refresh()
     m_pickButton->setText(
         vm.t(QStringLiteral("Pick Screen Color (OKLCH/HEX)"), QStringLiteral("Ekrandan Renk Seç (OKLCH/HEX)")));
     const QString widestColumns = QStringLiteral("24");
-    m_rulerButton->setMinimumWidth(widestHint(
+    // Sized for the widest title a tool can show, so that none is cut and the popover keeps its
+    // width when a tool turns on.
+    zorvReserveWidestLabel(
         m_rulerButton,
         {zorvEscapeMnemonic(vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))),
-         zorvEscapeMnemonic(vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")))}));
-    m_gridButton->setMinimumWidth(widestHint(
+         zorvEscapeMnemonic(vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")))});
+    zorvReserveWidestLabel(
         m_gridButton, {vm.t(QStringLiteral("Hide Screen Grid (") + widestColumns + QStringLiteral(" Col)"),
                             QStringLiteral("Ekran Izgarasını Kapat (") + widestColumns + QStringLiteral(" Sütun)")),
                        zorvEscapeMnemonic(vm.t(QStringLiteral("Screen Guides & Grid"),
-                                               QStringLiteral("Ekran Izgarası & Kılavuzlar")))}));
+                                               QStringLiteral("Ekran Izgarası & Kılavuzlar")))});
     m_pickButton->setMinimumWidth(m_pickButton->sizeHint().width());
     for (QPushButton* tool : {m_rulerButton, m_gridButton, m_pickButton}) {
         tool->setToolTip(QString(tool->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))); // whole, when elided
