@@ -34,6 +34,9 @@ struct LookMetrics
     qreal radius;
 };
 
+// Kept free on each side of a slider's handle for the focus ring.
+constexpr int kSliderRingRoom = 3;
+
 LookMetrics metricsFor(ZorvButtonLook look)
 {
     return look == ZorvButtonLook::primary ? LookMetrics{14, 7, 9} : LookMetrics{11, 6, 8};
@@ -223,10 +226,8 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
     // button shows none (the keyboard did not move).
     if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
         painter->setOpacity(1.0);
-        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2.0));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), std::max<qreal>(0, metrics.radius - 1),
-                                 std::max<qreal>(0, metrics.radius - 1));
+        zorvDrawFocusRing(painter, shape.adjusted(1, 1, -1, -1), std::max<qreal>(0, metrics.radius - 1),
+                          option->palette.color(QPalette::Highlight));
     }
     painter->restore();
 }
@@ -280,6 +281,25 @@ void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOpti
             painter->setBrush(hot ? ZorvGlassTokens::textMuted() : ZorvGlassTokens::borderStrong());
             painter->drawRoundedRect(shape, radius, radius);
             painter->restore();
+            return;
+        }
+    }
+    if (control == CC_Slider) {
+        if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            // The base draws the groove and handle without its faint focus edge; the keyboard's
+            // focus gets the glass ring around the handle instead.
+            QStyleOptionSlider plain = *slider;
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+            if ((slider->state & State_HasFocus) && (slider->state & State_KeyboardFocusChange)) {
+                const QRectF handle = QRectF(subControlRect(CC_Slider, slider, SC_SliderHandle, widget));
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                const qreal out = kSliderRingRoom - zorvFocusRingWidth / 2;
+                zorvDrawFocusRing(painter, handle.adjusted(-out, -out, out, out), 4,
+                                  slider->palette.color(QPalette::Highlight));
+                painter->restore();
+            }
             return;
         }
     }
@@ -341,6 +361,13 @@ QSize ZorvGlassStyle::sizeFromContents(ContentsType type, const QStyleOption* op
         const int reserve = leading ? widget->property("zorvTrailingReserve").toInt() : 0;
         return QSize(contentsSize.width() + reserve + 2 * metrics.paddingX,
                      std::max(contentsSize.height(), lineHeight) + 2 * metrics.paddingY);
+    }
+    if (type == CT_Slider) {
+        // Room across the groove for the focus ring around the handle, which stays centred.
+        const QSize base = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        const bool horizontal = !slider || slider->orientation == Qt::Horizontal;
+        return base + (horizontal ? QSize(0, 2 * kSliderRingRoom) : QSize(2 * kSliderRingRoom, 0));
     }
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
 }
@@ -444,4 +471,11 @@ QString zorvEscapeMnemonic(const QString& text)
 {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+void zorvDrawFocusRing(QPainter* painter, const QRectF& shape, qreal radius, const QColor& accent)
+{
+    painter->setPen(QPen(accent, zorvFocusRingWidth));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(shape, radius, radius);
 }

@@ -8,6 +8,7 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
+#include "ZorvKit/Design/ZorvToggleSwitch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +17,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,51 @@ TEST(ZorvToastBanner, ColoursFollowTheErrorFlag)
         EXPECT_LE(image.pixelColor(x, y).red(), blend(kBackground, zorvColor(0, 0.84)).red() + 1);
         toast.dismiss();
         EXPECT_FALSE(toast.isVisible());
+    }
+}
+
+// Keyboard focus shows one ring on every kind of control: the accent, two pixels wide, beside the
+// control's shape, on a button, a slider and a switch alike; a control without focus shows none.
+TEST(ZorvFocusRing, ButtonsSlidersAndSwitchesShowTheSameAccentRing)
+{
+    QWidget window;
+    zorvApplyGlassLook(&window);
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("Apply"), &window);
+    zorvSetButtonLook(button, ZorvButtonLook::glass);
+    auto* slider = new QSlider(Qt::Horizontal, &window);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    slider->setFocusPolicy(Qt::StrongFocus);
+    auto* toggle = new ZorvToggleSwitch(QStringLiteral("Snap"), &window);
+    for (QWidget* control :
+         {static_cast<QWidget*>(button), static_cast<QWidget*>(slider), static_cast<QWidget*>(toggle)}) {
+        column->addWidget(control);
+    }
+    window.resize(240, 160);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    const QColor accent = window.palette().color(QPalette::Highlight);
+    for (QWidget* control :
+         {static_cast<QWidget*>(button), static_cast<QWidget*>(slider), static_cast<QWidget*>(toggle)}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->clearFocus();
+        window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        const QImage plain = render(*control, 1).convertToFormat(QImage::Format_ARGB32);
+        control->setFocus(Qt::TabFocusReason);
+        window.setAttribute(Qt::WA_KeyboardFocusChange, true);
+        ASSERT_TRUE(control->hasFocus());
+        const QImage ringed = render(*control, 1).convertToFormat(QImage::Format_ARGB32);
+        int ringPixels = 0;
+        for (int y = 0; y < ringed.height(); ++y) {
+            for (int x = 0; x < ringed.width(); ++x) {
+                if (ringed.pixel(x, y) != plain.pixel(x, y) && near(ringed.pixelColor(x, y), accent, 10)) {
+                    ++ringPixels;
+                }
+            }
+        }
+        EXPECT_GE(ringPixels, 40) << "accent pixels in the ring";
     }
 }
 
