@@ -34,6 +34,10 @@ struct LookMetrics
     qreal radius;
 };
 
+// The selected glass button's accent wash and line.
+constexpr double kSelectedFillOpacity = 0.42;
+constexpr double kSelectedStrokeOpacity = 0.9;
+
 // Kept free on each side of a slider's handle for the focus ring.
 constexpr int kSliderRingRoom = 3;
 
@@ -180,9 +184,15 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         painter->setOpacity(painter->opacity() * (1.0 - 0.22 * press));
         QPainterPath path;
         path.addRoundedRect(shape, metrics.radius, metrics.radius);
-        painter->fillPath(path, active ? ZorvGlassTokens::surface3() : ZorvGlassTokens::surface2());
+        // Selected (a segment, a chip, a tab, a tool that is on): an accent wash inside an accent
+        // line, the one selection look of the glass, told apart at a glance.
+        const QColor accent = option->palette.color(QPalette::Highlight);
+        painter->fillPath(path, active ? zorvColor(accent.rgb() & 0xFFFFFF, kSelectedFillOpacity)
+                                       : ZorvGlassTokens::surface2());
         // A 1-pixel stroke inside the shape.
-        painter->setPen(QPen(active ? ZorvGlassTokens::borderStrong() : ZorvGlassTokens::borderSubtle(), 1.0));
+        painter->setPen(
+            QPen(active ? zorvColor(accent.rgb() & 0xFFFFFF, kSelectedStrokeOpacity) : ZorvGlassTokens::borderSubtle(),
+                 1.0));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), metrics.radius - 0.5, metrics.radius - 0.5);
         // textPrimary unless the button says otherwise (a selected tab wears the accent).

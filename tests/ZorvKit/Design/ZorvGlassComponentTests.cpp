@@ -90,7 +90,8 @@ TEST_P(GlassAtRatio, CardFillAndCrispBorder)
     EXPECT_TRUE(near(image.pixelColor(0, int(50 * ratio)), border));
 }
 
-// The glass button's fill and stroke follow its active state; the primary one is near-white.
+// The glass button's fill and stroke follow its active state (selected: an accent wash inside an
+// accent line, far from the resting fill); the primary one is near-white.
 TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
 {
     const qreal ratio = GetParam();
@@ -105,7 +106,8 @@ TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
     host.resize(100, 80);
 
     const QColor inactive = blend(kBackground, ZorvGlassTokens::surface2());
-    const QColor active = blend(kBackground, ZorvGlassTokens::surface3());
+    const QColor accent = zorvGlassPalette().color(QPalette::Highlight);
+    const QColor active = blend(kBackground, zorvColor(accent.rgb() & 0xFFFFFF, 0.42));
     QImage image = render(host, ratio);
     EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(15 * ratio)), inactive));
     EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(inactive, ZorvGlassTokens::borderSubtle())));
@@ -113,7 +115,12 @@ TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
     zorvSetGlassButtonActive(glass, true);
     image = render(host, ratio);
     EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(15 * ratio)), active));
-    EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(active, ZorvGlassTokens::borderStrong())));
+    EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(active, zorvColor(accent.rgb() & 0xFFFFFF, 0.9))));
+    // Read at a glance: the selected fill stands well apart from the resting one.
+    const QColor selectedFill = image.pixelColor(int(6 * ratio), int(15 * ratio));
+    EXPECT_GT(std::abs(selectedFill.red() - inactive.red()) + std::abs(selectedFill.green() - inactive.green()) +
+                  std::abs(selectedFill.blue() - inactive.blue()),
+              60);
     EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(55 * ratio)), blend(kBackground, zorvColor(0xFFFFFF, 0.96))));
     // Padding 14 × 7 around the label for the primary look, 11 × 6 for glass.
     primary->setText(QStringLiteral("Open"));

@@ -49,12 +49,8 @@ QPushButton* studioChip(const QString& objectName, QWidget* parent)
 void studioSetChipSelected(QPushButton* chip, bool selected)
 {
     chip->setProperty("selected", selected);
+    // The glass's selection look (an accent wash and line) marks it; the label stays readable white.
     zorvSetGlassButtonActive(chip, selected);
-    // Told apart at a glance: the selected chip's label wears the accent, as a selected tab does.
-    QPalette palette = chip->palette();
-    palette.setColor(QPalette::ButtonText, selected ? ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor()
-                                                    : ZorvGlassTokens::textPrimary());
-    chip->setPalette(palette);
 }
 
 QLabel* studioSectionHeading(QWidget* parent)
