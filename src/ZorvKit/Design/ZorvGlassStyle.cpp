@@ -34,6 +34,20 @@ struct LookMetrics
     qreal radius;
 };
 
+// Qt's own dialogs draw their plain buttons and list headers with the base style, which paints a
+// translucent button colour as near-white: they get the glass colour made opaque over the window.
+QPalette withOpaqueButtons(QPalette palette)
+{
+    const QColor under = palette.color(QPalette::Window);
+    const QColor over = palette.color(QPalette::Button);
+    const double a = over.alphaF();
+    const QColor opaque = QColor::fromRgbF(float(under.redF() * (1 - a) + over.redF() * a),
+                                           float(under.greenF() * (1 - a) + over.greenF() * a),
+                                           float(under.blueF() * (1 - a) + over.blueF() * a));
+    palette.setColor(QPalette::Button, opaque);
+    return palette;
+}
+
 // The selected glass button's accent wash and line.
 constexpr double kSelectedFillOpacity = 0.42;
 constexpr double kSelectedStrokeOpacity = 0.9;
@@ -119,8 +133,18 @@ public:
         // instead of again when it is first shown. Polishing stays the catch for the rest.
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
             auto* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
-                adopt(static_cast<QWidget*>(child));
+            if (child->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(child);
+                if (!widget->isWindow()) {
+                    adopt(widget);
+                } else if (event->type() == QEvent::ChildPolished &&
+                           (widget->inherits("QTipLabel") || widget->inherits("QDialog"))) {
+                    // A tooltip or a dialog (Qt's own file panels) opened over the glass is a
+                    // window, which inherits neither palette nor style: it is given both once it
+                    // is whole (while it is being built it is only a QWidget).
+                    widget->setPalette(withOpaqueButtons(static_cast<QWidget*>(watched)->palette()));
+                    adopt(widget);
+                }
             }
         }
         return QObject::eventFilter(watched, event);
@@ -356,6 +380,16 @@ void ZorvGlassStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
         painter->restore();
         return;
     }
+    if (element == PE_PanelTipLabel) {
+        // Dark glass with a quiet edge, as the menus are (the base draws a hard line in the text colour).
+        painter->save();
+        painter->fillRect(option->rect, option->palette.color(QPalette::ToolTipBase));
+        painter->setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
@@ -437,9 +471,11 @@ void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette)
     // window they open over: without this they show the desktop's light palette on the glass.
     static std::once_flag popups;
     std::call_once(popups, [&glass] {
-        for (const char* popup : {"QMenu", "QComboBoxPrivateContainer"}) {
+        // Qt's own file panels too, when they open without a glass window to sit on.
+        for (const char* popup : {"QMenu", "QComboBoxPrivateContainer", "QTipLabel"}) {
             QApplication::setPalette(glass, popup);
         }
+        QApplication::setPalette(withOpaqueButtons(glass), "QFileDialog");
         QToolTip::setPalette(glass);
     });
 }

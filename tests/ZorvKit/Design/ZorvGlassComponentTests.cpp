@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -285,6 +286,41 @@ TEST(ZorvGlassLook, MenusAndTooltipsWearTheGlassPalette)
         menu.adjustSize();
         menu.grab().save(QDir(dir).filePath(QStringLiteral("glass-menu-%1x.png").arg(menu.devicePixelRatioF())));
     }
+}
+
+// A tooltip and one of Qt's file panels opened over the glass wear it, as the menus do: its palette
+// and style, and for the tooltip a quiet edge instead of a hard light line. A panel with no glass
+// window under it still takes the glass palette.
+TEST(ZorvGlassLook, TooltipsAndFilePanelsWearTheGlass)
+{
+    QWidget root;
+    zorvApplyGlassLook(&root);
+    root.resize(200, 100);
+    root.show();
+    const QPalette glass = zorvGlassPalette(ZorvProductPalette::deepCrimson);
+    QToolTip::showText(root.mapToGlobal(QPoint(10, 10)), QStringLiteral("Copy HEX"), &root);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            tip = window;
+        }
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->style(), ZorvGlassStyle::shared());
+    const QImage image = tip->grab().toImage();
+    EXPECT_LT(image.pixelColor(0, image.height() / 2).lightness(), 110) << "no hard light edge";
+    EXPECT_TRUE(near(image.pixelColor(2, 2), glass.color(QPalette::ToolTipBase), 3));
+    QToolTip::hideText();
+
+    QFileDialog over(&root);
+    over.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(over.style(), ZorvGlassStyle::shared());
+    EXPECT_EQ(over.palette().color(QPalette::Window), glass.color(QPalette::Window));
+    QFileDialog alone;
+    alone.setOption(QFileDialog::DontUseNativeDialog);
+    alone.ensurePolished();
+    EXPECT_EQ(alone.palette().color(QPalette::Window), glass.color(QPalette::Window));
+    EXPECT_EQ(alone.palette().color(QPalette::Base), glass.color(QPalette::Base));
 }
 
 // A segment keeps its padding around its label however narrow the row it sits in.
