@@ -19,7 +19,7 @@ QWidget* zorvDivider(QWidget* parent, Qt::Orientation orientation = Qt::Horizont
 // Sets the text colour of any label (or widget drawing WindowText).
 void zorvSetTextColor(QWidget* widget, const QColor& color);
 QLabel* zorvLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
-// Keys such as "⌃⌥R" in monospaced type on a small glass plate.
+// Keys such as "Ctrl+Alt+R" in monospaced type on a small glass plate.
 QLabel* zorvKeyCap(const QString& keys, const QColor& color, QWidget* parent);
 // A rounded square of one colour with a strong border, `side` logical pixels, drawn when painted
 // and sharp at any pixel ratio.

@@ -6,6 +6,7 @@
 #include "ZorvGlassTokens.h"
 #include "ZorvGlassWidgets.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvSymbols.h"
 
@@ -272,11 +273,14 @@ void ZorvVersionAndLogsView::rebuildReleases()
         top->addWidget(makeLabel(record.shortDate(), zorvUIFont(11), ZorvGlassTokens::textMuted(), block), 0,
                        Qt::AlignRight);
         lines->addLayout(top);
-        lines->addWidget(makeLabel(record.localizedSummary(m_language), zorvUIFont(12, QFont::Medium),
-                                   ZorvGlassTokens::textPrimary(), block));
+        // The stored record keeps its words; its keys are shown as this desktop names them.
+        lines->addWidget(makeLabel(ZorvKeyNames::nativeText(record.localizedSummary(m_language)),
+                                   zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), block));
         for (const QString& detail : record.localizedDetails(m_language)) {
-            lines->addWidget(makeLabel(QStringLiteral("•  ") + detail, zorvUIFont(12),
-                                       ZorvGlassTokens::textSecondary(), block));
+            QLabel* line = makeLabel(QStringLiteral("•  ") + ZorvKeyNames::nativeText(detail), zorvUIFont(12),
+                                     ZorvGlassTokens::textSecondary(), block);
+            line->setObjectName(QStringLiteral("releaseDetail"));
+            lines->addWidget(line);
         }
         m_releaseList->addWidget(block);
     }

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -96,6 +97,34 @@ TEST(ZorvVersionAndLogsView, FallbackReleases)
     view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
     ASSERT_EQ(view.shownReleases().size(), 1u);
     EXPECT_EQ(view.shownReleases()[0].toVersion, QStringLiteral("1.0.0"));
+}
+
+// A release record keeps its words, the Mac's key glyphs too; the view shows those keys as this
+// desktop names them.
+TEST(ZorvVersionAndLogsView, ReleaseNotesShowKeysTheDesktopWay)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    ZorvReleaseLogRecord record;
+    record.toVersion = QStringLiteral("1.0.0");
+    record.summary = QStringLiteral("Ruler on ⌃⌥R");
+    record.details = {QStringLiteral("Laser Ruler & Caliper (⌃⌥R), guides (⌃⌥G)")};
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"),
+                                ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}, logger,
+                                ZorvProductPalette::deepCrimson, ZorvLanguage::en, {record});
+    view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
+    ASSERT_EQ(view.shownReleases().size(), 1u);
+    EXPECT_EQ(view.shownReleases()[0].details, record.details) << "the record keeps its text";
+    const auto* detail = view.findChild<QLabel*>(QStringLiteral("releaseDetail"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->text(), QStringLiteral("•  Laser Ruler & Caliper (Ctrl+Alt+R), guides (Ctrl+Alt+G)"));
+    QStringList shown;
+    for (const QLabel* label : view.findChildren<QLabel*>()) {
+        shown << label->text();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ruler on Ctrl+Alt+R")));
+    EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("⌃")))
+        << shown.join(QLatin1Char('\n')).toStdString();
 }
 
 // The badge shows the tag and explains itself; its feedback button asks for a feature form.

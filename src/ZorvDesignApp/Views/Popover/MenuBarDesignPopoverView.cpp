@@ -92,8 +92,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     for (const auto& [button, key] : keys) {
         auto* cap = button->findChild<QLabel*>(QStringLiteral("hotkey"));
         cap->setText(ZorvKeyNames::controlOption(QLatin1Char(key)));
-        // The title elides before the key cap instead of running under it ("Ctrl+Alt+C" is wider
-        // than the Mac's "⌃⌥C").
+        // The title elides before the key cap instead of running under it.
         button->setProperty("zorvTrailingReserve", cap->sizeHint().width() + 8);
         column->addWidget(button);
     }

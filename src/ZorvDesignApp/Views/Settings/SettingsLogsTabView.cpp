@@ -4,7 +4,6 @@
 #include "ShortcutRoutePanel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -33,9 +32,9 @@ struct ShortcutRow
     const char* tr;
 };
 constexpr ShortcutRow kShortcuts[3] = {
-    {"⌃⌥R", "Toggle Screen Laser Ruler & Caliper", "Ekran Lazer Cetveli & Kumpas Aç/Kapat"},
-    {"⌃⌥G", "Toggle Click-Through CSS Grid & Guides", "Ekran CSS Izgarası & Kılavuzları Aç/Kapat"},
-    {"⌃⌥C", "Launch Native Screen Eyedropper", "Yerel Ekran Renk Damlalığını Başlat"},
+    {"Ctrl+Alt+R", "Toggle Screen Laser Ruler & Caliper", "Ekran Lazer Cetveli & Kumpas Aç/Kapat"},
+    {"Ctrl+Alt+G", "Toggle Click-Through CSS Grid & Guides", "Ekran CSS Izgarası & Kılavuzları Aç/Kapat"},
+    {"Ctrl+Alt+C", "Launch Native Screen Eyedropper", "Yerel Ekran Renk Damlalığını Başlat"},
 };
 
 } // namespace
@@ -156,7 +155,7 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_shortcutRows[i] = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textPrimary(), card);
         rows->addWidget(m_shortcutRows[i], i, 0);
-        rows->addWidget(zorvKeyCap(ZorvKeyNames::nativeText(QString::fromUtf8(kShortcuts[i].keys)), ZorvGlassTokens::textPrimary(), card), i, 1,
+        rows->addWidget(zorvKeyCap(QString::fromUtf8(kShortcuts[i].keys), ZorvGlassTokens::textPrimary(), card), i, 1,
                         Qt::AlignRight);
     }
     card->contentLayout()->addLayout(rows);
