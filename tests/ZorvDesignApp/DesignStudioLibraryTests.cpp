@@ -120,6 +120,23 @@ TEST_F(LibraryTest, FirstFontLoadPicksTheFallbackFamilies)
     }
 }
 
+// A symbol font is never chosen by default, for side A or side B.
+TEST_F(LibraryTest, NoSymbolFontIsChosenByDefault)
+{
+    harness.fontCatalogLoader = [] {
+        FontFamilyRecord dingbats = family("D050000L");
+        dingbats.classification = FontClassification::symbol;
+        FontFamilyRecord icons = family("Material Design Icons");
+        icons.classification = FontClassification::symbol;
+        return std::vector<FontFamilyRecord>{dingbats, family("DejaVu Sans"), icons, family("DejaVu Serif")};
+    };
+    DesignStudioViewModel& vm = harness.start();
+    vm.fonts().ensureFontsLoaded();
+    harness.drain();
+    EXPECT_EQ(vm.fonts().selectedFontFamilyName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(vm.fonts().compareFontFamilyName(), QStringLiteral("DejaVu Serif"));
+}
+
 TEST_F(LibraryTest, FavouritesMoveToTheFrontAndCollectionsFilterTheList)
 {
     harness.fontCatalogLoader = [] { return std::vector<FontFamilyRecord>{family("Alpha"), family("Beta")}; };

@@ -11,6 +11,7 @@
 #include "ZorvDesignApp/Views/Assets/AssetInspectorPanel.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryToolbar.h"
+#include "ZorvDesignApp/Views/Fonts/FontFaceFonts.h"
 #include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerLocalState.h"
@@ -38,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -196,6 +198,23 @@ TEST_F(LibraryTabsTest, FontTabShowsTheLoadingStateUntilTheCatalogArrives)
     EXPECT_TRUE(tab.familyList()->isVisible());
     EXPECT_EQ(tab.countLine()->text(), QStringLiteral("3 families"));
     EXPECT_EQ(tab.searchField()->placeholderText(), QStringLiteral("Search 3 fonts..."));
+}
+
+// A symbol family's name is set in the desktop font: in its own face it reads as pictures (URW's
+// dingbats even claim the ASCII letters). Other families show their name in their own face.
+TEST_F(LibraryTabsTest, ASymbolFamilysNameIsSetInTheDesktopFont)
+{
+    // A face of the font packages the dependency script installs, loaded by file.
+    const int loaded =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    ASSERT_GE(loaded, 0) << "fonts-dejavu (scripts/install-deps.sh)";
+    FontFamilyRecord record;
+    record.familyName = QFontDatabase::applicationFontFamilies(loaded).value(0);
+    ASSERT_NE(record.familyName, zorvUIFont(14).family());
+    record.classification = FontClassification::serif;
+    EXPECT_EQ(familyNameFont(record, 14).family(), record.familyName);
+    record.classification = FontClassification::symbol;
+    EXPECT_EQ(familyNameFont(record, 14).family(), zorvUIFont(14).family());
 }
 
 TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsIt)

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int cacheVersion = 1;
+constexpr int cacheVersion = 2; // 2: the symbol-characters trait
 
 } // namespace
 

@@ -58,7 +58,10 @@ public:
         const QRect star = FontFamilyListView::starRect(rowArea);
         const QRect text = row.adjusted(12, 7, -(row.right() - star.left() + 6), -7);
         painter->setPen(ZorvGlassTokens::textPrimary());
-        const QFont nameFont = familyNameFont(familyName, index.data(FontListModel::PrimaryStyleRole).toString(), 14);
+        const bool isSymbolFont = index.data(FontListModel::ClassificationRole).toString() ==
+                                  FontClassificationCases::rawValue(FontClassification::symbol);
+        const QFont nameFont =
+            familyNameFont(familyName, index.data(FontListModel::PrimaryStyleRole).toString(), 14, isSymbolFont);
         painter->setFont(nameFont);
         const QFontMetrics nameMetrics(nameFont);
         painter->drawText(QRect(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
