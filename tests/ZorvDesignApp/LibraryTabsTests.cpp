@@ -44,6 +44,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -300,6 +301,57 @@ TEST_F(LibraryTabsTest, ComparisonWithoutASecondFamilyShowsADash)
     EXPECT_EQ(texts(tab.stage()->content(), QStringLiteral("columnTitle")),
               (QStringList{QStringLiteral("A · Atlas Sans"), QStringLiteral("B · ")}));
     EXPECT_NE(tab.stage()->content()->findChild<QLabel*>(QStringLiteral("noComparison")), nullptr);
+}
+
+// Families go in and out of a collection after it was made: through the row's context menu and by
+// a row dropped on the collection's chip. "+ New" without a name makes nothing and says why.
+TEST_F(LibraryTabsTest, CollectionsTakeFamiliesThroughTheRowMenuAndDrops)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1100, 700);
+    tab.show();
+    harness.drain();
+    const auto members = [&vm] { return vm.config().fontCollections.front().familyNames; };
+    const auto brandEntry = [&tab](const QString& family) {
+        QMenu* menu = tab.familyList()->collectionMenu(family, &tab);
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Brand")) {
+                found = action;
+            }
+        }
+        return found;
+    };
+    QAction* add = brandEntry(QStringLiteral("Atlas Sans"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isCheckable());
+    EXPECT_FALSE(add->isChecked());
+    add->trigger();
+    EXPECT_EQ(members(), (QStringList{QStringLiteral("Brook Serif"), QStringLiteral("Atlas Sans")}));
+    QAction* remove = brandEntry(QStringLiteral("Brook Serif"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->isChecked());
+    remove->trigger();
+    EXPECT_EQ(members(), QStringList{QStringLiteral("Atlas Sans")});
+
+    for (int drop = 0; drop < 2; ++drop) {
+        auto* mime = new QMimeData();
+        mime->setData(QString::fromLatin1(FontFamilyListView::familyMimeType), QByteArrayLiteral("Cell Mono"));
+        EXPECT_TRUE(dragAndDrop(tab.collectionChips()[1], mime));
+        delete mime;
+    }
+    EXPECT_EQ(members(), (QStringList{QStringLiteral("Atlas Sans"), QStringLiteral("Cell Mono")})) << "once only";
+    EXPECT_EQ(tab.collectionChips()[1]->text(), QStringLiteral("Brand (2)"));
+    auto* text = new QMimeData();
+    text->setText(QStringLiteral("Cell Mono"));
+    EXPECT_FALSE(dragAndDrop(tab.collectionChips()[1], text)) << "only family rows are taken";
+    delete text;
+
+    typeInto(tab.collectionNameField(), QStringLiteral("   "));
+    tab.newCollectionButton()->click();
+    EXPECT_EQ(vm.config().fontCollections.size(), 1u);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Type a name for the collection first"));
 }
 
 TEST_F(LibraryTabsTest, CategoryChipsAndCollectionsFilterTheList)

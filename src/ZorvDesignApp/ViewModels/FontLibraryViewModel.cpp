@@ -136,6 +136,8 @@ void FontLibraryViewModel::createFontCollection()
 {
     const QString name = m_newFontCollectionName.trimmed();
     if (name.isEmpty()) {
+        m_services.toast(t(QStringLiteral("Type a name for the collection first"),
+                           QStringLiteral("Önce koleksiyon için bir ad yazın")));
         return;
     }
     const FontCollection collection{QUuid::createUuid(), name,
@@ -161,6 +163,16 @@ void FontLibraryViewModel::toggleFont(const QString& familyName, const QUuid& co
             }
         }
     });
+}
+
+void FontLibraryViewModel::addFontToCollection(const QString& familyName, const QUuid& collectionID)
+{
+    for (const FontCollection& collection : m_services.config().fontCollections) {
+        if (collection.id == collectionID && !collection.familyNames.contains(familyName)) {
+            toggleFont(familyName, collectionID);
+            return;
+        }
+    }
 }
 
 void FontLibraryViewModel::copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face)
