@@ -825,6 +825,24 @@ TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDele
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
 }
 
+// One Turkish term for the library: the toast after a removal says what the button said.
+TEST_F(LibraryTabsTest, TheRemovalToastNamesTheLibraryAsTheButtonDoes)
+{
+    ZorvLanguage::setCurrent(ZorvLanguage::tr);
+    DesignStudioViewModel& vm = harness.start();
+    vm.assets().importAssetURLs({png(QStringLiteral("logo.png"), Qt::red)});
+    harness.drain();
+    AssetLibraryTabView tab(vm.assets());
+    tab.show();
+    vm.assets().setSelectedAssetID(vm.assets().allAssets().front().id);
+    QPushButton* remove = tab.findChild<QPushButton*>(QStringLiteral("removeAsset"));
+    EXPECT_EQ(remove->text(), QStringLiteral("Kütüphaneden Kaldır"));
+    remove->click();
+    harness.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("logo kütüphaneden kaldırıldı"));
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
 TEST_F(LibraryTabsTest, TagsAddAndRemoveThroughTheInspector)
 {
     DesignStudioViewModel& vm = harness.start();
@@ -1150,7 +1168,7 @@ TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
 
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(tab.controls()->savePresetButton()->text(), QStringLiteral("Ön Ayarı Kaydet…"));
-    EXPECT_EQ(tab.controls()->loadPresetButton()->text(), QStringLiteral("Ön Ayar Yükle…"));
+    EXPECT_EQ(tab.controls()->loadPresetButton()->text(), QStringLiteral("Ön Ayarı Yükle…")); // one term for both
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
             vm.setLanguage(language);

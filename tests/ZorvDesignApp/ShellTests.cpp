@@ -657,8 +657,9 @@ TEST(MainDesignStudioView, TheToastsUndoButtonUndoes)
         view.show();
         view.toast()->setAnimated(false);
         int undone = 0;
-        vm.showUndoToast(vm.t(QStringLiteral("Removed logo from the library"), QStringLiteral("logo kitaplıktan kaldırıldı")),
-                         [&undone] { ++undone; });
+        vm.showUndoToast(
+            vm.t(QStringLiteral("Removed logo from the library"), QStringLiteral("logo kütüphaneden kaldırıldı")),
+            [&undone] { ++undone; });
         QPushButton* undo = view.toast()->actionButton();
         ASSERT_TRUE(undo->isVisible());
         EXPECT_EQ(undo->text(), language == ZorvLanguage::tr ? QStringLiteral("Geri Al") : QStringLiteral("Undo"));

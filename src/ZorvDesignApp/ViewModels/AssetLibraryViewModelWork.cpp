@@ -347,18 +347,20 @@ void AssetLibraryViewModel::deleteAsset(const DesignAssetItem& asset)
                       AssetLibraryViewModel& vm = *guard;
                       if (removed) {
                           vm.m_services.undoToast(vm.t(QStringLiteral("Removed %1 from the library").arg(removed->name),
-                                                QStringLiteral("%1 kitaplıktan kaldırıldı").arg(removed->name)),
-                                           [guard, item = *removed, position] {
-                                               if (guard) {
-                                                   guard->changeCatalog([item, position](AssetLibraryEngine& engine) {
-                                                       return engine.restoreAsset(item, position);
-                                                   }, [guard, id = item.id] {
-                                                       if (guard) {
-                                                           guard->setSelectedAssetID(id);
-                                                       }
-                                                   });
-                                               }
-                                           });
+                                                       QStringLiteral("%1 kütüphaneden kaldırıldı").arg(removed->name)),
+                                                  [guard, item = *removed, position] {
+                                                      if (guard) {
+                                                          guard->changeCatalog(
+                                                              [item, position](AssetLibraryEngine& engine) {
+                                                                  return engine.restoreAsset(item, position);
+                                                              },
+                                                              [guard, id = item.id] {
+                                                                  if (guard) {
+                                                                      guard->setSelectedAssetID(id);
+                                                                  }
+                                                              });
+                                                      }
+                                                  });
                       }
                       if (vm.m_selectedAssetID == id) {
                           vm.setSelectedAssetID(vm.m_allAssets->empty() ? std::nullopt

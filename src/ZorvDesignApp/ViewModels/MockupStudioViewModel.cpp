@@ -251,7 +251,7 @@ void MockupStudioViewModel::loadPreset()
 {
     QPointer<MockupStudioViewModel> guard(this);
     m_services.fileDialogs.openFile(
-        t(QStringLiteral("Load Mockup Preset"), QStringLiteral("Mockup Ön Ayarı Yükle")),
+        t(QStringLiteral("Load Mockup Preset"), QStringLiteral("Mockup Ön Ayarını Yükle")),
         {t(QStringLiteral("Mockup preset (*.json)"), QStringLiteral("Mockup ön ayarı (*.json)")),
          t(QStringLiteral("All files (*)"), QStringLiteral("Tüm dosyalar (*)"))},
         [guard](const QString& path) {

@@ -160,9 +160,21 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
                         1);
     card->contentLayout()->addLayout(titleRow);
 
-    // The controls wrap when the panel is narrow (the settings tab at the window's minimum size).
+    // The controls wrap when the panel is narrow (the settings tab at the window's minimum size),
+    // between the level filter and the actions, never leaving one button alone on a row.
     auto* controlsHost = new QWidget(card);
     auto* controls = new ZorvFlowLayout(controlsHost, 6, 6);
+    const auto group = [controlsHost, controls](const QString& name) {
+        auto* host = new QWidget(controlsHost);
+        host->setObjectName(name);
+        auto* row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        controls->addWidget(host);
+        return row;
+    };
+    QHBoxLayout* levels = group(QStringLiteral("logLevels"));
+    QHBoxLayout* actions = group(QStringLiteral("logActions"));
     m_levelGroup = new QButtonGroup(card);
     m_levelGroup->setExclusive(true);
     const std::pair<QString, ZorvLogLevel> segments[] = {
@@ -178,7 +190,7 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
         zorvSetGlassButtonActive(segment, level == m_minimumLevel);
         segment->setObjectName(QStringLiteral("level_") + ZorvLogLevelCases::rawValue(level));
         m_levelGroup->addButton(segment, int(level));
-        controls->addWidget(segment);
+        levels->addWidget(segment);
     }
     connect(m_levelGroup, &QButtonGroup::idClicked, this, [this](int id) { setMinimumLevel(ZorvLogLevel(id)); });
 
@@ -205,7 +217,7 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
         reloadEntries();
     });
     for (QPushButton* button : {refresh, m_copyButton, folder, clear}) {
-        controls->addWidget(button);
+        actions->addWidget(button);
     }
     card->contentLayout()->addWidget(controlsHost);
 

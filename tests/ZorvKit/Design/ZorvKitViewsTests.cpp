@@ -2,12 +2,14 @@
 // feedback button.
 
 #include "ZorvKit/Design/ZorvFeedbackButton.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvLanguagePicker.h"
 #include "ZorvKit/Design/ZorvVersionAndLogsView.h"
 #include "ZorvKit/Design/ZorvVersionBadgeButton.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -97,6 +99,37 @@ TEST(ZorvVersionAndLogsView, FallbackReleases)
     view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
     ASSERT_EQ(view.shownReleases().size(), 1u);
     EXPECT_EQ(view.shownReleases()[0].toVersion, QStringLiteral("1.0.0"));
+}
+
+// However narrow the panel, the log toolbar wraps between the level filter and the actions: no
+// button ("Temizle") is left alone on a row.
+TEST(ZorvVersionAndLogsView, TheLogToolbarWrapsBetweenItsGroups)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"),
+                                ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}, logger,
+                                ZorvProductPalette::deepCrimson, ZorvLanguage::tr, {});
+    view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
+    zorvApplyGlassLook(&view);
+    view.show();
+    const auto top = [&view](const char* name) {
+        const auto* button = view.findChild<QPushButton*>(QLatin1String(name));
+        return button->mapTo(&view, QPoint(0, 0)).y();
+    };
+    for (int width = 360; width <= 760; width += 40) {
+        SCOPED_TRACE(width);
+        view.resize(width, 900);
+        QApplication::processEvents();
+        const int actions = top("refreshButton");
+        for (const char* name : {"copyButton", "folderButton", "clearButton"}) {
+            EXPECT_EQ(top(name), actions) << name;
+        }
+        const int levels = top("level_debug");
+        for (const char* name : {"level_info", "level_warn", "level_error"}) {
+            EXPECT_EQ(top(name), levels) << name;
+        }
+    }
 }
 
 // A release record keeps its words, the Mac's key glyphs too; the view shows those keys as this

@@ -239,7 +239,7 @@ void MockupControlsPanel::retranslate()
     m_headline->setPlaceholderText(vm.t(QStringLiteral("Headline (leave empty to hide)"), QStringLiteral("Ana başlık (gizlemek için boş bırakın)")));
     m_subtitle->setPlaceholderText(vm.t(QStringLiteral("Subtitle"), QStringLiteral("Alt başlık")));
     m_savePreset->setText(vm.t(QStringLiteral("Save Preset…"), QStringLiteral("Ön Ayarı Kaydet…")));
-    m_loadPreset->setText(vm.t(QStringLiteral("Load Preset…"), QStringLiteral("Ön Ayar Yükle…")));
+    m_loadPreset->setText(vm.t(QStringLiteral("Load Preset…"), QStringLiteral("Ön Ayarı Yükle…")));
     m_windowTitle->setPlaceholderText(vm.t(QStringLiteral("Browser URL / Title"), QStringLiteral("Tarayıcı URL / Başlık")));
     for (std::size_t i = 0; i < m_sliderNames.size(); ++i) {
         m_sliderNames[i]->setText(vm.t(QString::fromUtf8(kSliders[i].en), QString::fromUtf8(kSliders[i].tr)));
