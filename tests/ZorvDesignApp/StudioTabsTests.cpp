@@ -1,12 +1,9 @@
 // The colour lab and settings tabs offscreen, driven through their real widgets against a view
 // model on fakes.
 
-#include "support/DesignStudioFakes.h"
-#include "support/WidgetInput.h"
-#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorStudioCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ContrastLabPanel.h"
 #include "ZorvDesignApp/Views/ColorLab/GuideGridCard.h"
@@ -20,9 +17,13 @@
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Design/ZorvColorSwatch.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
+#include "support/DesignStudioFakes.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -261,6 +262,39 @@ TEST_F(StudioTabsTest, ARemovedPaletteKeepsItsPlaceWhileItsUndoIsOffered)
     harness.timers->advance(DesignStudioViewModel::undoToastSeconds * 1000);
     EXPECT_FALSE(vm.toastMessage());
     EXPECT_EQ(names(), QStringList{QStringLiteral("Ink")}) << "the list closes up once the toast is gone";
+}
+
+// Palette names of any length leave the swatches in one column; a long name ends in an ellipsis.
+TEST_F(StudioTabsTest, PaletteSwatchesLineUpWhateverTheNames)
+{
+    DesignAppConfig config;
+    config.savedPalettes.clear();
+    for (const char* name : {"Ink", "Deep Crimson Glass", "A very long palette name made for the automated checks"}) {
+        config.savedPalettes.push_back({QUuid::createUuid(),
+                                        QString::fromUtf8(name),
+                                        {QStringLiteral("#FF6B9D"), QStringLiteral("#111827")},
+                                        QDateTime::currentDateTimeUtc()});
+    }
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    SwatchPalettePanel panel(vm.colors());
+    panel.resize(560, panel.sizeHint().height());
+    panel.show();
+    QApplication::processEvents();
+    const QList<QWidget*> rows = panel.paletteList()->findChildren<QWidget*>(QStringLiteral("paletteRow"));
+    ASSERT_EQ(rows.size(), 3);
+    std::optional<int> column;
+    for (QWidget* row : rows) {
+        auto* dot = row->findChild<ZorvColorSwatch*>();
+        ASSERT_NE(dot, nullptr);
+        const int x = dot->mapTo(&panel, QPoint(0, 0)).x();
+        EXPECT_EQ(x, column.value_or(x)) << row->findChild<QLabel*>()->text().toStdString();
+        column = x;
+    }
+    auto* longName = rows.back()->findChild<ZorvElidedLabel*>(QStringLiteral("paletteName"));
+    ASSERT_NE(longName, nullptr);
+    EXPECT_TRUE(longName->isElided());
+    EXPECT_TRUE(longName->shownText().endsWith(QStringLiteral("…")));
 }
 
 // Export writes the chosen palette (or the recent swatches) in the chosen format where the panel

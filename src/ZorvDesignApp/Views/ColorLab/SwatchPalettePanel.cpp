@@ -3,6 +3,7 @@
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -40,6 +41,8 @@ void clearRows(QLayout* layout)
 
 // A row shows this many colour dots; an imported palette may hold thousands.
 constexpr int shownDots = 12;
+// The names' column, as wide as a typical palette name.
+constexpr int nameColumnWidth = 140;
 
 QString formatTitle(const ColorLabViewModel& vm, PaletteFileFormat format)
 {
@@ -258,8 +261,12 @@ void SwatchPalettePanel::rebuildPalettes()
         auto* cells = new QHBoxLayout(row);
         cells->setContentsMargins(0, 0, 0, 0);
         cells->setSpacing(6);
-        QLabel* name = zorvLabel(palette.name, zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), row);
-        name->setMinimumWidth(120);
+        // One width for every name, so the swatches line up in a column; a long name elides.
+        auto* name = new ZorvElidedLabel(palette.name, row);
+        name->setObjectName(QStringLiteral("paletteName"));
+        name->setFont(zorvUIFont(12, QFont::Medium));
+        zorvSetTextColor(name, ZorvGlassTokens::textPrimary());
+        name->setFixedWidth(nameColumnWidth);
         cells->addWidget(name);
         for (const QString& hex : palette.hexColors.mid(0, shownDots)) {
             // Painted, not a pixmap: sharp at any pixel ratio, and drawn only once it is shown.
