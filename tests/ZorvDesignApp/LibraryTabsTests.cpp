@@ -825,6 +825,53 @@ TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDele
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
 }
 
+// The tag's × is a cross one can aim at (its lines span 8 of a 20-pixel target) and keeps its
+// proportion at 2x: twice the span, about four times the ink.
+TEST_F(LibraryTabsTest, TheTagRemoveCrossIsLargeEnoughAndScalesInProportion)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.assets().importAssetURLs({png(QStringLiteral("hero.png"), Qt::red)});
+    harness.drain();
+    vm.assets().setSelectedAssetID(vm.assets().allAssets().front().id);
+    vm.assets().setNewAssetTagText(QStringLiteral("brand"));
+    vm.assets().addTagToSelectedAsset();
+    harness.drain();
+    AssetLibraryTabView tab(vm.assets());
+    tab.show();
+    auto* remove = tab.inspector()->findChild<QToolButton*>(QStringLiteral("removeTag"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_GE(remove->width(), 20);
+    EXPECT_GE(remove->height(), 20);
+    struct Ink
+    {
+        QRect box;
+        double coverage = 0; // pixels' worth of ink
+    };
+    const auto inkAt = [remove](qreal ratio) {
+        QImage image(remove->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        remove->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                ink.coverage += alpha / 255.0;
+                if (alpha > 96) {
+                    ink.box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return ink;
+    };
+    const Ink one = inkAt(1);
+    const Ink two = inkAt(2);
+    EXPECT_GE(one.box.width(), 7) << "a cross one can see and aim at";
+    EXPECT_NEAR(two.box.width(), 2 * one.box.width(), 2);
+    EXPECT_GE(two.coverage, 3.4 * one.coverage);
+    EXPECT_LE(two.coverage, 4.6 * one.coverage) << "no heavier at 2x than its proportion";
+}
+
 // One Turkish term for the library: the toast after a removal says what the button said.
 TEST_F(LibraryTabsTest, TheRemovalToastNamesTheLibraryAsTheButtonDoes)
 {
