@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -51,6 +53,9 @@ QPalette withOpaqueButtons(QPalette palette)
 // The selected glass button's accent wash and line.
 constexpr double kSelectedFillOpacity = 0.42;
 constexpr double kSelectedStrokeOpacity = 0.9;
+
+// A combo list's divider row: room around its line.
+constexpr int kComboDividerHeight = 9;
 
 // Kept free on each side of a slider's handle for the focus ring.
 constexpr int kSliderRingRoom = 3;
@@ -276,6 +281,16 @@ void ZorvGlassStyle::drawControl(ControlElement element, const QStyleOption* opt
             return;
         }
     }
+    if (element == CE_MenuItem && qobject_cast<const QComboBox*>(widget)) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+            // A divider in a combo box's list ("System Language" above the languages): a line that
+            // reads on the dark glass (the base draws it a shade off the background).
+            painter->fillRect(QRect(option->rect.left() + 8, option->rect.center().y(), option->rect.width() - 16, 1),
+                              ZorvGlassTokens::borderStrong());
+            return;
+        }
+    }
     if (element == CE_ComboBoxLabel) {
         if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
             // A choice too long for its field ends in an ellipsis instead of being cut into another word.
@@ -405,6 +420,12 @@ QSize ZorvGlassStyle::sizeFromContents(ContentsType type, const QStyleOption* op
         const int reserve = leading ? widget->property("zorvTrailingReserve").toInt() : 0;
         return QSize(contentsSize.width() + reserve + 2 * metrics.paddingX,
                      std::max(contentsSize.height(), lineHeight) + 2 * metrics.paddingY);
+    }
+    if (type == CT_MenuItem && qobject_cast<const QComboBox*>(widget)) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+            return QSize(contentsSize.width(), kComboDividerHeight);
+        }
     }
     if (type == CT_Slider) {
         // Room across the groove for the focus ring around the handle, which stays centred.

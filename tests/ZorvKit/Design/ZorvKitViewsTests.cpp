@@ -9,11 +9,14 @@
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,6 +102,37 @@ TEST(ZorvVersionAndLogsView, FallbackReleases)
     view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
     ASSERT_EQ(view.shownReleases().size(), 1u);
     EXPECT_EQ(view.shownReleases()[0].toVersion, QStringLiteral("1.0.0"));
+}
+
+// "System Language" is set apart from the languages by a divider that reads on the glass.
+TEST(ZorvLanguagePicker, ADividerFollowsTheSystemLanguage)
+{
+    QWidget root;
+    zorvApplyGlassLook(&root);
+    auto* picker = new ZorvLanguagePicker(std::nullopt, true, &root);
+    root.show();
+    QComboBox* combo = picker->comboBox();
+    QAbstractItemView* list = combo->view();
+    const QModelIndex divider = combo->model()->index(1, 0);
+    ASSERT_EQ(divider.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = QRect(QPoint(0, 0), list->itemDelegate()->sizeHint(option, divider));
+    option.rect.setWidth(200);
+    EXPECT_GE(option.rect.height(), 7) << "room around the line";
+    const QColor under = root.palette().color(QPalette::Window);
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(under);
+    QPainter painter(&image);
+    list->itemDelegate()->paint(&painter, option, divider);
+    painter.end();
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(100, y);
+        strongest = std::max(strongest, std::abs(c.red() - under.red()) + std::abs(c.green() - under.green()) +
+                                            std::abs(c.blue() - under.blue()));
+    }
+    EXPECT_GT(strongest, 60) << "a line one sees";
 }
 
 // However narrow the panel, the log toolbar wraps between the level filter and the actions: no
