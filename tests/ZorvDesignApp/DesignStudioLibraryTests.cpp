@@ -197,7 +197,7 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     SignalCount toasts(vm, &DesignStudioViewModel::toastMessageChanged);
     import(vm, {file("many")});
     EXPECT_EQ(vm.assets().allAssets().size(), 250u);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 250 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 250 visual assets"));
     EXPECT_FALSE(vm.assets().isImportingAssets());
     ASSERT_TRUE(vm.assets().selectedAsset().has_value());
     EXPECT_EQ(vm.assets().selectedAsset()->name, QStringLiteral("000")) << "the first file of the folder";
@@ -206,7 +206,7 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     toasts.clear();
     import(vm, {svg("a.svg"), svg("b.svg"), svg("c.svg")});
     EXPECT_EQ(toasts.count, 1);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual assets"));
 
     QFile text(file("notes.txt"));
     text.open(QIODevice::WriteOnly);
@@ -224,7 +224,7 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     vm.assets().promptImportAssetFolder(); // cancelled: nothing happens
     harness.drain();
     EXPECT_EQ(harness.dialogs->requests, (QStringList{"openFiles", "openFolder"}));
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 1 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 1 visual asset"));
 }
 
 // A file that is not what its name says fails alone: the rest import and the skip is logged.
@@ -236,7 +236,7 @@ TEST_F(LibraryTest, AFolderImportLogsWhatItSkips)
     DesignStudioViewModel& vm = harness.start();
     import(vm, {file("drop")});
     EXPECT_EQ(vm.assets().allAssets().size(), 2u);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 2 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 2 visual assets"));
     const std::vector<ZorvLogEntry> entries = harness.logEntries(QStringLiteral("assets"));
     const bool logged = std::any_of(entries.begin(), entries.end(), [](const ZorvLogEntry& entry) {
         return entry.level == ZorvLogLevel::warn && entry.message.contains(QStringLiteral("b.png is a pipe, not a regular file"));

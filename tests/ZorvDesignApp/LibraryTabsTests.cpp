@@ -579,7 +579,7 @@ TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefus
     harness.drain();
     EXPECT_EQ(importsStarted, 1);
     EXPECT_EQ(vm.assets().allAssets().size(), 3u);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual assets"));
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
     EXPECT_EQ(tab.grid()->gridModel()->rowCount(), 3);
     EXPECT_FALSE(tab.dropState().isDropTargeted());

@@ -198,8 +198,11 @@ void AssetLibraryViewModel::importAssetURLs(const QStringList& paths)
                                   QStringLiteral("Desteklenen görsel varlık bulunamadı")),
                              true);
             } else {
-                vm.toast(vm.t(QStringLiteral("Imported %1 visual asset(s)").arg(count),
-                                  QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
+                // English counts one and many; Turkish keeps the singular after a number.
+                vm.toast(vm.t((count == 1 ? QStringLiteral("Imported %1 visual asset")
+                                          : QStringLiteral("Imported %1 visual assets"))
+                                  .arg(count),
+                              QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
             }
         });
     }, DesignBackgroundWork::Lane::bulk);

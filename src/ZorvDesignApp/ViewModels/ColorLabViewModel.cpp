@@ -5,6 +5,7 @@
 
 #include "DesignBackgroundWork.h"
 #include "DesignProperty.h"
+#include "DesignToastText.h"
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
@@ -177,8 +178,9 @@ void ColorLabViewModel::deletePalette(const QUuid& id)
     m_services.commitConfig(next, {});
     QPointer<ColorLabViewModel> guard(this);
     m_services.undoToast(
-        t(QStringLiteral("Deleted palette %1").arg(removed.name),
-          QStringLiteral("%1 paleti silindi").arg(removed.name)),
+        // Quoted, as the saving toast quotes it.
+        t(QStringLiteral("Deleted palette %1").arg(quoted(removed.name)),
+          QStringLiteral("%1 paleti silindi").arg(quoted(removed.name))),
         [guard, removed, position] {
             if (!guard) {
                 return;
