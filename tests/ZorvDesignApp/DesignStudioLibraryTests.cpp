@@ -463,7 +463,7 @@ TEST_F(LibraryTest, ScreenshotsLoadOffTheUIThreadAndBadOnesChangeNothing)
     vm.assets().useAssetInMockupStudio(asset);
     EXPECT_EQ(vm.selectedTab(), DesignStudioTab::mockupStudio) << "the tab switches even when decoding fails";
     harness.drain();
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file \"broken.png\""));
     EXPECT_EQ(vm.mockups().sourceFileName(), QStringLiteral("shot.png"));
 
     // Two loads in a row: only the newest applies, whatever finishes first.

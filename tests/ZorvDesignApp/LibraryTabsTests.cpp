@@ -1243,6 +1243,7 @@ TEST_F(LibraryTabsTest, DroppingANonImageReportsItAndExportProposesTheFileName)
     EXPECT_TRUE(dragAndDrop(tab.preview(), notImage.get()));
     harness.drain();
     EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file \"notes.png\"")) << "names the file";
     EXPECT_FALSE(vm.mockups().sourceFileName().has_value());
 
     std::unique_ptr<QMimeData> text(new QMimeData());
