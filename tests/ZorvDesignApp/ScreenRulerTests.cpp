@@ -170,6 +170,14 @@ TEST(ScreenRulerTexts, SelectionLines)
               QStringLiteral("dx -100  dy -50  ·  dist 111.8px  ·  206.6°  ·  8pt → 104×48"));
 }
 
+// The ruler covers the tray, so its bar says what ends it: Esc, and the hotkey as the desktop
+// names it.
+TEST(ScreenRulerTexts, TheBarSaysEscAndTheHotkeyEndTheRuler)
+{
+    const QString bar = ScreenRulerPainter::shortcutBarText();
+    EXPECT_TRUE(bar.endsWith(QStringLiteral("Esc / Ctrl+Alt+R / Right-Click: Dismiss"))) << bar.toStdString();
+}
+
 TEST(ScreenRulerCard, FlipsBelowAndStaysOnScreen)
 {
     const QSizeF view(1440, 900);
