@@ -620,6 +620,71 @@ TEST(QtFileDialogs, PanelsOpenInTheLastFolderUsed)
     QApplication::processEvents();
 }
 
+// Each kind of file keeps its own last folder: an export does not start where the last import
+// was, and never in a folder it cannot write (an import from a read-only folder, say).
+TEST(QtFileDialogs, EachKindKeepsItsFolderAndASaveOnlyStartsWhereItCanWrite)
+{
+    const QString readOnly = QStringLiteral("/proc/1"); // no one may write here, root included
+    if (!QFileInfo(readOnly).isDir() || QFileInfo(readOnly).isWritable()) {
+        GTEST_SKIP() << "needs a folder no one can write";
+    }
+    QTemporaryDir exports;
+    QtFileDialogs dialogs;
+    const auto openPanel = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    const auto accept = [](QFileDialog* panel, const QString& folder, const QString& file) {
+        panel->setDirectory(folder);
+        panel->selectFile(QDir(folder).filePath(file));
+        static_cast<QDialog*>(panel)->accept();
+        QApplication::processEvents();
+    };
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString fallback = QDir(QFileInfo(pictures).isDir() ? pictures : QDir::homePath()).canonicalPath();
+    const QStringList images{QStringLiteral("Images (*.png)")};
+
+    dialogs.openFiles(QStringLiteral("Import"), images, [](const QStringList&) {});
+    accept(openPanel(), readOnly, QStringLiteral("status"));
+    dialogs.saveFile(QStringLiteral("Export"), QStringLiteral("PNG (*.png)"), QStringLiteral("shot.png"),
+                     [](const QString&) {});
+    QFileDialog* save = openPanel();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(QDir(save->directory()).canonicalPath(), fallback) << "not the read-only import folder";
+    accept(save, exports.path(), QStringLiteral("shot.png"));
+
+    const struct
+    {
+        const char* panel;
+        QString expected;
+    } next[] = {
+        {"the same export", QDir(exports.path()).canonicalPath()},
+        {"another kind of export", fallback},
+        {"the import", QDir(readOnly).canonicalPath()},
+    };
+    dialogs.saveFile(QStringLiteral("Export"), QStringLiteral("PNG (*.png)"), QStringLiteral("a.png"),
+                     [](const QString&) {});
+    QFileDialog* again = openPanel();
+    EXPECT_EQ(QDir(again->directory()).canonicalPath(), next[0].expected) << next[0].panel;
+    again->reject();
+    QApplication::processEvents();
+    dialogs.saveFile(QStringLiteral("Export Palette"), QStringLiteral("GIMP palette (*.gpl)"), QStringLiteral("a.gpl"),
+                     [](const QString&) {});
+    QFileDialog* other = openPanel();
+    EXPECT_EQ(QDir(other->directory()).canonicalPath(), next[1].expected) << next[1].panel;
+    other->reject();
+    QApplication::processEvents();
+    dialogs.openFiles(QStringLiteral("Import"), images, [](const QStringList&) {});
+    QFileDialog* import = openPanel();
+    EXPECT_EQ(QDir(import->directory()).canonicalPath(), next[2].expected) << next[2].panel;
+    import->reject();
+    QApplication::processEvents();
+}
+
 // On the mockup tab a toast (about a copy or an export) sits above the export row, never over
 // the buttons that caused it.
 TEST(MainDesignStudioView, ToastsNeverCoverTheMockupExportButtons)
