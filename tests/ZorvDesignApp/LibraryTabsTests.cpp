@@ -218,6 +218,29 @@ TEST_F(LibraryTabsTest, ASymbolFamilysNameIsSetInTheDesktopFont)
     EXPECT_EQ(familyNameFont(record, 14).family(), zorvUIFont(14).family());
 }
 
+// Each waterfall label sits on its sample's first baseline, at every size.
+TEST_F(LibraryTabsTest, WaterfallLabelsSitOnTheirSamplesBaseline)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    clickRow(tab.familyList(), 0);
+    QApplication::processEvents();
+    QWidget* content = tab.stage()->content();
+    const QList<QLabel*> labels = content->findChildren<QLabel*>(QStringLiteral("waterfallLabel"));
+    const QList<QLabel*> samples = content->findChildren<QLabel*>(QStringLiteral("waterfallSample"));
+    ASSERT_EQ(labels.size(), 8);
+    ASSERT_EQ(samples.size(), labels.size());
+    const auto baseline = [content](const QLabel* label) {
+        return label->mapTo(content, label->contentsRect().topLeft()).y() + QFontMetrics(label->font()).ascent();
+    };
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        EXPECT_NEAR(baseline(labels[i]), baseline(samples[i]), 1) << labels[i]->text().toStdString();
+    }
+}
+
 TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsIt)
 {
     DesignStudioViewModel& vm = startWithFonts();
