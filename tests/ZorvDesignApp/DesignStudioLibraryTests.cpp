@@ -137,6 +137,23 @@ TEST_F(LibraryTest, FirstFontLoadPicksTheFallbackFamilies)
     }
 }
 
+// A symbol font is never chosen by default, for side A or side B.
+TEST_F(LibraryTest, NoSymbolFontIsChosenByDefault)
+{
+    harness.fontCatalogLoader = [] {
+        FontFamilyRecord dingbats = family("D050000L");
+        dingbats.classification = FontClassification::symbol;
+        FontFamilyRecord icons = family("Material Design Icons");
+        icons.classification = FontClassification::symbol;
+        return std::vector<FontFamilyRecord>{dingbats, family("DejaVu Sans"), icons, family("DejaVu Serif")};
+    };
+    DesignStudioViewModel& vm = harness.start();
+    vm.fonts().ensureFontsLoaded();
+    harness.drain();
+    EXPECT_EQ(vm.fonts().selectedFontFamilyName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(vm.fonts().compareFontFamilyName(), QStringLiteral("DejaVu Serif"));
+}
+
 TEST_F(LibraryTest, FavouritesMoveToTheFrontAndCollectionsFilterTheList)
 {
     harness.fontCatalogLoader = [] { return std::vector<FontFamilyRecord>{family("Alpha"), family("Beta")}; };
@@ -197,7 +214,7 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     SignalCount toasts(vm, &DesignStudioViewModel::toastMessageChanged);
     import(vm, {file("many")});
     EXPECT_EQ(vm.assets().allAssets().size(), 250u);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 250 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 250 visual assets"));
     EXPECT_FALSE(vm.assets().isImportingAssets());
     ASSERT_TRUE(vm.assets().selectedAsset().has_value());
     EXPECT_EQ(vm.assets().selectedAsset()->name, QStringLiteral("000")) << "the first file of the folder";
@@ -206,7 +223,7 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     toasts.clear();
     import(vm, {svg("a.svg"), svg("b.svg"), svg("c.svg")});
     EXPECT_EQ(toasts.count, 1);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual assets"));
 
     QFile text(file("notes.txt"));
     text.open(QIODevice::WriteOnly);
@@ -224,7 +241,7 @@ TEST_F(LibraryTest, ImportsCountCapAndReportOnce)
     vm.assets().promptImportAssetFolder(); // cancelled: nothing happens
     harness.drain();
     EXPECT_EQ(harness.dialogs->requests, (QStringList{"openFiles", "openFolder"}));
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 1 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 1 visual asset"));
 }
 
 // A file that is not what its name says fails alone: the rest import and the skip is logged.
@@ -236,7 +253,7 @@ TEST_F(LibraryTest, AFolderImportLogsWhatItSkips)
     DesignStudioViewModel& vm = harness.start();
     import(vm, {file("drop")});
     EXPECT_EQ(vm.assets().allAssets().size(), 2u);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 2 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 2 visual assets"));
     const std::vector<ZorvLogEntry> entries = harness.logEntries(QStringLiteral("assets"));
     const bool logged = std::any_of(entries.begin(), entries.end(), [](const ZorvLogEntry& entry) {
         return entry.level == ZorvLogLevel::warn && entry.message.contains(QStringLiteral("b.png is a pipe, not a regular file"));
@@ -463,7 +480,7 @@ TEST_F(LibraryTest, ScreenshotsLoadOffTheUIThreadAndBadOnesChangeNothing)
     vm.assets().useAssetInMockupStudio(asset);
     EXPECT_EQ(vm.selectedTab(), DesignStudioTab::mockupStudio) << "the tab switches even when decoding fails";
     harness.drain();
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file \"broken.png\""));
     EXPECT_EQ(vm.mockups().sourceFileName(), QStringLiteral("shot.png"));
 
     // Two loads in a row: only the newest applies, whatever finishes first.

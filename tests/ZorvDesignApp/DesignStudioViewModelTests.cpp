@@ -807,7 +807,7 @@ TEST_F(ViewModelTest, UndoPutsBackADeletedPaletteAndClearedGuides)
 
     vm.colors().deletePalette(palettes[1].id);
     EXPECT_EQ(vm.config().savedPalettes.size(), 2u) << "deleted at once";
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Deleted palette Ocean"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Deleted palette \"Ocean\""));
     EXPECT_EQ(vm.toastActionTitle(), QStringLiteral("Undo"));
     vm.performToastAction();
     EXPECT_EQ(vm.config().savedPalettes, palettes);

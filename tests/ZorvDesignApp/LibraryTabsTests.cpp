@@ -1,23 +1,19 @@
 // The font, asset and mockup tabs offscreen, driven through their widgets against a view model
 // on fakes.
 
-#include "support/DesignStudioFakes.h"
-#include "support/WidgetInput.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
-
-#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
-#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
 #include "ZorvDesignApp/Views/Assets/AssetDuplicatesView.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"
 #include "ZorvDesignApp/Views/Assets/AssetInspectorPanel.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryToolbar.h"
+#include "ZorvDesignApp/Views/Fonts/FontFaceFonts.h"
 #include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
+#include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerLocalState.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontSpecimenStage.h"
@@ -27,37 +23,42 @@
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
+#include "support/DesignStudioFakes.h"
+#include "support/WidgetInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
-#include <QFile>
-#include <QHash>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSet>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
 #include <cmath>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +201,46 @@ TEST_F(LibraryTabsTest, FontTabShowsTheLoadingStateUntilTheCatalogArrives)
     EXPECT_EQ(tab.searchField()->placeholderText(), QStringLiteral("Search 3 fonts..."));
 }
 
+// A symbol family's name is set in the desktop font: in its own face it reads as pictures (URW's
+// dingbats even claim the ASCII letters). Other families show their name in their own face.
+TEST_F(LibraryTabsTest, ASymbolFamilysNameIsSetInTheDesktopFont)
+{
+    // A face of the font packages the dependency script installs, loaded by file.
+    const int loaded =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    ASSERT_GE(loaded, 0) << "fonts-dejavu (scripts/install-deps.sh)";
+    FontFamilyRecord record;
+    record.familyName = QFontDatabase::applicationFontFamilies(loaded).value(0);
+    ASSERT_NE(record.familyName, zorvUIFont(14).family());
+    record.classification = FontClassification::serif;
+    EXPECT_EQ(familyNameFont(record, 14).family(), record.familyName);
+    record.classification = FontClassification::symbol;
+    EXPECT_EQ(familyNameFont(record, 14).family(), zorvUIFont(14).family());
+}
+
+// Each waterfall label sits on its sample's first baseline, at every size.
+TEST_F(LibraryTabsTest, WaterfallLabelsSitOnTheirSamplesBaseline)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    clickRow(tab.familyList(), 0);
+    QApplication::processEvents();
+    QWidget* content = tab.stage()->content();
+    const QList<QLabel*> labels = content->findChildren<QLabel*>(QStringLiteral("waterfallLabel"));
+    const QList<QLabel*> samples = content->findChildren<QLabel*>(QStringLiteral("waterfallSample"));
+    ASSERT_EQ(labels.size(), 8);
+    ASSERT_EQ(samples.size(), labels.size());
+    const auto baseline = [content](const QLabel* label) {
+        return label->mapTo(content, label->contentsRect().topLeft()).y() + QFontMetrics(label->font()).ascent();
+    };
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        EXPECT_NEAR(baseline(labels[i]), baseline(samples[i]), 1) << labels[i]->text().toStdString();
+    }
+}
+
 TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsIt)
 {
     DesignStudioViewModel& vm = startWithFonts();
@@ -283,6 +324,57 @@ TEST_F(LibraryTabsTest, ComparisonWithoutASecondFamilyShowsADash)
     EXPECT_EQ(texts(tab.stage()->content(), QStringLiteral("columnTitle")),
               (QStringList{QStringLiteral("A · Atlas Sans"), QStringLiteral("B · ")}));
     EXPECT_NE(tab.stage()->content()->findChild<QLabel*>(QStringLiteral("noComparison")), nullptr);
+}
+
+// Families go in and out of a collection after it was made: through the row's context menu and by
+// a row dropped on the collection's chip. "+ New" without a name makes nothing and says why.
+TEST_F(LibraryTabsTest, CollectionsTakeFamiliesThroughTheRowMenuAndDrops)
+{
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1100, 700);
+    tab.show();
+    harness.drain();
+    const auto members = [&vm] { return vm.config().fontCollections.front().familyNames; };
+    const auto brandEntry = [&tab](const QString& family) {
+        QMenu* menu = tab.familyList()->collectionMenu(family, &tab);
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Brand")) {
+                found = action;
+            }
+        }
+        return found;
+    };
+    QAction* add = brandEntry(QStringLiteral("Atlas Sans"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isCheckable());
+    EXPECT_FALSE(add->isChecked());
+    add->trigger();
+    EXPECT_EQ(members(), (QStringList{QStringLiteral("Brook Serif"), QStringLiteral("Atlas Sans")}));
+    QAction* remove = brandEntry(QStringLiteral("Brook Serif"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->isChecked());
+    remove->trigger();
+    EXPECT_EQ(members(), QStringList{QStringLiteral("Atlas Sans")});
+
+    for (int drop = 0; drop < 2; ++drop) {
+        auto* mime = new QMimeData();
+        mime->setData(QString::fromLatin1(FontFamilyListView::familyMimeType), QByteArrayLiteral("Cell Mono"));
+        EXPECT_TRUE(dragAndDrop(tab.collectionChips()[1], mime));
+        delete mime;
+    }
+    EXPECT_EQ(members(), (QStringList{QStringLiteral("Atlas Sans"), QStringLiteral("Cell Mono")})) << "once only";
+    EXPECT_EQ(tab.collectionChips()[1]->text(), QStringLiteral("Brand (2)"));
+    auto* text = new QMimeData();
+    text->setText(QStringLiteral("Cell Mono"));
+    EXPECT_FALSE(dragAndDrop(tab.collectionChips()[1], text)) << "only family rows are taken";
+    delete text;
+
+    typeInto(tab.collectionNameField(), QStringLiteral("   "));
+    tab.newCollectionButton()->click();
+    EXPECT_EQ(vm.config().fontCollections.size(), 1u);
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Type a name for the collection first"));
 }
 
 TEST_F(LibraryTabsTest, CategoryChipsAndCollectionsFilterTheList)
@@ -510,7 +602,7 @@ TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefus
     harness.drain();
     EXPECT_EQ(importsStarted, 1);
     EXPECT_EQ(vm.assets().allAssets().size(), 3u);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual asset(s)"));
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 3 visual assets"));
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
     EXPECT_EQ(tab.grid()->gridModel()->rowCount(), 3);
     EXPECT_FALSE(tab.dropState().isDropTargeted());
@@ -756,6 +848,71 @@ TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDele
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
 }
 
+// The tag's × is a cross one can aim at (its lines span 8 of a 20-pixel target) and keeps its
+// proportion at 2x: twice the span, about four times the ink.
+TEST_F(LibraryTabsTest, TheTagRemoveCrossIsLargeEnoughAndScalesInProportion)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.assets().importAssetURLs({png(QStringLiteral("hero.png"), Qt::red)});
+    harness.drain();
+    vm.assets().setSelectedAssetID(vm.assets().allAssets().front().id);
+    vm.assets().setNewAssetTagText(QStringLiteral("brand"));
+    vm.assets().addTagToSelectedAsset();
+    harness.drain();
+    AssetLibraryTabView tab(vm.assets());
+    tab.show();
+    auto* remove = tab.inspector()->findChild<QToolButton*>(QStringLiteral("removeTag"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_GE(remove->width(), 20);
+    EXPECT_GE(remove->height(), 20);
+    struct Ink
+    {
+        QRect box;
+        double coverage = 0; // pixels' worth of ink
+    };
+    const auto inkAt = [remove](qreal ratio) {
+        QImage image(remove->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        remove->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                ink.coverage += alpha / 255.0;
+                if (alpha > 96) {
+                    ink.box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return ink;
+    };
+    const Ink one = inkAt(1);
+    const Ink two = inkAt(2);
+    EXPECT_GE(one.box.width(), 7) << "a cross one can see and aim at";
+    EXPECT_NEAR(two.box.width(), 2 * one.box.width(), 2);
+    EXPECT_GE(two.coverage, 3.4 * one.coverage);
+    EXPECT_LE(two.coverage, 4.6 * one.coverage) << "no heavier at 2x than its proportion";
+}
+
+// One Turkish term for the library: the toast after a removal says what the button said.
+TEST_F(LibraryTabsTest, TheRemovalToastNamesTheLibraryAsTheButtonDoes)
+{
+    ZorvLanguage::setCurrent(ZorvLanguage::tr);
+    DesignStudioViewModel& vm = harness.start();
+    vm.assets().importAssetURLs({png(QStringLiteral("logo.png"), Qt::red)});
+    harness.drain();
+    AssetLibraryTabView tab(vm.assets());
+    tab.show();
+    vm.assets().setSelectedAssetID(vm.assets().allAssets().front().id);
+    QPushButton* remove = tab.findChild<QPushButton*>(QStringLiteral("removeAsset"));
+    EXPECT_EQ(remove->text(), QStringLiteral("Kütüphaneden Kaldır"));
+    remove->click();
+    harness.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("logo kütüphaneden kaldırıldı"));
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
 TEST_F(LibraryTabsTest, TagsAddAndRemoveThroughTheInspector)
 {
     DesignStudioViewModel& vm = harness.start();
@@ -780,6 +937,77 @@ TEST_F(LibraryTabsTest, TagsAddAndRemoveThroughTheInspector)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tab.inspector()->findChild<QWidget*>(QStringLiteral("tag_Brand")), nullptr);
     EXPECT_EQ(tab.toolbar()->tagPicker()->findData(QStringLiteral("Brand")), -1);
+}
+
+// A tag far wider than the panel elides inside it: the panel keeps its width, every button its
+// whole label, and the tag's × stays on the panel where it can be clicked.
+TEST_F(LibraryTabsTest, ALongTagElidesInsideTheInspectorAndKeepsItsRemoveButton)
+{
+    DesignStudioViewModel& vm = harness.start();
+    vm.assets().importAssetURLs({png(QStringLiteral("hero.png"), Qt::red)});
+    harness.drain();
+    const QString tag = QStringLiteral("a-very-long-tag-for-the-brand-refresh-campaign-of-2027-q1xy");
+    ASSERT_EQ(tag.size(), 59);
+    AssetLibraryTabView tab(vm.assets());
+    tab.resize(1100, 700);
+    tab.show();
+    const QUuid id = vm.assets().allAssets().front().id;
+    vm.assets().setSelectedAssetID(id);
+    typeInto(tab.inspector()->tagField(), tag);
+    tab.findChild<QPushButton*>(QStringLiteral("addTag"))->click();
+    harness.drain();
+    // Away and back: the fault survived a reselection.
+    vm.assets().setSelectedAssetID(std::nullopt);
+    vm.assets().setSelectedAssetID(id);
+    QApplication::processEvents();
+
+    AssetInspectorPanel* inspector = tab.inspector();
+    EXPECT_EQ(inspector->width(), AssetInspectorPanel::panelWidth);
+    auto* scroll = inspector->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << "the details never outgrow the panel";
+    const QRect visible = scroll->viewport()->rect();
+    for (const char* name : {"findSimilar", "revealAsset", "removeAsset", "toMockup"}) {
+        auto* button = inspector->findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name << " shows its whole label";
+        EXPECT_TRUE(visible.contains(QRect(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size()))) << name;
+    }
+    QWidget* chip = inspector->findChild<QWidget*>(QStringLiteral("tag_") + tag);
+    ASSERT_NE(chip, nullptr);
+    auto* label = chip->findChild<ZorvElidedLabel*>(QStringLiteral("tagName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isElided());
+    EXPECT_TRUE(label->shownText().endsWith(QStringLiteral("…")));
+    auto* remove = chip->findChild<QToolButton*>(QStringLiteral("removeTag"));
+    const QRect removeRect(remove->mapTo(scroll->viewport(), QPoint(0, 0)), remove->size());
+    ASSERT_TRUE(visible.contains(removeRect)) << "the × is inside the panel";
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    harness.drain();
+    EXPECT_FALSE(vm.assets().allAssets().front().tags.contains(tag));
+}
+
+// The format picker is as wide as its longest entry in the language shown, whether the tab was
+// built in it or the language changed after the tab was first shown.
+TEST_F(LibraryTabsTest, TheFormatPickerFitsItsLongestEntryAfterALanguageChange)
+{
+    DesignStudioViewModel& vm = harness.start();
+    AssetLibraryTabView switched(vm.assets());
+    switched.resize(1100, 700);
+    switched.show();
+    QApplication::processEvents();
+    vm.setLanguage(ZorvLanguage::tr);
+    QApplication::processEvents();
+    AssetLibraryTabView built(vm.assets());
+    built.resize(1100, 700);
+    built.show();
+    QApplication::processEvents();
+    const auto* picker = switched.findChild<QComboBox*>(QStringLiteral("formatPicker"));
+    const auto* fresh = built.findChild<QComboBox*>(QStringLiteral("formatPicker"));
+    ASSERT_EQ(picker->currentText(), QStringLiteral("Tüm Formatlar"));
+    EXPECT_EQ(picker->width(), fresh->width());
+    EXPECT_GE(picker->width(), picker->sizeHint().width());
+    EXPECT_GT(picker->sizeHint().width(), picker->fontMetrics().horizontalAdvance(picker->currentText()));
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
 }
 
 TEST_F(LibraryTabsTest, AnAssetWithoutColoursShowsNoSwatchesAndNoDots)
@@ -1010,7 +1238,7 @@ TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
 
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(tab.controls()->savePresetButton()->text(), QStringLiteral("Ön Ayarı Kaydet…"));
-    EXPECT_EQ(tab.controls()->loadPresetButton()->text(), QStringLiteral("Ön Ayar Yükle…"));
+    EXPECT_EQ(tab.controls()->loadPresetButton()->text(), QStringLiteral("Ön Ayarı Yükle…")); // one term for both
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
             vm.setLanguage(language);
@@ -1038,6 +1266,7 @@ TEST_F(LibraryTabsTest, DroppingANonImageReportsItAndExportProposesTheFileName)
     EXPECT_TRUE(dragAndDrop(tab.preview(), notImage.get()));
     harness.drain();
     EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not decode image file \"notes.png\"")) << "names the file";
     EXPECT_FALSE(vm.mockups().sourceFileName().has_value());
 
     std::unique_ptr<QMimeData> text(new QMimeData());

@@ -52,6 +52,31 @@ void click(QWidget* window, QPointF at, Qt::MouseButton button)
 
 } // namespace
 
+// The hex plate under the loupe hides the screen: it reads the same over white as over black.
+TEST(FrozenScreenColorSampler, TheReadoutPlateIsOpaque)
+{
+    QImage shots[2];
+    const QColor screens[] = {Qt::white, Qt::black};
+    for (int i = 0; i < 2; ++i) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(screens[i]);
+        FrozenScreenColorSampler sampler([image] {
+            return QList<FrozenScreenColorSampler::ScreenCapture>{{QRect(0, 0, 400, 300), image}};
+        });
+        sampler.pick([](const ScreenColorSampler::Outcome&) {});
+        auto* window = static_cast<SamplerScreenWindow*>(sampler.windows().first());
+        window->resize(400, 300);
+        window->setPointer(QPointF(20, 20));
+        shots[i] = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        sampler.finish(std::nullopt);
+    }
+    // The loupe (180 points) starts 24 points beyond the pointer; the plate 6 below it, 26 high.
+    // Its two ends, clear of the swatch and the centred text:
+    for (const QPoint at : {QPoint(47, 243), QPoint(218, 243)}) {
+        EXPECT_EQ(shots[0].pixelColor(at), shots[1].pixelColor(at)) << at.x();
+    }
+}
+
 TEST(FrozenScreenColorSampler, ArrowsMoveByOnePixelAndReturnPicks)
 {
     FrozenScreenColorSampler sampler([] { return QList{gradientScreen()}; });

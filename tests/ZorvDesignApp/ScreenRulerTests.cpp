@@ -14,11 +14,11 @@
 
 namespace {
 
-QImage renderFrame(const ScreenRulerFrame& frame, QSize size, double ratio = 1)
+QImage renderFrame(const ScreenRulerFrame& frame, QSize size, double ratio = 1, QColor under = Qt::transparent)
 {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    image.fill(under);
     QPainter painter(&image);
     ScreenRulerPainter::paint(painter, QSizeF(size), frame);
     return image;
@@ -206,6 +206,14 @@ TEST(ScreenRulerTexts, SelectionLines)
               QStringLiteral("dx -100  dy -50  ·  dist 111.8px  ·  206.6°  ·  8pt → 104×48"));
 }
 
+// The ruler covers the tray, so its bar says what ends it: Esc, and the hotkey as the desktop
+// names it.
+TEST(ScreenRulerTexts, TheBarSaysEscAndTheHotkeyEndTheRuler)
+{
+    const QString bar = ScreenRulerPainter::shortcutBarText();
+    EXPECT_TRUE(bar.endsWith(QStringLiteral("Esc / Ctrl+Alt+R / Right-Click: Dismiss"))) << bar.toStdString();
+}
+
 TEST(ScreenRulerCard, FlipsBelowAndStaysOnScreen)
 {
     const QSizeF view(1440, 900);
@@ -299,6 +307,28 @@ TEST(ScreenRulerFrame, SelectionDiagonalEndCirclesAndCard)
     EXPECT_LT(card.lightness(), 60);
     // The shortcut bar at the bottom centre.
     EXPECT_GT(at(400, 30).alpha(), 200);
+}
+
+// The readouts hide what is under them: the card and the shortcut bar read the same over a white
+// screen as over a black one.
+TEST(ScreenRulerFrame, ReadoutsAreOpaque)
+{
+    ScreenRulerFrame frame{DesignRGBColor::zorvCrimson, QPointF(420, 300), QPointF(100, 100), QPointF(420, 300), false};
+    const auto over = [&frame](QColor screen) {
+        return renderFrame(frame, QSize(800, 600), 1, screen).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage white = over(Qt::white);
+    const QImage black = over(Qt::black);
+    const struct
+    {
+        const char* readout;
+        QPoint at; // bottom-left view coordinates, on the fill beside the text
+    } readouts[] = {{"measurement card", {440, 318}}, {"shortcut bar", {400, 22}}};
+    for (const auto& readout : readouts) {
+        const QPoint pixel(readout.at.x(), 600 - readout.at.y());
+        EXPECT_EQ(white.pixelColor(pixel), black.pixelColor(pixel)) << readout.readout;
+        EXPECT_EQ(white.pixelColor(pixel).alpha(), 255) << readout.readout;
+    }
 }
 
 TEST(ScreenRulerOverlay, ShowsOnAScreenAndDismissesOnce)

@@ -525,8 +525,8 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     EXPECT_EQ(popover.swatchChips()[2]->nextInFocusChain(), popover.findChild<QWidget*>(QStringLiteral("openStudio")));
 }
 
-// A colour value in the popover is shown whole, in either language, however wide the copy
-// button's label is.
+// A colour value in the popover is shown whole and on one line, in either language, however wide
+// the copy button's label is.
 TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
 {
     for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
@@ -542,15 +542,49 @@ TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
             ASSERT_NE(oklch, nullptr);
             const QString text = oklch->text();
             EXPECT_TRUE(text.startsWith(QStringLiteral("oklch(")) && text.endsWith(QLatin1Char(')'))) << text.toStdString();
-            const QRect needed = oklch->fontMetrics().boundingRect(QRect(0, 0, oklch->contentsRect().width(), 1000),
-                                                                    Qt::TextWordWrap, text);
-            EXPECT_LE(needed.width(), oklch->contentsRect().width()) << hex << " " << language.rawValue().toStdString();
-            EXPECT_LE(needed.height(), oklch->contentsRect().height()) << hex << " " << language.rawValue().toStdString();
+            // One line: a value breaks between the row's parts, never between its own numbers.
+            EXPECT_LE(oklch->fontMetrics().horizontalAdvance(text), oklch->contentsRect().width())
+                << hex << " " << language.rawValue().toStdString();
+            EXPECT_FALSE(oklch->wordWrap());
             if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && hex[1] == 'F') {
                 popover.grab().save(QDir(dir).filePath(QStringLiteral("popover-%1-%2x.png").arg(language.rawValue()).arg(popover.devicePixelRatioF())));
             }
             popover.dismiss();
         }
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// Every tool title shows whole beside its key cap, in either language and in every state, and the
+// popover keeps one width while tools turn on and off.
+TEST(MenuBarDesignPopoverView, ToolTitlesAreNeverCut)
+{
+    for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        DesignStudioHarness harness;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = harness.start();
+        DesignPopoverWindow popover(vm, [] {});
+        popover.present(std::nullopt);
+        QApplication::processEvents();
+        MenuBarDesignPopoverView* view = popover.view();
+        const int width = view->width();
+        EXPECT_GE(width, MenuBarDesignPopoverView::narrowestWidth);
+        for (const bool active : {false, true}) {
+            vm.overlays().toggleGuideGrid(active);
+            vm.overlays().toggleLaserRuler(active);
+            QApplication::processEvents();
+            EXPECT_EQ(view->width(), width);
+            for (QPushButton* tool : {view->rulerButton(), view->gridButton(), view->pickButton()}) {
+                const QString title = tool->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+                const int cap = tool->property("zorvTrailingReserve").toInt();
+                ASSERT_GT(cap, 0);
+                // Icon, gap, title and key cap inside the button's padding.
+                const int needed = tool->iconSize().width() + 4 + tool->fontMetrics().horizontalAdvance(title) + cap;
+                EXPECT_LE(needed + 2 * 11, tool->width()) << title.toStdString();
+            }
+        }
+        popover.dismiss();
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
 }
@@ -592,6 +626,71 @@ TEST(QtFileDialogs, PanelsOpenInTheLastFolderUsed)
     QApplication::processEvents();
 }
 
+// Each kind of file keeps its own last folder: an export does not start where the last import
+// was, and never in a folder it cannot write (an import from a read-only folder, say).
+TEST(QtFileDialogs, EachKindKeepsItsFolderAndASaveOnlyStartsWhereItCanWrite)
+{
+    const QString readOnly = QStringLiteral("/proc/1"); // no one may write here, root included
+    if (!QFileInfo(readOnly).isDir() || QFileInfo(readOnly).isWritable()) {
+        GTEST_SKIP() << "needs a folder no one can write";
+    }
+    QTemporaryDir exports;
+    QtFileDialogs dialogs;
+    const auto openPanel = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    const auto accept = [](QFileDialog* panel, const QString& folder, const QString& file) {
+        panel->setDirectory(folder);
+        panel->selectFile(QDir(folder).filePath(file));
+        static_cast<QDialog*>(panel)->accept();
+        QApplication::processEvents();
+    };
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString fallback = QDir(QFileInfo(pictures).isDir() ? pictures : QDir::homePath()).canonicalPath();
+    const QStringList images{QStringLiteral("Images (*.png)")};
+
+    dialogs.openFiles(QStringLiteral("Import"), images, [](const QStringList&) {});
+    accept(openPanel(), readOnly, QStringLiteral("status"));
+    dialogs.saveFile(QStringLiteral("Export"), QStringLiteral("PNG (*.png)"), QStringLiteral("shot.png"),
+                     [](const QString&) {});
+    QFileDialog* save = openPanel();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(QDir(save->directory()).canonicalPath(), fallback) << "not the read-only import folder";
+    accept(save, exports.path(), QStringLiteral("shot.png"));
+
+    const struct
+    {
+        const char* panel;
+        QString expected;
+    } next[] = {
+        {"the same export", QDir(exports.path()).canonicalPath()},
+        {"another kind of export", fallback},
+        {"the import", QDir(readOnly).canonicalPath()},
+    };
+    dialogs.saveFile(QStringLiteral("Export"), QStringLiteral("PNG (*.png)"), QStringLiteral("a.png"),
+                     [](const QString&) {});
+    QFileDialog* again = openPanel();
+    EXPECT_EQ(QDir(again->directory()).canonicalPath(), next[0].expected) << next[0].panel;
+    again->reject();
+    QApplication::processEvents();
+    dialogs.saveFile(QStringLiteral("Export Palette"), QStringLiteral("GIMP palette (*.gpl)"), QStringLiteral("a.gpl"),
+                     [](const QString&) {});
+    QFileDialog* other = openPanel();
+    EXPECT_EQ(QDir(other->directory()).canonicalPath(), next[1].expected) << next[1].panel;
+    other->reject();
+    QApplication::processEvents();
+    dialogs.openFiles(QStringLiteral("Import"), images, [](const QStringList&) {});
+    QFileDialog* import = openPanel();
+    EXPECT_EQ(QDir(import->directory()).canonicalPath(), next[2].expected) << next[2].panel;
+    import->reject();
+    QApplication::processEvents();
+}
+
 // On the mockup tab a toast (about a copy or an export) sits above the export row, never over
 // the buttons that caused it.
 TEST(MainDesignStudioView, ToastsNeverCoverTheMockupExportButtons)
@@ -629,8 +728,9 @@ TEST(MainDesignStudioView, TheToastsUndoButtonUndoes)
         view.show();
         view.toast()->setAnimated(false);
         int undone = 0;
-        vm.showUndoToast(vm.t(QStringLiteral("Removed logo from the library"), QStringLiteral("logo kitaplıktan kaldırıldı")),
-                         [&undone] { ++undone; });
+        vm.showUndoToast(
+            vm.t(QStringLiteral("Removed logo from the library"), QStringLiteral("logo kütüphaneden kaldırıldı")),
+            [&undone] { ++undone; });
         QPushButton* undo = view.toast()->actionButton();
         ASSERT_TRUE(undo->isVisible());
         EXPECT_EQ(undo->text(), language == ZorvLanguage::tr ? QStringLiteral("Geri Al") : QStringLiteral("Undo"));
@@ -644,6 +744,44 @@ TEST(MainDesignStudioView, TheToastsUndoButtonUndoes)
         EXPECT_FALSE(undo->isVisible());
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// The pointer resting on an Undo toast holds it however long it rests; once it leaves, the toast
+// stays a few seconds more. A toast without a button is never held.
+TEST(MainDesignStudioView, TheUndoToastWaitsWhileThePointerRestsOnIt)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView view(vm);
+    view.resize(1240, 790);
+    view.show();
+    ZorvToastBanner* toast = view.toast();
+    toast->setAnimated(false);
+    int undone = 0;
+    const auto enter = [toast] {
+        const QPointF at = toast->actionButton()->geometry().center();
+        QEnterEvent event(at, at, toast->mapToGlobal(at));
+        QApplication::sendEvent(toast, &event);
+    };
+    vm.showUndoToast(QStringLiteral("Deleted palette \"Ocean\""), [&undone] { ++undone; });
+    enter();
+    harness.timers->advance(60'000);
+    ASSERT_TRUE(vm.toastMessage()) << "held while the pointer rests on it";
+    EXPECT_TRUE(toast->actionButton()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(toast, &leave);
+    harness.timers->advance(DesignStudioViewModel::toastSeconds * 1000 - 1);
+    EXPECT_TRUE(vm.toastMessage());
+    harness.timers->advance(1);
+    EXPECT_FALSE(vm.toastMessage());
+    EXPECT_EQ(undone, 0);
+
+    vm.showUndoToast(QStringLiteral("Deleted palette \"Sun\""), [] {});
+    enter();
+    vm.showToast(QStringLiteral("Copied CSS variables")); // no button: clicks pass through it
+    EXPECT_FALSE(toast->isHovered());
+    harness.timers->advance(DesignStudioViewModel::toastSeconds * 1000);
+    EXPECT_FALSE(vm.toastMessage());
 }
 
 // The popover opens with no button focused, so a Space does nothing until Tab moves to a control,

@@ -1,12 +1,9 @@
 // The colour lab and settings tabs offscreen, driven through their real widgets against a view
 // model on fakes.
 
-#include "support/DesignStudioFakes.h"
-#include "support/WidgetInput.h"
-#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/ColorLab/ColorStudioCard.h"
 #include "ZorvDesignApp/Views/ColorLab/ContrastLabPanel.h"
 #include "ZorvDesignApp/Views/ColorLab/GuideGridCard.h"
@@ -20,9 +17,13 @@
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
+#include "ZorvKit/Design/ZorvColorSwatch.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
+#include "support/DesignStudioFakes.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,6 +87,32 @@ TEST_F(StudioTabsTest, RulerCardWithAndWithoutAMeasurement)
     EXPECT_TRUE(vm.config().rulerSnapTo8pt);
     vm.overlays().toggleLaserRuler(true);
     EXPECT_EQ(card.toggleButton()->text(), QStringLiteral("Dismiss Ruler"));
+}
+
+// The ruler's button keeps one width while its label flips between launching and dismissing, so
+// the snap switch beside it never moves, and each label shows whole.
+TEST_F(StudioTabsTest, TheSnapSwitchStaysPutWhenTheRulerButtonRelabels)
+{
+    for (const ZorvLanguage language : {ZorvLanguage(ZorvLanguage::en), ZorvLanguage(ZorvLanguage::tr)}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        DesignStudioHarness local;
+        ZorvLanguage::setCurrent(language);
+        DesignStudioViewModel& vm = local.start();
+        LaserRulerCard card(vm.overlays());
+        card.resize(520, card.sizeHint().height());
+        card.show();
+        QApplication::processEvents();
+        const QRect snap = card.snapSwitch()->geometry();
+        const QRect toggle = card.toggleButton()->geometry();
+        for (const bool active : {true, false}) {
+            vm.overlays().toggleLaserRuler(active);
+            QApplication::processEvents();
+            EXPECT_EQ(card.snapSwitch()->geometry(), snap) << active;
+            EXPECT_EQ(card.toggleButton()->geometry(), toggle) << active;
+            EXPECT_GE(card.toggleButton()->width(), card.toggleButton()->sizeHint().width()) << active;
+        }
+    }
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
 }
 
 // Sliders store what the grid can hold and the labels read as the user expects.
@@ -170,6 +197,104 @@ TEST_F(StudioTabsTest, PaletteCSS)
     panel.paletteList()->findChild<QPushButton*>(QStringLiteral("copyPaletteCSS"))->click();
     EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral(":root {\n\n}"));
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Copied CSS variables"));
+}
+
+// A removed palette's row keeps its place while its Undo is offered, so a second click lands on
+// the row it was aimed at; Undo puts the row back there, and once the toast is gone the list
+// closes up.
+TEST_F(StudioTabsTest, ARemovedPaletteKeepsItsPlaceWhileItsUndoIsOffered)
+{
+    DesignAppConfig config;
+    config.savedPalettes.clear();
+    for (const char* name : {"Ink", "Ocean", "Sun"}) {
+        config.savedPalettes.push_back(
+            {QUuid::createUuid(), QLatin1String(name), {QStringLiteral("#FF6B9D")}, QDateTime::currentDateTimeUtc()});
+    }
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    SwatchPalettePanel panel(vm.colors());
+    panel.resize(520, panel.sizeHint().height()); // rows at their own height, as in the studio's scroll
+    panel.show();
+    struct Place
+    {
+        QString name; // "-": a removed palette's place
+        int top;
+        QWidget* widget;
+    };
+    const auto places = [&panel] {
+        QApplication::processEvents();
+        std::vector<Place> found;
+        QLayout* rows = panel.paletteList()->layout();
+        for (int i = 0; i < rows->count(); ++i) {
+            QWidget* widget = rows->itemAt(i)->widget();
+            auto* label = widget->findChild<QLabel*>();
+            found.push_back({label ? label->text() : QStringLiteral("-"), widget->y(), widget});
+        }
+        return found;
+    };
+    const auto names = [&places] {
+        QStringList shown;
+        for (const Place& place : places()) {
+            shown << place.name;
+        }
+        return shown;
+    };
+    const auto trashAt = [&places](int index) {
+        return places().at(std::size_t(index)).widget->findChild<QPushButton*>(QStringLiteral("deletePalette"));
+    };
+    const std::vector<Place> before = places();
+    ASSERT_EQ(before.size(), 3u);
+
+    trashAt(1)->click();
+    std::vector<Place> held = places();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ink"), QStringLiteral("-"), QStringLiteral("Sun")}));
+    EXPECT_EQ(held.at(2).top, before.at(2).top) << "the next row stays under the pointer";
+    EXPECT_EQ(held.at(1).widget->height(), before.at(1).widget->height());
+
+    vm.performToastAction(); // Undo
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ink"), QStringLiteral("Ocean"), QStringLiteral("Sun")}));
+
+    trashAt(1)->click();
+    trashAt(2)->click(); // where Sun's trash was, and still is
+    ASSERT_EQ(vm.colors().savedPalettes().size(), 1u);
+    EXPECT_EQ(vm.colors().savedPalettes().front().name, QStringLiteral("Ink"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ink"), QStringLiteral("-"), QStringLiteral("-")}));
+    harness.timers->advance(DesignStudioViewModel::undoToastSeconds * 1000);
+    EXPECT_FALSE(vm.toastMessage());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Ink")}) << "the list closes up once the toast is gone";
+}
+
+// Palette names of any length leave the swatches in one column; a long name ends in an ellipsis.
+TEST_F(StudioTabsTest, PaletteSwatchesLineUpWhateverTheNames)
+{
+    DesignAppConfig config;
+    config.savedPalettes.clear();
+    for (const char* name : {"Ink", "Deep Crimson Glass", "A very long palette name made for the automated checks"}) {
+        config.savedPalettes.push_back({QUuid::createUuid(),
+                                        QString::fromUtf8(name),
+                                        {QStringLiteral("#FF6B9D"), QStringLiteral("#111827")},
+                                        QDateTime::currentDateTimeUtc()});
+    }
+    writeSettings(harness, config);
+    DesignStudioViewModel& vm = harness.start();
+    SwatchPalettePanel panel(vm.colors());
+    panel.resize(560, panel.sizeHint().height());
+    panel.show();
+    QApplication::processEvents();
+    const QList<QWidget*> rows = panel.paletteList()->findChildren<QWidget*>(QStringLiteral("paletteRow"));
+    ASSERT_EQ(rows.size(), 3);
+    std::optional<int> column;
+    for (QWidget* row : rows) {
+        auto* dot = row->findChild<ZorvColorSwatch*>();
+        ASSERT_NE(dot, nullptr);
+        const int x = dot->mapTo(&panel, QPoint(0, 0)).x();
+        EXPECT_EQ(x, column.value_or(x)) << row->findChild<QLabel*>()->text().toStdString();
+        column = x;
+    }
+    auto* longName = rows.back()->findChild<ZorvElidedLabel*>(QStringLiteral("paletteName"));
+    ASSERT_NE(longName, nullptr);
+    EXPECT_TRUE(longName->isElided());
+    EXPECT_TRUE(longName->shownText().endsWith(QStringLiteral("…")));
 }
 
 // Export writes the chosen palette (or the recent swatches) in the chosen format where the panel

@@ -206,24 +206,31 @@ TEST_P(FamilyClassification, FollowsTraitsClassesAndNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FamilyClassification,
-    ::testing::Values(ClassCase{"Fira Code", {{0, 0}}, FontClassification::mono},
-                      ClassCase{"Quartz", {{Traits::monospace, 0}}, FontClassification::mono},
-                      ClassCase{"Quartz", {{0, Traits::monospace}}, FontClassification::mono},
-                      ClassCase{"Zapfino", {{0, 0}}, FontClassification::display},
-                      ClassCase{"Serif Gothic", {{cls(8), cls(8)}}, FontClassification::sans},
-                      ClassCase{"Humanist Sans Serif", {{0, 0}}, FontClassification::serif},
-                      ClassCase{"Quartz", {{cls(1), 0}}, FontClassification::serif},
-                      ClassCase{"Quartz", {{cls(5), 0}}, FontClassification::serif},
-                      ClassCase{"Quartz", {{cls(7), 0}}, FontClassification::serif},
-                      ClassCase{"Quartz", {{0, cls(2)}}, FontClassification::serif},
-                      ClassCase{"Quartz", {{cls(10), 0}}, FontClassification::display},
-                      ClassCase{"Quartz", {{cls(9), cls(9)}}, FontClassification::display},
-                      // Display needs no sans face: a script face beside a sans face is sans.
-                      ClassCase{"Quartz", {{cls(10), 0}, {cls(8), 0}}, FontClassification::sans},
-                      // The real font's class can add serif even when the descriptor said sans.
-                      ClassCase{"Quartz", {{cls(8), cls(1)}}, FontClassification::serif},
-                      ClassCase{"Quartz", {{cls(6), 0}}, FontClassification::sans},
-                      ClassCase{"Times Modern", {{cls(12), 0}}, FontClassification::serif}));
+    ::testing::Values(
+        ClassCase{"Fira Code", {{0, 0}}, FontClassification::mono},
+        ClassCase{"Quartz", {{Traits::monospace, 0}}, FontClassification::mono},
+        ClassCase{"Quartz", {{0, Traits::monospace}}, FontClassification::mono},
+        ClassCase{"Zapfino", {{0, 0}}, FontClassification::display},
+        ClassCase{"Serif Gothic", {{cls(8), cls(8)}}, FontClassification::sans},
+        ClassCase{"Humanist Sans Serif", {{0, 0}}, FontClassification::serif},
+        ClassCase{"Quartz", {{cls(1), 0}}, FontClassification::serif},
+        ClassCase{"Quartz", {{cls(5), 0}}, FontClassification::serif},
+        ClassCase{"Quartz", {{cls(7), 0}}, FontClassification::serif},
+        ClassCase{"Quartz", {{0, cls(2)}}, FontClassification::serif},
+        ClassCase{"Quartz", {{cls(10), 0}}, FontClassification::display},
+        ClassCase{"Quartz", {{cls(9), cls(9)}}, FontClassification::display},
+        // Display needs no sans face: a script face beside a sans face is sans.
+        ClassCase{"Quartz", {{cls(10), 0}, {cls(8), 0}}, FontClassification::sans},
+        // The real font's class can add serif even when the descriptor said sans.
+        ClassCase{"Quartz", {{cls(8), cls(1)}}, FontClassification::serif},
+        ClassCase{"Quartz", {{cls(6), 0}}, FontClassification::sans},
+        ClassCase{"Times Modern", {{cls(12), 0}}, FontClassification::serif},
+        // No Latin letter in its characters: symbols, even when fixed-width or named
+        // like a serif, and one such face makes the family one.
+        ClassCase{
+            "Material Design Icons", {{Traits::symbolCharacters | Traits::monospace, 0}}, FontClassification::symbol},
+        ClassCase{"Standard Symbols Serif", {{Traits::symbolCharacters, cls(1)}}, FontClassification::symbol},
+        ClassCase{"D050000L", {{0, 0}, {Traits::symbolCharacters, 0}}, FontClassification::symbol}));
 
 TEST(FontCatalog, FamiliesSortCaseInsensitivelyAndStably)
 {

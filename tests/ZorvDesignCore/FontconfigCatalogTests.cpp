@@ -39,6 +39,15 @@ const char* const fixtureFonts[][2] = {
     {"/usr/share/fonts/truetype/inter-vf/InterDisplay.var.ttf", "InterDisplay.var.ttf"},
     {"/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf", "Z003-MediumItalic.otf"},
     {"/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", "NimbusRoman-Regular.otf"},
+    // Pictures and symbols where letters would be: dingbats and Greek symbols (as Debian installs
+    // them, an OpenType file that maps them to ASCII and a Type 1 file that says what they are),
+    // and icons.
+    {"/usr/share/fonts/opentype/urw-base35/D050000L.otf", "D050000L.otf"},
+    {"/usr/share/fonts/type1/urw-base35/D050000L.t1", "D050000L.t1"},
+    {"/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf", "StandardSymbolsPS.otf"},
+    {"/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1", "StandardSymbolsPS.t1"},
+    {"/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf",
+     "materialdesignicons-webfont.ttf"},
 };
 
 // Renames applied while fontconfig scans, so that each classification rule is met by a real font:
@@ -163,21 +172,31 @@ TEST_F(FontconfigCatalog, ListsTheFixtureFamiliesSortedWithoutHiddenOnes)
     for (const FontFamilyRecord& f : *catalog) {
         names.append(f.familyName);
     }
-    EXPECT_EQ(names, (QStringList{"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter", "Inter Display",
-                                  "JetBrains Mono", "Liberation Book", "Liberation Fixed", "Nimbus Roman",
-                                  "Patched Face", "Renamed Serif"}));
+    EXPECT_EQ(names, (QStringList{"Chancery Hand", "D050000L", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter",
+                                  "Inter Display", "JetBrains Mono", "Liberation Book", "Liberation Fixed",
+                                  "Material Design Icons", "Nimbus Roman", "Patched Face", "Renamed Serif",
+                                  "Standard Symbols PS"}));
 }
 
 TEST_F(FontconfigCatalog, ClassifiesByTraitClassConfigurationAndName)
 {
     const std::pair<const char*, FontClassification> expected[] = {
-        {"DejaVu Sans", FontClassification::sans},       {"DejaVu Serif", FontClassification::serif},
-        {"Liberation Book", FontClassification::serif},  {"Liberation Fixed", FontClassification::mono},
-        {"Fira Code", FontClassification::mono},         {"JetBrains Mono", FontClassification::mono},
-        {"Chancery Hand", FontClassification::display},  {"Inter", FontClassification::sans},
+        {"DejaVu Sans", FontClassification::sans},
+        {"DejaVu Serif", FontClassification::serif},
+        {"Liberation Book", FontClassification::serif},
+        {"Liberation Fixed", FontClassification::mono},
+        {"Fira Code", FontClassification::mono},
+        {"JetBrains Mono", FontClassification::mono},
+        {"Chancery Hand", FontClassification::display},
+        {"Inter", FontClassification::sans},
         {"Nimbus Roman", FontClassification::serif}, // by the configuration's serif alias
         // The face's own OS/2 family class, read for every face, outranks its name.
-        {"Patched Face", FontClassification::display},   {"Renamed Serif", FontClassification::sans},
+        {"Patched Face", FontClassification::display},
+        {"Renamed Serif", FontClassification::sans},
+        // No Latin letters: symbols, outside Serif and Mono.
+        {"D050000L", FontClassification::symbol},
+        {"Standard Symbols PS", FontClassification::symbol},
+        {"Material Design Icons", FontClassification::symbol},
     };
     for (const auto& [name, classification] : expected) {
         EXPECT_EQ(FontClassificationCases::rawValue(family(name).classification),
@@ -185,6 +204,8 @@ TEST_F(FontconfigCatalog, ClassifiesByTraitClassConfigurationAndName)
             << name;
     }
     EXPECT_TRUE(family("Liberation Fixed").isMonospace);
+    EXPECT_FALSE(family("Material Design Icons").isMonospace);
+    EXPECT_FALSE(family("Standard Symbols PS").isSerif);
     EXPECT_TRUE(family("Liberation Book").isSerif);
     EXPECT_FALSE(family("Fira Code").isSerif);
 }

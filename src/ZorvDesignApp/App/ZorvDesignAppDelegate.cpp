@@ -226,22 +226,26 @@ ZorvAppMenuController::Options ZorvDesignAppDelegate::menuDescription()
     menu.elements = {
         ZorvMenuElement::item(
             [vm] {
-                return vm->overlays().isRulerActive()
-                           ? vm->t(QStringLiteral("Hide Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Kapat (⌃⌥R)"))
-                           : vm->t(QStringLiteral("Launch Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç (⌃⌥R)"));
+                return vm->overlays().isRulerActive() ? vm->t(QStringLiteral("Hide Laser Ruler (Ctrl+Alt+R)"),
+                                                              QStringLiteral("Lazer Cetveli Kapat (Ctrl+Alt+R)"))
+                                                      : vm->t(QStringLiteral("Launch Laser Ruler (Ctrl+Alt+R)"),
+                                                              QStringLiteral("Lazer Cetveli Aç (Ctrl+Alt+R)"));
             },
             {}, [vm] { vm->overlays().toggleLaserRuler(std::nullopt); }),
         ZorvMenuElement::item(
             [vm] {
                 return vm->overlays().isGuideGridActive()
-                           ? vm->t(QStringLiteral("Hide Screen Guides & Grid (⌃⌥G)"),
-                                   QStringLiteral("Ekran Izgarasını Kapat (⌃⌥G)"))
-                           : vm->t(QStringLiteral("Show Screen Guides & Grid (⌃⌥G)"),
-                                   QStringLiteral("Ekran Izgarasını Göster (⌃⌥G)"));
+                           ? vm->t(QStringLiteral("Hide Screen Guides & Grid (Ctrl+Alt+G)"),
+                                   QStringLiteral("Ekran Izgarasını Kapat (Ctrl+Alt+G)"))
+                           : vm->t(QStringLiteral("Show Screen Guides & Grid (Ctrl+Alt+G)"),
+                                   QStringLiteral("Ekran Izgarasını Göster (Ctrl+Alt+G)"));
             },
             {}, [vm] { vm->overlays().toggleGuideGrid(std::nullopt); }),
         ZorvMenuElement::item(
-            [vm] { return vm->t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")); },
+            [vm] {
+                return vm->t(QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"),
+                             QStringLiteral("Ekrandan Renk Seç (Ctrl+Alt+C)"));
+            },
             {}, [vm] { vm->colors().pickScreenColor(); }),
         ZorvMenuElement::divider(),
         ZorvMenuElement::item(

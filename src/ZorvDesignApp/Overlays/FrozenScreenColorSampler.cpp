@@ -266,11 +266,12 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
     painter.drawRect(loupe.adjusted(-1, -1, 0, 0));
 
-    // The hex on a dark plate, with a swatch of the picked colour.
+    // The hex on an opaque dark plate (the frozen screen must not show through the readout), with
+    // a swatch of the picked colour.
     const DesignRGBColor color = colorAt(m_pointer).value_or(DesignRGBColor::black);
     const QRectF label(origin.x(), origin.y() + side + 6, side, 26);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(QColor(28, 13, 26, 235));
+    painter.setBrush(QColor(28, 13, 26));
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(label, 8, 8);
     const QRectF swatch(label.left() + 7, label.center().y() - 7, 14, 14);

@@ -1,8 +1,8 @@
 #include "ScreenRulerPainter.h"
 
 #include "OverlayPainting.h"
-
 #include "ZorvDesignCore/Engine/Measurement.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
 #include <QPainter>
@@ -49,7 +49,8 @@ void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QStr
 
     QPainterPath path;
     path.addRoundedRect(card, 11, 11);
-    painter.fillPath(path, rgb(0.11, 0.05, 0.10, 0.92));
+    // Opaque: a number read over a busy screen must not mix with the screen's own text.
+    painter.fillPath(path, rgb(0.11, 0.05, 0.10, 1));
     QColor stroke = badge;
     stroke.setAlphaF(0.75f * badge.alphaF());
     painter.strokePath(path, QPen(stroke, 1.2));
@@ -100,17 +101,24 @@ void drawCursorPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& fram
 void drawShortcutBar(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
 {
     const QFont font = OverlayPainting::systemFont(11.5, QFont::DemiBold, painter.device());
-    const QSizeF text = OverlayPainting::textSize(shortcutBarText, font, painter.device());
+    const QSizeF text = OverlayPainting::textSize(shortcutBarText(), font, painter.device());
     const QSizeF pill(text.width() + 28, text.height() + 14);
     const QRectF rect((size.width() - pill.width()) / 2, 20, pill.width(), pill.height());
     QPainterPath path;
     path.addRoundedRect(rect, pill.height() / 2, pill.height() / 2);
-    painter.fillPath(path, rgb(0.12, 0.05, 0.10, 0.88));
+    painter.fillPath(path, rgb(0.12, 0.05, 0.10, 1));
     painter.strokePath(path, QPen(accentColor(frame.accent, 0.6), 1));
-    OverlayPainting::drawText(painter, shortcutBarText, font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
+    OverlayPainting::drawText(painter, shortcutBarText(), font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
 }
 
 } // namespace
+
+QString shortcutBarText()
+{
+    return QStringLiteral("ZorvDesign Laser Ruler  ·  Drag: Measure  ·  Shift: 8pt Snap  ·  C: Copy CSS  ·  Esc / %1 / "
+                          "Right-Click: Dismiss")
+        .arg(ZorvKeyNames::controlOption(QLatin1Char('R')));
+}
 
 QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near)
 {

@@ -27,8 +27,8 @@ struct ScreenRulerFrame
 
 namespace ScreenRulerPainter {
 
-inline const QString shortcutBarText = QStringLiteral(
-    "ZorvDesign Laser Ruler  ·  Drag: Measure  ·  Shift: 8pt Snap  ·  C: Copy CSS  ·  Esc / Right-Click: Dismiss");
+// The ruler covers the whole screen, the tray too: the bar says that Esc and the hotkey end it.
+QString shortcutBarText();
 
 void paint(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame);
 

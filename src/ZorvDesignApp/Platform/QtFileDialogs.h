@@ -1,11 +1,13 @@
 #pragma once
 
 // The panels as QFileDialog windows opened with open(): window-modal on the studio window, never
-// the static application-modal getters. Each opens where the last accepted one was, else in
-// Pictures, else at home (never the process's working folder).
+// the static application-modal getters. Each kind of file keeps its own last folder (its name
+// filters say the kind; a folder panel follows the last opening), else Pictures, else home (never
+// the process's working folder), and a save is never proposed a folder it cannot write.
 
 #include "DesignFileDialogs.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,10 +27,16 @@ public:
                   std::function<void(const QString&)> done) override;
 
 private:
-    QFileDialog* makeDialog(const QString& title);
-    void show(QFileDialog* dialog, std::function<void(const QStringList&)> done);
+    struct LastFolders
+    {
+        QHash<QString, QString> byKind;
+        QString lastOpened; // for a panel of a kind not used yet, and for folders
+    };
+
+    QFileDialog* makeDialog(const QString& title, const QString& kind, bool saving);
+    void show(QFileDialog* dialog, const QString& kind, bool saving, std::function<void(const QStringList&)> done);
 
     QPointer<QWidget> m_parent;
     // Shared with the open panels, which may outlive a call.
-    std::shared_ptr<QString> m_lastFolder = std::make_shared<QString>();
+    std::shared_ptr<LastFolders> m_lastFolders = std::make_shared<LastFolders>();
 };

@@ -199,8 +199,11 @@ void AssetLibraryViewModel::importAssetURLs(const QStringList& paths)
                                   QStringLiteral("Desteklenen görsel varlık bulunamadı")),
                              true);
             } else {
-                vm.toast(vm.t(QStringLiteral("Imported %1 visual asset(s)").arg(count),
-                                  QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
+                // English counts one and many; Turkish keeps the singular after a number.
+                vm.toast(vm.t((count == 1 ? QStringLiteral("Imported %1 visual asset")
+                                          : QStringLiteral("Imported %1 visual assets"))
+                                  .arg(count),
+                              QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
             }
         });
     }, DesignBackgroundWork::Lane::bulk);
@@ -353,18 +356,20 @@ void AssetLibraryViewModel::deleteAsset(const DesignAssetItem& asset)
                       AssetLibraryViewModel& vm = *guard;
                       if (removed) {
                           vm.m_services.undoToast(vm.t(QStringLiteral("Removed %1 from the library").arg(removed->name),
-                                                QStringLiteral("%1 kitaplıktan kaldırıldı").arg(removed->name)),
-                                           [guard, item = *removed, position] {
-                                               if (guard) {
-                                                   guard->changeCatalog([item, position](AssetLibraryEngine& engine) {
-                                                       return engine.restoreAsset(item, position);
-                                                   }, [guard, id = item.id] {
-                                                       if (guard) {
-                                                           guard->setSelectedAssetID(id);
-                                                       }
-                                                   });
-                                               }
-                                           });
+                                                       QStringLiteral("%1 kütüphaneden kaldırıldı").arg(removed->name)),
+                                                  [guard, item = *removed, position] {
+                                                      if (guard) {
+                                                          guard->changeCatalog(
+                                                              [item, position](AssetLibraryEngine& engine) {
+                                                                  return engine.restoreAsset(item, position);
+                                                              },
+                                                              [guard, id = item.id] {
+                                                                  if (guard) {
+                                                                      guard->setSelectedAssetID(id);
+                                                                  }
+                                                              });
+                                                      }
+                                                  });
                       }
                       if (vm.m_selectedAssetID == id) {
                           vm.setSelectedAssetID(vm.m_allAssets->empty() ? std::nullopt

@@ -7,6 +7,7 @@
 #include "ColorVisionPreview.h"
 #include "DesignBackgroundWork.h"
 #include "DesignProperty.h"
+#include "DesignToastText.h"
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
@@ -189,22 +190,38 @@ void ColorLabViewModel::deletePalette(const QUuid& id)
     const DesignPalette removed = *at;
     const std::size_t position = std::size_t(at - next.savedPalettes.begin());
     next.savedPalettes.erase(at);
+    const int removal = ++m_paletteRemovals;
+    setHoldsRemovedPalettePlaces(true); // before the list changes, so the row keeps its place
     m_services.commitConfig(next, {});
     QPointer<ColorLabViewModel> guard(this);
-    m_services.undoToast(t(QStringLiteral("Deleted palette %1").arg(removed.name), QStringLiteral("%1 paleti silindi").arg(removed.name)),
-                         [guard, removed, position] {
-                             if (!guard) {
-                                 return;
-                             }
-                             DesignAppConfig restored = guard->m_services.config();
-                             if (std::any_of(restored.savedPalettes.begin(), restored.savedPalettes.end(),
-                                             [&](const DesignPalette& p) { return p.id == removed.id; })) {
-                                 return;
-                             }
-                             // In its place again.
-                             restored.savedPalettes.insert(
-                                 restored.savedPalettes.begin() + std::ptrdiff_t(std::min(position, restored.savedPalettes.size())),
-                                 removed);
-                             guard->m_services.commitConfig(restored, {});
-                         });
+    m_services.undoToast(
+        // Quoted, as the saving toast quotes it.
+        t(QStringLiteral("Deleted palette %1").arg(quoted(removed.name)),
+          QStringLiteral("%1 paleti silindi").arg(quoted(removed.name))),
+        [guard, removed, position] {
+            if (!guard) {
+                return;
+            }
+            DesignAppConfig restored = guard->m_services.config();
+            if (std::any_of(restored.savedPalettes.begin(), restored.savedPalettes.end(),
+                            [&](const DesignPalette& p) { return p.id == removed.id; })) {
+                return;
+            }
+            // In its place again.
+            restored.savedPalettes.insert(restored.savedPalettes.begin() +
+                                              std::ptrdiff_t(std::min(position, restored.savedPalettes.size())),
+                                          removed);
+            guard->m_services.commitConfig(restored, {});
+        },
+        [guard, removal] {
+            // An older removal's toast, replaced by this one, lets nothing go.
+            if (guard && guard->m_paletteRemovals == removal) {
+                guard->setHoldsRemovedPalettePlaces(false);
+            }
+        });
+}
+
+void ColorLabViewModel::setHoldsRemovedPalettePlaces(bool value)
+{
+    assignProperty(*this, m_holdsRemovedPalettePlaces, value, &ColorLabViewModel::holdsRemovedPalettePlacesChanged);
 }

@@ -45,7 +45,9 @@ public:
         std::function<ZorvLanguage()> language;
         std::function<void(const QString& text, const std::optional<QString>& toast)> copy;
         std::function<void(const QString& message, bool isError)> toast;
-        std::function<void(const QString& message, std::function<void()> undo)> undoToast;
+        // The toast offers Undo; `whenGone` runs once the toast is gone.
+        std::function<void(const QString& message, std::function<void()> undo, std::function<void()> whenGone)>
+            undoToast;
         std::function<const DesignAppConfig&()> config;
         // Takes the next configuration and writes it; `onSaved` runs once it is on disk.
         std::function<void(const DesignAppConfig& next, std::function<void()> onSaved)> commitConfig;
@@ -65,6 +67,9 @@ public:
     const QString& newPaletteName() const { return m_newPaletteName; }
     const QStringList& recentSwatches() const { return m_services.config().recentSwatches; }
     const std::vector<DesignPalette>& savedPalettes() const { return m_services.config().savedPalettes; }
+    // While a removal's undo toast is up the list keeps the removed rows' places, so a second click
+    // lands on the row it was aimed at.
+    bool holdsRemovedPalettePlaces() const { return m_holdsRemovedPalettePlaces; }
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
     ZorvLanguage language() const { return m_services.language(); }
     // The format a pick and the popover's copy button copy in.
@@ -111,6 +116,7 @@ Q_SIGNALS:
     void recentSwatchesChanged();
     void savedPalettesChanged();
     void languageChanged();
+    void holdsRemovedPalettePlacesChanged();
 
 private:
     void applyActiveColor(const DesignRGBColor& color);
@@ -118,6 +124,7 @@ private:
     void setColorInspection(const ColorInspectionResult& value);
     void setCompareBackgroundHex(const QString& value);
     void setCustomContrastReport(const WCAGContrastReport& value);
+    void setHoldsRemovedPalettePlaces(bool value);
 
     Services m_services;
     std::unique_ptr<ColorCopyFormatSetting> m_copyFormat;
@@ -129,4 +136,6 @@ private:
     QString m_compareBackgroundHex = QStringLiteral("#1A0D18");
     WCAGContrastReport m_customContrastReport;
     QString m_newPaletteName;
+    bool m_holdsRemovedPalettePlaces = false;
+    int m_paletteRemovals = 0; // which removal's toast is the latest
 };

@@ -15,6 +15,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment))
 {
@@ -50,7 +52,9 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
         [this](const QString& en, const QString& tr) { return t(en, tr); }, [this] { return m_language; },
         [this](const QString& text, const std::optional<QString>& toast) { copyToClipboard(text, toast); },
         [this](const QString& message, bool isError) { showToast(message, isError); },
-        [this](const QString& message, std::function<void()> undo) { showUndoToast(message, std::move(undo)); },
+        [this](const QString& message, std::function<void()> undo, std::function<void()> whenGone) {
+            showUndoToast(message, std::move(undo), std::move(whenGone));
+        },
         [this]() -> const DesignAppConfig& { return m_config; },
         [this](const DesignAppConfig& next, std::function<void()> onSaved) {
             assignConfig(next);
@@ -228,7 +232,7 @@ void DesignStudioViewModel::showToast(const QString& message, bool isError)
 
 void DesignStudioViewModel::presentToast(const QString& message, bool isError, const QString& spoken)
 {
-    m_toastAction = nullptr;
+    endToastAction();
     setToastActionTitle(std::nullopt);
     m_toastSpokenText = spoken;
     setToastMessage(message);
@@ -236,25 +240,49 @@ void DesignStudioViewModel::presentToast(const QString& message, bool isError, c
     clearToastAfter(toastSeconds);
 }
 
-void DesignStudioViewModel::showUndoToast(const QString& message, std::function<void()> undo)
+void DesignStudioViewModel::showUndoToast(const QString& message, std::function<void()> undo,
+                                          std::function<void()> whenGone)
 {
     showToast(message);
     m_toastAction = std::move(undo);
+    m_toastGone = std::move(whenGone);
     setToastActionTitle(t(QStringLiteral("Undo"), QStringLiteral("Geri Al")));
     clearToastAfter(undoToastSeconds); // long enough to reach the button
+}
+
+void DesignStudioViewModel::setToastHovered(bool hovered)
+{
+    if (m_toastHovered == hovered) {
+        return;
+    }
+    m_toastHovered = hovered;
+    if (m_toastMessage) {
+        clearToastAfter(toastSeconds);
+    }
 }
 
 void DesignStudioViewModel::clearToastAfter(int seconds)
 {
     m_toastClearTask.reset();
+    if (m_toastHovered) {
+        return; // held until the pointer leaves
+    }
     QPointer<DesignStudioViewModel> guard(this);
     m_toastClearTask = m_environment.timers->startSingleShot(seconds * 1000, [guard] {
         if (guard) {
-            guard->m_toastAction = nullptr;
             guard->setToastActionTitle(std::nullopt);
             guard->setToastMessage(std::nullopt);
+            guard->endToastAction();
         }
     });
+}
+
+void DesignStudioViewModel::endToastAction()
+{
+    m_toastAction = nullptr;
+    if (std::function<void()> gone = std::exchange(m_toastGone, {})) {
+        gone();
+    }
 }
 
 void DesignStudioViewModel::performToastAction()
@@ -267,6 +295,7 @@ void DesignStudioViewModel::performToastAction()
     if (action) {
         action();
     }
+    endToastAction();
 }
 
 void DesignStudioViewModel::copyToClipboard(const QString& text, const std::optional<QString>& label)

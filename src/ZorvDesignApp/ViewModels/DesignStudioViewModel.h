@@ -72,8 +72,11 @@ public:
     void setLanguage(ZorvLanguage language);
     void updateConfig(const std::function<void(DesignAppConfig&)>& edit,
                       DesignConfigCommit commit = DesignConfigCommit::immediate);
-    // A destructive action stays instant; its toast offers "Undo" for a few seconds.
-    void showUndoToast(const QString& message, std::function<void()> undo);
+    // A destructive action stays instant; its toast offers "Undo" for a few seconds. `whenGone`
+    // runs once that toast is gone: undone, timed out or replaced by another.
+    void showUndoToast(const QString& message, std::function<void()> undo, std::function<void()> whenGone = {});
+    // The pointer resting on the toast holds it; once it leaves, the toast stays toastSeconds more.
+    void setToastHovered(bool hovered);
     // What the toast's button does (nothing once the toast is gone).
     void performToastAction();
     void showToast(const QString& message, bool isError = false);
@@ -147,6 +150,8 @@ private:
     void reportSaveFailure();
     void clearToastAfter(int seconds);
     void presentToast(const QString& message, bool isError, const QString& spoken);
+    // Forgets the toast's action and tells whoever waited for it to go.
+    void endToastAction();
     void reportDamagedSettings(const std::optional<QString>& setAsidePath, bool damagedInPlace);
 
     DesignStudioEnvironment m_environment;
@@ -163,6 +168,8 @@ private:
     std::unique_ptr<DesignTimerHandle> m_toastClearTask;
     std::optional<QString> m_toastActionTitle;
     std::function<void()> m_toastAction;
+    std::function<void()> m_toastGone;
+    bool m_toastHovered = false;
 
     DesignStudioTab m_selectedTab = DesignStudioTab::screenColorLab;
     ZorvLanguage m_language;

@@ -47,17 +47,29 @@ void FontLibraryViewModel::ensureFontsLoaded()
                                        [&name](const FontFamilyRecord& f) { return f.familyName == name; });
                 };
                 if (!vm.m_selectedFontFamilyName) {
+                    // The first family that writes text; a catalog of symbol fonts alone offers its first.
+                    const auto firstText = std::find_if(catalog.begin(), catalog.end(), [](const FontFamilyRecord& f) {
+                        return f.classification != FontClassification::symbol;
+                    });
                     if (named(QStringLiteral("Helvetica Neue"))) {
                         vm.setSelectedFontFamilyName(QStringLiteral("Helvetica Neue"));
+                    } else if (firstText != catalog.end()) {
+                        vm.setSelectedFontFamilyName(firstText->familyName);
                     } else if (!catalog.empty()) {
                         vm.setSelectedFontFamilyName(catalog.front().familyName);
                     }
                 }
                 if (!vm.m_compareFontFamilyName) {
+                    // Side B starts on a font that writes text: never a symbol font, nor side A's.
+                    const auto textFont =
+                        std::find_if(catalog.begin(), catalog.end(), [&vm](const FontFamilyRecord& f) {
+                            return f.classification != FontClassification::symbol &&
+                                   f.familyName != vm.m_selectedFontFamilyName.value_or(QString());
+                        });
                     if (named(QStringLiteral("Menlo"))) {
                         vm.setCompareFontFamilyName(QStringLiteral("Menlo"));
-                    } else if (catalog.size() >= 2) {
-                        vm.setCompareFontFamilyName(catalog[1].familyName);
+                    } else if (textFont != catalog.end()) {
+                        vm.setCompareFontFamilyName(textFont->familyName);
                     }
                 }
                 vm.m_services.logger.info(QStringLiteral("Indexed ") + QString::number(catalog.size())
@@ -124,6 +136,8 @@ void FontLibraryViewModel::createFontCollection()
 {
     const QString name = m_newFontCollectionName.trimmed();
     if (name.isEmpty()) {
+        m_services.toast(t(QStringLiteral("Type a name for the collection first"),
+                           QStringLiteral("Önce koleksiyon için bir ad yazın")));
         return;
     }
     const FontCollection collection{QUuid::createUuid(), name,
@@ -149,6 +163,16 @@ void FontLibraryViewModel::toggleFont(const QString& familyName, const QUuid& co
             }
         }
     });
+}
+
+void FontLibraryViewModel::addFontToCollection(const QString& familyName, const QUuid& collectionID)
+{
+    for (const FontCollection& collection : m_services.config().fontCollections) {
+        if (collection.id == collectionID && !collection.familyNames.contains(familyName)) {
+            toggleFont(familyName, collectionID);
+            return;
+        }
+    }
 }
 
 void FontLibraryViewModel::copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face)

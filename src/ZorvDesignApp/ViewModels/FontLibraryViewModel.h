@@ -70,6 +70,8 @@ public:
     void toggleFavoriteFont(const QString& familyName);
     void createFontCollection();
     void toggleFont(const QString& familyName, const QUuid& collectionID);
+    // Puts the family in the collection (a family dropped on it); nothing when it is there.
+    void addFontToCollection(const QString& familyName, const QUuid& collectionID);
     void copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
     void copySwiftUIFont(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
     void revealFile(const QString& path) { m_services.reveal(path); }

@@ -136,12 +136,14 @@ void MockupStudioViewModel::loadImage(const QString& path)
             if (generation != vm.m_loadGeneration) {
                 return;
             }
+            const QString fileName = QFileInfo(path).fileName();
             if (!image || image->isNull()) {
-                vm.showToast(vm.t(QStringLiteral("Could not decode image file"), QStringLiteral("Görsel dosyası çözümlenemedi")),
+                // Named, so a drop of several files or a file picked in haste says which one failed.
+                vm.showToast(vm.t(QStringLiteral("Could not decode image file %1").arg(quoted(fileName)),
+                                  QStringLiteral("%1 görsel dosyası çözümlenemedi").arg(quoted(fileName))),
                              true);
                 return;
             }
-            const QString fileName = QFileInfo(path).fileName();
             vm.m_sourceImage = image;
             vm.setSourceFileName(fileName);
             vm.m_services.logger.info(QStringLiteral("Loaded screenshot into Mockup Studio: %1 (%2×%3)")
@@ -251,7 +253,7 @@ void MockupStudioViewModel::loadPreset()
 {
     QPointer<MockupStudioViewModel> guard(this);
     m_services.fileDialogs.openFile(
-        t(QStringLiteral("Load Mockup Preset"), QStringLiteral("Mockup Ön Ayarı Yükle")),
+        t(QStringLiteral("Load Mockup Preset"), QStringLiteral("Mockup Ön Ayarını Yükle")),
         {t(QStringLiteral("Mockup preset (*.json)"), QStringLiteral("Mockup ön ayarı (*.json)")),
          t(QStringLiteral("All files (*)"), QStringLiteral("Tüm dosyalar (*)"))},
         [guard](const QString& path) {

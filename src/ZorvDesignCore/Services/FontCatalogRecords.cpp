@@ -14,10 +14,9 @@ struct ClassificationRow
 
 // In declaration order of FontClassification.
 constexpr ClassificationRow classificationRows[] = {
-    {"sans", "Sans-Serif", "Sans-Serif"},
-    {"serif", "Serif", "Serif"},
-    {"mono", "Monospace", "Eş Aralıklı (Mono)"},
-    {"display", "Display / Script", "Ekran / El Yazısı"},
+    {"sans", "Sans-Serif", "Sans-Serif"},        {"serif", "Serif", "Serif"},
+    {"mono", "Monospace", "Eş Aralıklı (Mono)"}, {"display", "Display / Script", "Ekran / El Yazısı"},
+    {"symbol", "Symbols", "Semboller"},
 };
 
 // In declaration order of FontFilterCategory.

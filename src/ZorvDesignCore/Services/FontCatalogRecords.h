@@ -12,11 +12,20 @@
 #include <utility>
 #include <vector>
 
-enum class FontClassification { sans, serif, mono, display };
+// `symbol`: pictures or symbols instead of Latin letters (dingbats, icon fonts, math symbols).
+enum class FontClassification
+{
+    sans,
+    serif,
+    mono,
+    display,
+    symbol
+};
 
 namespace FontClassificationCases {
-inline constexpr std::array<FontClassification, 4> allCases{FontClassification::sans, FontClassification::serif,
-                                                            FontClassification::mono, FontClassification::display};
+inline constexpr std::array<FontClassification, 5> allCases{FontClassification::sans, FontClassification::serif,
+                                                            FontClassification::mono, FontClassification::display,
+                                                            FontClassification::symbol};
 QString rawValue(FontClassification classification);
 std::optional<FontClassification> fromRawValue(const QString& raw);
 QString labelEN(FontClassification classification);

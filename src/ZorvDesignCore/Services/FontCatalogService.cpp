@@ -91,6 +91,7 @@ struct SeenClasses
     bool serif = false;
     bool mono = false;
     bool display = false;
+    bool symbol = false;
 };
 
 // A variable font as fontconfig lists it: one nameless entry for the file, and one per named
@@ -180,6 +181,9 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
     QSet<QString> measuredFiles;
     for (std::size_t position = 0; position < descriptors.size(); ++position) {
         const FontDescriptor& descriptor = descriptors[position];
+        // Read from every file, the duplicates of a face too: URW's dingbats come as an OpenType
+        // file that maps them to ASCII and as a Type 1 file whose characters say what they are.
+        seen.symbol = seen.symbol || (descriptor.symbolicTraits & FontSymbolicTraits::symbolCharacters) != 0;
         if (instances.isVariableDefault(descriptor)) {
             continue;
         }
@@ -215,6 +219,9 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
         case FontClassification::display:
             seen.display = true;
             break;
+        case FontClassification::symbol:
+            seen.symbol = true;
+            break;
         }
 
         // The first and the primary face are opened, and one face of each variable file, whose
@@ -245,6 +252,7 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
                 classifyStylisticClass(real.symbolicTraits, familyName, seen.mono, configuredGeneric);
             seen.serif = seen.serif || again == FontClassification::serif;
             seen.display = seen.display || again == FontClassification::display;
+            seen.symbol = seen.symbol || again == FontClassification::symbol;
         }
         face.isVariable = !face.variationAxes.isEmpty();
         family.faces.push_back(std::move(face));
@@ -262,7 +270,11 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
         }
     }
 
-    if (seen.mono) {
+    // One face of pictures makes a symbol family (URW's dingbats also come as a Type 1 face whose
+    // character set claims ASCII).
+    if (seen.symbol) {
+        family.classification = FontClassification::symbol;
+    } else if (seen.mono) {
         family.classification = FontClassification::mono;
     } else if (seen.serif) {
         family.classification = FontClassification::serif;
@@ -277,8 +289,8 @@ std::optional<FontFamilyRecord> buildFamily(const QString& familyName, std::vect
     });
     const FontFaceInfo& primary = primaryFace != family.faces.end() ? *primaryFace : family.faces.front();
 
-    family.isMonospace = seen.mono;
-    family.isSerif = seen.serif && !seen.mono;
+    family.isMonospace = seen.mono && !seen.symbol;
+    family.isSerif = seen.serif && !seen.mono && !seen.symbol;
     family.isVariable = !axisNames.isEmpty();
     family.variationAxes = QStringList(axisNames.begin(), axisNames.end());
     std::sort(family.variationAxes.begin(), family.variationAxes.end());
@@ -304,6 +316,10 @@ bool isMonospaceHeuristic(const QString& familyName)
 FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString& familyName, bool isMono,
                                           const std::optional<QString>& configuredGeneric)
 {
+    // Before spacing: an icon font is often fixed-width, and is still no font to set code in.
+    if ((symbolic & FontSymbolicTraits::symbolCharacters) != 0) {
+        return FontClassification::symbol;
+    }
     if (isMono || (symbolic & FontSymbolicTraits::monospace) != 0) {
         return FontClassification::mono;
     }

@@ -11,8 +11,8 @@
 
 namespace {
 
-// 2: faces carry their weight axis.
-constexpr int cacheVersion = 2;
+// 2: faces carry their weight axis; 3: the symbol-characters trait.
+constexpr int cacheVersion = 3;
 
 } // namespace
 

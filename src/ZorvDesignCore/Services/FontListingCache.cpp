@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr quint32 magic = 0x5A464C32; // "ZFL2": with generic families
+constexpr quint32 magic = 0x5A464C33; // "ZFL3": with generic families and the symbol class
 
 // What the listing depends on besides files: where fontconfig and the user's folders are.
 QStringList environmentKey()

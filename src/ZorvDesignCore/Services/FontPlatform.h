@@ -16,8 +16,12 @@ namespace FontSymbolicTraits {
 inline constexpr std::uint32_t italic = 0x1;
 inline constexpr std::uint32_t bold = 0x2;
 inline constexpr std::uint32_t monospace = 0x400;
+// Ours, not the system's: the font's characters hold no Latin letter (dingbats, icon and symbol
+// fonts). Kept apart from the OS/2 class, which some text faces fill in as "symbolic".
+inline constexpr std::uint32_t symbolCharacters = 0x100000;
 // The stylistic class sits in the top four bits.
 inline constexpr int classShift = 28;
+
 inline constexpr std::uint32_t withClass(std::uint32_t traits, std::uint32_t stylisticClass)
 {
     return traits | (stylisticClass << classShift);

@@ -75,6 +75,26 @@ std::optional<double> weightValue(FcPattern* pattern)
     }
 }
 
+// fontconfig's own mark, or a character set without a single Latin letter: dingbats, icon fonts
+// and symbol fonts, whose "letters" are pictures.
+bool isSymbolFont(FcPattern* pattern)
+{
+    FcBool symbol = FcFalse;
+    if (FcPatternGetBool(pattern, FC_SYMBOL, 0, &symbol) == FcResultMatch && symbol == FcTrue) {
+        return true;
+    }
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch || charset == nullptr) {
+        return false;
+    }
+    for (FcChar32 letter = 'A'; letter <= 'z'; ++letter) {
+        if ((letter <= 'Z' || letter >= 'a') && FcCharSetHasChar(charset, letter)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 FontDescriptor descriptorFrom(FcPattern* pattern)
 {
     FontDescriptor descriptor;
@@ -96,13 +116,17 @@ FontDescriptor descriptorFrom(FcPattern* pattern)
     if (intValue(pattern, FC_SPACING).value_or(FC_PROPORTIONAL) >= FC_MONO) {
         descriptor.symbolicTraits |= FontSymbolicTraits::monospace;
     }
+    if (isSymbolFont(pattern)) {
+        descriptor.symbolicTraits |= FontSymbolicTraits::symbolCharacters;
+    }
     return descriptor;
 }
 
 ObjectSetPtr descriptorObjects()
 {
     return ObjectSetPtr(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_SPACING,
-                                         FC_FILE, FC_INDEX, FC_VARIABLE, static_cast<char*>(nullptr)));
+                                         FC_FILE, FC_INDEX, FC_VARIABLE, FC_SYMBOL, FC_CHARSET,
+                                         static_cast<char*>(nullptr)));
 }
 
 FontSetPtr listFonts(FcConfig* config, FcPattern* pattern, FcObjectSet* objects)
@@ -240,8 +264,11 @@ FontDescriptor FontconfigFontPlatform::withStylisticClass(FontDescriptor descrip
 {
     // fontconfig does not carry the OS/2 family class; it comes from the face itself, through the
     // face cache (so only the first load after a font file changes opens it).
-    const std::uint32_t classBits = realFont(descriptor).symbolicTraits >> FontSymbolicTraits::classShift;
-    descriptor.symbolicTraits = FontSymbolicTraits::withClass(descriptor.symbolicTraits, classBits);
+    const std::uint32_t real = realFont(descriptor).symbolicTraits;
+    descriptor.symbolicTraits =
+        FontSymbolicTraits::withClass(descriptor.symbolicTraits, real >> FontSymbolicTraits::classShift);
+    // So does the face's own character map: a symbol map reads as ASCII to fontconfig.
+    descriptor.symbolicTraits |= real & FontSymbolicTraits::symbolCharacters;
     return descriptor;
 }
 

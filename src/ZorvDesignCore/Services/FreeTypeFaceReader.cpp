@@ -107,6 +107,26 @@ std::optional<std::pair<double, double>> weightAxis(FT_Library library, FT_Face 
     return range;
 }
 
+// A face with a Microsoft symbol character map (its "letters" are symbols at the ASCII codes,
+// which fontconfig reports as ASCII) or without Latin letters in its Unicode map.
+bool drawsNoLatin(FT_Face face)
+{
+    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+        if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) {
+            return true;
+        }
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        return false; // nothing to go by
+    }
+    for (const FT_ULong letter : {FT_ULong('A'), FT_ULong('Z'), FT_ULong('a'), FT_ULong('z')}) {
+        if (FT_Get_Char_Index(face, letter) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::uint32_t symbolicTraits(FT_Face face)
 {
     std::uint32_t traits = 0;
@@ -118,6 +138,9 @@ std::uint32_t symbolicTraits(FT_Face face)
     }
     if (FT_IS_FIXED_WIDTH(face)) {
         traits |= FontSymbolicTraits::monospace;
+    }
+    if (drawsNoLatin(face)) {
+        traits |= FontSymbolicTraits::symbolCharacters;
     }
     // The high byte of sFamilyClass uses the same class numbers as the stylistic class.
     if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {

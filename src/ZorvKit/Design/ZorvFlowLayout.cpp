@@ -70,12 +70,16 @@ QLayoutItem* ZorvFlowLayout::takeAt(int index)
 Qt::Orientations ZorvFlowLayout::expandingDirections() const { return {}; }
 bool ZorvFlowLayout::hasHeightForWidth() const { return true; }
 
-std::vector<QSizeF> ZorvFlowLayout::visibleSizes() const
+std::vector<QSizeF> ZorvFlowLayout::visibleSizes(std::optional<qreal> rowWidth) const
 {
     std::vector<QSizeF> sizes;
     for (QLayoutItem* item : m_items) {
         if (!item->isEmpty()) {
-            sizes.emplace_back(item->sizeHint());
+            QSizeF size = item->sizeHint();
+            if (rowWidth && size.width() > *rowWidth) {
+                size.setWidth(std::max(*rowWidth, qreal(item->minimumSize().width())));
+            }
+            sizes.push_back(size);
         }
     }
     return sizes;
@@ -84,7 +88,8 @@ std::vector<QSizeF> ZorvFlowLayout::visibleSizes() const
 int ZorvFlowLayout::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
-    const QSizeF size = measure(visibleSizes(), m_spacing, m_lineSpacing, qreal(width - m.left() - m.right()));
+    const qreal rowWidth = width - m.left() - m.right();
+    const QSizeF size = measure(visibleSizes(rowWidth), m_spacing, m_lineSpacing, rowWidth);
     return int(std::ceil(size.height())) + m.top() + m.bottom();
 }
 
@@ -116,7 +121,7 @@ void ZorvFlowLayout::setGeometry(const QRect& rect)
             visible.push_back(item);
         }
     }
-    const std::vector<QSizeF> sizes = visibleSizes();
+    const std::vector<QSizeF> sizes = visibleSizes(qreal(inner.width()));
     const std::vector<QPointF> origins = place(sizes, m_spacing, m_lineSpacing, QRectF(inner));
     for (size_t i = 0; i < visible.size(); ++i) {
         visible[i]->setGeometry(QRect(origins[i].toPoint(), sizes[i].toSize()));

@@ -2,6 +2,8 @@
 
 // Places children in rows at their ideal sizes and wraps to a new row when the next child would
 // not fit. Measuring wraps when a child would end beyond the width; placing allows it half a pixel.
+// A child wider than the whole row gets the row's width (never less than its minimum), so one long
+// chip shrinks (and elides) instead of widening whatever holds the layout.
 
 #include <QLayout>
 #include <QList>
@@ -40,7 +42,8 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    std::vector<QSizeF> visibleSizes() const;
+    // Ideal sizes, each at most `rowWidth` wide (but at least its minimum) when a width is given.
+    std::vector<QSizeF> visibleSizes(std::optional<qreal> rowWidth = std::nullopt) const;
 
     QList<QLayoutItem*> m_items;
     int m_spacing;

@@ -15,7 +15,7 @@ class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
 
-// Symbol, title and an optional key badge ("⌃⌥R") at the trailing end.
+// Symbol, title and an optional key badge ("Ctrl+Alt+R") at the trailing end.
 class ZorvCardHeader : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -34,6 +36,30 @@ struct LookMetrics
     int paddingY;
     qreal radius;
 };
+
+// Qt's own dialogs draw their plain buttons and list headers with the base style, which paints a
+// translucent button colour as near-white: they get the glass colour made opaque over the window.
+QPalette withOpaqueButtons(QPalette palette)
+{
+    const QColor under = palette.color(QPalette::Window);
+    const QColor over = palette.color(QPalette::Button);
+    const double a = over.alphaF();
+    const QColor opaque = QColor::fromRgbF(float(under.redF() * (1 - a) + over.redF() * a),
+                                           float(under.greenF() * (1 - a) + over.greenF() * a),
+                                           float(under.blueF() * (1 - a) + over.blueF() * a));
+    palette.setColor(QPalette::Button, opaque);
+    return palette;
+}
+
+// The selected glass button's accent wash and line.
+constexpr double kSelectedFillOpacity = 0.42;
+constexpr double kSelectedStrokeOpacity = 0.9;
+
+// A combo list's divider row: room around its line.
+constexpr int kComboDividerHeight = 9;
+
+// Kept free on each side of a slider's handle for the focus ring.
+constexpr int kSliderRingRoom = 3;
 
 LookMetrics metricsFor(ZorvButtonLook look)
 {
@@ -113,8 +139,18 @@ public:
         // instead of again when it is first shown. Polishing stays the catch for the rest.
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
             auto* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
-                adopt(static_cast<QWidget*>(child));
+            if (child->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(child);
+                if (!widget->isWindow()) {
+                    adopt(widget);
+                } else if (event->type() == QEvent::ChildPolished &&
+                           (widget->inherits("QTipLabel") || widget->inherits("QDialog"))) {
+                    // A tooltip or a dialog (Qt's own file panels) opened over the glass is a
+                    // window, which inherits neither palette nor style: it is given both once it
+                    // is whole (while it is being built it is only a QWidget).
+                    widget->setPalette(withOpaqueButtons(static_cast<QWidget*>(watched)->palette()));
+                    adopt(widget);
+                }
             }
         }
         return QObject::eventFilter(watched, event);
@@ -178,9 +214,15 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         painter->setOpacity(painter->opacity() * (1.0 - 0.22 * press));
         QPainterPath path;
         path.addRoundedRect(shape, metrics.radius, metrics.radius);
-        painter->fillPath(path, active ? ZorvGlassTokens::surface3() : ZorvGlassTokens::surface2());
+        // Selected (a segment, a chip, a tab, a tool that is on): an accent wash inside an accent
+        // line, the one selection look of the glass, told apart at a glance.
+        const QColor accent = option->palette.color(QPalette::Highlight);
+        painter->fillPath(path, active ? zorvColor(accent.rgb() & 0xFFFFFF, kSelectedFillOpacity)
+                                       : ZorvGlassTokens::surface2());
         // A 1-pixel stroke inside the shape.
-        painter->setPen(QPen(active ? ZorvGlassTokens::borderStrong() : ZorvGlassTokens::borderSubtle(), 1.0));
+        painter->setPen(
+            QPen(active ? zorvColor(accent.rgb() & 0xFFFFFF, kSelectedStrokeOpacity) : ZorvGlassTokens::borderSubtle(),
+                 1.0));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), metrics.radius - 0.5, metrics.radius - 0.5);
         // textPrimary unless the button says otherwise (a selected tab wears the accent).
@@ -224,10 +266,8 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
     // button shows none (the keyboard did not move).
     if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
         painter->setOpacity(1.0);
-        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2.0));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), std::max<qreal>(0, metrics.radius - 1),
-                                 std::max<qreal>(0, metrics.radius - 1));
+        zorvDrawFocusRing(painter, shape.adjusted(1, 1, -1, -1), std::max<qreal>(0, metrics.radius - 1),
+                          option->palette.color(QPalette::Highlight));
     }
     painter->restore();
 }
@@ -239,6 +279,28 @@ void ZorvGlassStyle::drawControl(ControlElement element, const QStyleOption* opt
     if (element == CE_PushButton && look != ZorvButtonLook::none) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             drawLookButton(look, option, button->text, button->icon, button->iconSize, false, painter, widget);
+            return;
+        }
+    }
+    if (element == CE_MenuItem && qobject_cast<const QComboBox*>(widget)) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+            // A divider in a combo box's list ("System Language" above the languages): a line that
+            // reads on the dark glass (the base draws it a shade off the background).
+            painter->fillRect(QRect(option->rect.left() + 8, option->rect.center().y(), option->rect.width() - 16, 1),
+                              ZorvGlassTokens::borderStrong());
+            return;
+        }
+    }
+    if (element == CE_ComboBoxLabel) {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            // A choice too long for its field ends in an ellipsis instead of being cut into another word.
+            QStyleOptionComboBox elided = *combo;
+            const QRect field = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget);
+            const int iconRoom = combo->currentIcon.isNull() ? 0 : combo->iconSize.width() + 4;
+            elided.currentText =
+                combo->fontMetrics.elidedText(combo->currentText, Qt::ElideRight, field.width() - iconRoom);
+            QProxyStyle::drawControl(element, &elided, painter, widget);
             return;
         }
     }
@@ -269,6 +331,25 @@ void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOpti
             painter->setBrush(hot ? ZorvGlassTokens::textMuted() : ZorvGlassTokens::borderStrong());
             painter->drawRoundedRect(shape, radius, radius);
             painter->restore();
+            return;
+        }
+    }
+    if (control == CC_Slider) {
+        if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            // The base draws the groove and handle without its faint focus edge; the keyboard's
+            // focus gets the glass ring around the handle instead.
+            QStyleOptionSlider plain = *slider;
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+            if ((slider->state & State_HasFocus) && (slider->state & State_KeyboardFocusChange)) {
+                const QRectF handle = QRectF(subControlRect(CC_Slider, slider, SC_SliderHandle, widget));
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                const qreal out = kSliderRingRoom - zorvFocusRingWidth / 2;
+                zorvDrawFocusRing(painter, handle.adjusted(-out, -out, out, out), 4,
+                                  slider->palette.color(QPalette::Highlight));
+                painter->restore();
+            }
             return;
         }
     }
@@ -315,6 +396,16 @@ void ZorvGlassStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
         painter->restore();
         return;
     }
+    if (element == PE_PanelTipLabel) {
+        // Dark glass with a quiet edge, as the menus are (the base draws a hard line in the text colour).
+        painter->save();
+        painter->fillRect(option->rect, option->palette.color(QPalette::ToolTipBase));
+        painter->setPen(QPen(ZorvGlassTokens::borderStrong(), 1.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
@@ -325,8 +416,24 @@ QSize ZorvGlassStyle::sizeFromContents(ContentsType type, const QStyleOption* op
     if ((type == CT_PushButton || type == CT_ToolButton) && look != ZorvButtonLook::none) {
         const LookMetrics metrics = metricsFor(look);
         const int lineHeight = widget ? widget->fontMetrics().height() : option->fontMetrics.height();
-        return QSize(contentsSize.width() + 2 * metrics.paddingX,
+        // What a leading label keeps free at the trailing end (a key cap) is part of its width.
+        const bool leading = widget && widget->property("zorvAlignLeading").toBool();
+        const int reserve = leading ? widget->property("zorvTrailingReserve").toInt() : 0;
+        return QSize(contentsSize.width() + reserve + 2 * metrics.paddingX,
                      std::max(contentsSize.height(), lineHeight) + 2 * metrics.paddingY);
+    }
+    if (type == CT_MenuItem && qobject_cast<const QComboBox*>(widget)) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+            return QSize(contentsSize.width(), kComboDividerHeight);
+        }
+    }
+    if (type == CT_Slider) {
+        // Room across the groove for the focus ring around the handle, which stays centred.
+        const QSize base = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        const bool horizontal = !slider || slider->orientation == Qt::Horizontal;
+        return base + (horizontal ? QSize(0, 2 * kSliderRingRoom) : QSize(2 * kSliderRingRoom, 0));
     }
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
 }
@@ -386,9 +493,11 @@ void zorvApplyGlassLook(QWidget* root, ZorvProductPalette palette)
     // window they open over: without this they show the desktop's light palette on the glass.
     static std::once_flag popups;
     std::call_once(popups, [&glass] {
-        for (const char* popup : {"QMenu", "QComboBoxPrivateContainer"}) {
+        // Qt's own file panels too, when they open without a glass window to sit on.
+        for (const char* popup : {"QMenu", "QComboBoxPrivateContainer", "QTipLabel"}) {
             QApplication::setPalette(glass, popup);
         }
+        QApplication::setPalette(withOpaqueButtons(glass), "QFileDialog");
         QToolTip::setPalette(glass);
     });
 }
@@ -436,4 +545,11 @@ QString zorvEscapeMnemonic(const QString& text)
 {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+void zorvDrawFocusRing(QPainter* painter, const QRectF& shape, qreal radius, const QColor& accent)
+{
+    painter->setPen(QPen(accent, zorvFocusRingWidth));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(shape, radius, radius);
 }

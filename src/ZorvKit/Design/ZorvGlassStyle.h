@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 
 class QAbstractButton;
+class QPainter;
 
 enum class ZorvButtonLook { none, primary, glass };
 
@@ -61,3 +62,8 @@ void zorvNameIconButton(QAbstractButton* button, const QString& name);
 // The glass look's highlighted state.
 void zorvSetGlassButtonActive(QAbstractButton* button, bool isActive);
 bool zorvIsGlassButtonActive(const QAbstractButton* button);
+
+// The glass's one keyboard-focus ring: two pixels of the accent along `shape` (buttons, sliders
+// and switches alike). A click that focuses a control shows none: the keyboard did not move.
+void zorvDrawFocusRing(QPainter* painter, const QRectF& shape, qreal radius, const QColor& accent);
+inline constexpr qreal zorvFocusRingWidth = 2.0;

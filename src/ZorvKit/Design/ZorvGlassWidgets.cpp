@@ -1,14 +1,16 @@
 #include "ZorvGlassWidgets.h"
 
-#include "ZorvGlassTokens.h"
-
 #include "ZorvDrawnIconEngine.h"
 #include "ZorvGlassStyle.h"
+#include "ZorvGlassTokens.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,4 +102,16 @@ void zorvMakeClearScrollArea(QScrollArea* area)
     area->setPalette(clear);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
+}
+
+void zorvReserveWidestLabel(QAbstractButton* button, const QStringList& labels)
+{
+    const QString shown = button->text();
+    int widest = 0;
+    for (const QString& label : labels) {
+        button->setText(label);
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    button->setText(shown);
+    button->setMinimumWidth(widest);
 }

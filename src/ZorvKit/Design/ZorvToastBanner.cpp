@@ -76,6 +76,9 @@ void ZorvToastBanner::present(const QString& message, bool isError, const QStrin
     m_action->setVisible(!actionTitle.isEmpty());
     // Clicks pass through to what is under the capsule, unless it holds a button.
     setAttribute(Qt::WA_TransparentForMouseEvents, actionTitle.isEmpty());
+    if (actionTitle.isEmpty()) {
+        setHovered(false); // it no longer hears the pointer leave
+    }
     reposition();
     update();
     if (m_presence < 1.0 || !isVisible()) {
@@ -142,6 +145,32 @@ void ZorvToastBanner::reposition()
         m_action->setGeometry(shadowMargin + capsule.width() - kPaddingX / 2 - button.width(),
                               shadowMargin + (capsule.height() - button.height()) / 2, button.width(), button.height());
     }
+}
+
+void ZorvToastBanner::setHovered(bool hovered)
+{
+    if (m_hovered != hovered) {
+        m_hovered = hovered;
+        Q_EMIT hoveredChanged(hovered);
+    }
+}
+
+void ZorvToastBanner::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setHovered(true);
+}
+
+void ZorvToastBanner::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHovered(false);
+}
+
+void ZorvToastBanner::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    setHovered(false);
 }
 
 bool ZorvToastBanner::eventFilter(QObject* watched, QEvent* event)

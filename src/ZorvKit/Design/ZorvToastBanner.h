@@ -2,7 +2,8 @@
 
 // A transient status capsule at the bottom of its parent: a symbol and a message on black glass,
 // and optionally one button ("Undo") at its end. It slides up from the bottom edge and fades in
-// when presented, and leaves the same way. Without a button it lets every click through.
+// when presented, and leaves the same way. Without a button it lets every click through; with one,
+// it tells when the pointer rests on it, so its owner can hold it.
 
 #include <QVariantAnimation>
 #include <QWidget>
@@ -39,17 +40,24 @@ public:
 
     QSize sizeHint() const override;
 
+    bool isHovered() const { return m_hovered; }
+
 Q_SIGNALS:
     void actionTriggered();
+    void hoveredChanged(bool hovered);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void animateTo(qreal presence);
     void applyPresence(qreal presence);
     void reposition();
+    void setHovered(bool hovered);
 
     QString m_message;
     QString m_spokenMessage;
@@ -57,6 +65,7 @@ private:
     qreal m_presence = 0;
     int m_bottomPadding = 22;
     bool m_animated = true;
+    bool m_hovered = false;
     QVariantAnimation m_animation;
     QPushButton* m_action = nullptr;
 };

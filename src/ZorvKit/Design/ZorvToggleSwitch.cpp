@@ -12,6 +12,7 @@ namespace {
 constexpr int kTrackWidth = 38;
 constexpr int kTrackHeight = 22;
 constexpr int kLabelGap = 12;
+constexpr int kRingRoom = 4; // kept free around the track for the focus ring, clear of the track
 } // namespace
 
 ZorvToggleSwitch::ZorvToggleSwitch(const QString& text, QWidget* parent) : QAbstractButton(parent)
@@ -29,17 +30,18 @@ QSize ZorvToggleSwitch::sizeHint() const
     // Rounded up, so the label drawn at this width is never elided.
     const QFontMetricsF fm(font());
     const int labelWidth = text().isEmpty() ? 0 : int(std::ceil(fm.horizontalAdvance(text()))) + 1 + kLabelGap;
-    return QSize(labelWidth + kTrackWidth, std::max(kTrackHeight, int(std::ceil(fm.height()))) + 4);
+    return QSize(labelWidth + kTrackWidth + kRingRoom,
+                 std::max(kTrackHeight + 2 * kRingRoom, int(std::ceil(fm.height())) + 4));
 }
 
 QSize ZorvToggleSwitch::minimumSizeHint() const
 {
-    return QSize(kTrackWidth + (text().isEmpty() ? 0 : 60), sizeHint().height());
+    return QSize(kTrackWidth + kRingRoom + (text().isEmpty() ? 0 : 60), sizeHint().height());
 }
 
 QRectF ZorvToggleSwitch::trackRect() const
 {
-    return QRectF(width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
+    return QRectF(width() - kTrackWidth - kRingRoom, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
 }
 
 bool ZorvToggleSwitch::hitButton(const QPoint& pos) const { return rect().contains(pos); }
@@ -70,9 +72,10 @@ void ZorvToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(knobX, track.top() + 2, knob, knob));
-    if (hasFocus()) {
-        painter.setPen(QPen(zorvColor(0xFFFFFF, 0.5), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-2, -2, 2, 2), track.height() / 2 + 2, track.height() / 2 + 2);
+    // The focus ring the glass buttons show, around the track, when the keyboard brought focus here.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        const qreal out = kRingRoom - zorvFocusRingWidth / 2;
+        const QRectF ring = track.adjusted(-out, -out, out, out);
+        zorvDrawFocusRing(&painter, ring, ring.height() / 2, accent);
     }
 }

@@ -7,6 +7,7 @@
 #include "ZorvGlassTokens.h"
 #include "ZorvGlassWidgets.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvSymbols.h"
 
@@ -160,9 +161,21 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
                         1);
     card->contentLayout()->addLayout(titleRow);
 
-    // The controls wrap when the panel is narrow (the settings tab at the window's minimum size).
+    // The controls wrap when the panel is narrow (the settings tab at the window's minimum size),
+    // between the level filter and the actions, never leaving one button alone on a row.
     auto* controlsHost = new QWidget(card);
     auto* controls = new ZorvFlowLayout(controlsHost, 6, 6);
+    const auto group = [controlsHost, controls](const QString& name) {
+        auto* host = new QWidget(controlsHost);
+        host->setObjectName(name);
+        auto* row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        controls->addWidget(host);
+        return row;
+    };
+    QHBoxLayout* levels = group(QStringLiteral("logLevels"));
+    QHBoxLayout* actions = group(QStringLiteral("logActions"));
     m_levelGroup = new QButtonGroup(card);
     m_levelGroup->setExclusive(true);
     const std::pair<QString, ZorvLogLevel> segments[] = {
@@ -179,7 +192,7 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
         zorvSetGlassButtonActive(segment, level == m_minimumLevel);
         segment->setObjectName(QStringLiteral("level_") + ZorvLogLevelCases::rawValue(level));
         m_levelGroup->addButton(segment, int(level));
-        controls->addWidget(segment);
+        levels->addWidget(segment);
     }
     connect(m_levelGroup, &QButtonGroup::idClicked, this, [this](int id) { setMinimumLevel(ZorvLogLevel(id)); });
 
@@ -206,7 +219,7 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
         reloadEntries();
     });
     for (QPushButton* button : {refresh, m_copyButton, folder, clear}) {
-        controls->addWidget(button);
+        actions->addWidget(button);
     }
     card->contentLayout()->addWidget(controlsHost);
 
@@ -274,11 +287,14 @@ void ZorvVersionAndLogsView::rebuildReleases()
         top->addWidget(makeLabel(record.shortDate(), zorvUIFont(11), ZorvGlassTokens::textMuted(), block), 0,
                        Qt::AlignRight);
         lines->addLayout(top);
-        lines->addWidget(makeLabel(record.localizedSummary(m_language), zorvUIFont(12, QFont::Medium),
-                                   ZorvGlassTokens::textPrimary(), block));
+        // The stored record keeps its words; its keys are shown as this desktop names them.
+        lines->addWidget(makeLabel(ZorvKeyNames::nativeText(record.localizedSummary(m_language)),
+                                   zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), block));
         for (const QString& detail : record.localizedDetails(m_language)) {
-            lines->addWidget(makeLabel(QStringLiteral("•  ") + detail, zorvUIFont(12),
-                                       ZorvGlassTokens::textSecondary(), block));
+            QLabel* line = makeLabel(QStringLiteral("•  ") + ZorvKeyNames::nativeText(detail), zorvUIFont(12),
+                                     ZorvGlassTokens::textSecondary(), block);
+            line->setObjectName(QStringLiteral("releaseDetail"));
+            lines->addWidget(line);
         }
         m_releaseList->addWidget(block);
     }

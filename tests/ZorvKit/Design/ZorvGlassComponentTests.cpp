@@ -8,15 +8,19 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
+#include "ZorvKit/Design/ZorvToggleSwitch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +93,8 @@ TEST_P(GlassAtRatio, CardFillAndCrispBorder)
     EXPECT_TRUE(near(image.pixelColor(0, int(50 * ratio)), border));
 }
 
-// The glass button's fill and stroke follow its active state; the primary one is near-white.
+// The glass button's fill and stroke follow its active state (selected: an accent wash inside an
+// accent line, far from the resting fill); the primary one is near-white.
 TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
 {
     const qreal ratio = GetParam();
@@ -104,7 +109,8 @@ TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
     host.resize(100, 80);
 
     const QColor inactive = blend(kBackground, ZorvGlassTokens::surface2());
-    const QColor active = blend(kBackground, ZorvGlassTokens::surface3());
+    const QColor accent = zorvGlassPalette().color(QPalette::Highlight);
+    const QColor active = blend(kBackground, zorvColor(accent.rgb() & 0xFFFFFF, 0.42));
     QImage image = render(host, ratio);
     EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(15 * ratio)), inactive));
     EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(inactive, ZorvGlassTokens::borderSubtle())));
@@ -112,7 +118,12 @@ TEST_P(GlassAtRatio, ButtonLooksAndActiveState)
     zorvSetGlassButtonActive(glass, true);
     image = render(host, ratio);
     EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(15 * ratio)), active));
-    EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(active, ZorvGlassTokens::borderStrong())));
+    EXPECT_TRUE(near(image.pixelColor(0, int(15 * ratio)), blend(active, zorvColor(accent.rgb() & 0xFFFFFF, 0.9))));
+    // Read at a glance: the selected fill stands well apart from the resting one.
+    const QColor selectedFill = image.pixelColor(int(6 * ratio), int(15 * ratio));
+    EXPECT_GT(std::abs(selectedFill.red() - inactive.red()) + std::abs(selectedFill.green() - inactive.green()) +
+                  std::abs(selectedFill.blue() - inactive.blue()),
+              60);
     EXPECT_TRUE(near(image.pixelColor(int(6 * ratio), int(55 * ratio)), blend(kBackground, zorvColor(0xFFFFFF, 0.96))));
     // Padding 14 × 7 around the label for the primary look, 11 × 6 for glass.
     primary->setText(QStringLiteral("Open"));
@@ -250,6 +261,51 @@ TEST(ZorvToastBanner, ColoursFollowTheErrorFlag)
     }
 }
 
+// Keyboard focus shows one ring on every kind of control: the accent, two pixels wide, beside the
+// control's shape, on a button, a slider and a switch alike; a control without focus shows none.
+TEST(ZorvFocusRing, ButtonsSlidersAndSwitchesShowTheSameAccentRing)
+{
+    QWidget window;
+    zorvApplyGlassLook(&window);
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("Apply"), &window);
+    zorvSetButtonLook(button, ZorvButtonLook::glass);
+    auto* slider = new QSlider(Qt::Horizontal, &window);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    slider->setFocusPolicy(Qt::StrongFocus);
+    auto* toggle = new ZorvToggleSwitch(QStringLiteral("Snap"), &window);
+    for (QWidget* control :
+         {static_cast<QWidget*>(button), static_cast<QWidget*>(slider), static_cast<QWidget*>(toggle)}) {
+        column->addWidget(control);
+    }
+    window.resize(240, 160);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    const QColor accent = window.palette().color(QPalette::Highlight);
+    for (QWidget* control :
+         {static_cast<QWidget*>(button), static_cast<QWidget*>(slider), static_cast<QWidget*>(toggle)}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->clearFocus();
+        window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        const QImage plain = render(*control, 1).convertToFormat(QImage::Format_ARGB32);
+        control->setFocus(Qt::TabFocusReason);
+        window.setAttribute(Qt::WA_KeyboardFocusChange, true);
+        ASSERT_TRUE(control->hasFocus());
+        const QImage ringed = render(*control, 1).convertToFormat(QImage::Format_ARGB32);
+        int ringPixels = 0;
+        for (int y = 0; y < ringed.height(); ++y) {
+            for (int x = 0; x < ringed.width(); ++x) {
+                if (ringed.pixel(x, y) != plain.pixel(x, y) && near(ringed.pixelColor(x, y), accent, 10)) {
+                    ++ringPixels;
+                }
+            }
+        }
+        EXPECT_GE(ringPixels, 40) << "accent pixels in the ring";
+    }
+}
+
 // An ampersand in a label is text, not a mnemonic: the button is wide enough to show all of it.
 TEST(ZorvButtonLook, AmpersandLabelsFit)
 {
@@ -280,6 +336,41 @@ TEST(ZorvGlassLook, MenusAndTooltipsWearTheGlassPalette)
         menu.adjustSize();
         menu.grab().save(QDir(dir).filePath(QStringLiteral("glass-menu-%1x.png").arg(menu.devicePixelRatioF())));
     }
+}
+
+// A tooltip and one of Qt's file panels opened over the glass wear it, as the menus do: its palette
+// and style, and for the tooltip a quiet edge instead of a hard light line. A panel with no glass
+// window under it still takes the glass palette.
+TEST(ZorvGlassLook, TooltipsAndFilePanelsWearTheGlass)
+{
+    QWidget root;
+    zorvApplyGlassLook(&root);
+    root.resize(200, 100);
+    root.show();
+    const QPalette glass = zorvGlassPalette(ZorvProductPalette::deepCrimson);
+    QToolTip::showText(root.mapToGlobal(QPoint(10, 10)), QStringLiteral("Copy HEX"), &root);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            tip = window;
+        }
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->style(), ZorvGlassStyle::shared());
+    const QImage image = tip->grab().toImage();
+    EXPECT_LT(image.pixelColor(0, image.height() / 2).lightness(), 110) << "no hard light edge";
+    EXPECT_TRUE(near(image.pixelColor(2, 2), glass.color(QPalette::ToolTipBase), 3));
+    QToolTip::hideText();
+
+    QFileDialog over(&root);
+    over.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(over.style(), ZorvGlassStyle::shared());
+    EXPECT_EQ(over.palette().color(QPalette::Window), glass.color(QPalette::Window));
+    QFileDialog alone;
+    alone.setOption(QFileDialog::DontUseNativeDialog);
+    alone.ensurePolished();
+    EXPECT_EQ(alone.palette().color(QPalette::Window), glass.color(QPalette::Window));
+    EXPECT_EQ(alone.palette().color(QPalette::Base), glass.color(QPalette::Base));
 }
 
 // A segment keeps its padding around its label however narrow the row it sits in.

@@ -2,15 +2,21 @@
 // feedback button.
 
 #include "ZorvKit/Design/ZorvFeedbackButton.h"
+#include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvLanguagePicker.h"
 #include "ZorvKit/Design/ZorvVersionAndLogsView.h"
 #include "ZorvKit/Design/ZorvVersionBadgeButton.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,6 +102,96 @@ TEST(ZorvVersionAndLogsView, FallbackReleases)
     view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
     ASSERT_EQ(view.shownReleases().size(), 1u);
     EXPECT_EQ(view.shownReleases()[0].toVersion, QStringLiteral("1.0.0"));
+}
+
+// "System Language" is set apart from the languages by a divider that reads on the glass.
+TEST(ZorvLanguagePicker, ADividerFollowsTheSystemLanguage)
+{
+    QWidget root;
+    zorvApplyGlassLook(&root);
+    auto* picker = new ZorvLanguagePicker(std::nullopt, true, &root);
+    root.show();
+    QComboBox* combo = picker->comboBox();
+    QAbstractItemView* list = combo->view();
+    const QModelIndex divider = combo->model()->index(1, 0);
+    ASSERT_EQ(divider.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = QRect(QPoint(0, 0), list->itemDelegate()->sizeHint(option, divider));
+    option.rect.setWidth(200);
+    EXPECT_GE(option.rect.height(), 7) << "room around the line";
+    const QColor under = root.palette().color(QPalette::Window);
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(under);
+    QPainter painter(&image);
+    list->itemDelegate()->paint(&painter, option, divider);
+    painter.end();
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(100, y);
+        strongest = std::max(strongest, std::abs(c.red() - under.red()) + std::abs(c.green() - under.green()) +
+                                            std::abs(c.blue() - under.blue()));
+    }
+    EXPECT_GT(strongest, 60) << "a line one sees";
+}
+
+// However narrow the panel, the log toolbar wraps between the level filter and the actions: no
+// button ("Temizle") is left alone on a row.
+TEST(ZorvVersionAndLogsView, TheLogToolbarWrapsBetweenItsGroups)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"),
+                                ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}, logger,
+                                ZorvProductPalette::deepCrimson, ZorvLanguage::tr, {});
+    view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
+    zorvApplyGlassLook(&view);
+    view.show();
+    const auto top = [&view](const char* name) {
+        const auto* button = view.findChild<QPushButton*>(QLatin1String(name));
+        return button->mapTo(&view, QPoint(0, 0)).y();
+    };
+    for (int width = 360; width <= 760; width += 40) {
+        SCOPED_TRACE(width);
+        view.resize(width, 900);
+        QApplication::processEvents();
+        const int actions = top("refreshButton");
+        for (const char* name : {"copyButton", "folderButton", "clearButton"}) {
+            EXPECT_EQ(top(name), actions) << name;
+        }
+        const int levels = top("level_debug");
+        for (const char* name : {"level_info", "level_warn", "level_error"}) {
+            EXPECT_EQ(top(name), levels) << name;
+        }
+    }
+}
+
+// A release record keeps its words, the Mac's key glyphs too; the view shows those keys as this
+// desktop names them.
+TEST(ZorvVersionAndLogsView, ReleaseNotesShowKeysTheDesktopWay)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    ZorvReleaseLogRecord record;
+    record.toVersion = QStringLiteral("1.0.0");
+    record.summary = QStringLiteral("Ruler on ⌃⌥R");
+    record.details = {QStringLiteral("Laser Ruler & Caliper (⌃⌥R), guides (⌃⌥G)")};
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"),
+                                ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}, logger,
+                                ZorvProductPalette::deepCrimson, ZorvLanguage::en, {record});
+    view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
+    ASSERT_EQ(view.shownReleases().size(), 1u);
+    EXPECT_EQ(view.shownReleases()[0].details, record.details) << "the record keeps its text";
+    const auto* detail = view.findChild<QLabel*>(QStringLiteral("releaseDetail"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->text(), QStringLiteral("•  Laser Ruler & Caliper (Ctrl+Alt+R), guides (Ctrl+Alt+G)"));
+    QStringList shown;
+    for (const QLabel* label : view.findChildren<QLabel*>()) {
+        shown << label->text();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ruler on Ctrl+Alt+R")));
+    EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("⌃")))
+        << shown.join(QLatin1Char('\n')).toStdString();
 }
 
 // The badge shows the tag and explains itself; its feedback button asks for a feature form.

@@ -76,6 +76,39 @@ TEST(ZorvFlowLayout, WidgetHeightFollowsWidth)
     EXPECT_EQ(flow->sizeHint(), QSize(140, 20));
 }
 
+// A child wider than the row is given the row's width (not less than its minimum) on a row of
+// its own; the others keep their sizes.
+TEST(ZorvFlowLayout, AChildWiderThanTheRowShrinksToIt)
+{
+    class Wide : public QWidget
+    {
+    public:
+        QSize sizeHint() const override { return QSize(400, 20); }
+    };
+    QWidget host;
+    auto* flow = new ZorvFlowLayout(&host, 10, 8);
+    auto* small = new QWidget();
+    small->setFixedSize(40, 20);
+    flow->addWidget(small);
+    auto* wide = new Wide();
+    wide->setMinimumWidth(30);
+    flow->addWidget(wide);
+    struct Case
+    {
+        int rowWidth;
+        QRect wide;
+        int height;
+    };
+    for (const Case row : {Case{100, QRect(0, 28, 100, 20), 48}, Case{20, QRect(0, 28, 30, 20), 48},
+                           Case{500, QRect(50, 0, 400, 20), 20}}) {
+        SCOPED_TRACE(row.rowWidth);
+        flow->setGeometry(QRect(0, 0, row.rowWidth, 200));
+        EXPECT_EQ(wide->geometry(), row.wide);
+        EXPECT_EQ(small->size(), QSize(40, 20));
+        EXPECT_EQ(flow->heightForWidth(row.rowWidth), row.height);
+    }
+}
+
 TEST(ZorvUnifiedTitlebarMetrics, CalculateTable)
 {
     struct Row

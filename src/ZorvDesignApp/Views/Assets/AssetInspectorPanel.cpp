@@ -1,10 +1,12 @@
 #include "AssetInspectorPanel.h"
 
-#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetTagRemoveButton.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvAccessibility.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -291,14 +293,16 @@ void AssetInspectorPanel::rebuildTags()
         auto* chip = new QWidget(m_tagBox);
         chip->setObjectName(QStringLiteral("tag_") + tag);
         auto* row = new QHBoxLayout(chip);
-        row->setContentsMargins(8, 2, 2, 2);
+        row->setContentsMargins(8, 1, 1, 1);
         row->setSpacing(2);
-        row->addWidget(zorvLabel(QStringLiteral("#") + tag, zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), chip));
-        auto* remove = new QToolButton(chip);
+        // A long tag elides inside the panel's width, keeping its × in reach.
+        auto* name = new ZorvElidedLabel(QStringLiteral("#") + tag, chip);
+        name->setObjectName(QStringLiteral("tagName"));
+        name->setFont(zorvUIFont(12, QFont::Medium));
+        zorvSetTextColor(name, ZorvGlassTokens::textPrimary());
+        row->addWidget(name, 1);
+        auto* remove = new AssetTagRemoveButton(chip);
         remove->setObjectName(QStringLiteral("removeTag"));
-        remove->setIcon(ZorvSymbols::icon(QStringLiteral("xmark"), ZorvGlassTokens::textMuted(), 10));
-        remove->setAutoRaise(true);
-        remove->setFixedSize(18, 18);
         zorvNameIconButton(remove, m_viewModel.t(QStringLiteral("Remove Tag #%1").arg(tag),
                                                  QStringLiteral("#%1 Etiketini Kaldır").arg(tag)));
         connect(remove, &QToolButton::clicked, this, [this, tag] {

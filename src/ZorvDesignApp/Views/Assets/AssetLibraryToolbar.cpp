@@ -71,6 +71,8 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
 
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("formatPicker"));
+    // As wide as its longest entry in the current language, measured again when the language changes.
+    m_format->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_format->addItem(QString());
     for (const DesignAssetFormat format : kOfferedFormats) {
         m_format->addItem(DesignAssetFormatCases::displayBadge(format), DesignAssetFormatCases::rawValue(format));

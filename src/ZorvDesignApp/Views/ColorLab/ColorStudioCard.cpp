@@ -127,7 +127,8 @@ void ColorStudioCard::refresh()
     }
     m_hexField->setAccessibleName(vm.t(QStringLiteral("Hex color"), QStringLiteral("Hex renk")));
     m_apply->setText(vm.t(QStringLiteral("Apply"), QStringLiteral("Uygula")));
-    m_pick->setText(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Al (⌃⌥C)")));
+    m_pick->setText(
+        vm.t(QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"), QStringLiteral("Ekrandan Renk Al (Ctrl+Alt+C)")));
     m_swatch->setColor(vm.activeColor().qColor());
     m_swatchHex->setText(inspection.hex);
     // White text when white contrasts at least as well as black.

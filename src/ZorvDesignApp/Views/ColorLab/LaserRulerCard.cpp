@@ -114,12 +114,16 @@ void LaserRulerCard::refresh()
         m_snap->setChecked(vm.rulerSnapTo8pt());
     }
     const bool active = vm.isRulerActive();
-    m_toggle->setText(active ? vm.t(QStringLiteral("Dismiss Ruler"), QStringLiteral("Cetveli Kapat"))
-                             : vm.t(QStringLiteral("Launch Laser Ruler"), QStringLiteral("Lazer Cetveli Başlat")));
+    const QString dismiss = vm.t(QStringLiteral("Dismiss Ruler"), QStringLiteral("Cetveli Kapat"));
+    const QString launch = vm.t(QStringLiteral("Launch Laser Ruler"), QStringLiteral("Lazer Cetveli Başlat"));
+    m_toggle->setText(active ? dismiss : launch);
+    // One width for both labels: the snap switch beside it stays where it is.
+    zorvReserveWidestLabel(m_toggle, {launch, dismiss});
     m_toggle->setIcon(ZorvSymbols::icon(active ? QStringLiteral("xmark") : QStringLiteral("scope"), zorvColor(0, 0.9), 13));
-    m_empty->setText(vm.t(QStringLiteral("No caliper measurement yet — press ⌃⌥R and drag across any UI element."),
-                          QStringLiteral("Henüz kumpas ölçümü yok — ⌃⌥R tuşuna basıp herhangi bir arayüz öğesi üzerinde "
-                                         "sürükleyin.")));
+    m_empty->setText(
+        vm.t(QStringLiteral("No caliper measurement yet — press Ctrl+Alt+R and drag across any UI element."),
+             QStringLiteral("Henüz kumpas ölçümü yok — Ctrl+Alt+R tuşuna basıp herhangi bir arayüz öğesi üzerinde "
+                            "sürükleyin.")));
     const std::optional<PixelMeasurement> measurement = vm.lastMeasurement();
     m_empty->setVisible(!measurement);
     m_measurement->setVisible(bool(measurement));

@@ -4,6 +4,7 @@
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
+#include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -11,11 +12,14 @@
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +42,8 @@ void clearRows(QLayout* layout)
 
 // A row shows this many colour dots; an imported palette may hold thousands.
 constexpr int shownDots = 12;
+// The names' column, as wide as a typical palette name.
+constexpr int nameColumnWidth = 140;
 
 QString formatTitle(const ColorLabViewModel& vm, PaletteFileFormat format)
 {
@@ -152,7 +158,8 @@ SwatchPalettePanel::SwatchPalettePanel(ColorLabViewModel& viewModel, QWidget* pa
     column->addWidget(m_paletteList);
 
     for (auto signal : {&ColorLabViewModel::recentSwatchesChanged, &ColorLabViewModel::savedPalettesChanged,
-                        &ColorLabViewModel::languageChanged, &ColorLabViewModel::newPaletteNameChanged}) {
+                        &ColorLabViewModel::languageChanged, &ColorLabViewModel::newPaletteNameChanged,
+                        &ColorLabViewModel::holdsRemovedPalettePlacesChanged}) {
         connect(&viewModel, signal, this, &SwatchPalettePanel::refresh);
     }
     refresh();
@@ -234,19 +241,52 @@ void SwatchPalettePanel::rebuildSwatches()
 void SwatchPalettePanel::rebuildPalettes()
 {
     const std::vector<DesignPalette>& palettes = m_viewModel.savedPalettes();
-    if (m_builtOnce && palettes == m_shownPalettes) {
+    const auto find = [&palettes](const QUuid& id) {
+        return std::find_if(palettes.begin(), palettes.end(), [&id](const DesignPalette& p) { return p.id == id; });
+    };
+    std::vector<QUuid> places;
+    for (const DesignPalette& palette : palettes) {
+        places.push_back(palette.id);
+    }
+    // Held: the rows stay where they were, a removed one leaving a gap; a palette that is new to
+    // the list (an import) lays it out afresh.
+    if (m_viewModel.holdsRemovedPalettePlaces() && std::all_of(places.begin(), places.end(), [this](const QUuid& id) {
+            return std::find(m_shownPlaces.begin(), m_shownPlaces.end(), id) != m_shownPlaces.end();
+        })) {
+        places = m_shownPlaces;
+    }
+    if (m_builtOnce && palettes == m_shownPalettes && places == m_shownPlaces) {
         return;
     }
+    // A kept place is as tall as its row was.
+    QHash<QUuid, int> heights;
+    for (int i = 0; i < m_paletteRows->count() && i < int(m_shownPlaces.size()); ++i) {
+        heights.insert(m_shownPlaces[std::size_t(i)], m_paletteRows->itemAt(i)->widget()->height());
+    }
     m_shownPalettes = palettes;
+    m_shownPlaces = places;
     clearRows(m_paletteRows);
-    for (const DesignPalette& palette : palettes) {
+    for (const QUuid& place : places) {
+        const auto found = find(place);
+        if (found == palettes.end()) {
+            auto* gap = new QWidget(m_paletteList);
+            gap->setObjectName(QStringLiteral("removedPalettePlace"));
+            gap->setFixedHeight(heights.value(place, m_rowHeight));
+            m_paletteRows->addWidget(gap);
+            continue;
+        }
+        const DesignPalette& palette = *found;
         auto* row = new QWidget(m_paletteList);
         row->setObjectName(QStringLiteral("paletteRow"));
         auto* cells = new QHBoxLayout(row);
         cells->setContentsMargins(0, 0, 0, 0);
         cells->setSpacing(6);
-        QLabel* name = zorvLabel(palette.name, zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textPrimary(), row);
-        name->setMinimumWidth(120);
+        // One width for every name, so the swatches line up in a column; a long name elides.
+        auto* name = new ZorvElidedLabel(palette.name, row);
+        name->setObjectName(QStringLiteral("paletteName"));
+        name->setFont(zorvUIFont(12, QFont::Medium));
+        zorvSetTextColor(name, ZorvGlassTokens::textPrimary());
+        name->setFixedWidth(nameColumnWidth);
         cells->addWidget(name);
         for (const QString& hex : palette.hexColors.mid(0, shownDots)) {
             // Painted, not a pixmap: sharp at any pixel ratio, and drawn only once it is shown.
@@ -298,5 +338,6 @@ void SwatchPalettePanel::rebuildPalettes()
         connect(remove, &QPushButton::clicked, this, [this, id] { m_viewModel.deletePalette(id); });
         cells->addWidget(remove);
         m_paletteRows->addWidget(row);
+        m_rowHeight = row->sizeHint().height();
     }
 }

@@ -49,6 +49,9 @@ private:
     QVBoxLayout* m_paletteRows = nullptr;
     QStringList m_shownSwatches;
     std::vector<DesignPalette> m_shownPalettes;
+    // The rows' palettes in order, a removed one's place kept while the model holds it.
+    std::vector<QUuid> m_shownPlaces;
+    int m_rowHeight = 0;
     ZorvLanguage m_shownLanguage = ZorvLanguage::en;
     bool m_builtOnce = false;
 };

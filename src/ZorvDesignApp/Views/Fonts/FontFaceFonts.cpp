@@ -65,12 +65,13 @@ QFont faceFont(const FontFamilyRecord& family, const FontFaceInfo& face, int pix
     return fontForFace(family.familyName, face.styleName, pixelSize);
 }
 
-QFont familyNameFont(const QString& family, const QString& primaryStyle, int pixelSize)
+QFont familyNameFont(const QString& family, const QString& primaryStyle, int pixelSize, bool isSymbolFont)
 {
-    return writesLatin(family) ? fontForFace(family, primaryStyle, pixelSize) : zorvUIFont(pixelSize);
+    return !isSymbolFont && writesLatin(family) ? fontForFace(family, primaryStyle, pixelSize) : zorvUIFont(pixelSize);
 }
 
 QFont familyNameFont(const FontFamilyRecord& family, int pixelSize)
 {
-    return familyNameFont(family.familyName, primaryStyleName(family), pixelSize);
+    return familyNameFont(family.familyName, primaryStyleName(family), pixelSize,
+                          family.classification == FontClassification::symbol);
 }

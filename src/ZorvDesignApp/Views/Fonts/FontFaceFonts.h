@@ -12,10 +12,10 @@ struct FontFaceInfo;
 QFont fontForFace(const QString& family, const QString& styleName, int pixelSize);
 // The family's primary face.
 QFont primaryFaceFont(const FontFamilyRecord& family, int pixelSize);
-// The family's name set in its primary face, or in the desktop font when the family does not
-// write Latin (a symbol font would turn its own name into pictures).
+// The family's name set in its primary face, or in the desktop font when the family cannot show
+// it: a symbol font (it would turn its own name into pictures) or one that does not write Latin.
 QFont familyNameFont(const FontFamilyRecord& family, int pixelSize);
-QFont familyNameFont(const QString& family, const QString& primaryStyle, int pixelSize);
+QFont familyNameFont(const QString& family, const QString& primaryStyle, int pixelSize, bool isSymbolFont);
 // The style of the family's primary face (its first face when none is marked; empty for none).
 QString primaryStyleName(const FontFamilyRecord& family);
 QFont faceFont(const FontFamilyRecord& family, const FontFaceInfo& face, int pixelSize);

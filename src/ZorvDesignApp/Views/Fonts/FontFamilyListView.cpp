@@ -9,6 +9,11 @@
 #include "ZorvKit/Design/ZorvProductPalette.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,7 +71,10 @@ public:
         const QRect star = FontFamilyListView::starRect(rowArea);
         const QRect text = row.adjusted(12, 7, -(row.right() - star.left() + 6), -7);
         painter->setPen(ZorvGlassTokens::textPrimary());
-        const QFont nameFont = familyNameFont(familyName, index.data(FontListModel::PrimaryStyleRole).toString(), 14);
+        const bool isSymbolFont = index.data(FontListModel::ClassificationRole).toString() ==
+                                  FontClassificationCases::rawValue(FontClassification::symbol);
+        const QFont nameFont =
+            familyNameFont(familyName, index.data(FontListModel::PrimaryStyleRole).toString(), 14, isSymbolFont);
         painter->setFont(nameFont);
         const QFontMetrics nameMetrics(nameFont);
         painter->drawText(QRect(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
@@ -183,6 +191,7 @@ QModelIndex FontFamilyListView::starAt(const QPoint& position) const
 void FontFamilyListView::mousePressEvent(QMouseEvent* event)
 {
     m_pressedRow = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : QModelIndex();
+    m_pressPosition = event->position().toPoint();
     QListView::mousePressEvent(event);
 }
 
@@ -201,4 +210,55 @@ void FontFamilyListView::mouseReleaseEvent(QMouseEvent* event)
     } else {
         Q_EMIT familyChosen(family);
     }
+}
+
+void FontFamilyListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressedRow.isValid() ||
+        (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance()) {
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    // A drag, not a click: the row is not chosen when the button comes up.
+    const QString family = m_pressedRow.data(Qt::DisplayRole).toString();
+    m_pressedRow = QModelIndex();
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData();
+    mime->setData(QString::fromLatin1(familyMimeType), family.toUtf8());
+    mime->setText(family);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
+QMenu* FontFamilyListView::collectionMenu(const QString& familyName, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("collectionMenu"));
+    const std::vector<FontCollection>& collections = m_viewModel.fontCollections();
+    menu->addSection(m_viewModel.t(QStringLiteral("Collections"), QStringLiteral("Koleksiyonlar")));
+    if (collections.empty()) {
+        QAction* none =
+            menu->addAction(m_viewModel.t(QStringLiteral("No collections yet: name one and press + New"),
+                                          QStringLiteral("Henüz koleksiyon yok: bir ad yazıp + Yeni'ye basın")));
+        none->setEnabled(false);
+    }
+    for (const FontCollection& collection : collections) {
+        QAction* action = menu->addAction(zorvEscapeMnemonic(collection.name));
+        action->setCheckable(true);
+        action->setChecked(collection.familyNames.contains(familyName));
+        const QUuid id = collection.id;
+        connect(action, &QAction::triggered, this, [this, familyName, id] { m_viewModel.toggleFont(familyName, id); });
+    }
+    return menu;
+}
+
+void FontFamilyListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = rowAt(event->pos());
+    if (!index.isValid()) {
+        return;
+    }
+    QMenu* menu = collectionMenu(index.data(Qt::DisplayRole).toString(), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

@@ -12,9 +12,11 @@
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -87,7 +89,12 @@ FontManagerTabView::FontManagerTabView(FontLibraryViewModel& viewModel, QWidget*
     create->addWidget(m_collectionName);
     m_newCollection = studioChip(QStringLiteral("newCollection"), sidebar);
     m_collectionName->setFixedHeight(m_newCollection->sizeHint().height()); // one line with "+ New"
-    connect(m_newCollection, &QPushButton::clicked, this, [this] { m_viewModel.createFontCollection(); });
+    connect(m_newCollection, &QPushButton::clicked, this, [this] {
+        if (m_viewModel.newFontCollectionName().trimmed().isEmpty()) {
+            m_collectionName->setFocus(Qt::OtherFocusReason); // where the missing name goes
+        }
+        m_viewModel.createFontCollection();
+    });
     create->addWidget(m_newCollection);
     create->addStretch(1);
     side->addLayout(create);
@@ -221,6 +228,12 @@ void FontManagerTabView::rebuildCollections()
         chip->setText(zorvEscapeMnemonic(QStringLiteral("%1 (%2)").arg(collection.name).arg(collection.familyNames.size())));
         const QUuid id = collection.id;
         connect(chip, &QPushButton::clicked, this, [this, id] { m_viewModel.setSelectedFontCollectionID(id); });
+        chip->setProperty("collectionID", id);
+        chip->setAcceptDrops(true);
+        chip->installEventFilter(this);
+        chip->setToolTip(m_viewModel.t(
+            QStringLiteral("Drop a family here to add it; right-click a family for its collections"),
+            QStringLiteral("Eklemek için bir aileyi buraya bırakın; koleksiyonları için aileye sağ tıklayın")));
         m_collectionFlow->addWidget(chip);
         m_collectionChips.push_back(chip);
     }
@@ -237,4 +250,28 @@ void FontManagerTabView::rebuildCollections()
 void FontManagerTabView::refreshLoading()
 {
     m_listStack->setCurrentWidget(m_viewModel.isLoadingFonts() ? m_loading : static_cast<QWidget*>(m_list));
+}
+
+bool FontManagerTabView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QUuid id = watched->property("collectionID").toUuid();
+    if (id.isNull()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const QString mime = QString::fromLatin1(FontFamilyListView::familyMimeType);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (drag->mimeData()->hasFormat(mime)) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->mimeData()->hasFormat(mime)) {
+            m_viewModel.addFontToCollection(QString::fromUtf8(drop->mimeData()->data(mime)), id);
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

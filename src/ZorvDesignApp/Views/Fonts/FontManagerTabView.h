@@ -43,6 +43,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Collection chips take the family rows dropped on them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -340,10 +343,19 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
             label->setObjectName(QStringLiteral("waterfallLabel"));
             label->setFixedWidth(130);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            row->addWidget(label, 0, Qt::AlignTop);
             const QFont font = active ? faceFont(family, *active, pixels) : primaryFaceFont(family, pixels);
             QLabel* sample = addSample(sampleLabel(font, pane), SampleKind::waterfall);
             sample->setObjectName(QStringLiteral("waterfallSample"));
+            sample->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its first line at the top, however tall the row
+            // The label sits on the sample's first baseline, not at the top of its taller line.
+            auto* labelColumn = new QVBoxLayout();
+            labelColumn->setSpacing(0);
+            labelColumn->addSpacing(std::max(0, sample->contentsMargins().top() +
+                                                    QFontMetrics(sample->font()).ascent() -
+                                                    QFontMetrics(label->font()).ascent()));
+            labelColumn->addWidget(label);
+            labelColumn->addStretch(1);
+            row->addLayout(labelColumn);
             row->addWidget(sample, 1);
             column->addLayout(row);
         }

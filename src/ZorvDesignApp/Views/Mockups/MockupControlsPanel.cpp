@@ -250,7 +250,7 @@ void MockupControlsPanel::retranslate()
     m_subtitle->setPlaceholderText(vm.t(QStringLiteral("Subtitle"), QStringLiteral("Alt başlık")));
     ZorvAccessibility::nameByPlaceholder(m_subtitle);
     m_savePreset->setText(vm.t(QStringLiteral("Save Preset…"), QStringLiteral("Ön Ayarı Kaydet…")));
-    m_loadPreset->setText(vm.t(QStringLiteral("Load Preset…"), QStringLiteral("Ön Ayar Yükle…")));
+    m_loadPreset->setText(vm.t(QStringLiteral("Load Preset…"), QStringLiteral("Ön Ayarı Yükle…")));
     m_windowTitle->setPlaceholderText(vm.t(QStringLiteral("Browser URL / Title"), QStringLiteral("Tarayıcı URL / Başlık")));
     ZorvAccessibility::nameByPlaceholder(m_windowTitle);
     for (std::size_t i = 0; i < m_sliderNames.size(); ++i) {

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxChips = 8;
@@ -60,7 +62,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
       m_onOpenStudio(std::move(onOpenStudio))
 {
     setObjectName(QStringLiteral("MenuBarDesignPopoverView"));
-    setFixedWidth(340);
+    setFixedWidth(narrowestWidth);
     runAfterDismiss = [this](std::function<void()> run) {
         m_onDismissPopover();
         run();
@@ -92,8 +94,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     for (const auto& [button, key] : keys) {
         auto* cap = button->findChild<QLabel*>(QStringLiteral("hotkey"));
         cap->setText(ZorvKeyNames::controlOption(QLatin1Char(key)));
-        // The title elides before the key cap instead of running under it ("Ctrl+Alt+C" is wider
-        // than the Mac's "⌃⌥C").
+        // The title elides before the key cap instead of running under it.
         button->setProperty("zorvTrailingReserve", cap->sizeHint().width() + 8);
         column->addWidget(button);
     }
@@ -114,11 +115,9 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_hex->setObjectName(QStringLiteral("activeHex"));
     m_oklch = label(zorvMonoFont(10), ZorvGlassTokens::textSecondary(), this);
     m_oklch->setObjectName(QStringLiteral("activeOKLCH"));
-    // A colour value is never clipped: when the copy button's label leaves too little room (the
-    // Turkish one is wider), it breaks between its numbers instead.
-    m_oklch->setWordWrap(true);
-    // Room for the second line is kept: the popover's height does not follow a label's wrapping.
-    m_oklch->setMinimumHeight(2 * m_oklch->fontMetrics().lineSpacing());
+    // A colour value is one piece: the row keeps room for the widest one (the face is monospaced)
+    // and the popover widens for it rather than breaking it between its numbers.
+    m_oklch->setMinimumWidth(m_oklch->fontMetrics().horizontalAdvance(QStringLiteral("oklch(100.00% 0.0000 360.0)")));
     m_oklch->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(m_hex);
     texts->addWidget(m_oklch);
@@ -212,6 +211,19 @@ void MenuBarDesignPopoverView::refresh()
                               : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar"))));
     m_pickButton->setText(
         vm.t(QStringLiteral("Pick Screen Color (OKLCH/HEX)"), QStringLiteral("Ekrandan Renk Seç (OKLCH/HEX)")));
+    const QString widestColumns = QStringLiteral("24");
+    // Sized for the widest title a tool can show, so that none is cut and the popover keeps its
+    // width when a tool turns on.
+    zorvReserveWidestLabel(
+        m_rulerButton,
+        {zorvEscapeMnemonic(vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))),
+         zorvEscapeMnemonic(vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")))});
+    zorvReserveWidestLabel(
+        m_gridButton, {vm.t(QStringLiteral("Hide Screen Grid (") + widestColumns + QStringLiteral(" Col)"),
+                            QStringLiteral("Ekran Izgarasını Kapat (") + widestColumns + QStringLiteral(" Sütun)")),
+                       zorvEscapeMnemonic(vm.t(QStringLiteral("Screen Guides & Grid"),
+                                               QStringLiteral("Ekran Izgarası & Kılavuzlar")))});
+    m_pickButton->setMinimumWidth(m_pickButton->sizeHint().width());
     for (QPushButton* tool : {m_rulerButton, m_gridButton, m_pickButton}) {
         tool->setToolTip(QString(tool->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))); // whole, when elided
     }
@@ -233,6 +245,8 @@ void MenuBarDesignPopoverView::refresh()
     m_openStudio->setText(vm.t(QStringLiteral("Open Studio"), QStringLiteral("Stüdyoyu Aç")));
     m_quit->setText(vm.t(QStringLiteral("Quit"), QStringLiteral("Çıkış")));
     rebuildSwatches();
+    // As wide as the longest title and value need in this language, and never narrower than usual.
+    setFixedWidth(std::max(narrowestWidth, layout()->minimumSize().width()));
 }
 
 void MenuBarDesignPopoverView::rebuildSwatches()

@@ -16,6 +16,9 @@ class MenuBarDesignPopoverView : public QWidget
 {
     Q_OBJECT
 public:
+    // Wider when a language's titles or the colour value need it.
+    static constexpr int narrowestWidth = 340;
+
     MenuBarDesignPopoverView(DesignStudioViewModel& viewModel, std::function<void()> onDismissPopover,
                              std::function<void()> onOpenStudio, QWidget* parent = nullptr);
 
@@ -26,6 +29,7 @@ public:
     QPushButton* gridButton() const { return m_gridButton; }
     QPushButton* pickButton() const { return m_pickButton; }
     QLabel* statusLabel() const { return m_statusText; }
+    QLabel* oklchLabel() const { return m_oklch; }
     QList<QPushButton*> swatchChips() const { return m_chips; }
 
 protected:

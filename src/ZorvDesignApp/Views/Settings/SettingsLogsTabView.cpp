@@ -35,9 +35,9 @@ struct ShortcutRow
     const char* tr;
 };
 constexpr ShortcutRow kShortcuts[3] = {
-    {"⌃⌥R", "Toggle Screen Laser Ruler & Caliper", "Ekran Lazer Cetveli & Kumpas Aç/Kapat"},
-    {"⌃⌥G", "Toggle Click-Through CSS Grid & Guides", "Ekran CSS Izgarası & Kılavuzları Aç/Kapat"},
-    {"⌃⌥C", "Launch Native Screen Eyedropper", "Yerel Ekran Renk Damlalığını Başlat"},
+    {"Ctrl+Alt+R", "Toggle Screen Laser Ruler & Caliper", "Ekran Lazer Cetveli & Kumpas Aç/Kapat"},
+    {"Ctrl+Alt+G", "Toggle Click-Through CSS Grid & Guides", "Ekran CSS Izgarası & Kılavuzları Aç/Kapat"},
+    {"Ctrl+Alt+C", "Launch Native Screen Eyedropper", "Yerel Ekran Renk Damlalığını Başlat"},
 };
 
 } // namespace
@@ -160,7 +160,7 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_shortcutRows[i] = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textPrimary(), card);
         rows->addWidget(m_shortcutRows[i], i, 0);
-        rows->addWidget(zorvKeyCap(ZorvKeyNames::nativeText(QString::fromUtf8(kShortcuts[i].keys)), ZorvGlassTokens::textPrimary(), card), i, 1,
+        rows->addWidget(zorvKeyCap(QString::fromUtf8(kShortcuts[i].keys), ZorvGlassTokens::textPrimary(), card), i, 1,
                         Qt::AlignRight);
     }
     card->contentLayout()->addLayout(rows);

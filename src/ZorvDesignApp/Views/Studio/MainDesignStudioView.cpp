@@ -50,6 +50,7 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     connect(m_toast, &ZorvToastBanner::actionTriggered, this, [this] { m_viewModel.performToastAction(); });
     installTabKeys();
     ZorvButtonKeys::install();
+    connect(m_toast, &ZorvToastBanner::hoveredChanged, &viewModel, &DesignStudioViewModel::setToastHovered);
     showSelectedTab();
     updateToast();
 }

@@ -52,12 +52,8 @@ void studioSetChipSelected(QPushButton* chip, bool selected)
     // A chip that can be chosen is one of its row's choices.
     ZorvAccessibility::setButtonKind(chip, ZorvButtonKind::choice);
     chip->setProperty("selected", selected);
+    // The glass's selection look (an accent wash and line) marks it; the label stays readable white.
     zorvSetGlassButtonActive(chip, selected);
-    // Told apart at a glance: the selected chip's label wears the accent, as a selected tab does.
-    QPalette palette = chip->palette();
-    palette.setColor(QPalette::ButtonText, selected ? ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor()
-                                                    : ZorvGlassTokens::textPrimary());
-    chip->setPalette(palette);
 }
 
 QLabel* studioSectionHeading(QWidget* parent)

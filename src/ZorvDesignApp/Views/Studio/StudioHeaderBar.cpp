@@ -154,11 +154,12 @@ void StudioHeaderBar::retranslate()
                              QStringLiteral("Lazer Cetvel · OKLCH Renk · Sistem Font · Vision Varlık · Mockup")));
     m_subtitle->setToolTip(m_subtitle->text());
     m_badge->setLanguage(vm.language());
-    m_eyedropperButton->setToolTip(vm.t(QStringLiteral("Pick Screen Color (⌃⌥C)"), QStringLiteral("Ekrandan Renk Seç (⌃⌥C)")));
-    m_gridButton->setToolTip(
-        vm.t(QStringLiteral("Toggle Screen Grid (⌃⌥G)"), QStringLiteral("Ekran Izgarasını Aç/Kapat (⌃⌥G)")));
+    m_eyedropperButton->setToolTip(
+        vm.t(QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"), QStringLiteral("Ekrandan Renk Seç (Ctrl+Alt+C)")));
+    m_gridButton->setToolTip(vm.t(QStringLiteral("Toggle Screen Grid (Ctrl+Alt+G)"),
+                                  QStringLiteral("Ekran Izgarasını Aç/Kapat (Ctrl+Alt+G)")));
     m_rulerButton->setToolTip(
-        vm.t(QStringLiteral("Toggle Laser Ruler (⌃⌥R)"), QStringLiteral("Lazer Cetveli Aç/Kapat (⌃⌥R)")));
+        vm.t(QStringLiteral("Toggle Laser Ruler (Ctrl+Alt+R)"), QStringLiteral("Lazer Cetveli Aç/Kapat (Ctrl+Alt+R)")));
     m_menuButton->setToolTip(vm.t(QStringLiteral("Menu"), QStringLiteral("Menü")));
     // As wide as the wider of its two labels in this language, so the tabs beside it never move
     // when it flips.
