@@ -642,13 +642,13 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Done"));
     AssetDuplicatesView* review = tab.duplicatesView();
     EXPECT_EQ(review->kindLabel()->text(), QStringLiteral("Exact copy"));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Pair 1 of 2"));
     EXPECT_EQ((QSet<QString>{review->nameLabel(0)->text(), review->nameLabel(1)->text()}),
               (QSet<QString>{QStringLiteral("poster"), QStringLiteral("poster copy")}));
     review->nextButton()->click();
     EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Near copy · "))) << review->kindLabel()->text().toStdString();
     EXPECT_TRUE(review->kindLabel()->text().endsWith(QStringLiteral("% alike")));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Pair 2 of 2"));
     EXPECT_FALSE(review->nextButton()->isEnabled());
 
     vm.setLanguage(ZorvLanguage::tr);

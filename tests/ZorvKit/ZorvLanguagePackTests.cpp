@@ -3,6 +3,7 @@
 // every language.
 
 #include "ZorvKit/Localization/ZorvLanguage.h"
+#include "ZorvKit/Localization/ZorvLanguageCatalog.h"
 #include "ZorvKit/Localization/ZorvLocalizationPack.h"
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/Localization/ZorvPluralRules.h"
@@ -108,8 +109,17 @@ QStringList faults(ZorvLanguage language, const ZorvLocalizationPack& pack, cons
             found << where + QStringLiteral(" left in English: ") + entry.en;
         }
     };
+    QHash<QString, QString> strings;
+    for (auto it = pack.strings.constBegin(); it != pack.strings.constEnd(); ++it) {
+        strings.insert(it.key(), it.value());
+    }
+    // What the loader makes of it: a pattern it cannot file ("{0} of {1}") is never found.
+    const LoadedLanguageCatalog loaded = LoadedLanguageCatalog::build(strings, pack.templates, pack.plurals, language);
     for (const CatalogueEntry& entry : entries) {
         known.insert(entry.en);
+        if (entry.kind == u"template" && !loaded.patterns.contains(entry.en)) {
+            found << QStringLiteral("the loader cannot match the pattern: ") + entry.en;
+        }
         if (entry.kind != u"template") {
             check(entry, pack.strings.value(entry.en), QStringLiteral("string"), false);
         } else if (entry.plural && categories.size() > 1) {
