@@ -15,6 +15,9 @@ packages=(
   libsimdjson-dev
   libfontconfig-dev libfreetype-dev fontconfig fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-noto-mono
   fonts-firacode fonts-jetbrains-mono fonts-inter-variable
+  # the scripts of the interface languages beyond Latin, Greek and Cyrillic: Arabic, Hebrew, Thai and
+  # Devanagari (fonts-noto-core), Chinese, Japanese and Korean (fonts-noto-cjk)
+  fonts-noto-core fonts-noto-cjk
   # the icon font the views draw their symbols from (compiled into the binary)
   fonts-materialdesignicons-webfont
   # image decoding for the asset library (HEIC, PDF, SVG, scaled WebP), heif-enc for test fixtures

@@ -654,7 +654,7 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("2 olası kopya"));
     EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Bitti"));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("2 / 2"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Çift 2 / 2"));
     EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Yakın kopya · %")));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
@@ -693,7 +693,7 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     ASSERT_EQ(vm.assets().duplicateMatches().size(), 1u);
     EXPECT_FALSE(vm.assets().duplicateMatches()[0].exact);
     EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("1 possible duplicate"));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Pair 1 of 1"));
     ASSERT_EQ(vm.toastActionTitle(), std::optional(QStringLiteral("Undo")));
     vm.performToastAction();
     harness.drain();

@@ -11,6 +11,7 @@
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 
 #include <QPointer>
 #include <QSysInfo>
@@ -85,6 +86,10 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
                          QStringLiteral("overlay"));
     }
     vm.logger().info(QStringLiteral("Eyedropper: ") + vm.colorSamplerRoute(), QStringLiteral("overlay"));
+    // Arabic, Persian and Hebrew lay the studio, the popover and the menus out right to left.
+    zorvApplyLayoutDirection(vm.language());
+    connect(&vm, &DesignStudioViewModel::languageChanged, this,
+            [model = &vm] { zorvApplyLayoutDirection(model->language()); });
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
     // An exception that escapes a handler is logged and shown; the app and its work stay.
     ZorvGuardedApplication::setExceptionReporter([model = QPointer<DesignStudioViewModel>(&vm)](const QString& what) {

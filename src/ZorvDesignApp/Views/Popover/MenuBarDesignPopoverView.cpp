@@ -11,6 +11,7 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -112,6 +113,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_hex->setObjectName(QStringLiteral("activeHex"));
     m_oklch = label(zorvMonoFont(10), ZorvGlassTokens::textSecondary(), this);
     m_oklch->setObjectName(QStringLiteral("activeOKLCH"));
+    zorvKeepLeftToRight({m_hex, m_oklch}); // colour values read left to right everywhere
     // A colour value is never clipped: when the copy button's label leaves too little room (the
     // Turkish one is wider), it breaks between its numbers instead.
     m_oklch->setWordWrap(true);
