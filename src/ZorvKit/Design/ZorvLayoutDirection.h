@@ -16,5 +16,6 @@ Qt::LayoutDirection zorvLayoutDirection(ZorvLanguage language);
 // own follows at once.
 void zorvApplyLayoutDirection(ZorvLanguage language);
 
-// Keeps these widgets (and what they hold) left to right whatever the language.
+// Keeps these widgets (and what they hold) left to right whatever the language; a label among them
+// still sits at the leading edge of its cell.
 void zorvKeepLeftToRight(std::initializer_list<QWidget*> widgets);
