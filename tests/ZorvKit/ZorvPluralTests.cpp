@@ -133,12 +133,13 @@ TEST(ZorvLocalizationStore, LogsEachTextShownInEnglishOnce)
     const QtMessageHandler previous = qInstallMessageHandler(capture);
     for (int i = 0; i < 3; ++i) {
         store.resolve(std::nullopt, QStringLiteral("Ruler"), {}, ZorvLanguage::de);
-        store.resolve(std::nullopt, QStringLiteral("Copy HEX"), {}, ZorvLanguage::de);
-        store.resolve(std::nullopt, QStringLiteral("Copy HEX"), QStringLiteral("HEX Kopyala"), ZorvLanguage::tr);
+        store.resolve(std::nullopt, QStringLiteral("Zorv fixture untranslated"), {}, ZorvLanguage::de);
+        store.resolve(std::nullopt, QStringLiteral("Zorv fixture untranslated"), QStringLiteral("Çevrilmemiş"),
+                      ZorvLanguage::tr);
     }
-    store.resolve(std::nullopt, QStringLiteral("Copy HEX"), {}, ZorvLanguage::fr);
+    store.resolve(std::nullopt, QStringLiteral("Zorv fixture untranslated"), {}, ZorvLanguage::fr);
     qInstallMessageHandler(previous);
     capturedMessages = nullptr;
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("No de text for Copy HEX - showing English"),
-                                     QStringLiteral("No fr text for Copy HEX - showing English")}));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("No de text for Zorv fixture untranslated - showing English"),
+                                     QStringLiteral("No fr text for Zorv fixture untranslated - showing English")}));
 }
