@@ -2,7 +2,6 @@
 // FeedbackCommand.cpp)
 
 #include "CliKit.h"
-
 #include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
@@ -10,9 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 
 namespace Cli {
 namespace {
@@ -230,30 +229,79 @@ std::vector<Command> kitCommands()
     const QStringList json{QStringLiteral("json")};
     const QStringList dir{QStringLiteral("dir")};
     return {
-        {QStringLiteral("text"), QStringLiteral("resolve"),
+        {QStringLiteral("text"),
+         QStringLiteral("resolve"),
          QStringLiteral("--lang CODE --en TEXT [--tr TEXT] [--key KEY] [--packs DIR]..."),
-         QStringLiteral("The interface text for a language; each --packs folder is searched before all others."), {},
+         QStringLiteral("The interface text for a language; each --packs folder is searched before all others."),
+         {},
          {QStringLiteral("lang"), QStringLiteral("en"), QStringLiteral("tr"), QStringLiteral("key"),
           QStringLiteral("packs")},
-         0, 0, textResolve},
-        {QStringLiteral("text"), QStringLiteral("coverage"),
+         0,
+         0,
+         textResolve},
+        {QStringLiteral("text"),
+         QStringLiteral("coverage"),
          QStringLiteral("--lang CODE [--packs DIR]... [--catalogue FILE] [--json]"),
-         QStringLiteral("The text catalogue's entries the language's packs lack, and how many they cover."), json,
-         {QStringLiteral("lang"), QStringLiteral("packs"), QStringLiteral("catalogue")}, 0, 0, textCoverage},
-        {QStringLiteral("text"), QStringLiteral("match"), QStringLiteral("TAG"),
-         QStringLiteral("The interface language a language tag names (exit 1 for none)."), {}, {}, 1, 1, textMatch},
-        {QStringLiteral("log"), QStringLiteral("write"), QStringLiteral("LEVEL CATEGORY MESSAGE [--dir DIR]"),
-         QStringLiteral("Append an entry to the runtime log (secrets are masked)."), {}, dir, 3, 3, logWrite},
-        {QStringLiteral("log"), QStringLiteral("tail"), QStringLiteral("[--limit N] [--level L] [--json] [--dir DIR]"),
-         QStringLiteral("The newest log entries as plain text (oldest first), or as JSON (newest first)."), json,
-         {QStringLiteral("limit"), QStringLiteral("level"), QStringLiteral("dir")}, 0, 0, logTail},
-        {QStringLiteral("log"), QStringLiteral("clear"), QStringLiteral("[--dir DIR]"),
-         QStringLiteral("Delete the log file and its rotated copies."), {}, dir, 0, 0, logClear},
-        {QStringLiteral("version"), {}, QStringLiteral("[--json]"), QStringLiteral("The application's version and build."),
-         json, {}, 0, 0, version},
-        {QStringLiteral("release-log"), {}, QStringLiteral("FILE [--app NAME] [--lang CODE] [--json]"),
-         QStringLiteral("Release history records, newest first, in a language."), json,
-         {QStringLiteral("app"), QStringLiteral("lang")}, 1, 1, releaseLog},
+         QStringLiteral("The text catalogue's entries the language's packs lack, and how many they cover."),
+         json,
+         {QStringLiteral("lang"), QStringLiteral("packs"), QStringLiteral("catalogue")},
+         0,
+         0,
+         textCoverage},
+        {QStringLiteral("text"),
+         QStringLiteral("match"),
+         QStringLiteral("TAG"),
+         QStringLiteral("The interface language a language tag names (exit 1 for none)."),
+         {},
+         {},
+         1,
+         1,
+         textMatch},
+        {QStringLiteral("log"),
+         QStringLiteral("write"),
+         QStringLiteral("LEVEL CATEGORY MESSAGE [--dir DIR]"),
+         QStringLiteral("Append an entry to the runtime log (secrets are masked)."),
+         {},
+         dir,
+         3,
+         3,
+         logWrite},
+        {QStringLiteral("log"),
+         QStringLiteral("tail"),
+         QStringLiteral("[--limit N] [--level L] [--json] [--dir DIR]"),
+         QStringLiteral("The newest log entries as plain text (oldest first), or as JSON (newest first)."),
+         json,
+         {QStringLiteral("limit"), QStringLiteral("level"), QStringLiteral("dir")},
+         0,
+         0,
+         logTail},
+        {QStringLiteral("log"),
+         QStringLiteral("clear"),
+         QStringLiteral("[--dir DIR]"),
+         QStringLiteral("Delete the log file and its rotated copies."),
+         {},
+         dir,
+         0,
+         0,
+         logClear},
+        {QStringLiteral("version"),
+         {},
+         QStringLiteral("[--json]"),
+         QStringLiteral("The application's version and build."),
+         json,
+         {},
+         0,
+         0,
+         version},
+        {QStringLiteral("release-log"),
+         {},
+         QStringLiteral("FILE [--app NAME] [--lang CODE] [--json]"),
+         QStringLiteral("Release history records, newest first, in a language."),
+         json,
+         {QStringLiteral("app"), QStringLiteral("lang")},
+         1,
+         1,
+         releaseLog},
     };
 }
 

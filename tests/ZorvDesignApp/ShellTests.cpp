@@ -479,8 +479,8 @@ TEST(ZorvDesignAppDelegate, ArabicLaysTheStudioOutRightToLeft)
     auto right = [&](QWidget* w) { return w->mapTo(window, QPoint(w->width(), 0)).x(); };
     const QList<QAbstractButton*> buttons = controls();
     ASSERT_GE(buttons.size(), 5);
-    QAbstractButton* leftmost = *std::min_element(buttons.begin(), buttons.end(),
-                                                  [&](QWidget* a, QWidget* b) { return left(a) < left(b); });
+    QAbstractButton* leftmost =
+        *std::min_element(buttons.begin(), buttons.end(), [&](QWidget* a, QWidget* b) { return left(a) < left(b); });
 
     DesignStudioViewModel& vm = fixture.delegate->viewModel();
     vm.setLanguage(ZorvLanguage::ar);
@@ -492,7 +492,8 @@ TEST(ZorvDesignAppDelegate, ArabicLaysTheStudioOutRightToLeft)
     QAbstractButton* rightmost = *std::max_element(mirrored.begin(), mirrored.end(),
                                                    [&](QWidget* a, QWidget* b) { return right(a) < right(b); });
     EXPECT_EQ(rightmost, leftmost) << "leftmost in English: " << leftmost->objectName().toStdString();
-    EXPECT_GT(left(header->tabButton(DesignStudioTab::screenColorLab)), left(header->tabButton(DesignStudioTab::settingsLogs)));
+    EXPECT_GT(left(header->tabButton(DesignStudioTab::screenColorLab)),
+              left(header->tabButton(DesignStudioTab::settingsLogs)));
     if (auto* hex = window->findChild<QLineEdit*>(QStringLiteral("hexField"))) {
         EXPECT_EQ(hex->layoutDirection(), Qt::LeftToRight) << "a hex value reads left to right in Arabic too";
     }
@@ -500,7 +501,9 @@ TEST(ZorvDesignAppDelegate, ArabicLaysTheStudioOutRightToLeft)
     vm.setLanguage(ZorvLanguage::en);
     QApplication::processEvents();
     EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(left(header->tabButton(DesignStudioTab::screenColorLab)) < left(header->tabButton(DesignStudioTab::settingsLogs)), true);
+    EXPECT_EQ(left(header->tabButton(DesignStudioTab::screenColorLab)) <
+                  left(header->tabButton(DesignStudioTab::settingsLogs)),
+              true);
 }
 
 TEST(MainDesignStudioView, HeaderFollowsTheModel)

@@ -69,11 +69,14 @@ TEST(CliText, CoverageListsTheCatalogueEntriesAPackLacks)
                                      "de: 2 of 4 catalogue entries\n"))
         << "an empty translation counts as missing";
     const QJsonObject json =
-        QJsonDocument::fromJson(runCli(QStringList{"text", "coverage", "--lang", "de", "--json"} + at).out.toUtf8()).object();
+        QJsonDocument::fromJson(runCli(QStringList{"text", "coverage", "--lang", "de", "--json"} + at).out.toUtf8())
+            .object();
     EXPECT_EQ(json.value("covered").toInt(), 2);
     EXPECT_EQ(json.value("missing").toArray().size(), 2);
-    EXPECT_EQ(runCli(QStringList{"text", "coverage", "--lang", "tr"} + at).out, QStringLiteral("tr: 4 of 4 catalogue entries\n"));
-    EXPECT_EQ(runCli({"text", "coverage", "--lang", "de", "--catalogue", root.filePath("none.json"), "--packs", root.filePath("x")})
+    EXPECT_EQ(runCli(QStringList{"text", "coverage", "--lang", "tr"} + at).out,
+              QStringLiteral("tr: 4 of 4 catalogue entries\n"));
+    EXPECT_EQ(runCli({"text", "coverage", "--lang", "de", "--catalogue", root.filePath("none.json"), "--packs",
+                      root.filePath("x")})
                   .exitCode,
               0)
         << "the installed catalogue stands in for a missing one";

@@ -8,10 +8,10 @@
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/Design/ZorvFirstFrame.h"
 #include "ZorvKit/Design/ZorvGuardedApplication.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
-#include "ZorvKit/Design/ZorvLayoutDirection.h"
 
 #include <QPointer>
 #include <QSysInfo>

@@ -208,7 +208,7 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     }
     const qreal rowWidth = iconWidth + gap + labelWidth;
-    const qreal rowLeft = !leading    ? shape.center().x() - rowWidth / 2.0
+    const qreal rowLeft = !leading      ? shape.center().x() - rowWidth / 2.0
                           : rightToLeft ? shape.right() - metrics.paddingX - rowWidth
                                         : shape.left() + metrics.paddingX;
     const qreal iconLeft = rightToLeft ? rowLeft + rowWidth - iconWidth : rowLeft;

@@ -8,8 +8,8 @@
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
-#include "ZorvKit/Design/ZorvSymbols.h"
 #include "ZorvKit/Design/ZorvLayoutDirection.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

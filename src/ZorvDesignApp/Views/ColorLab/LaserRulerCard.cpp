@@ -2,15 +2,15 @@
 
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
-#include "ZorvKit/Design/ZorvLayoutDirection.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

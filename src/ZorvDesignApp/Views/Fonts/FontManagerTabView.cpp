@@ -184,8 +184,9 @@ void FontManagerTabView::retranslate()
 void FontManagerTabView::refreshCount()
 {
     const int count = m_list->fontModel()->rowCount();
-    m_count->setText(count == 1 ? m_viewModel.t(QStringLiteral("1 family"), QStringLiteral("1 aile"))
-                                : m_viewModel.t(QStringLiteral("%1 families").arg(count), QStringLiteral("%1 aile").arg(count)));
+    m_count->setText(
+        count == 1 ? m_viewModel.t(QStringLiteral("1 family"), QStringLiteral("1 aile"))
+                   : m_viewModel.t(QStringLiteral("%1 families").arg(count), QStringLiteral("%1 aile").arg(count)));
 }
 
 void FontManagerTabView::refreshChips()

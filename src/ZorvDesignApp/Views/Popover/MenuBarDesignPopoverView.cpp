@@ -3,15 +3,15 @@
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvBrandMark.h"
 #include "ZorvKit/Design/ZorvColorSwatch.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
-#include "ZorvKit/Design/ZorvSymbols.h"
 #include "ZorvKit/Design/ZorvLayoutDirection.h"
+#include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
