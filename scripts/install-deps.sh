@@ -17,6 +17,9 @@ run_packages=(
   libsimdjson-dev libssl-dev
   # fonts and text, and a font for the interface
   libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core
+  # the scripts of the interface languages beyond Latin, Greek and Cyrillic: Arabic, Hebrew, Thai and
+  # Devanagari (fonts-noto-core), Chinese, Japanese and Korean (fonts-noto-cjk)
+  fonts-noto-core fonts-noto-cjk
   # the icon font the views draw their symbols from (compiled into the binary)
   fonts-materialdesignicons-webfont
   # image decoding for the asset library (HEIC, PDF, SVG, scaled WebP)

@@ -734,19 +734,19 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Done"));
     AssetDuplicatesView* review = tab.duplicatesView();
     EXPECT_EQ(review->kindLabel()->text(), QStringLiteral("Exact copy"));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Pair 1 of 2"));
     EXPECT_EQ((QSet<QString>{review->nameLabel(0)->text(), review->nameLabel(1)->text()}),
               (QSet<QString>{QStringLiteral("poster"), QStringLiteral("poster copy")}));
     review->nextButton()->click();
     EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Near copy · "))) << review->kindLabel()->text().toStdString();
     EXPECT_TRUE(review->kindLabel()->text().endsWith(QStringLiteral("% alike")));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Pair 2 of 2"));
     EXPECT_FALSE(review->nextButton()->isEnabled());
 
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("2 olası kopya"));
     EXPECT_EQ(tab.reviewDuplicatesButton()->text(), QStringLiteral("Bitti"));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("2 / 2"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Çift 2 / 2"));
     EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Yakın kopya · %")));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
@@ -785,7 +785,7 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     ASSERT_EQ(vm.assets().duplicateMatches().size(), 1u);
     EXPECT_FALSE(vm.assets().duplicateMatches()[0].exact);
     EXPECT_EQ(tab.duplicatesText()->text(), QStringLiteral("1 possible duplicate"));
-    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Pair 1 of 1"));
     ASSERT_EQ(vm.toastActionTitle(), std::optional(QStringLiteral("Undo")));
     vm.performToastAction();
     harness.drain();

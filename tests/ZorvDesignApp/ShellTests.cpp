@@ -458,6 +458,57 @@ TEST(DesignStudioWindowController, CloseHidesAndTheFrameComesBack)
 }
 
 // The header follows the ruler, the tabs set the selection and the font tab starts the catalog.
+// Arabic lays the studio and the menus out right to left: the header's leftmost control in English
+// is its rightmost; colour values keep reading left to right; English puts everything back.
+TEST(ZorvDesignAppDelegate, ArabicLaysTheStudioOutRightToLeft)
+{
+    DelegateFixture fixture;
+    fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+    DesignStudioWindow* window = fixture.delegate->studioWindowController()->window();
+    ASSERT_NE(window, nullptr);
+    window->resize(1240, 790);
+    QApplication::processEvents();
+    StudioHeaderBar* header = window->view()->header();
+    auto controls = [&] {
+        QList<QAbstractButton*> shown;
+        for (QAbstractButton* button : header->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(window)) {
+                shown.append(button);
+            }
+        }
+        return shown;
+    };
+    auto left = [&](QWidget* w) { return w->mapTo(window, QPoint(0, 0)).x(); };
+    auto right = [&](QWidget* w) { return w->mapTo(window, QPoint(w->width(), 0)).x(); };
+    const QList<QAbstractButton*> buttons = controls();
+    ASSERT_GE(buttons.size(), 5);
+    QAbstractButton* leftmost =
+        *std::min_element(buttons.begin(), buttons.end(), [&](QWidget* a, QWidget* b) { return left(a) < left(b); });
+
+    DesignStudioViewModel& vm = fixture.delegate->viewModel();
+    vm.setLanguage(ZorvLanguage::ar);
+    QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(fixture.menus->mainMenu()->layoutDirection(), Qt::RightToLeft);
+    const QList<QAbstractButton*> mirrored = controls();
+    QAbstractButton* rightmost = *std::max_element(mirrored.begin(), mirrored.end(),
+                                                   [&](QWidget* a, QWidget* b) { return right(a) < right(b); });
+    EXPECT_EQ(rightmost, leftmost) << "leftmost in English: " << leftmost->objectName().toStdString();
+    EXPECT_GT(left(header->tabButton(DesignStudioTab::screenColorLab)),
+              left(header->tabButton(DesignStudioTab::settingsLogs)));
+    if (auto* hex = window->findChild<QLineEdit*>(QStringLiteral("hexField"))) {
+        EXPECT_EQ(hex->layoutDirection(), Qt::LeftToRight) << "a hex value reads left to right in Arabic too";
+    }
+
+    vm.setLanguage(ZorvLanguage::en);
+    QApplication::processEvents();
+    EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(left(header->tabButton(DesignStudioTab::screenColorLab)) <
+                  left(header->tabButton(DesignStudioTab::settingsLogs)),
+              true);
+}
+
 TEST(MainDesignStudioView, HeaderFollowsTheModel)
 {
     DesignStudioHarness harness;

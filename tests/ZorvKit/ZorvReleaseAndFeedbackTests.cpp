@@ -1,3 +1,4 @@
+#include "ZorvKit/Localization/ZorvLocalizationStore.h"
 #include "ZorvKit/Utilities/ZorvBuildInfo.h"
 #include "ZorvKit/Utilities/ZorvFeedbackService.h"
 #include "ZorvKit/Utilities/ZorvReleaseLog.h"
@@ -53,6 +54,36 @@ TEST(ZorvReleaseLog, ReadsNewestFirstAndSkipsBadLines)
     EXPECT_EQ(bare.localizedSummary(ZorvLanguage::ptPT), QStringLiteral("plain"));
 
     EXPECT_TRUE(ZorvReleaseLogReader::load(QDir(dir.path()).filePath("missing.jsonl")).empty());
+}
+
+// A release without its own translation takes the language pack's: the summary, and the details
+// only when every one of them is translated.
+TEST(ZorvReleaseLog, PackTranslationsStandInForMissingOnes)
+{
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    const QString custom = ZorvLocalizationStore::customLanguagePacksDirectory();
+    QDir().mkpath(custom);
+    QFile pack(QDir(custom).filePath(QStringLiteral("fr.json")));
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
+    pack.write(R"({"strings":{"Zorv release fixture":"Version d'essai","Detail one":"Détail un"}})");
+    pack.close();
+    ZorvLocalizationStore::shared().reloadCatalogs();
+
+    ZorvReleaseLogRecord record;
+    record.summary = QStringLiteral("Zorv release fixture");
+    record.details = {QStringLiteral("Detail one"), QStringLiteral("Detail two")};
+    EXPECT_EQ(record.localizedSummary(ZorvLanguage::fr), QStringLiteral("Version d'essai"));
+    EXPECT_EQ(record.localizedDetails(ZorvLanguage::fr), record.details) << "half translated stays English";
+    EXPECT_EQ(record.localizedSummary(ZorvLanguage::en), record.summary);
+    record.details = {QStringLiteral("Detail one")};
+    EXPECT_EQ(record.localizedDetails(ZorvLanguage::fr), QStringList{QStringLiteral("Détail un")});
+    record.summaryI18n.insert(QStringLiteral("fr"), QStringLiteral("Sa propre traduction"));
+    EXPECT_EQ(record.localizedSummary(ZorvLanguage::fr), QStringLiteral("Sa propre traduction"));
+
+    qputenv("XDG_DATA_HOME", previous);
+    ZorvLocalizationStore::shared().reloadCatalogs();
 }
 
 namespace {

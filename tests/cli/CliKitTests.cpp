@@ -46,6 +46,43 @@ TEST(CliText, ResolveWithPackFoldersInOrder)
     EXPECT_TRUE(none.out.isEmpty());
 }
 
+TEST(CliText, CoverageListsTheCatalogueEntriesAPackLacks)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    QFile catalogue(root.filePath("catalogue.json"));
+    ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
+    catalogue.write(R"({"entries":[{"en":"Zorv fixture ruler","kind":"string"},
+        {"en":"Zorv fixture saved {0} colors","kind":"template"},{"en":"Zorv fixture grid","kind":"string"},
+        {"en":"Zorv fixture release","kind":"release"}]})");
+    catalogue.close();
+    QFile pack(root.filePath("de.json"));
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
+    pack.write(R"({"strings":{"Zorv fixture ruler":"Lineal","Zorv fixture grid":""},
+        "templates":{"Zorv fixture saved {0} colors":"{0} Farben gespeichert"}})");
+    pack.close();
+    const QStringList at{"--packs", root.path(), "--catalogue", catalogue.fileName()};
+
+    const CliResult de = runCli(QStringList{"text", "coverage", "--lang", "de"} + at);
+    EXPECT_EQ(de.exitCode, 0);
+    EXPECT_EQ(de.out, QStringLiteral("missing string: Zorv fixture grid\nmissing release: Zorv fixture release\n"
+                                     "de: 2 of 4 catalogue entries\n"))
+        << "an empty translation counts as missing";
+    const QJsonObject json =
+        QJsonDocument::fromJson(runCli(QStringList{"text", "coverage", "--lang", "de", "--json"} + at).out.toUtf8())
+            .object();
+    EXPECT_EQ(json.value("covered").toInt(), 2);
+    EXPECT_EQ(json.value("missing").toArray().size(), 2);
+    EXPECT_EQ(runCli(QStringList{"text", "coverage", "--lang", "tr"} + at).out,
+              QStringLiteral("tr: 4 of 4 catalogue entries\n"));
+    EXPECT_EQ(runCli({"text", "coverage", "--lang", "de", "--catalogue", root.filePath("none.json"), "--packs",
+                      root.filePath("x")})
+                  .exitCode,
+              0)
+        << "the installed catalogue stands in for a missing one";
+    EXPECT_EQ(runCli({"text", "coverage"}).exitCode, 2);
+}
+
 TEST(CliLog, WriteTailAndClear)
 {
     QTemporaryDir dir;

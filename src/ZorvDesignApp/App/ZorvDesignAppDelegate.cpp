@@ -9,6 +9,7 @@
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvKit/Design/ZorvFirstFrame.h"
 #include "ZorvKit/Design/ZorvGuardedApplication.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
@@ -87,6 +88,10 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
         vm.logger().info(line, QStringLiteral("overlay"));
     }
     vm.logger().info(QStringLiteral("Eyedropper: ") + vm.colorSamplerRoute(), QStringLiteral("overlay"));
+    // Arabic, Persian and Hebrew lay the studio, the popover and the menus out right to left.
+    zorvApplyLayoutDirection(vm.language());
+    connect(&vm, &DesignStudioViewModel::languageChanged, this,
+            [model = &vm] { zorvApplyLayoutDirection(model->language()); });
     m_studioWindowController = std::make_unique<DesignStudioWindowController>(vm, &menus);
     // An exception that escapes a handler is logged and shown; the app and its work stay.
     ZorvGuardedApplication::setExceptionReporter([model = QPointer<DesignStudioViewModel>(&vm)](const QString& what) {

@@ -30,6 +30,8 @@ void begin(QPainter& painter, double height)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setTransform(BottomLeftGeometry::toQt(height));
+    // A painter on a layer surface takes the application's direction; measurements never mirror.
+    painter.setLayoutDirection(Qt::LeftToRight);
 }
 
 QFont systemFont(double points, QFont::Weight weight, const QPaintDevice* device)

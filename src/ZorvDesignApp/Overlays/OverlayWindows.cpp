@@ -14,6 +14,8 @@ void makeTranslucent(QWidget& window)
     window.setAttribute(Qt::WA_NoSystemBackground, true);
     window.setAttribute(Qt::WA_ShowWithoutActivating, true);
     window.setAutoFillBackground(false);
+    // Measurements read left to right in every language; the overlays never mirror.
+    window.setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace

@@ -229,37 +229,44 @@ void ZorvGlassStyle::drawLookButton(ZorvButtonLook look, const QStyleOption* opt
         labelColor = option->palette.color(QPalette::ButtonText);
     }
 
-    // Icon and label, centred as one row.
+    // Icon and label, centred as one row; right to left the icon leads from the right.
     const QFontMetrics fm = widget ? widget->fontMetrics() : option->fontMetrics;
     const int textWidth = iconOnly || text.isEmpty() ? 0 : fm.size(Qt::TextShowMnemonic, text).width();
     const bool hasIcon = !icon.isNull();
     // The gap QPushButton counts in its size hint.
     const int gap = hasIcon && textWidth > 0 ? 4 : 0;
-    const int rowWidth = (hasIcon ? iconSize.width() : 0) + gap + textWidth;
+    const int iconWidth = hasIcon ? iconSize.width() : 0;
     const bool leading = widget && widget->property("zorvAlignLeading").toBool();
-    qreal x = leading ? shape.left() + metrics.paddingX : shape.center().x() - rowWidth / 2.0;
+    const bool rightToLeft = option->direction == Qt::RightToLeft;
+    // A leading label stops short of whatever the button keeps at its trailing end (a key cap) and
+    // elides there rather than running under it.
+    const int reserve = widget ? widget->property("zorvTrailingReserve").toInt() : 0;
+    const qreal room = shape.width() - 2 * metrics.paddingX - reserve - iconWidth - gap;
+    QString shown = text;
+    qreal labelWidth = textWidth;
+    if (leading && reserve > 0 && textWidth > room) {
+        labelWidth = std::max<qreal>(room, 0);
+        shown = fm.elidedText(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), Qt::ElideRight,
+                              int(labelWidth));
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    }
+    const qreal rowWidth = iconWidth + gap + labelWidth;
+    const qreal rowLeft = !leading      ? shape.center().x() - rowWidth / 2.0
+                          : rightToLeft ? shape.right() - metrics.paddingX - rowWidth
+                                        : shape.left() + metrics.paddingX;
+    const qreal iconLeft = rightToLeft ? rowLeft + rowWidth - iconWidth : rowLeft;
+    const qreal labelLeft = rightToLeft ? rowLeft : rowLeft + iconWidth + gap;
     if (hasIcon) {
-        const QRectF iconRect(x, shape.center().y() - iconSize.height() / 2.0, iconSize.width(), iconSize.height());
+        const QRectF iconRect(iconLeft, shape.center().y() - iconSize.height() / 2.0, iconSize.width(),
+                              iconSize.height());
         icon.paint(painter, iconRect.toAlignedRect(), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
-        x += iconSize.width() + gap;
     }
     if (textWidth > 0) {
         painter->setPen(labelColor);
         if (widget) {
             painter->setFont(widget->font());
         }
-        // A leading label stops short of whatever the button keeps at its trailing end (a key
-        // cap) and elides there rather than running under it.
-        const int reserve = widget ? widget->property("zorvTrailingReserve").toInt() : 0;
-        const qreal room = shape.right() - metrics.paddingX - reserve - x;
-        QString shown = text;
-        qreal width = textWidth;
-        if (leading && reserve > 0 && textWidth > room) {
-            width = std::max<qreal>(room, 0);
-            shown = fm.elidedText(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), Qt::ElideRight, int(width));
-            shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        }
-        painter->drawText(QRectF(x, shape.top(), width + 1, shape.height()),
+        painter->drawText(QRectF(labelLeft, shape.top(), labelWidth + 1, shape.height()),
                           Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, shown);
     }
     // Keyboard focus reads on the glass as a ring in the accent colour; a click that focuses a

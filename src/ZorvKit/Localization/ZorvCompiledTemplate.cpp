@@ -46,6 +46,19 @@ QString fill(const QString& pattern, const QStringList& values)
 
 } // namespace
 
+const QString& ZorvPluralForms::formFor(const QStringList& values, const QString& other) const
+{
+    if (countIndex < 0 || countIndex >= values.size()) {
+        return other;
+    }
+    const auto count = ZorvPluralRules::parseCount(values.at(countIndex));
+    if (!count) {
+        return other;
+    }
+    const auto it = forms.constFind(ZorvPluralRules::category(language, *count));
+    return it != forms.constEnd() && !it->isEmpty() ? *it : other;
+}
+
 std::optional<CompiledTemplate> CompiledTemplate::compile(const QString& source, const QString& target)
 {
     CompiledTemplate compiled;
@@ -114,5 +127,5 @@ std::optional<QString> CompiledTemplate::apply(const QString& text) const
             return std::nullopt;
         }
     }
-    return fill(targetTemplate, values);
+    return fill(plural ? plural->formFor(values, targetTemplate) : targetTemplate, values);
 }

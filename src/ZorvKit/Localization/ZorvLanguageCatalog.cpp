@@ -1,6 +1,7 @@
 #include "ZorvLanguageCatalog.h"
 
 #include "ZorvGraphemes.h"
+#include "ZorvLocalizationPack.h"
 
 #include <algorithm>
 
@@ -21,20 +22,39 @@ std::optional<QString> firstMatch(const QHash<QString, std::vector<CompiledTempl
     return std::nullopt;
 }
 
+std::optional<CompiledTemplate> compilePlural(const QString& source, const QMap<QString, QString>& forms,
+                                              ZorvLanguage language)
+{
+    const QString other = forms.value(QStringLiteral("other"));
+    if (other.isEmpty()) {
+        return std::nullopt; // every number can fall back to "other"
+    }
+    auto compiled = CompiledTemplate::compile(source, other);
+    if (!compiled) {
+        return std::nullopt;
+    }
+    ZorvPluralForms plural{language, ZorvLocalizationPack::countIndex(forms), {}};
+    for (auto it = forms.constBegin(); it != forms.constEnd(); ++it) {
+        if (const auto category = ZorvPluralRules::fromName(it.key()); category && !it.value().isEmpty()) {
+            plural.forms.insert(*category, it.value());
+        }
+    }
+    compiled->plural = std::move(plural);
+    return compiled;
+}
+
 } // namespace
 
 LoadedLanguageCatalog LoadedLanguageCatalog::build(const QHash<QString, QString>& strings,
-                                                   const QMap<QString, QString>& templates)
+                                                   const QMap<QString, QString>& templates,
+                                                   const QMap<QString, QMap<QString, QString>>& plurals,
+                                                   ZorvLanguage language)
 {
     LoadedLanguageCatalog catalog;
     catalog.strings = strings;
-    for (auto it = templates.constBegin(); it != templates.constEnd(); ++it) {
-        if (it.value().isEmpty()) {
-            continue;
-        }
-        auto compiled = CompiledTemplate::compile(it.key(), it.value());
+    auto file = [&catalog](const QString& source, std::optional<CompiledTemplate> compiled) {
         if (!compiled) {
-            continue;
+            return;
         }
         const QString& first = compiled->sourceLiterals.first();
         const QString& last = compiled->sourceLiterals.last();
@@ -42,9 +62,23 @@ LoadedLanguageCatalog LoadedLanguageCatalog::build(const QHash<QString, QString>
             catalog.byPrefix[ZorvGraphemes::leading(first, 3)].push_back(std::move(*compiled));
         } else if (ZorvGraphemes::count(last) >= 2) {
             catalog.bySuffix[ZorvGraphemes::trailing(last, 3)].push_back(std::move(*compiled));
+        } else {
+            return;
         }
+        catalog.patterns.insert(source);
+    };
+    for (auto it = plurals.constBegin(); it != plurals.constEnd(); ++it) {
+        file(it.key(), compilePlural(it.key(), it.value(), language));
     }
-    auto byWeight = [](const CompiledTemplate& a, const CompiledTemplate& b) { return a.literalWeight > b.literalWeight; };
+    for (auto it = templates.constBegin(); it != templates.constEnd(); ++it) {
+        if (it.value().isEmpty() || catalog.patterns.contains(it.key())) {
+            continue;
+        }
+        file(it.key(), CompiledTemplate::compile(it.key(), it.value()));
+    }
+    auto byWeight = [](const CompiledTemplate& a, const CompiledTemplate& b) {
+        return a.literalWeight > b.literalWeight;
+    };
     for (auto& list : catalog.byPrefix) {
         std::stable_sort(list.begin(), list.end(), byWeight);
     }

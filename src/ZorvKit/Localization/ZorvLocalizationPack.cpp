@@ -45,6 +45,16 @@ std::optional<ZorvLocalizationPack> ZorvLocalizationPack::fromJson(const QJsonOb
     }
     table("strings", pack.strings);
     table("templates", pack.templates);
+    const QJsonValue plurals = object.value(QStringLiteral("plurals"));
+    if (!plurals.isUndefined()) {
+        ok = ok && plurals.isObject();
+        const QJsonObject entries = plurals.toObject();
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+            const auto forms = it.value().isObject() ? flatStrings(it.value().toObject()) : std::nullopt;
+            ok = ok && forms.has_value();
+            pack.plurals.insert(it.key(), forms.value_or(QMap<QString, QString>{}));
+        }
+    }
     return ok ? std::optional(pack) : std::nullopt;
 }
 
@@ -57,12 +67,32 @@ QJsonObject ZorvLocalizationPack::toJson() const
         }
         return result;
     };
-    return {{QStringLiteral("code"), code},
-            {QStringLiteral("nativeName"), nativeName},
-            {QStringLiteral("englishName"), englishName},
-            {QStringLiteral("isRTL"), isRTL},
-            {QStringLiteral("strings"), object(strings)},
-            {QStringLiteral("templates"), object(templates)}};
+    QJsonObject result{{QStringLiteral("code"), code},
+                       {QStringLiteral("nativeName"), nativeName},
+                       {QStringLiteral("englishName"), englishName},
+                       {QStringLiteral("isRTL"), isRTL},
+                       {QStringLiteral("strings"), object(strings)},
+                       {QStringLiteral("templates"), object(templates)}};
+    // Written only when present, so a pack without counted texts reads as before.
+    if (!plurals.isEmpty()) {
+        QJsonObject forms;
+        for (auto it = plurals.constBegin(); it != plurals.constEnd(); ++it) {
+            forms.insert(it.key(), object(it.value()));
+        }
+        result.insert(QStringLiteral("plurals"), forms);
+    }
+    return result;
+}
+
+int ZorvLocalizationPack::countIndex(const QMap<QString, QString>& forms)
+{
+    const QString count = forms.value(QStringLiteral("count"));
+    if (count.size() >= 3 && count.startsWith(QLatin1Char('{')) && count.endsWith(QLatin1Char('}'))) {
+        bool ok = false;
+        const int index = count.mid(1, count.size() - 2).toInt(&ok);
+        return ok && index >= 0 ? index : 0;
+    }
+    return 0;
 }
 
 std::optional<ZorvLocalizationPack> ZorvLocalizationPack::parse(const QByteArray& json)
@@ -72,7 +102,8 @@ std::optional<ZorvLocalizationPack> ZorvLocalizationPack::parse(const QByteArray
         return std::nullopt;
     }
     const QJsonObject object = document.object();
-    if (auto pack = fromJson(object); pack && (!pack->strings.isEmpty() || !pack->templates.isEmpty())) {
+    if (auto pack = fromJson(object);
+        pack && (!pack->strings.isEmpty() || !pack->templates.isEmpty() || !pack->plurals.isEmpty())) {
         return pack;
     }
     const auto flat = flatStrings(object);

@@ -1,15 +1,18 @@
 #include "ZorvLocalizationStore.h"
+
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "ZorvKit/Utilities/ZorvPaths.h"
-
 #include "ZorvLZFSEDecoder.h"
 #include "ZorvLocalizationPack.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(localizationLog, "zorv.localization")
 
 // Packs are small; a file, or what it inflates to, beyond this is not a language pack.
 constexpr qsizetype maxPackBytes = 64 * 1024 * 1024;
@@ -80,6 +83,7 @@ LoadedLanguageCatalog ZorvLocalizationStore::loadCatalogFromDisk(const QString& 
 {
     QHash<QString, QString> strings;
     QMap<QString, QString> templates;
+    QMap<QString, QMap<QString, QString>> plurals;
     // Lowest priority first, so earlier folders overwrite later ones.
     for (auto folder = directories.crbegin(); folder != directories.crend(); ++folder) {
         const QDir dir(*folder);
@@ -102,13 +106,19 @@ LoadedLanguageCatalog ZorvLocalizationStore::loadCatalogFromDisk(const QString& 
                     templates.insert(it.key(), it.value());
                 }
             }
+            for (auto it = pack->plurals.constBegin(); it != pack->plurals.constEnd(); ++it) {
+                if (!it.value().value(QStringLiteral("other")).isEmpty()) {
+                    plurals.insert(it.key(), it.value());
+                }
+            }
             break;
         }
     }
-    if (strings.isEmpty() && templates.isEmpty()) {
+    if (strings.isEmpty() && templates.isEmpty() && plurals.isEmpty()) {
         return {};
     }
-    return LoadedLanguageCatalog::build(strings, templates);
+    return LoadedLanguageCatalog::build(strings, templates, plurals,
+                                        ZorvLanguage::match(code).value_or(ZorvLanguage::en));
 }
 
 std::shared_ptr<const LoadedLanguageCatalog> ZorvLocalizationStore::catalog(ZorvLanguage language) const
@@ -147,15 +157,48 @@ QString ZorvLocalizationStore::resolve(const std::optional<QString>& key, const 
     if (language == ZorvLanguage::tr) {
         return tr.isEmpty() ? en : tr;
     }
-    if (auto hit = catalog(language)->lookup(key, en)) {
+    if (auto hit = packText(key, en, language)) {
         return *hit;
     }
-    if (const auto parent = language.fallbackParent()) {
-        if (auto hit = catalog(*parent)->lookup(key, en)) {
-            return *hit;
-        }
-    }
+    reportFallback(language, en);
     return en;
+}
+
+std::optional<QString> ZorvLocalizationStore::packText(const std::optional<QString>& key, const QString& en,
+                                                       ZorvLanguage language) const
+{
+    if (language == ZorvLanguage::en || language == ZorvLanguage::tr) {
+        return std::nullopt;
+    }
+    if (auto hit = catalog(language)->lookup(key, en)) {
+        return hit;
+    }
+    if (const auto parent = language.fallbackParent()) {
+        return catalog(*parent)->lookup(key, en);
+    }
+    return std::nullopt;
+}
+
+void ZorvLocalizationStore::setReportsFallbacks(bool reports)
+{
+    const QMutexLocker lock(&m_lock);
+    m_reportsFallbacks = reports;
+}
+
+void ZorvLocalizationStore::reportFallback(ZorvLanguage language, const QString& en) const
+{
+    {
+        const QMutexLocker lock(&m_lock);
+        if (!m_reportsFallbacks) {
+            return;
+        }
+        const QString seen = language.rawValue() + QLatin1Char('\n') + en;
+        if (m_reportedFallbacks.contains(seen)) {
+            return;
+        }
+        m_reportedFallbacks.insert(seen);
+    }
+    qCInfo(localizationLog).noquote() << "No" << language.rawValue() << "text for" << en << "- showing English";
 }
 
 void ZorvLocalizationStore::preloadIfNeeded(ZorvLanguage language) const

@@ -1,6 +1,7 @@
 #include "ZorvReleaseLog.h"
 
 #include "ZorvBoundedFile.h"
+#include "ZorvKit/Localization/ZorvLocalizationStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,9 +96,17 @@ QString ZorvReleaseLogRecord::shortDate() const
     return timestamp.left(10);
 }
 
+// The record's own translations of the language (or its parent) first; then the language pack's
+// translation of the English text, before the English.
 QString ZorvReleaseLogRecord::localizedSummary(ZorvLanguage language) const
 {
-    for (const QString& code : lookupOrder(language)) {
+    const QStringList order = lookupOrder(language);
+    for (const QString& code : order) {
+        if (code == u"en") {
+            if (const auto packed = ZorvLocalizationStore::shared().packText(std::nullopt, summary, language)) {
+                return *packed;
+            }
+        }
         if (const QString text = summaryI18n.value(code); !text.isEmpty()) {
             return text;
         }
@@ -108,6 +117,19 @@ QString ZorvReleaseLogRecord::localizedSummary(ZorvLanguage language) const
 QStringList ZorvReleaseLogRecord::localizedDetails(ZorvLanguage language) const
 {
     for (const QString& code : lookupOrder(language)) {
+        if (code == u"en" && !details.isEmpty()) {
+            QStringList packed;
+            for (const QString& item : details) {
+                const auto text = ZorvLocalizationStore::shared().packText(std::nullopt, item, language);
+                if (!text) {
+                    break; // a changelog half translated reads worse than one in English
+                }
+                packed.append(*text);
+            }
+            if (packed.size() == details.size()) {
+                return packed;
+            }
+        }
         if (const QStringList items = detailsI18n.value(code); !items.isEmpty()) {
             return items;
         }
@@ -154,19 +176,14 @@ QJsonObject ZorvReleaseLogRecord::toJson() const
     for (auto it = detailsI18n.constBegin(); it != detailsI18n.constEnd(); ++it) {
         detailLists.insert(it.key(), QJsonArray::fromStringList(it.value()));
     }
-    return {{QStringLiteral("timestamp"), timestamp},
-            {QStringLiteral("app"), app},
-            {QStringLiteral("fromVersion"), fromVersion},
-            {QStringLiteral("toVersion"), toVersion},
-            {QStringLiteral("fromBuild"), fromBuild},
-            {QStringLiteral("toBuild"), toBuild},
-            {QStringLiteral("bumpKind"), bumpKind},
-            {QStringLiteral("section"), section},
-            {QStringLiteral("summary"), summary},
-            {QStringLiteral("details"), QJsonArray::fromStringList(details)},
-            {QStringLiteral("summary_i18n"), summaries},
-            {QStringLiteral("details_i18n"), detailLists},
-            {QStringLiteral("gitCommit"), gitCommit}};
+    return {
+        {QStringLiteral("timestamp"), timestamp},     {QStringLiteral("app"), app},
+        {QStringLiteral("fromVersion"), fromVersion}, {QStringLiteral("toVersion"), toVersion},
+        {QStringLiteral("fromBuild"), fromBuild},     {QStringLiteral("toBuild"), toBuild},
+        {QStringLiteral("bumpKind"), bumpKind},       {QStringLiteral("section"), section},
+        {QStringLiteral("summary"), summary},         {QStringLiteral("details"), QJsonArray::fromStringList(details)},
+        {QStringLiteral("summary_i18n"), summaries},  {QStringLiteral("details_i18n"), detailLists},
+        {QStringLiteral("gitCommit"), gitCommit}};
 }
 
 namespace ZorvReleaseLogReader {
@@ -197,7 +214,8 @@ std::vector<ZorvReleaseLogRecord> load(const QString& path, const std::optional<
 {
     if (path.startsWith(QLatin1Char(':'))) { // compiled in
         QFile resource(path);
-        return resource.open(QIODevice::ReadOnly) ? parse(resource.readAll(), app) : std::vector<ZorvReleaseLogRecord>{};
+        return resource.open(QIODevice::ReadOnly) ? parse(resource.readAll(), app)
+                                                  : std::vector<ZorvReleaseLogRecord>{};
     }
     const auto data = ZorvBoundedFile::read(path, maxFileBytes);
     return data ? parse(*data, app) : std::vector<ZorvReleaseLogRecord>{};
@@ -207,8 +225,8 @@ std::vector<ZorvReleaseLogRecord> loadBundled(const std::optional<QString>& app)
 {
     QStringList candidates{QStringLiteral(":/release-log.jsonl")};
     if (QCoreApplication::instance() != nullptr) {
-        candidates.append(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zorvdesign/release-log.jsonl")));
+        candidates.append(QDir(QCoreApplication::applicationDirPath())
+                              .filePath(QStringLiteral("../share/zorvdesign/release-log.jsonl")));
     }
     for (const QString& path : candidates) {
         if (QFile::exists(path)) {

@@ -185,8 +185,8 @@ void AssetDuplicatesView::refresh()
     m_kind->setText(match.exact ? vm.t(QStringLiteral("Exact copy"), QStringLiteral("Birebir kopya"))
                                 : vm.t(QStringLiteral("Near copy · %1% alike").arg(similarityPercent(match)),
                                        QStringLiteral("Yakın kopya · %%1 benzer").arg(similarityPercent(match))));
-    m_position->setText(vm.t(QStringLiteral("%1 of %2").arg(m_current + 1).arg(count),
-                             QStringLiteral("%1 / %2").arg(m_current + 1).arg(count)));
+    m_position->setText(vm.t(QStringLiteral("Pair %1 of %2").arg(m_current + 1).arg(count),
+                             QStringLiteral("Çift %1 / %2").arg(m_current + 1).arg(count)));
     m_previous->setEnabled(m_current > 0);
     m_next->setEnabled(m_current + 1 < count);
     for (int s = 0; s < 2; ++s) {

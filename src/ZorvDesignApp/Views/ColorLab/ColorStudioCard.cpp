@@ -8,6 +8,7 @@
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QGridLayout>
@@ -68,6 +69,7 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
     swatchColumn->addWidget(m_swatch);
     m_token = zorvLabel(QString(), zorvMonoFont(12), ZorvGlassTokens::textSecondary(), this);
     m_token->setObjectName(QStringLiteral("tailwindToken"));
+    zorvKeepLeftToRight({m_hexField, m_swatchHex, m_token}); // colour values read left to right everywhere
     swatchColumn->addWidget(m_token);
     swatchColumn->addStretch(1);
     body->addLayout(swatchColumn);
@@ -86,6 +88,7 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
                                       ZorvGlassTokens::textPrimary(), this);
         m_formatValues[i]->setObjectName(QStringLiteral("format_") + QString::fromLatin1(kFormatNames[i]));
         m_formatValues[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        zorvKeepLeftToRight({m_formatValues[i]});
         auto* copy = new QPushButton(this);
         copy->setObjectName(QStringLiteral("copy_") + QString::fromLatin1(kFormatNames[i]));
         copy->setIcon(ZorvSymbols::icon(QStringLiteral("doc.on.doc"), ZorvGlassTokens::textSecondary(), 12));

@@ -5,6 +5,7 @@
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QHBoxLayout>
@@ -82,6 +83,7 @@ ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent
     // APCA beside the WCAG ratio: the signed Lc of the active colour as text on this background.
     m_apca = zorvLabel(QString(), zorvMonoFont(13, QFont::Bold), ZorvGlassTokens::textPrimary(), this);
     m_apca->setObjectName(QStringLiteral("apcaLc"));
+    zorvKeepLeftToRight({m_background, m_ratio, m_apca}); // hex and ratios read left to right everywhere
     verdict->addWidget(m_apca);
     m_apcaUse = zorvLabel(QString(), zorvUIFont(11), ZorvGlassTokens::textSecondary(), this);
     m_apcaUse->setObjectName(QStringLiteral("apcaUse"));

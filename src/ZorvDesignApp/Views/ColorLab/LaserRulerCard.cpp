@@ -2,13 +2,14 @@
 
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
 #include <QGridLayout>
@@ -69,6 +70,7 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
         m_metricTitles[i] = zorvLabel(QString(), zorvUIFont(11), ZorvGlassTokens::textMuted(), box);
         m_metricValues[i] = zorvLabel(QString(), zorvMonoFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), box);
         m_metricValues[i]->setObjectName(QStringLiteral("metric_%1").arg(i));
+        zorvKeepLeftToRight({m_metricValues[i]}); // measurements read left to right everywhere
         box->contentLayout()->addWidget(m_metricTitles[i]);
         box->contentLayout()->addWidget(m_metricValues[i]);
         metrics->addWidget(box, 1);
@@ -76,6 +78,7 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     block->addLayout(metrics);
     m_token = zorvLabel(QString(), zorvMonoFont(12), ZorvGlassTokens::textSecondary(), m_measurement);
     m_token->setObjectName(QStringLiteral("spacingToken"));
+    zorvKeepLeftToRight({m_gridBadge, m_token});
     m_token->setTextInteractionFlags(Qt::TextSelectableByMouse);
     block->addWidget(m_token);
     m_copyCSS = new QPushButton(m_measurement);

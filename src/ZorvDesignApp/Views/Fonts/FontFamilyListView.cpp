@@ -86,8 +86,9 @@ public:
         const QFont detailFont = zorvUIFont(11);
         painter->setFont(detailFont);
         painter->setPen(ZorvGlassTokens::textMuted());
-        const QString styles = QStringLiteral("%1 %2").arg(faceCount).arg(m_viewModel.t(
-            faceCount == 1 ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")));
+        const QString styles = faceCount == 1 ? m_viewModel.t(QStringLiteral("1 style"), QStringLiteral("1 stil"))
+                                              : m_viewModel.t(QStringLiteral("%1 styles").arg(faceCount),
+                                                              QStringLiteral("%1 stil").arg(faceCount));
         const int stylesWidth = QFontMetrics(detailFont).horizontalAdvance(styles);
         painter->drawText(QRect(x, lineTop, stylesWidth + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, styles);
         x += stylesWidth + 6;

@@ -194,8 +194,9 @@ void FontManagerTabView::retranslate()
 void FontManagerTabView::refreshCount()
 {
     const int count = m_list->fontModel()->rowCount();
-    m_count->setText(QStringLiteral("%1 %2").arg(count).arg(
-        m_viewModel.t(count == 1 ? QStringLiteral("family") : QStringLiteral("families"), QStringLiteral("aile"))));
+    m_count->setText(
+        count == 1 ? m_viewModel.t(QStringLiteral("1 family"), QStringLiteral("1 aile"))
+                   : m_viewModel.t(QStringLiteral("%1 families").arg(count), QStringLiteral("%1 aile").arg(count)));
 }
 
 void FontManagerTabView::refreshChips()

@@ -263,11 +263,13 @@ QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
     header->addStretch(1);
     column->addLayout(header);
 
-    // Turkish keeps the noun singular after a number; English counts one apart.
-    const bool one = family.faces.size() == 1;
-    QStringList facts{QStringLiteral("%1 %2").arg(family.faces.size()).arg(vm.t(one ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")))};
+    // The number goes through the text whole, so a language pack can choose its plural form.
+    const qsizetype faces = qsizetype(family.faces.size());
+    QStringList facts{faces == 1 ? vm.t(QStringLiteral("1 style"), QStringLiteral("1 stil"))
+                                 : vm.t(QStringLiteral("%1 styles").arg(faces), QStringLiteral("%1 stil").arg(faces))};
     if (family.glyphCount >= 1) {
-        facts << QStringLiteral("· %1 %2").arg(family.glyphCount).arg(vm.t(QStringLiteral("glyphs"), QStringLiteral("glif")));
+        facts << QStringLiteral("· ") + vm.t(QStringLiteral("%1 glyphs").arg(family.glyphCount),
+                                             QStringLiteral("%1 glif").arg(family.glyphCount));
     }
     if (family.primaryFilePath) {
         facts << QStringLiteral("· ") + QFileInfo(*family.primaryFilePath).fileName();

@@ -11,6 +11,7 @@
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvGroundBackground.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 
@@ -115,6 +116,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     m_hex->setObjectName(QStringLiteral("activeHex"));
     m_oklch = label(zorvMonoFont(10), ZorvGlassTokens::textSecondary(), this);
     m_oklch->setObjectName(QStringLiteral("activeOKLCH"));
+    zorvKeepLeftToRight({m_hex, m_oklch}); // colour values read left to right everywhere
     // A colour value is one piece: the row keeps room for the widest one (the face is monospaced)
     // and the popover widens for it rather than breaking it between its numbers.
     m_oklch->setMinimumWidth(m_oklch->fontMetrics().horizontalAdvance(QStringLiteral("oklch(100.00% 0.0000 360.0)")));

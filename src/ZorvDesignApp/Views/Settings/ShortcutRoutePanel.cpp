@@ -5,6 +5,7 @@
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvLayoutDirection.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QGridLayout>
@@ -41,6 +42,7 @@ ShortcutRoutePanel::ShortcutRoutePanel(OverlaysViewModel& viewModel, QWidget* pa
                                  Qt::AlignVCenter);
         QLabel* command = zorvLabel(QString(), zorvMonoFont(11), ZorvGlassTokens::textPrimary(), m_commands);
         command->setObjectName(QStringLiteral("shortcutCommand%1").arg(i));
+        zorvKeepLeftToRight({command}); // a shell command reads left to right everywhere
         // A command is copied whole: wrapped where it must, never cut.
         command->setWordWrap(true);
         command->setTextInteractionFlags(Qt::TextSelectableByMouse);
