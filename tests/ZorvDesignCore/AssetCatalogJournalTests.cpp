@@ -45,20 +45,6 @@ DesignAssetItem sample(const QString& name)
     return item;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
-
 class CatalogJournal : public ::testing::Test
 {
 protected:
@@ -123,12 +109,12 @@ TEST_F(CatalogJournal, ATornTailIsCutOffAndADamagedLineKeepsTheLinesAfterIt)
     EXPECT_EQ(*contents.base, base);
     EXPECT_EQ(contents.identity, identity);
     ASSERT_EQ(contents.records.size(), 2u);
-    EXPECT_EQ(contents.validBytes, readAll(journal()).size());
+    EXPECT_EQ(contents.validBytes, bytesOf(journal()).size());
 
     // An append cut short by a crash: half a line.
-    const QByteArray whole = readAll(journal());
+    const QByteArray whole = bytesOf(journal());
     const QByteArray third = AssetCatalogJournal::encodeLine(tag("c"));
-    writeAll(journal(), whole + third.left(third.size() / 2));
+    write(journal(), whole + third.left(third.size() / 2));
     contents = AssetCatalogJournal::read(journal());
     EXPECT_EQ(contents.records.size(), 2u) << "the torn record was never reported done";
     EXPECT_EQ(contents.validBytes, whole.size());
@@ -139,11 +125,11 @@ TEST_F(CatalogJournal, ATornTailIsCutOffAndADamagedLineKeepsTheLinesAfterIt)
     EXPECT_EQ(contents.records[2].tag, QStringLiteral("d"));
 
     // One altered byte fails its line's checksum; the records after it are still the user's.
-    QByteArray altered = readAll(journal());
+    QByteArray altered = bytesOf(journal());
     const qsizetype second = altered.indexOf("\"b\"");
     ASSERT_GT(second, 0);
     altered[second + 1] = 'x';
-    writeAll(journal(), altered);
+    write(journal(), altered);
     contents = AssetCatalogJournal::read(journal());
     ASSERT_EQ(contents.records.size(), 2u);
     EXPECT_EQ(contents.records[1].tag, QStringLiteral("d"));
@@ -152,7 +138,7 @@ TEST_F(CatalogJournal, ATornTailIsCutOffAndADamagedLineKeepsTheLinesAfterIt)
     // A line too deep for any JSON reader, written by someone else, is damage too.
     QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
     const auto crc = ::crc32(0L, reinterpret_cast<const Bytef*>(deep.constData()), uInt(deep.size()));
-    writeAll(journal(), whole + QByteArray::number(qulonglong(crc), 16).rightJustified(8, '0') + ' ' + deep + '\n' +
+    write(journal(), whole + QByteArray::number(qulonglong(crc), 16).rightJustified(8, '0') + ' ' + deep + '\n' +
                             AssetCatalogJournal::encodeLine(tag("e")));
     contents = AssetCatalogJournal::read(journal());
     ASSERT_EQ(contents.records.size(), 3u);
@@ -160,12 +146,12 @@ TEST_F(CatalogJournal, ATornTailIsCutOffAndADamagedLineKeepsTheLinesAfterIt)
     EXPECT_EQ(contents.damagedLines, 1);
 
     // A journal that follows another catalog is never written over.
-    const QByteArray kept = readAll(journal());
+    const QByteArray kept = bytesOf(journal());
     EXPECT_FALSE(AssetCatalogJournal::append(journal(), ZorvFileStamp{9, 9, 9, 9}, AssetCatalogIdentity::of("[1]"),
                                              AssetCatalogJournal::read(journal()), {tag("f")}));
-    EXPECT_EQ(readAll(journal()), kept);
+    EXPECT_EQ(bytesOf(journal()), kept);
 
-    writeAll(journal(), "not a journal\n");
+    write(journal(), "not a journal\n");
     EXPECT_TRUE(AssetCatalogJournal::read(journal()).refused);
 }
 
@@ -175,13 +161,13 @@ TEST_F(CatalogJournal, ChangesAppendToTheJournalAndEveryReaderSeesThem)
     const auto first = app.importFile(svg(QStringLiteral("a.svg"), {"#FF0000"}));
     ASSERT_TRUE(first.hasValue());
     EXPECT_FALSE(QFile::exists(journal())) << "the first change creates the catalog itself";
-    const QByteArray catalogBytes = readAll(catalog());
+    const QByteArray catalogBytes = bytesOf(catalog());
 
     const auto second = app.importFile(svg(QStringLiteral("b.svg"), {"#00FF00"}));
     ASSERT_TRUE(second.hasValue());
     ASSERT_TRUE(app.addTag(QStringLiteral("Hero"), first->id)->changed);
     ASSERT_TRUE(app.removeTag(QStringLiteral("svg"), second->id)->changed);
-    EXPECT_EQ(readAll(catalog()), catalogBytes) << "changes do not rewrite the catalog";
+    EXPECT_EQ(bytesOf(catalog()), catalogBytes) << "changes do not rewrite the catalog";
     EXPECT_EQ(AssetCatalogJournal::read(journal()).records.size(), 3u);
 
     const std::vector<DesignAssetItem> expected = app.allAssets();
@@ -205,7 +191,7 @@ TEST_F(CatalogJournal, ChangesAppendToTheJournalAndEveryReaderSeesThem)
 
     ASSERT_TRUE(app.foldJournal());
     EXPECT_FALSE(QFile::exists(journal()));
-    const AssetCatalogCodec::Decoded folded = AssetCatalogCodec::decode(readAll(catalog()));
+    const AssetCatalogCodec::Decoded folded = AssetCatalogCodec::decode(bytesOf(catalog()));
     EXPECT_EQ(folded.items, app.allAssets()) << "the catalog alone holds every change after a fold";
     EXPECT_FALSE(app.reloadIfChanged());
 }
@@ -226,13 +212,13 @@ TEST_F(CatalogJournal, AJournalAboutAnotherCatalogVersionIsNeverApplied)
     ASSERT_TRUE(AssetCatalogJournal::append(journal(), *leftBehind.base, std::nullopt, {}, leftBehind.records));
 
     // The older version removes an item by writing the catalog whole.
-    QJsonArray items = QJsonDocument::fromJson(readAll(catalog())).array();
+    QJsonArray items = QJsonDocument::fromJson(bytesOf(catalog())).array();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i).toObject().value("name").toString() == QStringLiteral("dropped")) {
             items.removeAt(i);
         }
     }
-    writeAll(catalog() + QStringLiteral(".new"), QJsonDocument(items).toJson());
+    write(catalog() + QStringLiteral(".new"), QJsonDocument(items).toJson());
     ASSERT_TRUE(QFile::remove(catalog()) && QFile::rename(catalog() + QStringLiteral(".new"), catalog()));
 
     for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
@@ -257,7 +243,7 @@ TEST_F(CatalogJournal, ChangesFoldOnceTheJournalIsFull)
     EXPECT_TRUE(QFile::exists(journal()));
     ASSERT_TRUE(library.addTag(QStringLiteral("last"), item->id)->changed);
     EXPECT_FALSE(QFile::exists(journal())) << "the thousandth record folded the journal into the catalog";
-    const AssetCatalogCodec::Decoded folded = AssetCatalogCodec::decode(readAll(catalog()));
+    const AssetCatalogCodec::Decoded folded = AssetCatalogCodec::decode(bytesOf(catalog()));
     ASSERT_EQ(folded.items.size(), 1u);
     EXPECT_EQ(folded.items[0].tags.size(), 1 + AssetLibraryEngine::journalFoldRecords) << "svg and every added tag";
 }
@@ -349,16 +335,16 @@ TEST_F(CatalogJournal, AStaleOrDamagedIndexIsMadeAgainAndADamagedCatalogIsReadWh
     // Another writer's catalog: the index describes a version that is gone.
     std::vector<DesignAssetItem> items = library.allAssets();
     items[0].name = QStringLiteral("renamed");
-    writeAll(catalog(), AssetCatalogCodec::encode(items));
+    write(catalog(), AssetCatalogCodec::encode(items));
     EXPECT_EQ(names(), (QStringList{"renamed", "a"}));
 
-    for (const QByteArray& damage : {QByteArray("nonsense"), readAll(index()).left(100), readAll(index()) + "x"}) {
-        writeAll(index(), damage);
+    for (const QByteArray& damage : {QByteArray("nonsense"), bytesOf(index()).left(100), bytesOf(index()) + "x"}) {
+        write(index(), damage);
         EXPECT_EQ(names(), (QStringList{"renamed", "a"}));
     }
 
-    QByteArray cut = readAll(catalog());
-    writeAll(catalog(), cut.left(cut.indexOf("\"name\": \"a\"")));
+    QByteArray cut = bytesOf(catalog());
+    write(catalog(), cut.left(cut.indexOf("\"name\": \"a\"")));
     const AssetLibraryEngine indexed(folder(), AssetCatalogLoad::indexed);
     EXPECT_EQ(indexed.health().kind, AssetCatalogHealth::truncated) << "reported as a whole read reports it";
     ASSERT_EQ(indexed.filter({}).size(), 1u);
@@ -379,7 +365,7 @@ TEST(AssetCatalogCodecRanges, RangesLocateEachItemAndAListingIsWhatQtWrites)
     }, &written));
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("asset-library.json"));
-    writeAll(path, bytes);
+    write(path, bytes);
     const AssetCatalogCodec::FileRead read = AssetCatalogCodec::readFile(path, {}, true);
     ASSERT_EQ(read.decoded.ranges.size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {

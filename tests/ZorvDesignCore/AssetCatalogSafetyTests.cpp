@@ -31,20 +31,6 @@ using Record = AssetCatalogJournal::Record;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void replaceBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
-
 bool run(const QString& command)
 {
     return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command}) == 0;
@@ -201,7 +187,7 @@ TEST_P(CopiedLibrary, KeepsEveryJournalledChange)
     studio.reload();
     ASSERT_TRUE(studio.foldJournal());
     EXPECT_FALSE(QFile::exists(copyJournal));
-    EXPECT_EQ(AssetCatalogCodec::decode(fileBytes(QDir(target).filePath(QStringLiteral("asset-library.json")))).items,
+    EXPECT_EQ(AssetCatalogCodec::decode(bytesOf(QDir(target).filePath(QStringLiteral("asset-library.json")))).items,
               expected);
     EXPECT_EQ(AssetLibraryEngine(folder()).allAssets(), items) << "the original is untouched";
 }
@@ -224,7 +210,7 @@ TEST_F(CatalogSafety, AnOlderVersionsJournalLearnsItsCatalogAtTheNextChange)
     EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("older")));
     ASSERT_TRUE(AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QStringLiteral("newer"), items[1].id)->changed);
     const AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
-    EXPECT_EQ(contents.identity, AssetCatalogIdentity::of(fileBytes(catalog())));
+    EXPECT_EQ(contents.identity, AssetCatalogIdentity::of(bytesOf(catalog())));
     ASSERT_EQ(contents.records.size(), 2u);
 
     const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy"));
@@ -240,10 +226,10 @@ TEST_F(CatalogSafety, AnOlderVersionsJournalLearnsItsCatalogAtTheNextChange)
 TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
 {
     library(3, 4);
-    const QByteArray journalled = fileBytes(journal());
-    std::vector<DesignAssetItem> other = AssetCatalogCodec::decode(fileBytes(catalog())).items;
+    const QByteArray journalled = bytesOf(journal());
+    std::vector<DesignAssetItem> other = AssetCatalogCodec::decode(bytesOf(catalog())).items;
     other.pop_back();
-    replaceBytes(catalog(), AssetCatalogCodec::encode(other));
+    write(catalog(), AssetCatalogCodec::encode(other));
 
     AssetLibraryEngine reader(folder());
     EXPECT_EQ(reader.allAssets(), other);
@@ -255,7 +241,7 @@ TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
     ASSERT_TRUE(cli.addTag(QStringLiteral("After"), other[0].id)->changed);
     const QStringList aside = asideCopies();
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(fileBytes(QDir(folder()).filePath(aside[0])), journalled) << "every record the user saved is kept";
+    EXPECT_EQ(bytesOf(QDir(folder()).filePath(aside[0])), journalled) << "every record the user saved is kept";
     EXPECT_TRUE(cli.takeNotices().join(QLatin1Char('\n')).contains(aside[0]));
 
     ASSERT_TRUE(AssetLibraryEngine(folder()).foldJournal());
@@ -272,7 +258,7 @@ TEST_F(CatalogSafety, AJournalAFoldLeftBehindIsRemovedQuietly)
     const QByteArray folded = AssetCatalogCodec::encode(items);
     ASSERT_TRUE(AssetCatalogJournal::markFolded(journal(), contents, AssetCatalogIdentity::of(folded)));
     const QString temporary = catalog() + QStringLiteral(".new");
-    replaceBytes(temporary, folded);
+    write(temporary, folded);
     ASSERT_TRUE(::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(catalog()).constData()) == 0);
 
     AssetLibraryEngine reader(folder());
@@ -297,7 +283,7 @@ TEST_F(CatalogSafety, ReadersSurviveFilesRewrittenInPlace)
         item.name += QStringLiteral("-restored");
     }
     const QByteArray versions[] = {AssetCatalogCodec::encode(first), AssetCatalogCodec::encode(second)};
-    const QByteArray indexBytes = fileBytes(index());
+    const QByteArray indexBytes = bytesOf(index());
     std::atomic<bool> done = false;
     std::thread writer([&] {
         for (int round = 0; !done; ++round) {
@@ -309,7 +295,7 @@ TEST_F(CatalogSafety, ReadersSurviveFilesRewrittenInPlace)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             file.write(bytes.mid(bytes.size() / 2));
             file.close();
-            replaceBytes(index(), round % 3 == 0 ? indexBytes.left(indexBytes.size() / 3) : indexBytes);
+            write(index(), round % 3 == 0 ? indexBytes.left(indexBytes.size() / 3) : indexBytes);
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
     });
@@ -333,7 +319,7 @@ TEST_F(CatalogSafety, ReadersSurviveFilesRewrittenInPlace)
 TEST_F(CatalogSafety, AChangeThatCannotTakeTheLockFailsWithTheReason)
 {
     const std::vector<DesignAssetItem> items = library(2, 1);
-    const QByteArray before = fileBytes(catalog()) + fileBytes(journal());
+    const QByteArray before = bytesOf(catalog()) + bytesOf(journal());
     QFile::remove(catalog() + QStringLiteral(".lock"));
     ASSERT_TRUE(QFile::link(QDir(dir.path()).filePath(QStringLiteral("gone/nowhere")), catalog() + QStringLiteral(".lock")));
     for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
@@ -345,7 +331,7 @@ TEST_F(CatalogSafety, AChangeThatCannotTakeTheLockFailsWithTheReason)
         EXPECT_FALSE(engine.importFile(svg(QStringLiteral("new.svg")), {}, false).hasValue());
         EXPECT_FALSE(engine.foldJournal());
     }
-    EXPECT_EQ(fileBytes(catalog()) + fileBytes(journal()), before);
+    EXPECT_EQ(bytesOf(catalog()) + bytesOf(journal()), before);
 }
 
 // A catalog that cannot be replaced: every change is still saved in the journal, the failure is
@@ -381,7 +367,7 @@ TEST_F(CatalogSafety, AFoldThatFailsIsSaidAndTriedAgainOnlyAtItsNextLimit)
     obstacle.release();
     ASSERT_TRUE(studio.foldJournal());
     EXPECT_FALSE(QFile::exists(journal()));
-    EXPECT_EQ(AssetCatalogCodec::decode(fileBytes(catalog())).items[0].tags.size(), 26);
+    EXPECT_EQ(AssetCatalogCodec::decode(bytesOf(catalog())).items[0].tags.size(), 26);
 }
 
 // The journal never grows past what readers accept: with the catalog unwritable, a change that
@@ -424,7 +410,7 @@ TEST_F(CatalogSafety, AJournalAtItsBoundRefusesTheChangeThatWouldPassIt)
 TEST_F(CatalogSafety, AHostileIndexIsMadeAgain)
 {
     const std::vector<DesignAssetItem> items = library(3, 0);
-    const QByteArray good = fileBytes(index());
+    const QByteArray good = bytesOf(index());
     constexpr qsizetype header = 104;
     constexpr qsizetype entrySize = sizeof(AssetCatalogIndex::Entry);
     const auto withEntries = [&](const std::vector<AssetCatalogIndex::Entry>& entries) {
@@ -469,7 +455,7 @@ TEST_F(CatalogSafety, AHostileIndexIsMadeAgain)
         cases.push_back({"more items than the catalog holds", many});
     }
     for (const Case& c : cases) {
-        replaceBytes(index(), withEntries(c.entries));
+        write(index(), withEntries(c.entries));
         EXPECT_EQ(listedNames(folder()), namesIn(items)) << c.name;
         AssetLibraryEngine cli(folder(), AssetCatalogLoad::indexed);
         EXPECT_EQ(cli.filter({}, std::nullopt, std::nullopt, QStringLiteral("#FF6B9D")).size(), items.size()) << c.name;
@@ -485,7 +471,7 @@ TEST_F(CatalogSafety, AJournalNeverGivesTwoItemsOneId)
     Record twin{Record::store, items[0], {}, {}, {}, 0, {}};
     twin.item.filePath = QStringLiteral("/elsewhere/twin.svg");
     twin.item.name = QStringLiteral("twin");
-    const AssetCatalogIdentity identity = AssetCatalogIdentity::of(fileBytes(catalog()));
+    const AssetCatalogIdentity identity = AssetCatalogIdentity::of(bytesOf(catalog()));
     ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), identity, {}, {twin}));
     for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
         EXPECT_EQ(namesIn(AssetLibraryEngine(folder(), load).filter({})), namesIn(items));
@@ -503,14 +489,14 @@ TEST_F(CatalogSafety, AStoppedReplayWritesNothing)
         records.push_back(Record{Record::addTag, {}, items[0].id, QStringLiteral("t%1").arg(i), {}, 0, {}});
     }
     ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()),
-                                            AssetCatalogIdentity::of(fileBytes(catalog())), {}, records));
-    const QByteArray before = fileBytes(catalog()) + fileBytes(journal());
+                                            AssetCatalogIdentity::of(bytesOf(catalog())), {}, records));
+    const QByteArray before = bytesOf(catalog()) + bytesOf(journal());
     AssetLibraryEngine studio(folder(), AssetCatalogLoad::later);
     studio.requestStop();
     studio.reload();
     EXPECT_FALSE(studio.foldJournal());
     EXPECT_FALSE(studio.addTag(QStringLiteral("late"), items[0].id).hasValue());
-    EXPECT_EQ(fileBytes(catalog()) + fileBytes(journal()), before);
+    EXPECT_EQ(bytesOf(catalog()) + bytesOf(journal()), before);
     EXPECT_EQ(AssetLibraryEngine(folder()).allAssets()[0].tags.size(), 1501);
 }
 
@@ -524,7 +510,7 @@ TEST_F(CatalogSafety, AFoldRemovesTheLeftoversOfSavesKilledBeforeTheirRename)
     const QStringList kept{QStringLiteral("asset-library.json.backup"), QStringLiteral("asset-library.json.lock"),
                            QStringLiteral("notes.aB3dE9")};
     for (const QString& name : leftovers + kept) {
-        replaceBytes(QDir(folder()).filePath(name), QByteArray(1000, 'x'));
+        write(QDir(folder()).filePath(name), QByteArray(1000, 'x'));
         QFile::setPermissions(QDir(folder()).filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     ASSERT_TRUE(AssetLibraryEngine(folder()).foldJournal());

@@ -23,6 +23,14 @@ inline QString write(const QString& path, const QByteArray& data)
     return path;
 }
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 // Two colour bands: the left part `left`, the right part `right`.
 inline QImage bands(QSize size, QColor left, QColor right, double split = 0.6)
 {

@@ -100,7 +100,7 @@ OKLCHColor toOKLCH(const DesignRGBColor& color)
     return {std::clamp(lab.l, 0.0, 1.0), chroma, hue};
 }
 
-DesignRGBColor fromOKLCH(const OKLCHColor& color)
+std::array<double, 3> linearSRGB(const OKLCHColor& color)
 {
     const double radians = color.h * std::numbers::pi / 180;
     const double a = color.c * std::cos(radians);
@@ -108,10 +108,15 @@ DesignRGBColor fromOKLCH(const OKLCHColor& color)
     const double l = std::pow(color.l + 0.3963377774 * a + 0.2158037573 * b, 3);
     const double m = std::pow(color.l - 0.1055613458 * a - 0.0638541728 * b, 3);
     const double s = std::pow(color.l - 0.0894841775 * a - 1.2914855480 * b, 3);
-    const double r = 4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s;
-    const double g = -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s;
-    const double bl = -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s;
-    return {clampUnit(linearToSRGB(r)), clampUnit(linearToSRGB(g)), clampUnit(linearToSRGB(bl))};
+    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
+
+DesignRGBColor fromOKLCH(const OKLCHColor& color)
+{
+    const auto [r, g, b] = linearSRGB(color);
+    return {clampUnit(linearToSRGB(r)), clampUnit(linearToSRGB(g)), clampUnit(linearToSRGB(b))};
 }
 
 double relativeLuminance(const DesignRGBColor& color)

@@ -5,6 +5,7 @@
 
 #include "ColorRecords.h"
 
+#include <array>
 #include <optional>
 
 namespace ColorAndGeometryEngine {
@@ -19,6 +20,8 @@ OKLabColor toOKLab(const DesignRGBColor& color);
 OKLCHColor toOKLCH(const DesignRGBColor& color);
 // Out-of-gamut colours are clipped per channel.
 DesignRGBColor fromOKLCH(const OKLCHColor& color);
+// The linear sRGB components of an OKLCH colour, unclamped: outside 0...1 when out of gamut.
+std::array<double, 3> linearSRGB(const OKLCHColor& color);
 
 double sRGBToLinear(double value);
 double linearToSRGB(double value);

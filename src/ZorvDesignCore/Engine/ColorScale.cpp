@@ -21,19 +21,6 @@ constexpr double darkEndLoss = 0.45;
 // what a hex digit shows.
 constexpr double gamutTolerance = 2e-5;
 
-std::array<double, 3> linearRGB(const OKLCHColor& color)
-{
-    const double radians = color.h * std::numbers::pi / 180;
-    const double a = color.c * std::cos(radians);
-    const double b = color.c * std::sin(radians);
-    const double l = std::pow(color.l + 0.3963377774 * a + 0.2158037573 * b, 3);
-    const double m = std::pow(color.l - 0.1055613458 * a - 0.0638541728 * b, 3);
-    const double s = std::pow(color.l - 0.0894841775 * a - 1.2914855480 * b, 3);
-    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
-            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
-            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
-}
-
 // The largest chroma up to `chroma` that keeps the lightness and hue in gamut.
 double gamutChroma(double lightness, double chroma, double hue)
 {
@@ -85,7 +72,7 @@ double easedChroma(double inputChroma, std::size_t index, std::size_t inputIndex
 
 bool isInSRGBGamut(const OKLCHColor& color)
 {
-    const std::array<double, 3> rgb = linearRGB(color);
+    const std::array<double, 3> rgb = ColorAndGeometryEngine::linearSRGB(color);
     return std::all_of(rgb.begin(), rgb.end(),
                        [](double v) { return v >= -gamutTolerance && v <= 1 + gamutTolerance; });
 }
