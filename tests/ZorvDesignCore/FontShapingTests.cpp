@@ -249,7 +249,7 @@ TEST_F(FontShaping, DrawsAtTheRatioWrapsAtTheWidthInTheColour)
     const int lines = static_cast<int>(std::lround(double(wrapped.height()) / single.height()));
     EXPECT_GE(lines, 3);
     EXPECT_NEAR(wrapped.height(), lines * single.height(), lines);
-    EXPECT_LE(wrapped.width(), 180);
+    EXPECT_LE(wrapped.width(), 182) << "the ink may reach a pixel past the last advance";
     EXPECT_NEAR(inkOf(wrapped), inkOf(single), 0.02 * inkOf(single)) << "every glyph drawn once";
     // A line feed always breaks; a word wider than the line keeps a line of its own.
     EXPECT_NEAR(inter->render({QStringLiteral("Type\nface"), 20}, {}).height(), 2 * single.height(), 2);

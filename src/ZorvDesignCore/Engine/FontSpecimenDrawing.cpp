@@ -57,6 +57,8 @@ QPainterPath glyphOutline(FT_Face face, quint32 glyph)
     static const FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
     FT_Outline_Decompose(&face->glyph->outline, &funcs, &path);
     path.closeSubpath();
+    // Variable fonts keep overlapping contours, which only the non-zero rule fills whole.
+    path.setFillRule((face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0 ? Qt::OddEvenFill : Qt::WindingFill);
     return path;
 }
 
@@ -129,10 +131,12 @@ QImage FontShapingFace::render(const FontSpecimenLine& line, const FontVariation
 
     // Glyphs come in visual order; each line's pen starts at the left edge.
     std::vector<double> pen(lines.size(), 0.0);
-    std::vector<double> inkWidth(lines.size(), 0.0);
     QHash<quint32, QPainterPath> outlines;
-    QPainterPath ink;
-    ink.setFillRule(Qt::WindingFill);
+    // Filled glyph by glyph: one path of every glyph rasterises several times slower.
+    std::vector<std::pair<QPainterPath, QPointF>> placed;
+    // The ink's extent: a slanted or swash glyph reaches past its advance.
+    double left = 0;
+    double right = 0;
     for (unsigned int i = 0; i < count; ++i) {
         const std::size_t lineIndex = lineOf(infos[i].cluster);
         const QChar character =
@@ -143,16 +147,19 @@ QImage FontShapingFace::render(const FontSpecimenLine& line, const FontVariation
                 outline = outlines.insert(infos[i].codepoint, glyphOutline(d.face, infos[i].codepoint));
             }
             const double baseline = ascender + lineHeight * static_cast<double>(lineIndex);
-            ink.addPath(outline->translated(pen[lineIndex] + positions[i].x_offset / 64.0,
-                                            baseline - positions[i].y_offset / 64.0));
+            const QPointF at(pen[lineIndex] + positions[i].x_offset / 64.0, baseline - positions[i].y_offset / 64.0);
+            if (!outline->isEmpty()) {
+                const QRectF bounds = outline->controlPointRect();
+                left = std::min(left, at.x() + bounds.left());
+                right = std::max(right, at.x() + bounds.right());
+            }
+            placed.emplace_back(*outline, at);
         }
         pen[lineIndex] += positions[i].x_advance / 64.0;
-        if (!character.isSpace()) {
-            inkWidth[lineIndex] = pen[lineIndex];
-        }
     }
 
-    const double width = std::max(1.0, *std::max_element(inkWidth.begin(), inkWidth.end()));
+    const double shift = -left;
+    const double width = std::max(1.0, right + shift);
     const double height = lineHeight * static_cast<double>(lines.size());
     const double ratio = line.devicePixelRatio > 0 ? line.devicePixelRatio : 1.0;
     QImage image(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
@@ -161,6 +168,11 @@ QImage FontShapingFace::render(const FontSpecimenLine& line, const FontVariation
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(ink, line.color);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(line.color);
+    for (const auto& [path, at] : placed) {
+        painter.setTransform(QTransform::fromTranslate(at.x() + shift, at.y()));
+        painter.drawPath(path);
+    }
     return image;
 }
