@@ -276,6 +276,19 @@ TEST_F(FontShaping, DrawsAtTheRatioWrapsAtTheWidthInTheColour)
     EXPECT_EQ(inkOf(empty), 0);
 }
 
+// Variable fonts keep overlapping contours (a bar across a stem): filled even-odd, the overlap
+// would be a hole and the barred letter lighter than the plain one.
+TEST_F(FontShaping, OverlappingContoursFillWhole)
+{
+    const FontVariationSettings black = axes({{QStringLiteral("wght"), 900}});
+    const std::pair<const char*, const char*> pairs[] = {{"H", "Ħ"}, {"O", "Ø"}, {"l", "ł"}, {"d", "đ"}};
+    for (const auto& [plain, barred] : pairs) {
+        const double plainInk = inkOf(inter->render({QString::fromUtf8(plain), 80}, black));
+        const double barredInk = inkOf(inter->render({QString::fromUtf8(barred), 80}, black));
+        EXPECT_GT(barredInk, 1.04 * plainInk) << barred;
+    }
+}
+
 TEST(FontVariationCSS, WritesWhatIsSet)
 {
     FontVariationSettings none;
