@@ -193,8 +193,12 @@ TEST_F(FontVariationView, ShowsTheFacesAxesPresetsAndFeatures)
     EXPECT_EQ(panel->featureSwitch(QStringLiteral("ss01"))->text(), QStringLiteral("Open digits · ss01"));
     EXPECT_TRUE(panel->featureSwitch(QStringLiteral("calt"))->isChecked()) << "on unless switched off";
     EXPECT_FALSE(panel->featureSwitch(QStringLiteral("tnum"))->isChecked());
-    // The specimen line and every waterfall row were shaped.
+    // The specimen line and every waterfall row were shaped, at the screen's pixel ratio.
     EXPECT_FALSE(panel->specimen()->image().isNull());
+    EXPECT_EQ(panel->specimen()->image().devicePixelRatio(), panel->specimen()->devicePixelRatioF());
+    EXPECT_LE(panel->specimen()->image().width() / panel->specimen()->image().devicePixelRatio(),
+              panel->specimen()->width() + 2)
+        << "wrapped to the card";
     const std::vector<QImage> rows = waterfall(*tab);
     ASSERT_EQ(rows.size(), 8u);
     for (const QImage& row : rows) {
