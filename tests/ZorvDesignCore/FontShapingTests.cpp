@@ -93,8 +93,8 @@ TEST_F(FontShaping, AFaceStartsAtTheNamedInstanceOfItsStyle)
         const char* style;
         std::vector<double> start;
     } cases[] = {
-        {"Bold Italic", {700, -10}}, {"semi bold", {600, 0}}, {"Thin", {100, 0}},
-        {"Condensed", {400, 0}},     {"", {400, 0}},
+        {"Bold Italic", {700, -10}}, {"semi bold", {600, 0}}, {"ExtraBold Italic", {800, -10}},
+        {"Thin", {100, 0}},          {"Condensed", {400, 0}}, {"", {400, 0}},
     };
     for (const auto& row : cases) {
         const auto face = FontShapingFace::open(kInter, {}, QString::fromLatin1(row.style));

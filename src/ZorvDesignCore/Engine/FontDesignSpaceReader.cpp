@@ -37,6 +37,14 @@ QString nameText(hb_face_t* face, hb_ot_name_id_t id)
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()), size);
 }
 
+// "Semi Bold", "SemiBold" and "semibold" name one style.
+bool sameStyle(QString a, QString b)
+{
+    a.remove(QLatin1Char(' '));
+    b.remove(QLatin1Char(' '));
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 void readAxes(hb_face_t* face, FontDesignSpace& space, const QString& styleName)
 {
     unsigned int count = hb_ot_var_get_axis_count(face);
@@ -68,7 +76,7 @@ void readAxes(hb_face_t* face, FontDesignSpace& space, const QString& styleName)
         if (instance.name.isEmpty() || written != count) {
             continue;
         }
-        if (!styleName.isEmpty() && instance.name.compare(styleName, Qt::CaseInsensitive) == 0) {
+        if (!styleName.isEmpty() && sameStyle(instance.name, styleName)) {
             space.startCoordinates = instance.coordinates;
         }
         space.namedInstances.push_back(std::move(instance));
