@@ -257,6 +257,23 @@ TEST_F(FontShaping, DrawsAtTheRatioWrapsAtTheWidthInTheColour)
     EXPECT_NEAR(longWord.height(), single.height(), 1);
     EXPECT_GT(longWord.width(), 40);
 
+    // Every line starts at the left edge, even below a line whose slanted descender reaches left.
+    const auto firstInkColumn = [](const QImage& image, int rows) {
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < rows; ++y) {
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    return x;
+                }
+            }
+        }
+        return -1;
+    };
+    const FontVariationSettings slanted = axes({{QStringLiteral("slnt"), -10}});
+    const QImage alone = inter->render({QStringLiteral("Hamburg"), 40}, slanted);
+    const QImage above = inter->render({QStringLiteral("Hamburg jugs"), 40, Qt::black, 1, 100}, slanted);
+    ASSERT_GT(above.height(), alone.height());
+    EXPECT_EQ(firstInkColumn(above, alone.height()), firstInkColumn(alone, alone.height()));
+
     const QColor crimson(0xC8, 0x10, 0x2E);
     const QImage coloured = inter->render({QStringLiteral("H"), 48, crimson}, {});
     int opaque = 0;

@@ -134,8 +134,8 @@ QImage FontShapingFace::render(const FontSpecimenLine& line, const FontVariation
     QHash<quint32, QPainterPath> outlines;
     // Filled glyph by glyph: one path of every glyph rasterises several times slower.
     std::vector<std::pair<QPainterPath, QPointF>> placed;
-    // The ink's extent: a slanted or swash glyph reaches past its advance.
-    double left = 0;
+    // A slanted or swash glyph reaches past its advance on the right. What reaches left of the
+    // first pen position is cut, as a label cuts it: every line keeps its origin at the left edge.
     double right = 0;
     for (unsigned int i = 0; i < count; ++i) {
         const std::size_t lineIndex = lineOf(infos[i].cluster);
@@ -149,17 +149,14 @@ QImage FontShapingFace::render(const FontSpecimenLine& line, const FontVariation
             const double baseline = ascender + lineHeight * static_cast<double>(lineIndex);
             const QPointF at(pen[lineIndex] + positions[i].x_offset / 64.0, baseline - positions[i].y_offset / 64.0);
             if (!outline->isEmpty()) {
-                const QRectF bounds = outline->controlPointRect();
-                left = std::min(left, at.x() + bounds.left());
-                right = std::max(right, at.x() + bounds.right());
+                right = std::max(right, at.x() + outline->controlPointRect().right());
             }
             placed.emplace_back(*outline, at);
         }
         pen[lineIndex] += positions[i].x_advance / 64.0;
     }
 
-    const double shift = -left;
-    const double width = std::max(1.0, right + shift);
+    const double width = std::max(1.0, right);
     const double height = lineHeight * static_cast<double>(lines.size());
     const double ratio = line.devicePixelRatio > 0 ? line.devicePixelRatio : 1.0;
     QImage image(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
@@ -171,7 +168,7 @@ QImage FontShapingFace::render(const FontSpecimenLine& line, const FontVariation
     painter.setPen(Qt::NoPen);
     painter.setBrush(line.color);
     for (const auto& [path, at] : placed) {
-        painter.setTransform(QTransform::fromTranslate(at.x() + shift, at.y()));
+        painter.setTransform(QTransform::fromTranslate(at.x(), at.y()));
         painter.drawPath(path);
     }
     return image;
