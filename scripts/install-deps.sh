@@ -15,8 +15,8 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
   # the asset catalog parser, and OpenSSL's SHA-256 (content hashes, the catalog's identity)
   libsimdjson-dev libssl-dev
-  # fonts and text, and a font for the interface
-  libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core
+  # fonts and text, and a font for the interface; HarfBuzz shapes specimens at set axes and features
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev fontconfig fonts-dejavu-core
   # the scripts of the interface languages beyond Latin, Greek and Cyrillic: Arabic, Hebrew, Thai and
   # Devanagari (fonts-noto-core), Chinese, Japanese and Korean (fonts-noto-cjk)
   fonts-noto-core fonts-noto-cjk

@@ -175,10 +175,14 @@ void FontLibraryViewModel::addFontToCollection(const QString& familyName, const 
     }
 }
 
-void FontLibraryViewModel::copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face)
+void FontLibraryViewModel::copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face,
+                                           const FontVariationSettings& variations)
 {
-    m_services.copy(FontCatalogService::cssFontFaceSnippet(family, face),
-                    t(QStringLiteral("CSS @font-face copied"), QStringLiteral("CSS @font-face kopyalandı")));
+    QString snippet = FontCatalogService::cssFontFaceSnippet(family, face);
+    if (const QString declarations = FontVariationCSS::declarations(variations); !declarations.isEmpty()) {
+        snippet += QLatin1Char('\n') + declarations;
+    }
+    m_services.copy(snippet, t(QStringLiteral("CSS @font-face copied"), QStringLiteral("CSS @font-face kopyalandı")));
 }
 
 void FontLibraryViewModel::copySwiftUIFont(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face)

@@ -5,6 +5,7 @@
 // snippets. The studio's view model owns it and lends it the shell (texts, toasts, clipboard,
 // file manager) and the configuration, where favourites and collections are kept.
 
+#include "ZorvDesignCore/Engine/FontDesignSpace.h"
 #include "ZorvDesignCore/Models/DesignConfig.h"
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
 
@@ -51,6 +52,8 @@ public:
     const QString& newFontCollectionName() const { return m_newFontCollectionName; }
     const std::vector<FontCollection>& fontCollections() const { return m_services.config().fontCollections; }
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
+    // The studio's own lanes, for the specimens the tab shapes.
+    DesignBackgroundWork& background() const { return m_services.background; }
 
     void setFontCategory(FontFilterCategory value);
     void setFontSearchQuery(const QString& value);
@@ -72,7 +75,9 @@ public:
     void toggleFont(const QString& familyName, const QUuid& collectionID);
     // Puts the family in the collection (a family dropped on it); nothing when it is there.
     void addFontToCollection(const QString& familyName, const QUuid& collectionID);
-    void copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
+    // With the axes and features set over the face, as font-variation-settings and font-feature-settings.
+    void copyCSSFontFace(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face,
+                         const FontVariationSettings& variations = {});
     void copySwiftUIFont(const FontFamilyRecord& family, const std::optional<FontFaceInfo>& face);
     void revealFile(const QString& path) { m_services.reveal(path); }
 

@@ -2,6 +2,10 @@
 
 #include "FontFaceFonts.h"
 #include "FontManagerLocalState.h"
+#include "FontShapedSampleView.h"
+#include "FontSpecimenRenderQueue.h"
+#include "FontVariationPanel.h"
+#include "FontVariationState.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvKit/Design/ZorvAccessibility.h"
@@ -26,6 +30,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,9 +99,12 @@ QLabel* sampleLabel(const QFont& font, QWidget* parent)
 } // namespace
 
 FontSpecimenStage::FontSpecimenStage(FontLibraryViewModel& viewModel, FontManagerLocalState& state, QWidget* parent)
-    : QWidget(parent), m_viewModel(viewModel), m_state(state)
+    : QWidget(parent), m_viewModel(viewModel), m_state(state), m_variations(new FontVariationState(this)),
+      m_renderQueue(new FontSpecimenRenderQueue(viewModel.background(), this))
 {
     setObjectName(QStringLiteral("fontSpecimenStage"));
+    connect(m_variations, &FontVariationState::settingsChanged, this, &FontSpecimenStage::scheduleRender);
+    connect(m_renderQueue, &FontSpecimenRenderQueue::rendered, this, &FontSpecimenStage::applyRender);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 0);
     column->setSpacing(12);
@@ -159,6 +167,68 @@ void FontSpecimenStage::updateSamples()
     for (const SampleLabel& sample : m_samples) {
         sample.label->setText(sampleText(sample.kind));
     }
+    for (FontShapedSampleView* view : m_shaped) {
+        view->setText(sampleText(SampleKind::waterfall));
+    }
+    scheduleRender();
+}
+
+FontShapedSampleView* FontSpecimenStage::addShapedSample(double pixelSize, const QFont& fallback, QWidget* parent)
+{
+    auto* view = new FontShapedSampleView(pixelSize, fallback, parent);
+    view->setText(sampleText(SampleKind::waterfall));
+    connect(view, &FontShapedSampleView::widthChanged, this, &FontSpecimenStage::scheduleRender);
+    m_shaped.push_back(view);
+    return view;
+}
+
+void FontSpecimenStage::scheduleRender()
+{
+    if (m_renderScheduled) {
+        return;
+    }
+    m_renderScheduled = true;
+    QTimer::singleShot(0, this, &FontSpecimenStage::render);
+}
+
+void FontSpecimenStage::render()
+{
+    m_renderScheduled = false;
+    // Drawn for the widths they are shown at; showing the page resizes them and asks again.
+    if (!m_shapedFace || m_shaped.empty() || m_content == nullptr || !m_content->isVisible()) {
+        return;
+    }
+    FontSpecimenJob job;
+    job.filePath = m_shapedFace->filePath.value_or(QString());
+    job.postScriptName = m_shapedFace->postScriptName;
+    job.styleName = m_shapedFace->styleName;
+    job.settings = m_variations->settings();
+    for (const FontShapedSampleView* view : m_shaped) {
+        job.lines.push_back({view->text(), view->pixelSize(), ZorvGlassTokens::textPrimary(), view->devicePixelRatioF(),
+                             static_cast<double>(std::max(1, view->width()))});
+    }
+    m_latestRender = m_renderQueue->request(std::move(job));
+}
+
+void FontSpecimenStage::applyRender(const FontSpecimenResult& result)
+{
+    if (result.faceKey != m_variations->faceKey()) {
+        return;
+    }
+    if (!result.designSpace) {
+        // Not a font FreeType reads: the samples stay in Qt's rendering, without the card.
+        if (m_panel) {
+            m_panel->hide();
+        }
+        return;
+    }
+    m_variations->setDesignSpace(*result.designSpace);
+    if (result.generation != m_latestRender || result.images.size() != m_shaped.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_shaped.size(); ++i) {
+        m_shaped[i]->setImage(result.images[i]);
+    }
 }
 
 void FontSpecimenStage::refreshTopRow()
@@ -178,7 +248,20 @@ void FontSpecimenStage::refreshTopRow()
 void FontSpecimenStage::rebuild()
 {
     m_samples.clear();
+    m_shaped.clear();
+    m_panel = nullptr;
     const std::optional<FontFamilyRecord> family = m_viewModel.selectedFontFamily();
+    // The detail view of a face with a file shapes its specimens; its settings last while it shows.
+    m_shapedFace.reset();
+    if (family && !m_viewModel.isFontCompareMode()) {
+        if (const std::optional<FontFaceInfo> active = m_state.activeFace(*family); active && active->filePath) {
+            m_shapedFace = active;
+        }
+    }
+    m_variations->setFaceKey(
+        m_shapedFace ? FontSpecimenRenderQueue::faceKey(
+                           {*m_shapedFace->filePath, m_shapedFace->postScriptName, m_shapedFace->styleName, {}, {}})
+                     : QString());
     m_topRow->setVisible(family.has_value());
     refreshTopRow();
     QWidget* page = nullptr;
@@ -232,6 +315,7 @@ void FontSpecimenStage::rebuild()
             target->setFocus(Qt::OtherFocusReason);
         }
     }
+    scheduleRender();
 }
 
 QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
@@ -284,7 +368,7 @@ QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
     css->setText(QStringLiteral("CSS @font-face"));
     connect(css, &QPushButton::clicked, this, [this] {
         if (const auto selected = m_viewModel.selectedFontFamily()) {
-            m_viewModel.copyCSSFontFace(*selected, m_state.activeFace(*selected));
+            m_viewModel.copyCSSFontFace(*selected, m_state.activeFace(*selected), m_variations->settings());
         }
     });
     actions->addWidget(css);
@@ -305,6 +389,12 @@ QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
     }
     actions->addStretch(1);
     column->addLayout(actions);
+
+    if (m_shapedFace) {
+        const QFont font = faceFont(family, *m_shapedFace, 40);
+        m_panel = new FontVariationPanel(m_viewModel, *m_variations, addShapedSample(40, font, nullptr), page);
+        column->addWidget(m_panel);
+    }
 
     auto* modes = new ZorvSegmentedControl(page);
     modes->setObjectName(QStringLiteral("detailModes"));
@@ -346,7 +436,8 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
             label->setFixedWidth(130);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             const QFont font = active ? faceFont(family, *active, pixels) : primaryFaceFont(family, pixels);
-            QLabel* sample = addSample(sampleLabel(font, pane), SampleKind::waterfall);
+            QWidget* sample = m_shapedFace ? static_cast<QWidget*>(addShapedSample(pixels, font, pane))
+                                           : addSample(sampleLabel(font, pane), SampleKind::waterfall);
             sample->setObjectName(QStringLiteral("waterfallSample"));
             sample->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its first line at the top, however tall the row
             // The label sits on the sample's first baseline, not at the top of its taller line.
