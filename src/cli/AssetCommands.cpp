@@ -56,6 +56,19 @@ Library engine(const Invocation& invocation)
     return library;
 }
 
+// Whether what the command read stands: a catalog another process kept rewriting in place while
+// the command read it (the index no longer matching, the whole read refused) is an error, never
+// an empty or short list with success.
+bool readHeld(const Invocation& invocation, const AssetLibraryEngine& library)
+{
+    const AssetCatalogHealth health = library.health();
+    if (health.kind == AssetCatalogHealth::unreadable) {
+        invocation.fail(health.message(library.catalogFileURL()));
+        return false;
+    }
+    return true;
+}
+
 QJsonObject itemJson(const DesignAssetItem& item)
 {
     QJsonObject object = item.toJson();
@@ -208,7 +221,10 @@ int assetsList(const Invocation& invocation)
         });
     }
     invocation.out.flush();
-    return listed ? success : invocation.fail(QStringLiteral("the asset catalog's index was damaged and has been removed; run the command again to rebuild it"));
+    if (!listed) {
+        return invocation.fail(QStringLiteral("the asset catalog's index was damaged and has been removed; run the command again to rebuild it"));
+    }
+    return readHeld(invocation, *library) ? success : failure;
 }
 
 int assetsFilter(const Invocation& invocation)
@@ -236,8 +252,13 @@ int assetsFilter(const Invocation& invocation)
     if (!library) {
         return failure;
     }
-    printItems(invocation, library->filter(invocation.option(QStringLiteral("query")).value_or(QString()),
-                                           invocation.option(QStringLiteral("tag")), format, near, maxDistance));
+    const std::vector<DesignAssetItem> found = library->filter(invocation.option(QStringLiteral("query")).value_or(QString()),
+                                                               invocation.option(QStringLiteral("tag")), format, near,
+                                                               maxDistance);
+    if (!readHeld(invocation, *library)) {
+        return failure;
+    }
+    printItems(invocation, found);
     return success;
 }
 
@@ -263,6 +284,9 @@ int assetsSimilar(const Invocation& invocation)
         return invocation.fail(QStringLiteral("no asset has the id %1").arg(invocation.positionals.first()));
     }
     const auto matches = library->findVisuallySimilar(*id, limit);
+    if (!readHeld(invocation, *library)) {
+        return failure;
+    }
     if (invocation.json()) {
         QJsonArray array;
         for (const AssetSimilarityMatch& match : matches) {
@@ -290,6 +314,9 @@ int assetsDuplicates(const Invocation& invocation)
     }
     const bool near = invocation.flag(QStringLiteral("near"));
     const auto matches = library->findDuplicates(near);
+    if (!readHeld(invocation, *library)) {
+        return failure;
+    }
     if (invocation.json()) {
         QJsonArray array;
         for (const AssetDuplicateMatch& match : matches) {

@@ -439,7 +439,9 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
             QWidget* sample = m_shapedFace ? static_cast<QWidget*>(addShapedSample(pixels, font, pane))
                                            : addSample(sampleLabel(font, pane), SampleKind::waterfall);
             sample->setObjectName(QStringLiteral("waterfallSample"));
-            sample->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its first line at the top, however tall the row
+            if (auto* text = qobject_cast<QLabel*>(sample)) {
+                text->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its first line at the top, however tall the row
+            }
             // The label sits on the sample's first baseline, not at the top of its taller line.
             auto* labelColumn = new QVBoxLayout();
             labelColumn->setSpacing(0);
