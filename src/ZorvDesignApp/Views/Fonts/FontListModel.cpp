@@ -47,8 +47,10 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleDescriptionRole: {
         // What the row's second line and star show.
         const int faces = static_cast<int>(entry.family.faces.size());
-        QStringList parts{QStringLiteral("%1 %2").arg(faces).arg(
-            m_viewModel.t(faces == 1 ? QStringLiteral("style") : QStringLiteral("styles"), QStringLiteral("stil")))};
+        // The count goes through the text, so a language pack chooses its plural form.
+        QStringList parts{faces == 1 ? m_viewModel.t(QStringLiteral("1 style"), QStringLiteral("1 stil"))
+                                     : m_viewModel.t(QStringLiteral("%1 styles").arg(faces),
+                                                     QStringLiteral("%1 stil").arg(faces))};
         if (entry.family.isVariable) {
             parts << m_viewModel.t(QStringLiteral("variable"), QStringLiteral("değişken"));
         }
@@ -56,7 +58,8 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
             parts << m_viewModel.t(QStringLiteral("monospaced"), QStringLiteral("eş aralıklı"));
         }
         if (entry.family.glyphCount >= 1) {
-            parts << m_viewModel.t(QStringLiteral("%1 glyphs"), QStringLiteral("%1 glif")).arg(entry.family.glyphCount);
+            parts << m_viewModel.t(QStringLiteral("%1 glyphs").arg(entry.family.glyphCount),
+                                   QStringLiteral("%1 glif").arg(entry.family.glyphCount));
         }
         if (entry.isFavorite) {
             parts << m_viewModel.t(QStringLiteral("favourite"), QStringLiteral("favori"));
