@@ -134,7 +134,7 @@ TEST_F(RulerCanvas, TheKeysMeasureWithoutAMouse)
     key(canvas, Qt::Key_C, QStringLiteral("c"));
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].pixelSummary(), QStringLiteral("50 × 2 px"));
-    // Return starts the next one, and the point never leaves the canvas.
+    // Return pins it, and the point never leaves the canvas.
     press(Qt::Key_Return);
     press(Qt::Key_Right, 20, Qt::ShiftModifier);
     EXPECT_EQ(canvas.cursorPoint().x(), 800);
