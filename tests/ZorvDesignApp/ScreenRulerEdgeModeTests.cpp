@@ -1,10 +1,15 @@
 // The ruler's edge mode, pins and units, driven through its interaction model on synthetic frozen
 // frames at 1x and 2x.
 
+#include "ZorvDesignApp/Overlays/ScreenRulerCanvasView.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerInteraction.h"
+#include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerTexts.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +294,57 @@ TEST_P(RulerModel, EdgeDistancesAndPinsShowInTheUnit)
     EXPECT_EQ(ScreenRulerTexts::pinLabel(0, f.pins[0], f), QStringLiteral("#1  ↔ 6.25 rem   ↕ 3.125 rem"));
     ruler.setUnit(RulerUnit::pt);
     EXPECT_EQ(ScreenRulerTexts::edgeLabel(ruler.edges()->left, true, ruler.frame({})), QStringLiteral("37.5 pt"));
+}
+
+// The X11 ruler freezes its screen as it opens (before its panel is up), measures on that frame
+// after E, and lets the frame go when it closes.
+TEST(RulerOverlayEdgeMode, TheX11RulerFreezesItsScreenAsItOpens)
+{
+    ScreenRulerOverlayController controller;
+    int captures = 0;
+    bool panelWasUp = false;
+    controller.setFrameCapture([&](QScreen& screen) {
+        ++captures;
+        panelWasUp = controller.isShown();
+        QImage frame(screen.geometry().size() * 2, QImage::Format_RGB32);
+        frame.setDevicePixelRatio(2);
+        frame.fill(white);
+        // A red 100 x 50 box at logical (40, 20).
+        for (int y = 40; y < 140; ++y) {
+            for (int x = 80; x < 280; ++x) {
+                frame.setPixel(x, y, red);
+            }
+        }
+        return frame;
+    });
+    controller.show(QStringLiteral("#FF6B9D"), false);
+    ASSERT_TRUE(controller.isShown());
+    EXPECT_EQ(captures, 1);
+    EXPECT_FALSE(panelWasUp);
+    ScreenRulerCanvasView& canvas = *controller.canvasView();
+    canvas.setLanguage(ZorvLanguage::en); // the opening took the stored language
+    const auto press = [&](Qt::Key code) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &event);
+    };
+    canvas.interaction().pointerMoved(QPointF(90, 45), Qt::NoButton, false);
+    press(Qt::Key_E);
+    ASSERT_TRUE(canvas.interaction().edges().has_value());
+    EXPECT_DOUBLE_EQ(canvas.interaction().edges()->horizontal(), 100);
+    EXPECT_DOUBLE_EQ(canvas.interaction().edges()->vertical(), 50);
+    EXPECT_TRUE(
+        canvas.accessibleName().contains(QStringLiteral("edges: left 50 px, right 50 px, up 25 px, down 25 px")));
+    press(Qt::Key_Return);
+    EXPECT_EQ(canvas.interaction().pins().size(), 1u);
+
+    controller.show(QStringLiteral("#FF6B9D"), false);
+    EXPECT_EQ(captures, 1) << "shown already: no frame of the ruler itself";
+    controller.hide(false);
+    EXPECT_FALSE(canvas.interaction().hasFrozenFrame());
+    controller.show(QStringLiteral("#FF6B9D"), false);
+    EXPECT_EQ(captures, 2);
+    EXPECT_TRUE(canvas.interaction().pins().empty()) << "a new opening forgets the pins";
+    controller.tearDown();
 }
 
 TEST(RulerModelTexts, TheShortcutBarNamesKeysAsQKeySequenceDoes)

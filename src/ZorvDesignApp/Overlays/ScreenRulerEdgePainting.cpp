@@ -43,25 +43,46 @@ void drawDistances(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
     if (!labelled) {
         return;
     }
+    using ScreenRulerPainter::drawPill;
     using ScreenRulerTexts::edgeLabel;
     QColor stroke = color;
     stroke.setAlphaF(0.8f);
-    // Left and right labels above the line, up and down ones to the right of it.
+    // Left and right numbers above their line, up and down ones right of theirs; a span too short
+    // for its number has it beyond its end.
+    constexpr double roomAcross = 64;
+    constexpr double roomAlong = 26;
     if (edges.left >= 1) {
-        ScreenRulerPainter::drawPill(painter, size, edgeLabel(edges.left, edges.leftFound, frame), stroke,
-                                     QPointF((left.x() + point.x()) / 2 - 24, point.y() + 6));
+        const QString text = edgeLabel(edges.left, edges.leftFound, frame);
+        if (edges.left >= roomAcross) {
+            drawPill(painter, size, text, stroke, QPointF((left.x() + point.x()) / 2, point.y() + 5), Qt::AlignHCenter);
+        } else {
+            drawPill(painter, size, text, stroke, left - QPointF(6, 0), Qt::AlignRight | Qt::AlignVCenter);
+        }
     }
     if (edges.right >= 1) {
-        ScreenRulerPainter::drawPill(painter, size, edgeLabel(edges.right, edges.rightFound, frame), stroke,
-                                     QPointF((right.x() + point.x()) / 2 - 24, point.y() + 6));
+        const QString text = edgeLabel(edges.right, edges.rightFound, frame);
+        if (edges.right >= roomAcross) {
+            drawPill(painter, size, text, stroke, QPointF((right.x() + point.x()) / 2, point.y() + 5),
+                     Qt::AlignHCenter);
+        } else {
+            drawPill(painter, size, text, stroke, right + QPointF(6, 0), Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
     if (edges.up >= 1) {
-        ScreenRulerPainter::drawPill(painter, size, edgeLabel(edges.up, edges.upFound, frame), stroke,
-                                     QPointF(point.x() + 6, (up.y() + point.y()) / 2 - 9));
+        const QString text = edgeLabel(edges.up, edges.upFound, frame);
+        if (edges.up >= roomAlong) {
+            drawPill(painter, size, text, stroke, QPointF(point.x() + 6, (up.y() + point.y()) / 2), Qt::AlignVCenter);
+        } else {
+            drawPill(painter, size, text, stroke, up + QPointF(0, 6), Qt::AlignHCenter);
+        }
     }
     if (edges.down >= 1) {
-        ScreenRulerPainter::drawPill(painter, size, edgeLabel(edges.down, edges.downFound, frame), stroke,
-                                     QPointF(point.x() + 6, (down.y() + point.y()) / 2 - 9));
+        const QString text = edgeLabel(edges.down, edges.downFound, frame);
+        if (edges.down >= roomAlong) {
+            drawPill(painter, size, text, stroke, QPointF(point.x() + 6, (down.y() + point.y()) / 2), Qt::AlignVCenter);
+        } else {
+            drawPill(painter, size, text, stroke, down - QPointF(0, 6), Qt::AlignHCenter | Qt::AlignTop);
+        }
     }
 }
 
@@ -84,8 +105,12 @@ void drawEdges(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
         const QString secondary = zorvText(QStringLiteral("Click or %1 to pin"),
                                            QStringLiteral("Sabitlemek için tık ya da %1"), std::nullopt, frame.language)
                                       .arg(ScreenRulerTexts::keyName(Qt::Key_Return));
-        ScreenRulerPainter::drawCard(painter, size, ScreenRulerTexts::edgeTotals(*frame.edges, frame), secondary,
-                                     accent, c + QPointF(18, 18));
+        // Below and left of the pointer: the numbers are above and right of their lines.
+        const QString primary = ScreenRulerTexts::edgeTotals(*frame.edges, frame);
+        const QSizeF card = ScreenRulerPainter::cardSize(painter, primary, secondary);
+        const double left = c.x() - card.width() - 18;
+        ScreenRulerPainter::drawCard(painter, size, primary, secondary, accent,
+                                     QPointF(left < 16 ? c.x() + 18 : left, c.y() - card.height() - 18));
     }
 }
 
@@ -110,7 +135,7 @@ void drawPins(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
             painter.drawRect(box);
         }
         ScreenRulerPainter::drawPill(painter, size, ScreenRulerTexts::pinLabel(i, pin, frame), color,
-                                     QPointF(box.left(), box.bottom() + 4), hovered ? 11 : 10);
+                                     QPointF(box.left(), box.bottom() + 4), {}, hovered ? 11 : 10);
     }
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
 // Shows the laser ruler on the screen under the pointer, watches the keyboard while it is up and
-// reports measurements, copy requests and self-dismissal to its owner.
+// reports measurements, copy requests and self-dismissal to its owner. As it opens it freezes a
+// frame of that screen for edge mode, as the eyedropper does, and tells the ruler the screen's
+// physical size for mm and in.
 
 #include "ScreenRulerPanel.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+
+class QScreen;
 
 class ScreenRulerOverlayController : public QObject
 {
@@ -21,6 +26,11 @@ public:
     std::function<void(const PixelMeasurement&)> onMeasurementChanged;
     std::function<void(const PixelMeasurement&)> onCopyMeasurement;
     std::function<void()> onDismissed;
+
+    // The screen's frame in device pixels, taken before the panel shows; the X server's by default.
+    using FrameCapture = std::function<QImage(QScreen& screen)>;
+    void setFrameCapture(FrameCapture capture) { m_capture = std::move(capture); }
+    static QImage grabScreen(QScreen& screen);
 
     void show(const QString& accentHex, bool snapTo8pt);
     void updatePreferences(const QString& accentHex, bool snapTo8pt);
@@ -41,6 +51,7 @@ private:
     void removeEscapeMonitor();
     void restoreCursor();
 
+    FrameCapture m_capture = grabScreen;
     QPointer<ScreenRulerPanel> m_panel;
     bool m_monitorInstalled = false;
     bool m_cursorOverridden = false;

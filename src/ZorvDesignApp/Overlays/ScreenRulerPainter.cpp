@@ -47,8 +47,7 @@ void drawCardImpl(QPainter& painter, QSizeF size, const QString& primary, const 
     const QFont primaryFont = OverlayPainting::monospacedSystemFont(13, QFont::Bold, painter.device());
     const QFont secondaryFont = OverlayPainting::monospacedSystemFont(10.5, QFont::Medium, painter.device());
     const QSizeF p = OverlayPainting::textSize(primary, primaryFont, painter.device());
-    const QSizeF s = OverlayPainting::textSize(secondary, secondaryFont, painter.device());
-    const QRectF card = cardRect(size, QSizeF(std::max(p.width(), s.width()) + 28, p.height() + s.height() + 22), near);
+    const QRectF card = cardRect(size, cardSize(painter, primary, secondary), near);
 
     QPainterPath path;
     path.addRoundedRect(card, 11, 11);
@@ -135,12 +134,33 @@ void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QStr
     drawCardImpl(painter, size, primary, secondary, badge, near);
 }
 
-QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColor& stroke, QPointF origin,
-                double fontPoints)
+QSizeF cardSize(QPainter& painter, const QString& primary, const QString& secondary)
+{
+    const QFont primaryFont = OverlayPainting::monospacedSystemFont(13, QFont::Bold, painter.device());
+    const QFont secondaryFont = OverlayPainting::monospacedSystemFont(10.5, QFont::Medium, painter.device());
+    const QSizeF p = OverlayPainting::textSize(primary, primaryFont, painter.device());
+    const QSizeF s = OverlayPainting::textSize(secondary, secondaryFont, painter.device());
+    return QSizeF(std::max(p.width(), s.width()) + 28, p.height() + s.height() + 22);
+}
+
+QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColor& stroke, QPointF anchor,
+                Qt::Alignment alignment, double fontPoints)
 {
     const QFont font = OverlayPainting::monospacedSystemFont(fontPoints, QFont::Bold, painter.device());
     const QSizeF t = OverlayPainting::textSize(text, font, painter.device());
     const QSizeF pill(t.width() + 12, t.height() + 6);
+    QPointF origin = anchor; // lower-left corner
+    if (alignment & Qt::AlignHCenter) {
+        origin.rx() -= pill.width() / 2;
+    } else if (alignment & Qt::AlignRight) {
+        origin.rx() -= pill.width();
+    }
+    // In view coordinates: AlignTop puts the anchor on the pill's top edge, so it hangs below.
+    if (alignment & Qt::AlignVCenter) {
+        origin.ry() -= pill.height() / 2;
+    } else if (alignment & Qt::AlignTop) {
+        origin.ry() -= pill.height();
+    }
     const QPointF at(std::clamp(origin.x(), 4.0, std::max(4.0, size.width() - pill.width() - 4)),
                      std::clamp(origin.y(), 4.0, std::max(4.0, size.height() - pill.height() - 4)));
     const QRectF rect(at, pill);

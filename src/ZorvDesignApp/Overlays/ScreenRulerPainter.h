@@ -56,11 +56,13 @@ QString selectionPrimaryText(QPointF from, QPointF to, bool copied);
 QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale);
 QString selectionSecondaryText(QPointF from, QPointF to);
 
-// A rounded card with two lines near a point, and a one-line pill with its lower-left corner at a
-// point; both kept on screen. For the edge and pin drawing.
+// A rounded card with two lines near a point (its lower-left corner), kept on screen; its size.
+// For the edge and pin drawing.
 void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
               QPointF near);
-QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColor& stroke, QPointF origin,
-                double fontPoints = 10.5);
+QSizeF cardSize(QPainter& painter, const QString& primary, const QString& secondary);
+// A one-line pill placed by `alignment` around `anchor` (bottom-left when none), kept on screen.
+QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColor& stroke, QPointF anchor,
+                Qt::Alignment alignment = {}, double fontPoints = 10.5);
 
 } // namespace ScreenRulerPainter
