@@ -76,6 +76,14 @@ void ScreenRulerOverlayController::ensurePanel()
             self->onCopyMeasurement(m);
         }
     };
+    canvas->interaction().onUnitChanged = [self](RulerUnit unit) {
+        if (self) {
+            self->m_unit = unit;
+            if (self->onUnitChanged) {
+                self->onUnitChanged(unit);
+            }
+        }
+    };
     canvas->onRequestDismiss = [self] {
         if (self) {
             self->hide(true);
@@ -100,7 +108,8 @@ void ScreenRulerOverlayController::show(const QString& accentHex, bool snapTo8pt
     canvas->accentColor = accentFrom(accentHex);
     canvas->defaultSnapTo8pt = snapTo8pt;
     canvas->setLanguage(ZorvLanguage::current());
-    canvas->setUnitScale(RulerUnitScale{RulerUnitScale::defaultRemBase, physicalDotsPerInch(*screen)});
+    canvas->setUnitScale(RulerUnitScale{m_remBase, physicalDotsPerInch(*screen)});
+    canvas->interaction().setUnit(m_unit);
     if (!wasShown) {
         canvas->setFrozenFrame(std::move(frame));
     }
@@ -123,6 +132,19 @@ void ScreenRulerOverlayController::updatePreferences(const QString& accentHex, b
     if (ScreenRulerCanvasView* canvas = canvasView()) {
         canvas->accentColor = accentFrom(accentHex);
         canvas->defaultSnapTo8pt = snapTo8pt;
+        canvas->update();
+    }
+}
+
+void ScreenRulerOverlayController::setUnitPreferences(RulerUnit unit, double remBase)
+{
+    m_unit = unit;
+    m_remBase = remBase;
+    if (ScreenRulerCanvasView* canvas = canvasView()) {
+        RulerUnitScale scale = canvas->interaction().unitScale();
+        scale.remBase = remBase;
+        canvas->setUnitScale(scale);
+        canvas->interaction().setUnit(unit);
         canvas->update();
     }
 }

@@ -26,6 +26,7 @@ public:
     std::function<void(const PixelMeasurement&)> onMeasurementChanged;
     std::function<void(const PixelMeasurement&)> onCopyMeasurement;
     std::function<void()> onDismissed;
+    std::function<void(RulerUnit)> onUnitChanged;
 
     // The screen's frame in device pixels, taken before the panel shows; the X server's by default.
     using FrameCapture = std::function<QImage(QScreen& screen)>;
@@ -34,6 +35,8 @@ public:
 
     void show(const QString& accentHex, bool snapTo8pt);
     void updatePreferences(const QString& accentHex, bool snapTo8pt);
+    // The unit and rem base, now and at every opening.
+    void setUnitPreferences(RulerUnit unit, double remBase);
     void hide(bool notify);
     void tearDown();
 
@@ -52,6 +55,8 @@ private:
     void restoreCursor();
 
     FrameCapture m_capture = grabScreen;
+    RulerUnit m_unit = RulerUnit::px;
+    double m_remBase = RulerUnitScale::defaultRemBase;
     QPointer<ScreenRulerPanel> m_panel;
     bool m_monitorInstalled = false;
     bool m_cursorOverridden = false;

@@ -197,6 +197,8 @@ void WaylandLayerRulerOverlay::addSurface(int surface, QSize size)
     auto ruler = std::make_unique<ScreenRulerInteraction>();
     ruler->setViewHeight(size.height());
     ruler->setLanguage(ZorvLanguage::current());
+    ruler->setUnitScale(RulerUnitScale{m_remBase, std::nullopt});
+    ruler->setUnit(m_unit);
     m_sizes[surface] = size;
     // Nowhere until the compositor says the pointer entered: only its output shows the crosshair.
     ruler->reset(std::nullopt);
@@ -209,6 +211,14 @@ void WaylandLayerRulerOverlay::addSurface(int surface, QSize size)
     ruler->onCopyMeasurement = [self](const PixelMeasurement& m) {
         if (self && self->onCopyMeasurement) {
             self->onCopyMeasurement(m);
+        }
+    };
+    ruler->onUnitChanged = [self](RulerUnit unit) {
+        if (self && self->m_unit != unit) {
+            self->m_unit = unit;
+            if (self->onUnitChanged) {
+                self->onUnitChanged(unit);
+            }
         }
     };
     ruler->onRequestDismiss = [self] {
@@ -252,6 +262,16 @@ void WaylandLayerRulerOverlay::updatePreferences(const QString& accentHex, bool 
 {
     m_accent = DesignRGBColor::fromHex(accentHex).value_or(DesignRGBColor::zorvCrimson);
     m_snapTo8pt = snapTo8pt;
+    m_shell->redraw();
+}
+
+void WaylandLayerRulerOverlay::setUnitPreferences(RulerUnit unit, double remBase)
+{
+    DesignRulerOverlay::setUnitPreferences(unit, remBase);
+    for (auto& [surface, ruler] : m_surfaces) {
+        ruler->setUnitScale(RulerUnitScale{remBase, std::nullopt});
+        ruler->setUnit(unit);
+    }
     m_shell->redraw();
 }
 

@@ -37,6 +37,7 @@ public:
     void hide(bool notify) override;
     void tearDown() override;
     bool isLayerShellSurface() const override { return true; }
+    void setUnitPreferences(RulerUnit unit, double remBase) override;
 
     // For tests.
     bool isShown() const;

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <memory>
 #include <optional>
 
 class DesignBackgroundWork;
@@ -28,6 +29,7 @@ class DesignDesktopKeybindings;
 class DesignGuideOverlay;
 class DesignLiveTilePublisher;
 class DesignRulerOverlay;
+class RulerUnitSetting;
 class ZorvAppLogger;
 class ZorvGlobalHotkeyManager;
 
@@ -93,6 +95,10 @@ public:
     const QString& newGuidePositionText() const { return m_newGuidePositionText; }
     const DesignGridConfig& grid() const { return m_services.config().grid; }
     bool rulerSnapTo8pt() const { return m_services.config().rulerSnapTo8pt; }
+    // The ruler's unit and rem base, as the ruler card and U in the ruler choose them.
+    RulerUnitSetting& rulerUnits() const { return *m_rulerUnits; }
+    // The CSS of a measurement as the ruler copies it: in rem when that is the unit, else px.
+    QString rulerCSS(PixelMeasurement measurement) const;
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
 
     void setNewGuideAxis(DesignGuideAxis value);
@@ -158,6 +164,7 @@ private:
     void applyDesktopKeybindings(const QSet<QString>& installed);
 
     Services m_services;
+    std::unique_ptr<RulerUnitSetting> m_rulerUnits;
     ShortcutRoute m_shortcutRoute = ShortcutRoute::none;
     bool m_canAddDesktopKeybindings = false;
     bool m_isAddingDesktopKeybindings = false;
