@@ -3,6 +3,7 @@
 #include "ZorvDesignApp/Overlays/ScreenRulerCanvasView.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerInteraction.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
+#include "ZorvDesignApp/Overlays/ScreenRulerTexts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -134,7 +135,7 @@ TEST_F(RulerCanvas, TheKeysMeasureWithoutAMouse)
     key(canvas, Qt::Key_C, QStringLiteral("c"));
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].pixelSummary(), QStringLiteral("50 × 2 px"));
-    // Return starts the next one, and the point never leaves the canvas.
+    // Return pins it, and the point never leaves the canvas.
     press(Qt::Key_Return);
     press(Qt::Key_Right, 20, Qt::ShiftModifier);
     EXPECT_EQ(canvas.cursorPoint().x(), 800);
@@ -210,7 +211,7 @@ TEST(ScreenRulerTexts, SelectionLines)
 // names it.
 TEST(ScreenRulerTexts, TheBarSaysEscAndTheHotkeyEndTheRuler)
 {
-    const QString bar = ScreenRulerPainter::shortcutBarText();
+    const QString bar = ScreenRulerTexts::shortcutBar(ScreenRulerFrame{});
     EXPECT_TRUE(bar.endsWith(QStringLiteral("Esc / Ctrl+Alt+R / Right-Click: Dismiss"))) << bar.toStdString();
 }
 

@@ -178,7 +178,7 @@ inline void typeKey(const QString& key)
     if (testCompositorIsKWin()) {
         static const std::pair<const char*, uint32_t> codes[] = {
             {"c", KEY_C}, {"Escape", KEY_ESC}, {"Return", KEY_ENTER}, {"bracketleft", KEY_LEFTBRACE},
-            {"bracketright", KEY_RIGHTBRACE}};
+            {"bracketright", KEY_RIGHTBRACE}, {"e", KEY_E}, {"equal", KEY_EQUAL}};
         const auto found = std::find_if(std::begin(codes), std::end(codes),
                                         [&key](const auto& entry) { return key == QLatin1String(entry.first); });
         ASSERT_NE(found, std::end(codes)) << "no evdev code for " << qPrintable(key);

@@ -38,6 +38,11 @@ public:
     bool isShowingCopiedFlash() const { return m_interaction.isShowingCopiedFlash(); }
 
     void setClock(Clock clock) { m_interaction.setClock(std::move(clock)); }
+    // What edge mode measures and how lengths read: set by the controller as the ruler opens.
+    void setFrozenFrame(QImage frame) { m_interaction.setFrozenFrame(std::move(frame)); }
+    void setLanguage(ZorvLanguage language) { m_interaction.setLanguage(language); }
+    void setUnitScale(const RulerUnitScale& scale) { m_interaction.setUnitScale(scale); }
+    ScreenRulerInteraction& interaction() { return m_interaction; }
     // Clears the drag and the kept measurement; the cursor goes to `pointer` (view coordinates, Qt's).
     void resetInteraction(QPoint pointer);
     void copyCurrentMeasurement();

@@ -29,7 +29,27 @@ QScreen* screenUnderPointer()
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
+// Logical pixels per physical inch, when the output reports its physical size.
+std::optional<double> physicalDotsPerInch(const QScreen& screen)
+{
+    const QSizeF physical = screen.physicalSize();
+    if (physical.width() <= 0 || physical.height() <= 0) {
+        return std::nullopt;
+    }
+    return screen.physicalDotsPerInch();
+}
+
 } // namespace
+
+QImage ScreenRulerOverlayController::grabScreen(QScreen& screen)
+{
+    QImage image = screen.grabWindow(0).toImage();
+    if (!image.isNull() && screen.geometry().width() > 0) {
+        // Device pixels over the screen's logical width, whatever the grab says.
+        image.setDevicePixelRatio(double(image.width()) / screen.geometry().width());
+    }
+    return image;
+}
 
 ScreenRulerOverlayController::ScreenRulerOverlayController(QObject* parent) : QObject(parent) {}
 
@@ -56,6 +76,14 @@ void ScreenRulerOverlayController::ensurePanel()
             self->onCopyMeasurement(m);
         }
     };
+    canvas->interaction().onUnitChanged = [self](RulerUnit unit) {
+        if (self) {
+            self->m_unit = unit;
+            if (self->onUnitChanged) {
+                self->onUnitChanged(unit);
+            }
+        }
+    };
     canvas->onRequestDismiss = [self] {
         if (self) {
             self->hide(true);
@@ -69,6 +97,9 @@ void ScreenRulerOverlayController::show(const QString& accentHex, bool snapTo8pt
     if (screen == nullptr) {
         return;
     }
+    // Before the panel is up, so the frame holds what is under it and not the ruler.
+    const bool wasShown = isShown();
+    QImage frame = !wasShown && m_capture ? m_capture(*screen) : QImage();
     ensurePanel();
     m_panel->setScreen(screen);
     m_panel->setGeometry(screen->geometry());
@@ -76,6 +107,12 @@ void ScreenRulerOverlayController::show(const QString& accentHex, bool snapTo8pt
     canvas->setGeometry(0, 0, screen->geometry().width(), screen->geometry().height());
     canvas->accentColor = accentFrom(accentHex);
     canvas->defaultSnapTo8pt = snapTo8pt;
+    canvas->setLanguage(ZorvLanguage::current());
+    canvas->setUnitScale(RulerUnitScale{m_remBase, physicalDotsPerInch(*screen)});
+    canvas->interaction().setUnit(m_unit);
+    if (!wasShown) {
+        canvas->setFrozenFrame(std::move(frame));
+    }
     canvas->resetInteraction(m_panel->mapFromGlobal(QCursor::pos()));
 
     OverlayWindows::present(*m_panel, OverlayWindows::Level::laserRuler);
@@ -99,6 +136,19 @@ void ScreenRulerOverlayController::updatePreferences(const QString& accentHex, b
     }
 }
 
+void ScreenRulerOverlayController::setUnitPreferences(RulerUnit unit, double remBase)
+{
+    m_unit = unit;
+    m_remBase = remBase;
+    if (ScreenRulerCanvasView* canvas = canvasView()) {
+        RulerUnitScale scale = canvas->interaction().unitScale();
+        scale.remBase = remBase;
+        canvas->setUnitScale(scale);
+        canvas->interaction().setUnit(unit);
+        canvas->update();
+    }
+}
+
 void ScreenRulerOverlayController::hide(bool notify)
 {
     const bool wasVisible = isShown();
@@ -106,6 +156,8 @@ void ScreenRulerOverlayController::hide(bool notify)
     restoreCursor();
     if (m_panel) {
         m_panel->hide();
+        // A screen's worth of pixels is not kept while the ruler is away.
+        m_panel->canvas()->setFrozenFrame(QImage());
     }
     if (notify && wasVisible && onDismissed) {
         onDismissed();

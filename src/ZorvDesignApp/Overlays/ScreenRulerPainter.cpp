@@ -1,6 +1,8 @@
 #include "ScreenRulerPainter.h"
 
 #include "OverlayPainting.h"
+#include "ScreenRulerEdgePainting.h"
+#include "ScreenRulerTexts.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
@@ -33,19 +35,20 @@ void drawCrosshair(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
             continue;
         }
         const double half = offset % 64 == 0 ? 7 : 3.5;
-        OverlayPainting::crispLine(painter, QPointF(c.x() + offset, c.y() - half), QPointF(c.x() + offset, c.y() + half));
-        OverlayPainting::crispLine(painter, QPointF(c.x() - half, c.y() + offset), QPointF(c.x() + half, c.y() + offset));
+        OverlayPainting::crispLine(painter, QPointF(c.x() + offset, c.y() - half),
+                                   QPointF(c.x() + offset, c.y() + half));
+        OverlayPainting::crispLine(painter, QPointF(c.x() - half, c.y() + offset),
+                                   QPointF(c.x() + half, c.y() + offset));
     }
 }
 
-void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
-              QPointF near)
+void drawCardImpl(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
+                  QPointF near)
 {
     const QFont primaryFont = OverlayPainting::monospacedSystemFont(13, QFont::Bold, painter.device());
     const QFont secondaryFont = OverlayPainting::monospacedSystemFont(10.5, QFont::Medium, painter.device());
     const QSizeF p = OverlayPainting::textSize(primary, primaryFont, painter.device());
-    const QSizeF s = OverlayPainting::textSize(secondary, secondaryFont, painter.device());
-    const QRectF card = cardRect(size, QSizeF(std::max(p.width(), s.width()) + 28, p.height() + s.height() + 22), near);
+    const QRectF card = cardRect(size, cardSize(painter, primary, secondary), near);
 
     QPainterPath path;
     path.addRoundedRect(card, 11, 11);
@@ -56,7 +59,8 @@ void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QStr
     painter.strokePath(path, QPen(stroke, 1.2));
     const double top = card.y() + card.height();
     OverlayPainting::drawText(painter, primary, primaryFont, Qt::white, QPointF(card.x() + 14, top - p.height() - 9));
-    OverlayPainting::drawText(painter, secondary, secondaryFont, rgb(1, 1, 1, 0.78), QPointF(card.x() + 14, card.y() + 8));
+    OverlayPainting::drawText(painter, secondary, secondaryFont, rgb(1, 1, 1, 0.78),
+                              QPointF(card.x() + 14, card.y() + 8));
 }
 
 void drawSelection(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
@@ -84,8 +88,8 @@ void drawSelection(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
     painter.setBrush(Qt::NoBrush);
 
     const QColor badge = m.isAlignedTo8ptGrid ? rgb(0.24, 0.90, 0.66) : accentColor(frame.accent, 1);
-    drawCard(painter, size, selectionPrimaryText(s, e, frame.showCopiedFlash), selectionSecondaryText(s, e), badge,
-             QPointF(box.right() + 14, box.bottom() + 12));
+    drawCardImpl(painter, size, selectionPrimaryText(s, e, frame.showCopiedFlash, frame.unit, frame.unitScale),
+                 selectionSecondaryText(s, e), badge, QPointF(box.right() + 14, box.bottom() + 12));
 }
 
 void drawCursorPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
@@ -94,30 +98,80 @@ void drawCursorPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& fram
     const QString primary = QStringLiteral("X: %1 px   Y: %2 px")
                                 .arg(roundHalfAwayFromZero(c.x()))
                                 .arg(roundHalfAwayFromZero(size.height() - c.y()));
-    drawCard(painter, size, primary, QStringLiteral("Click & drag to measure · Shift: 8pt snap"),
-             accentColor(frame.accent, 1), c + QPointF(16, 16));
+    drawCardImpl(painter, size, primary, QStringLiteral("Click & drag to measure · Shift: 8pt snap"),
+                 accentColor(frame.accent, 1), c + QPointF(16, 16));
 }
 
-void drawShortcutBar(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+// A centred pill `bottom` points above the bottom; returns its top.
+double drawBarPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame, const QString& line, double bottom,
+                   double points)
 {
-    const QFont font = OverlayPainting::systemFont(11.5, QFont::DemiBold, painter.device());
-    const QSizeF text = OverlayPainting::textSize(shortcutBarText(), font, painter.device());
+    const QFont font = OverlayPainting::systemFont(points, QFont::DemiBold, painter.device());
+    const QSizeF text = OverlayPainting::textSize(line, font, painter.device());
     const QSizeF pill(text.width() + 28, text.height() + 14);
-    const QRectF rect((size.width() - pill.width()) / 2, 20, pill.width(), pill.height());
+    const QRectF rect((size.width() - pill.width()) / 2, bottom, pill.width(), pill.height());
     QPainterPath path;
     path.addRoundedRect(rect, pill.height() / 2, pill.height() / 2);
     painter.fillPath(path, rgb(0.12, 0.05, 0.10, 1));
     painter.strokePath(path, QPen(accentColor(frame.accent, 0.6), 1));
-    OverlayPainting::drawText(painter, shortcutBarText(), font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
+    OverlayPainting::drawText(painter, line, font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
+    return rect.bottom();
+}
+
+void drawShortcutBar(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+{
+    // The bar 20 above the bottom, the status line (when there is one) just above it.
+    const double top = drawBarPill(painter, size, frame, ScreenRulerTexts::shortcutBar(frame), 20, 11.5);
+    const QString status = ScreenRulerTexts::statusLine(frame);
+    if (!status.isEmpty()) {
+        drawBarPill(painter, size, frame, status, top + 6, 10.5);
+    }
 }
 
 } // namespace
 
-QString shortcutBarText()
+void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
+              QPointF near)
 {
-    return QStringLiteral("ZorvDesign Laser Ruler  ·  Drag: Measure  ·  Shift: 8pt Snap  ·  C: Copy CSS  ·  Esc / %1 / "
-                          "Right-Click: Dismiss")
-        .arg(ZorvKeyNames::controlOption(QLatin1Char('R')));
+    drawCardImpl(painter, size, primary, secondary, badge, near);
+}
+
+QSizeF cardSize(QPainter& painter, const QString& primary, const QString& secondary)
+{
+    const QFont primaryFont = OverlayPainting::monospacedSystemFont(13, QFont::Bold, painter.device());
+    const QFont secondaryFont = OverlayPainting::monospacedSystemFont(10.5, QFont::Medium, painter.device());
+    const QSizeF p = OverlayPainting::textSize(primary, primaryFont, painter.device());
+    const QSizeF s = OverlayPainting::textSize(secondary, secondaryFont, painter.device());
+    return QSizeF(std::max(p.width(), s.width()) + 28, p.height() + s.height() + 22);
+}
+
+QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColor& stroke, QPointF anchor,
+                Qt::Alignment alignment, double fontPoints)
+{
+    const QFont font = OverlayPainting::monospacedSystemFont(fontPoints, QFont::Bold, painter.device());
+    const QSizeF t = OverlayPainting::textSize(text, font, painter.device());
+    const QSizeF pill(t.width() + 12, t.height() + 6);
+    QPointF origin = anchor; // lower-left corner
+    if (alignment & Qt::AlignHCenter) {
+        origin.rx() -= pill.width() / 2;
+    } else if (alignment & Qt::AlignRight) {
+        origin.rx() -= pill.width();
+    }
+    // In view coordinates: AlignTop puts the anchor on the pill's top edge, so it hangs below.
+    if (alignment & Qt::AlignVCenter) {
+        origin.ry() -= pill.height() / 2;
+    } else if (alignment & Qt::AlignTop) {
+        origin.ry() -= pill.height();
+    }
+    const QPointF at(std::clamp(origin.x(), 4.0, std::max(4.0, size.width() - pill.width() - 4)),
+                     std::clamp(origin.y(), 4.0, std::max(4.0, size.height() - pill.height() - 4)));
+    const QRectF rect(at, pill);
+    QPainterPath path;
+    path.addRoundedRect(rect, 5, 5);
+    painter.fillPath(path, rgb(0.11, 0.05, 0.10, 0.9));
+    painter.strokePath(path, QPen(stroke, 1));
+    OverlayPainting::drawText(painter, text, font, Qt::white, at + QPointF(6, 3));
+    return rect;
 }
 
 QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near)
@@ -137,11 +191,27 @@ QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near)
 QString selectionPrimaryText(QPointF from, QPointF to, bool copied)
 {
     const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
-    const QString size = QStringLiteral("%1 × %2").arg(roundHalfAwayFromZero(m.width)).arg(roundHalfAwayFromZero(m.height));
+    const QString size =
+        QStringLiteral("%1 × %2").arg(roundHalfAwayFromZero(m.width)).arg(roundHalfAwayFromZero(m.height));
     if (copied) {
         return QStringLiteral("✓ Copied CSS (") + size + QStringLiteral(" px)");
     }
     return size + QStringLiteral(" px   ·   ") + m.aspectRatio.compact();
+}
+
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale)
+{
+    if (scale.effective(unit) == RulerUnit::px) {
+        return selectionPrimaryText(from, to, copied);
+    }
+    const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
+    const QString size =
+        QStringLiteral("%1 × %2 %3")
+            .arg(scale.number(m.width, unit), scale.number(m.height, unit), rulerUnitSymbol(scale.effective(unit)));
+    if (copied) {
+        return QStringLiteral("✓ Copied CSS (") + m.pixelSummary() + QLatin1Char(')');
+    }
+    return size + QStringLiteral("   ·   ") + m.aspectRatio.compact();
 }
 
 QString selectionSecondaryText(QPointF from, QPointF to)
@@ -157,14 +227,21 @@ QString selectionSecondaryText(QPointF from, QPointF to)
 
 void paint(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
 {
+    if (!frame.frozenFrame.isNull()) {
+        // Upright, before the flip: the frame is a top-down image.
+        painter.drawImage(QRectF(QPointF(0, 0), size), frame.frozenFrame);
+    }
     OverlayPainting::begin(painter, size.height());
     painter.fillRect(QRectF(QPointF(0, 0), size), rgb(0, 0, 0, 0.06));
-    if (frame.hasPointer) {
+    ScreenRulerEdgePainting::drawPins(painter, size, frame);
+    if (frame.hasPointer && frame.edgeMode) {
+        ScreenRulerEdgePainting::drawEdges(painter, size, frame);
+    } else if (frame.hasPointer) {
         drawCrosshair(painter, size, frame);
     }
     if (frame.dragOrigin && frame.dragCurrent) {
         drawSelection(painter, size, frame);
-    } else if (frame.hasPointer) {
+    } else if (frame.hasPointer && !frame.edgeMode) {
         drawCursorPill(painter, size, frame);
     }
     if (frame.hasPointer) {

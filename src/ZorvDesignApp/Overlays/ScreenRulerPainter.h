@@ -1,16 +1,23 @@
 #pragma once
 
-// Everything the laser ruler draws for one frame: the dimming, the crosshair with ticks, the
-// selection with its card (or the cursor pill) and the shortcut bar. Bottom-left view coordinates.
+// Everything the laser ruler draws for one frame: the dimming (over the frozen frame in edge
+// mode), the crosshair with ticks or the edge distances, the pins, the selection with its card (or
+// the cursor pill), the shortcut bar and the status line. Bottom-left view coordinates.
 
+#include "ScreenRulerPin.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvDesignCore/Engine/RulerUnits.h"
+#include "ZorvDesignCore/Engine/ScreenEdgeFinder.h"
+#include "ZorvKit/Localization/ZorvLanguage.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -23,20 +30,39 @@ struct ScreenRulerFrame
     bool showCopiedFlash = false;
     // False on a screen the pointer is not on: the dimming only, and a selection kept there.
     bool hasPointer = true;
+    ZorvLanguage language = ZorvLanguage::en;
+    bool edgeMode = false;
+    bool hasFrozenFrame = false;
+    // Drawn under everything in edge mode, so what is measured is what is seen.
+    QImage frozenFrame{};
+    double edgeTolerance = ColorAndGeometryEngine::defaultEdgeTolerance;
+    std::optional<ColorAndGeometryEngine::EdgeDistances> edges{};
+    std::vector<ScreenRulerPin> pins{};
+    std::optional<size_t> hoveredPin{};
+    bool pinLimitReached = false;
+    RulerUnit unit = RulerUnit::px;
+    RulerUnitScale unitScale{};
 };
 
 namespace ScreenRulerPainter {
-
-// The ruler covers the whole screen, the tray too: the bar says that Esc and the hotkey end it.
-QString shortcutBarText();
 
 void paint(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame);
 
 // Where the card of the given size lands for a point, kept on screen and clear of the shortcut bar.
 QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near);
 
-// The two lines of the selection card.
+// The two lines of the selection card; the first in the frame's unit when given one.
 QString selectionPrimaryText(QPointF from, QPointF to, bool copied);
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale);
 QString selectionSecondaryText(QPointF from, QPointF to);
+
+// A rounded card with two lines near a point (its lower-left corner), kept on screen; its size.
+// For the edge and pin drawing.
+void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
+              QPointF near);
+QSizeF cardSize(QPainter& painter, const QString& primary, const QString& secondary);
+// A one-line pill placed by `alignment` around `anchor` (bottom-left when none), kept on screen.
+QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColor& stroke, QPointF anchor,
+                Qt::Alignment alignment = {}, double fontPoints = 10.5);
 
 } // namespace ScreenRulerPainter

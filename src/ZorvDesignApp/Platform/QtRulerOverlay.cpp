@@ -15,6 +15,11 @@ QtRulerOverlay::QtRulerOverlay() : m_controller(std::make_unique<ScreenRulerOver
             onCopyMeasurement(m);
         }
     };
+    m_controller->onUnitChanged = [this](RulerUnit unit) {
+        if (onUnitChanged) {
+            onUnitChanged(unit);
+        }
+    };
     m_controller->onDismissed = [this] {
         if (onDismissed) {
             onDismissed();
@@ -24,12 +29,27 @@ QtRulerOverlay::QtRulerOverlay() : m_controller(std::make_unique<ScreenRulerOver
 
 QtRulerOverlay::~QtRulerOverlay() = default;
 
-void QtRulerOverlay::show(const QString& accentHex, bool snapTo8pt) { m_controller->show(accentHex, snapTo8pt); }
+void QtRulerOverlay::show(const QString& accentHex, bool snapTo8pt)
+{
+    m_controller->show(accentHex, snapTo8pt);
+}
 
 void QtRulerOverlay::updatePreferences(const QString& accentHex, bool snapTo8pt)
 {
     m_controller->updatePreferences(accentHex, snapTo8pt);
 }
 
-void QtRulerOverlay::hide(bool notify) { m_controller->hide(notify); }
-void QtRulerOverlay::tearDown() { m_controller->tearDown(); }
+void QtRulerOverlay::hide(bool notify)
+{
+    m_controller->hide(notify);
+}
+void QtRulerOverlay::tearDown()
+{
+    m_controller->tearDown();
+}
+
+void QtRulerOverlay::setUnitPreferences(RulerUnit unit, double remBase)
+{
+    DesignRulerOverlay::setUnitPreferences(unit, remBase);
+    m_controller->setUnitPreferences(unit, remBase);
+}

@@ -18,6 +18,7 @@ public:
     void updatePreferences(const QString& accentHex, bool snapTo8pt) override;
     void hide(bool notify) override;
     void tearDown() override;
+    void setUnitPreferences(RulerUnit unit, double remBase) override;
 
 private:
     std::unique_ptr<ScreenRulerOverlayController> m_controller;

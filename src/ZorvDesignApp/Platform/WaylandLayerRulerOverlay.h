@@ -5,13 +5,17 @@
 // windows as the X11 ruler does over X11 ones. Each surface drives a ruler interaction of its own
 // (drag to measure, Shift snaps, C copies, Esc or a right click dismisses) with the compositor's
 // pointer and keys, and is drawn with the X11 ruler's painter at its output's scale. A surface the
-// pointer is not on shows the dimming only.
+// pointer is not on shows the dimming only. The first E freezes every output (the surfaces draw
+// nothing for the copy's frame or two) for edge mode, through the compositor's screen copy or
+// KWin's screenshots, as the eyedropper does.
 
 #include "DesignRulerOverlay.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 
+#include <QImage>
+#include <QList>
 #include <QObject>
+#include <QSize>
 
 #include <map>
 #include <memory>
@@ -33,20 +37,35 @@ public:
     void hide(bool notify) override;
     void tearDown() override;
     bool isLayerShellSurface() const override { return true; }
+    void setUnitPreferences(RulerUnit unit, double remBase) override;
 
     // For tests.
     bool isShown() const;
     int surfaceCount() const { return int(m_surfaces.size()); }
     bool waitUntilDrawn(int timeoutMs);
+    // The ruler of the surface the pointer was last on.
+    const ScreenRulerInteraction* pointerRuler() const { return interaction(m_pointerSurface); }
 
 private:
     explicit WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerShell> shell);
     void addSurface(int surface, QSize size);
     ScreenRulerInteraction* interaction(int surface) const;
     void dismissSoon();
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void toggleEdgeMode();
+    void framesArrived(const QList<QImage>& images);
 
     std::unique_ptr<WaylandLayerShell> m_shell;
     std::map<int, std::unique_ptr<ScreenRulerInteraction>> m_surfaces;
+    std::map<int, QSize> m_sizes;
+    enum class Frames
+    {
+        none,
+        capturing, // the surfaces draw nothing until the copies are in
+        frozen,
+    };
+    Frames m_frames = Frames::none;
+    bool m_edgeMode = false;
     int m_pointerSurface = 0;
     DesignRGBColor m_accent = DesignRGBColor::zorvCrimson;
     bool m_snapTo8pt = false;

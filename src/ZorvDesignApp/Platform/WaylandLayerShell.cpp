@@ -77,6 +77,20 @@ int qtKey(xkb_keysym_t sym)
     case XKB_KEY_Shift_L:
     case XKB_KEY_Shift_R:
         return Qt::Key_Shift;
+    case XKB_KEY_space:
+        return Qt::Key_Space;
+    case XKB_KEY_BackSpace:
+        return Qt::Key_Backspace;
+    case XKB_KEY_plus:
+    case XKB_KEY_KP_Add:
+        return Qt::Key_Plus;
+    case XKB_KEY_equal:
+        return Qt::Key_Equal;
+    case XKB_KEY_minus:
+    case XKB_KEY_KP_Subtract:
+        return Qt::Key_Minus;
+    case XKB_KEY_underscore:
+        return Qt::Key_Underscore;
     default:
         return 0;
     }

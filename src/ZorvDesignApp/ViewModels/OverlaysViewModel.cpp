@@ -3,6 +3,7 @@
 #include "OverlaysViewModel.h"
 
 #include "DesignProperty.h"
+#include "RulerUnitSetting.h"
 #include "ZorvDesignApp/Platform/DesignClipboard.h"
 #include "ZorvDesignApp/Platform/DesignGuideOverlay.h"
 #include "ZorvDesignApp/Platform/DesignLiveTilePublisher.h"
@@ -35,8 +36,14 @@ std::optional<double> parseGuidePosition(const QString& text)
 } // namespace
 
 OverlaysViewModel::OverlaysViewModel(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)),
+      m_rulerUnits(std::make_unique<RulerUnitSetting>(m_services.background))
 {
+    m_services.rulerOverlay.setUnitPreferences(m_rulerUnits->unit(), m_rulerUnits->remBase());
+    connect(m_rulerUnits.get(), &RulerUnitSetting::changed, this, [this] {
+        m_services.rulerOverlay.setUnitPreferences(m_rulerUnits->unit(), m_rulerUnits->remBase());
+        Q_EMIT rulerConfigChanged();
+    });
     configureOverlayCallbacks();
     registerGlobalHotkeys();
 }
@@ -47,6 +54,15 @@ OverlaysViewModel::~OverlaysViewModel()
     m_services.rulerOverlay.onMeasurementChanged = nullptr;
     m_services.rulerOverlay.onCopyMeasurement = nullptr;
     m_services.rulerOverlay.onDismissed = nullptr;
+    m_services.rulerOverlay.onUnitChanged = nullptr;
+}
+
+QString OverlaysViewModel::rulerCSS(PixelMeasurement measurement) const
+{
+    if (m_rulerUnits->unit() == RulerUnit::rem) {
+        measurement.cssRemBase = m_rulerUnits->remBase();
+    }
+    return measurement.cssDimensionsSnippet();
 }
 
 void OverlaysViewModel::setIsRulerActive(bool value) { assignProperty(*this, m_isRulerActive, value, &OverlaysViewModel::isRulerActiveChanged); }
@@ -99,6 +115,11 @@ void OverlaysViewModel::configureOverlayCallbacks()
         guard->m_services.clipboard.setText(measurement.cssDimensionsSnippet());
         guard->toast(guard->t(QStringLiteral("Copied CSS (") + measurement.pixelSummary() + QLatin1Char(')'),
                                   QStringLiteral("CSS kopyalandı (") + measurement.pixelSummary() + QLatin1Char(')')));
+    };
+    ruler.onUnitChanged = [guard](RulerUnit unit) {
+        if (guard) {
+            guard->m_rulerUnits->setUnit(unit);
+        }
     };
     ruler.onDismissed = [guard] {
         if (guard) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <memory>
 #include <optional>
 
 class DesignBackgroundWork;
@@ -29,6 +30,7 @@ class DesignGuideOverlay;
 class DesignLiveTilePublisher;
 class DesignRulerOverlay;
 class GnomeShellGridExtension;
+class RulerUnitSetting;
 class ZorvAppLogger;
 class ZorvGlobalHotkeyManager;
 
@@ -94,6 +96,10 @@ public:
     const QString& newGuidePositionText() const { return m_newGuidePositionText; }
     const DesignGridConfig& grid() const { return m_services.config().grid; }
     bool rulerSnapTo8pt() const { return m_services.config().rulerSnapTo8pt; }
+    // The ruler's unit and rem base, as the ruler card and U in the ruler choose them.
+    RulerUnitSetting& rulerUnits() const { return *m_rulerUnits; }
+    // The CSS of a measurement as the ruler copies it: in rem when that is the unit, else px.
+    QString rulerCSS(PixelMeasurement measurement) const;
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
 
     void setNewGuideAxis(DesignGuideAxis value);
@@ -175,6 +181,7 @@ private:
 
     Services m_services;
     std::shared_ptr<GnomeShellGridExtension> m_gridExtension;
+    std::unique_ptr<RulerUnitSetting> m_rulerUnits;
     ShortcutRoute m_shortcutRoute = ShortcutRoute::none;
     bool m_canAddDesktopKeybindings = false;
     bool m_isAddingDesktopKeybindings = false;

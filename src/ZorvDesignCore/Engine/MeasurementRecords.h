@@ -33,8 +33,10 @@ struct PixelMeasurement
     bool isAlignedTo8ptGrid = false;
     std::int64_t snapped8ptWidth = 0;
     std::int64_t snapped8ptHeight = 0;
+    // Set when the ruler shows rem: the CSS copy is then in rem at this many pixels to one.
+    std::optional<double> cssRemBase;
 
     QString pixelSummary() const;         // "320 × 200 px"
-    QString cssDimensionsSnippet() const; // width, height and a comment line
+    QString cssDimensionsSnippet() const; // width, height and a comment line; px unless cssRemBase
     bool operator==(const PixelMeasurement&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "LaserRulerCard.h"
 
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
+#include "ZorvDesignApp/ViewModels/RulerUnitSetting.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -12,10 +13,12 @@
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <cmath>
 
@@ -44,6 +47,34 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     connect(m_toggle, &QPushButton::clicked, this, [this] { m_viewModel.toggleLaserRuler(std::nullopt); });
     controls->addWidget(m_toggle);
     column->addLayout(controls);
+
+    // The unit the ruler shows lengths in, and the rem base (U cycles the unit in the ruler).
+    auto* units = new QHBoxLayout();
+    m_unitLabel = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
+    units->addWidget(m_unitLabel);
+    m_unit = new QComboBox(this);
+    m_unit->setObjectName(QStringLiteral("rulerUnitPicker"));
+    for (RulerUnit unit : {RulerUnit::px, RulerUnit::pt, RulerUnit::rem, RulerUnit::mm, RulerUnit::in}) {
+        m_unit->addItem(rulerUnitSymbol(unit), static_cast<int>(unit));
+    }
+    connect(m_unit, &QComboBox::activated, this, [this](int index) {
+        m_viewModel.rulerUnits().setUnit(static_cast<RulerUnit>(m_unit->itemData(index).toInt()));
+    });
+    units->addWidget(m_unit);
+    units->addSpacing(12);
+    m_remBaseLabel = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
+    units->addWidget(m_remBaseLabel);
+    m_remBase = new QSpinBox(this);
+    m_remBase->setObjectName(QStringLiteral("rulerRemBase"));
+    m_remBase->setRange(int(RulerUnitSetting::minRemBase), int(RulerUnitSetting::maxRemBase));
+    m_remBase->setSuffix(QStringLiteral(" px"));
+    // Typed or stepped with the arrow keys and wheel: the glass look draws no spin arrows.
+    m_remBase->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_remBase->setMinimumWidth(64);
+    connect(m_remBase, &QSpinBox::valueChanged, this, [this](int value) { m_viewModel.rulerUnits().setRemBase(value); });
+    units->addWidget(m_remBase);
+    units->addStretch(1);
+    column->addLayout(units);
 
     m_empty = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textMuted(), this);
     m_empty->setObjectName(QStringLiteral("emptyState"));
@@ -87,7 +118,7 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     zorvSetButtonLook(m_copyCSS, ZorvButtonLook::glass);
     connect(m_copyCSS, &QPushButton::clicked, this, [this] {
         if (const std::optional<PixelMeasurement> measurement = m_viewModel.lastMeasurement()) {
-            m_viewModel.copyToClipboard(measurement->cssDimensionsSnippet(),
+            m_viewModel.copyToClipboard(m_viewModel.rulerCSS(*measurement),
                                         m_viewModel.t(QStringLiteral("Copied CSS dimensions"),
                                                       QStringLiteral("CSS boyutları kopyalandı")));
         }
@@ -115,6 +146,18 @@ void LaserRulerCard::refresh()
     {
         const QSignalBlocker blocker(m_snap);
         m_snap->setChecked(vm.rulerSnapTo8pt());
+    }
+    m_unitLabel->setText(vm.t(QStringLiteral("Unit"), QStringLiteral("Birim")));
+    m_unit->setAccessibleName(vm.t(QStringLiteral("Ruler Unit"), QStringLiteral("Cetvel Birimi")));
+    m_unit->setToolTip(vm.t(QStringLiteral("mm and in where the screen reports its physical size; U cycles it in the ruler"),
+                            QStringLiteral("mm ve in, ekran fiziksel boyutunu bildirdiğinde; cetvelde U ile değişir")));
+    m_remBaseLabel->setText(vm.t(QStringLiteral("1 rem ="), QStringLiteral("1 rem =")));
+    m_remBase->setAccessibleName(vm.t(QStringLiteral("rem Base in Pixels"), QStringLiteral("Piksel Olarak rem Tabanı")));
+    {
+        const QSignalBlocker unitBlocker(m_unit);
+        const QSignalBlocker baseBlocker(m_remBase);
+        m_unit->setCurrentIndex(m_unit->findData(static_cast<int>(vm.rulerUnits().unit())));
+        m_remBase->setValue(int(std::lround(vm.rulerUnits().remBase())));
     }
     const bool active = vm.isRulerActive();
     const QString dismiss = vm.t(QStringLiteral("Dismiss Ruler"), QStringLiteral("Cetveli Kapat"));

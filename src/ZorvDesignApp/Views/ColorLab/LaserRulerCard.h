@@ -6,8 +6,10 @@
 #include "ZorvKit/Design/ZorvGlassCard.h"
 
 class OverlaysViewModel;
+class QComboBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class ZorvCardHeader;
 class ZorvToggleSwitch;
 
@@ -22,6 +24,8 @@ public:
     QPushButton* copyCSSButton() const { return m_copyCSS; }
     QLabel* emptyState() const { return m_empty; }
     QWidget* measurementBlock() const { return m_measurement; }
+    QComboBox* unitPicker() const { return m_unit; }
+    QSpinBox* remBaseField() const { return m_remBase; }
 
 private:
     void refresh();
@@ -31,6 +35,10 @@ private:
     QLabel* m_description = nullptr;
     ZorvToggleSwitch* m_snap = nullptr;
     QPushButton* m_toggle = nullptr;
+    QLabel* m_unitLabel = nullptr;
+    QComboBox* m_unit = nullptr;
+    QLabel* m_remBaseLabel = nullptr;
+    QSpinBox* m_remBase = nullptr;
     QLabel* m_empty = nullptr;
     QWidget* m_measurement = nullptr;
     QLabel* m_lastTitle = nullptr;
