@@ -353,7 +353,7 @@ TEST(RulerModelTexts, TheShortcutBarNamesKeysAsQKeySequenceDoes)
     EXPECT_EQ(
         ScreenRulerTexts::shortcutBar(frame),
         QStringLiteral("ZorvDesign Laser Ruler  ·  Drag: Measure  ·  Shift: 8pt Snap  ·  C: Copy CSS  ·  Return: Pin  "
-                       "·  E: Edges  ·  U: Unit  ·  Esc / Right-Click: Dismiss"));
+                       "·  E: Edges  ·  U: Unit  ·  Esc / Ctrl+Alt+R / Right-Click: Dismiss"));
     frame.edgeMode = true;
     frame.hasFrozenFrame = true;
     frame.language = ZorvLanguage::tr;

@@ -10,31 +10,6 @@
 
 namespace {
 
-// The workspace picture cut into one picture per output, each at its own scale.
-QList<QImage> outputsOf(const QImage& workspace, const QList<WaylandLayerShell::OutputGeometry>& outputs)
-{
-    QRect bounds;
-    for (const auto& output : outputs) {
-        bounds |= output.logical;
-    }
-    QList<QImage> images;
-    if (workspace.isNull() || bounds.isEmpty()) {
-        return images;
-    }
-    const double scale = double(workspace.width()) / bounds.width();
-    for (const auto& output : outputs) {
-        const QRectF from(QPointF(output.logical.topLeft() - bounds.topLeft()) * scale, QSizeF(output.logical.size()) * scale);
-        QImage image = workspace.copy(from.toAlignedRect());
-        const QSize pixels = output.logical.size() * output.scale;
-        if (image.size() != pixels) {
-            image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        image.setDevicePixelRatio(output.scale);
-        images.append(image);
-    }
-    return images;
-}
-
 } // namespace
 
 std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const QByteArray& display,
@@ -159,7 +134,7 @@ void WaylandLayerColorSampler::pick(Handler handler)
         });
     } else {
         KWinScreenShot::captureWorkspace(QDBusConnection::sessionBus(), 2000, this, [this](const QImage& workspace) {
-            framesArrived(outputsOf(workspace, m_shell->outputGeometries()));
+            framesArrived(WaylandLayerShell::splitWorkspace(workspace, m_shell->outputGeometries()));
         });
     }
 }

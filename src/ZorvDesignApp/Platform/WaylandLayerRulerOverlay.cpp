@@ -17,32 +17,6 @@ constexpr int clearFrameMs = 80;
 // A copy not in by then leaves edge mode without a frame (it says so) rather than the ruler blank.
 constexpr int captureTimeoutMs = 1000;
 
-// The workspace picture cut into one picture per output, each at its own scale.
-QList<QImage> outputsOf(const QImage& workspace, const QList<WaylandLayerShell::OutputGeometry>& outputs)
-{
-    QRect bounds;
-    for (const auto& output : outputs) {
-        bounds |= output.logical;
-    }
-    QList<QImage> images;
-    if (workspace.isNull() || bounds.isEmpty()) {
-        return images;
-    }
-    const double scale = double(workspace.width()) / bounds.width();
-    for (const auto& output : outputs) {
-        const QRectF from(QPointF(output.logical.topLeft() - bounds.topLeft()) * scale,
-                          QSizeF(output.logical.size()) * scale);
-        QImage image = workspace.copy(from.toAlignedRect());
-        const QSize pixels = output.logical.size() * output.scale;
-        if (image.size() != pixels) {
-            image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        image.setDevicePixelRatio(output.scale);
-        images.append(image);
-    }
-    return images;
-}
-
 } // namespace
 
 std::unique_ptr<WaylandLayerRulerOverlay> WaylandLayerRulerOverlay::create(const QByteArray& display)
@@ -165,7 +139,7 @@ void WaylandLayerRulerOverlay::toggleEdgeMode()
         } else if (KWinScreenShot::offered()) {
             KWinScreenShot::captureWorkspace(
                 QDBusConnection::sessionBus(), captureTimeoutMs, self, [self](const QImage& workspace) {
-                    self->framesArrived(outputsOf(workspace, self->m_shell->outputGeometries()));
+                    self->framesArrived(WaylandLayerShell::splitWorkspace(workspace, self->m_shell->outputGeometries()));
                 });
         } else {
             self->framesArrived({});

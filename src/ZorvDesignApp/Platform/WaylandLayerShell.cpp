@@ -989,3 +989,27 @@ bool WaylandLayerShell::waitUntilDrawn(int timeoutMs)
     }
     return drawn();
 }
+
+QList<QImage> WaylandLayerShell::splitWorkspace(const QImage& workspace, const QList<OutputGeometry>& outputs)
+{
+    QRect bounds;
+    for (const auto& output : outputs) {
+        bounds |= output.logical;
+    }
+    QList<QImage> images;
+    if (workspace.isNull() || bounds.isEmpty()) {
+        return images;
+    }
+    const double scale = double(workspace.width()) / bounds.width();
+    for (const auto& output : outputs) {
+        const QRectF from(QPointF(output.logical.topLeft() - bounds.topLeft()) * scale, QSizeF(output.logical.size()) * scale);
+        QImage image = workspace.copy(from.toAlignedRect());
+        const QSize pixels = output.logical.size() * output.scale;
+        if (image.size() != pixels) {
+            image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        image.setDevicePixelRatio(output.scale);
+        images.append(image);
+    }
+    return images;
+}

@@ -78,6 +78,8 @@ public:
         int scale = 1;
     };
     QList<OutputGeometry> outputGeometries() const;
+    // A picture of the whole workspace (KWin's) cut into one picture per output, each at its scale.
+    static QList<QImage> splitWorkspace(const QImage& workspace, const QList<OutputGeometry>& outputs);
 
     // For tests: outputs known, and frames the compositor has been handed so far.
     int outputCount() const;
