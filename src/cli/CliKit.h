@@ -4,7 +4,7 @@
 
 #include "CliCommand.h"
 
-class ZorvLanguage;
+struct ZorvLanguage;
 
 namespace Cli {
 

@@ -174,7 +174,10 @@ TEST(AssetThumbnailLoader, AFileThatGivesNoThumbnailIsTriedOnceUntilItChanges)
     timer.start();
     qint64 answeredAt = -1;
     while (timer.elapsed() < 15000 && (answeredAt < 0 || timer.elapsed() - answeredAt < 1000)) {
-        const bool answered = loader.request(garbage, card).has_value() & loader.request(missing, card).has_value();
+        // Both asked every round, even once the first has its answer.
+        const bool garbageAnswered = loader.request(garbage, card).has_value();
+        const bool missingAnswered = loader.request(missing, card).has_value();
+        const bool answered = garbageAnswered && missingAnswered;
         if (answered && answeredAt < 0) {
             answeredAt = timer.elapsed();
         }

@@ -7,7 +7,9 @@
 #include "ZorvDesignCore/Services/AssetCatalogWatcher.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
+#include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -141,6 +143,114 @@ void AssetLibraryViewModel::applyReloadedAssets(const AssetList& list)
         setSimilarityAnchorID(std::nullopt);
         setSimilarMatches({});
     }
+}
+
+void AssetLibraryViewModel::buildAssetSearchIndex()
+{
+    // The last texts made (for an earlier list) are reused: a change touches a few items, and
+    // lower-casing a whole library takes a few hundred milliseconds at 100,000 items. They stay
+    // in place meanwhile; filtering uses them only for the list they were made for.
+    auto previous = m_assetSearchIndex;
+    auto previousList = m_assetSearchIndexFor;
+    if (m_allAssets->empty()) {
+        setAssetTags({});
+        return;
+    }
+    QPointer<AssetLibraryViewModel> guard(this);
+    m_services.background.run([guard, list = m_allAssets, previous, previousList](const std::atomic<bool>& stopping) {
+        // The tag menu's list too: gathering and sorting a large library's tags takes a while.
+        QStringList tags = AssetLibraryEngine::tagsOf(*list);
+        QHash<QUuid, std::size_t> before;
+        if (previous && previousList && previous->size() == previousList->size()) {
+            before.reserve(qsizetype(previousList->size()));
+            for (std::size_t i = 0; i < previousList->size(); ++i) {
+                before.insert((*previousList)[i].id, i);
+            }
+        }
+        auto texts = std::make_shared<std::vector<QByteArray>>();
+        texts->reserve(list->size());
+        for (const DesignAssetItem& item : *list) {
+            if (stopping) {
+                return;
+            }
+            // An id is one import of one file: only its tags can change.
+            const auto at = before.constFind(item.id);
+            if (at != before.constEnd() && (*previousList)[*at].tags == item.tags &&
+                (*previousList)[*at].name == item.name) {
+                texts->push_back((*previous)[*at]);
+            } else {
+                texts->push_back(AssetLibraryEngine::searchText(item));
+            }
+        }
+        applyOnMainThread(guard, [list, tags, texts = std::shared_ptr<const std::vector<QByteArray>>(std::move(texts))](
+                                     AssetLibraryViewModel& vm) {
+            if (vm.m_allAssets == list) {
+                vm.m_assetSearchIndex = texts;
+                vm.m_assetSearchIndexFor = list;
+                vm.setAssetTags(tags);
+            }
+        });
+    });
+}
+
+void AssetLibraryViewModel::reprintStaleFeaturePrints()
+{
+    QPointer<AssetLibraryViewModel> guard(this);
+    std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+    m_services.background.run(
+        [guard, engine](const std::atomic<bool>& stopping) {
+            if (engine->stalePrintCount() == 0) {
+                return;
+            }
+            // Quitting stops it after saving what it did; the next start goes on.
+            auto report = engine->reprintStalePrints([&stopping](int, int) { return !stopping; });
+            applyOnMainThread(guard, [report = std::move(report)](AssetLibraryViewModel& vm) {
+                const QString category = QStringLiteral("assets");
+                if (!report) {
+                    vm.m_services.logger.warn(QStringLiteral("Could not save new feature prints: ") +
+                                                  report.error().errorDescription(),
+                                              category);
+                    return;
+                }
+                vm.m_services.logger.info(QStringLiteral("Made %1 feature print(s) again").arg(report->reprinted),
+                                          category);
+                if (!report->failed.empty()) {
+                    vm.m_services.logger.warn(
+                        QStringLiteral("%1 asset file(s) could not be read and keep an older feature print")
+                            .arg(report->failed.size()),
+                        category);
+                }
+                // The catalog as it stands now, not as it stood when the work ended: an import may
+                // have landed in between.
+                vm.applyReloadedAssets(vm.m_assetEngine->snapshot());
+            });
+        },
+        DesignBackgroundWork::Lane::bulk);
+}
+
+void AssetLibraryViewModel::setAssetTags(const QStringList& tags)
+{
+    if (tags != m_assetTags) {
+        m_assetTags = tags;
+        Q_EMIT availableAssetTagsChanged();
+    }
+}
+
+void AssetLibraryViewModel::scheduleJournalFold()
+{
+    // Changes append to the catalog's journal; once the library has been quiet a while it is
+    // written whole, on the catalog lane, after whatever change is queued there.
+    m_journalFold = m_services.timers.startSingleShot(journalFoldIdleMilliseconds, [this] {
+        std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
+        QPointer<AssetLibraryViewModel> guard(this);
+        m_catalogQueue->start([guard, engine] {
+            ZorvBackgroundPriority::lowerCurrentThread();
+            if (!engine->foldJournal()) {
+                // Said once, with the reason; the changes stay safe in the journal.
+                applyOnMainThread(guard, [](AssetLibraryViewModel& vm) { vm.sayLibraryNotices(); });
+            }
+        });
+    });
 }
 
 void AssetLibraryViewModel::waitForCatalogQueue()

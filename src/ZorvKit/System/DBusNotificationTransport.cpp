@@ -10,6 +10,21 @@ const QString member = QStringLiteral("Notification");
 
 } // namespace
 
+// The choice of transport lives with the one it prefers, so that the interface knows no back end.
+ZorvNotificationTransport& ZorvNotificationTransport::shared()
+{
+    static ZorvNotificationTransport* transport = []() -> ZorvNotificationTransport* {
+        if (qEnvironmentVariable("ZORV_NOTIFICATION_TRANSPORT") != u"null") {
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            if (bus.isConnected()) {
+                return new DBusNotificationTransport(bus);
+            }
+        }
+        return new NullNotificationTransport;
+    }();
+    return *transport;
+}
+
 DBusNotificationTransport::DBusNotificationTransport(QDBusConnection connection, QObject* parent)
     : ZorvNotificationTransport(parent), m_connection(std::move(connection)), m_connected(m_connection.isConnected())
 {

@@ -1,12 +1,12 @@
 #include "ZorvLiveActivityTile.h"
+
 #include "ZorvKit/Utilities/ZorvEnumCases.h"
-
-#include "ZorvSuiteTelemetryBus.h"
-
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 
 QString ZorvLiveActivityTile::toneRawValue(Tone tone)
 {
@@ -47,7 +47,15 @@ ZorvLiveActivityTile ZorvLiveActivityTile::make(ZorvSuiteApp app, const QDateTim
 bool ZorvLiveActivityTile::isFresh(const QDateTime& now, double maxAgeSeconds) const
 {
     const double age = std::abs(static_cast<double>(timestamp.msecsTo(now)) / 1000.0);
-    return age <= maxAgeSeconds && senderPID > 0 && ZorvSuiteTelemetryBus::isPIDAlive(senderPID);
+    return age <= maxAgeSeconds && senderPID > 0 && isProcessAlive(senderPID);
+}
+
+bool ZorvLiveActivityTile::isProcessAlive(qint64 pid)
+{
+    if (pid <= 0 || pid > INT32_MAX) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 QJsonObject ZorvLiveActivityTile::toJson() const

@@ -41,6 +41,8 @@ struct ZorvLiveActivityTile
     QString id() const { return app.rawValue(); }
     // Within maxAgeSeconds of now (either way), from a positive PID whose process is alive.
     bool isFresh(const QDateTime& now, double maxAgeSeconds) const;
+    // Signal 0 succeeds, or fails only for lack of permission (someone else's live process).
+    static bool isProcessAlive(qint64 pid);
 
     QJsonObject toJson() const;
     static std::optional<ZorvLiveActivityTile> fromJson(const QJsonObject& object);

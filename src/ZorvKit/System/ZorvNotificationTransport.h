@@ -23,7 +23,8 @@ public:
     virtual void listen() {}
 
     // The process's transport: D-Bus when a session bus answers, else one that does nothing.
-    // ZORV_NOTIFICATION_TRANSPORT=null forces the silent one (for tests).
+    // ZORV_NOTIFICATION_TRANSPORT=null forces the silent one (for tests). Made in
+    // DBusNotificationTransport.cpp.
     static ZorvNotificationTransport& shared();
 
 Q_SIGNALS:

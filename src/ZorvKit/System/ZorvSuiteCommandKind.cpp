@@ -2,13 +2,13 @@
 
 namespace {
 
-const char* const rawValues[] = {
+const char* const commandRawValues[] = {
 #define ZORV_SUITE_KIND_RAW(name) #name,
     ZORV_SUITE_COMMAND_KINDS(ZORV_SUITE_KIND_RAW)
 #undef ZORV_SUITE_KIND_RAW
 };
 
-static_assert(std::size(rawValues) == 139);
+static_assert(std::size(commandRawValues) == 139);
 
 } // namespace
 
@@ -22,13 +22,13 @@ const std::array<ZorvSuiteCommandKind::Case, 139> ZorvSuiteCommandKind::allCases
 
 QString ZorvSuiteCommandKind::rawValue() const
 {
-    return QString::fromLatin1(rawValues[value]);
+    return QString::fromLatin1(commandRawValues[value]);
 }
 
 std::optional<ZorvSuiteCommandKind> ZorvSuiteCommandKind::fromRawValue(const QString& raw)
 {
     for (Case c : allCases) {
-        if (raw == QLatin1String(rawValues[c])) {
+        if (raw == QLatin1String(commandRawValues[c])) {
             return ZorvSuiteCommandKind(c);
         }
     }

@@ -1,6 +1,6 @@
 #include "ZorvSuiteTelemetryBus.h"
-#include "ZorvKit/Utilities/ZorvPaths.h"
 
+#include "ZorvKit/Utilities/ZorvPaths.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QDir>
@@ -9,8 +9,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 
 namespace {
 
@@ -91,12 +89,4 @@ std::vector<ZorvLiveActivityTile> ZorvSuiteTelemetryBus::readLiveTiles(const QDa
         return a.timestamp > b.timestamp;
     });
     return tiles;
-}
-
-bool ZorvSuiteTelemetryBus::isPIDAlive(qint64 pid)
-{
-    if (pid <= 0 || pid > INT32_MAX) {
-        return false;
-    }
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }

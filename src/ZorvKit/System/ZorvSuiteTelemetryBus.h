@@ -28,8 +28,8 @@ public:
     // Fresh tiles, higher priority first, then newer first.
     std::vector<ZorvLiveActivityTile> readLiveTiles(const QDateTime& now, double maxAgeSeconds) const;
 
-    // Signal 0 succeeds, or fails only for lack of permission (someone else's live process).
-    static bool isPIDAlive(qint64 pid);
+    // The tiles' own check (ZorvLiveActivityTile::isFresh), for callers that hold only the bus.
+    static bool isPIDAlive(qint64 pid) { return ZorvLiveActivityTile::isProcessAlive(pid); }
 
 private:
     QString m_baseDirectory;
