@@ -373,14 +373,22 @@ def extract_calls(tokens, catalogue, source, verbose):
         args = split_top(tokens[i + 2:close])
         if len(args) < 2:
             continue
+        # t(en, tr), or t(context, en, tr) where the first argument says whose language it is.
+        first = 0
         try:
             en_alts = evaluate(args[0])
         except Indirect:
-            if verbose:
-                catalogue.notes.append(f"{source}:{tok.line}: texts from elsewhere: {code_text(args[0])}")
-            continue
+            try:
+                if len(args) < 3:
+                    raise
+                en_alts = evaluate(args[1])
+                first = 1
+            except Indirect:
+                if verbose:
+                    catalogue.notes.append(f"{source}:{tok.line}: texts from elsewhere: {code_text(args[0])}")
+                continue
         try:
-            tr_alts = evaluate(args[1])
+            tr_alts = evaluate(args[first + 1])
         except Indirect:
             continue  # not a text pair: a helper that happens to share the name
         add_pair(catalogue, en_alts, tr_alts, source)
