@@ -21,6 +21,7 @@
 #include "ZorvDesignApp/Views/Fonts/FontManagerLocalState.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontSpecimenStage.h"
+#include "ZorvDesignApp/Views/Mockups/MockupBackdropControls.h"
 #include "ZorvDesignApp/Views/Mockups/MockupControlsPanel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupPreviewView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
@@ -1090,6 +1091,115 @@ TEST_F(LibraryTabsTest, MockupControlsWriteTheConfigurationAndTheBrowserTitleFol
                   {2, 0.655, QStringLiteral("65%")}, {3, 4.5, QStringLiteral("4.5°")},  {3, -0.04, QStringLiteral("-0.0°")}};
     for (const auto& row : labels) {
         EXPECT_EQ(MockupControlsPanel::sliderValueText(row.slider, row.value), row.shown) << row.slider << " " << row.value;
+    }
+}
+
+// The backdrop beyond the presets: the kind shows its own controls (the swatches only for a
+// preset), typed stops become the gradient only when two or three are colours, the picture comes
+// from the file panel, and an offset slider moves one axis from the offset the depth gave.
+TEST_F(LibraryTabsTest, MockupBackdropKindGradientPictureAndShadowOffset)
+{
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm.mockups());
+    tab.show();
+    MockupControlsPanel* controls = tab.controls();
+    MockupBackdropControls* backdrop = controls->backdropControls();
+    EXPECT_TRUE(controls->backdropButton(0)->isVisible());
+    EXPECT_FALSE(backdrop->stopField(0)->isVisible());
+
+    backdrop->kindPicker()->setCurrentIndex(1);
+    Q_EMIT backdrop->kindPicker()->activated(1);
+    EXPECT_EQ(vm.mockups().config().backdrop.kind, MockupBackdropKind::gradient);
+    EXPECT_FALSE(controls->backdropButton(0)->isVisible());
+    EXPECT_TRUE(backdrop->stopField(0)->isVisible());
+    EXPECT_FALSE(backdrop->pictureButton()->isVisible());
+
+    const auto typeStop = [&](int index, const QString& text) {
+        typeInto(backdrop->stopField(index), text);
+        Q_EMIT backdrop->stopField(index)->editingFinished();
+    };
+    typeStop(2, QString()); // two stops
+    EXPECT_EQ(vm.mockups().config().backdrop.gradientColors, (QStringList{"#FF6B9D", "#7C3AED"}));
+    typeStop(0, QStringLiteral("#00ff88"));
+    EXPECT_EQ(vm.mockups().config().backdrop.gradientColors, (QStringList{"#00FF88", "#7C3AED"}));
+    typeStop(1, QStringLiteral("sea green"));
+    EXPECT_EQ(vm.mockups().config().backdrop.gradientColors, (QStringList{"#00FF88", "#7C3AED"}));
+    EXPECT_EQ(backdrop->stopField(1)->text(), QStringLiteral("#7C3AED")) << "a bad stop is put back";
+    backdrop->angleSlider()->setValue(45);
+    EXPECT_DOUBLE_EQ(vm.mockups().config().backdrop.gradientAngle, 45);
+
+    harness.dialogs->answer = {QStringLiteral("/tmp/beach.jpg")};
+    backdrop->kindPicker()->setCurrentIndex(2);
+    Q_EMIT backdrop->kindPicker()->activated(2);
+    backdrop->pictureButton()->click();
+    EXPECT_EQ(vm.mockups().config().backdrop.picturePath, QStringLiteral("/tmp/beach.jpg"));
+    backdrop->blurSlider()->setValue(30);
+    EXPECT_DOUBLE_EQ(vm.mockups().config().backdrop.pictureBlur, 30);
+
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.shadowDepth = 0.5; });
+    EXPECT_FALSE(vm.mockups().config().shadowOffset.has_value());
+    controls->shadowOffsetSlider(0)->setValue(-20);
+    ASSERT_TRUE(vm.mockups().config().shadowOffset.has_value());
+    EXPECT_EQ(*vm.mockups().config().shadowOffset, QPointF(-20, 13));
+    harness.drain();
+
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        // A photo-like picture: a hue sweep with bands, so the blur shows.
+        QImage photo(640, 400, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x) {
+                photo.setPixelColor(x, y, QColor::fromHsv((x / 2 + y / 3) % 360, 160, (x / 40 + y / 40) % 2 ? 230 : 150));
+            }
+        }
+        const QString picture = QDir(harness.folder.path()).filePath(QStringLiteral("photo.png"));
+        photo.save(picture);
+        MainDesignStudioView studio(vm);
+        zorvApplyGlassLook(&studio);
+        studio.resize(1240, 1000);
+        vm.setSelectedTab(DesignStudioTab::mockupStudio);
+        studio.show();
+        const QString ratio = QString::number(studio.devicePixelRatioF());
+        const struct
+        {
+            const char* name;
+            std::function<void(MockupRenderConfig&)> edit;
+        } looks[] = {
+            {"gradient", [](MockupRenderConfig& c) {
+                 c.deviceFrame = MockupDeviceFrame::lightBrowser;
+                 c.backdrop.kind = MockupBackdropKind::gradient;
+                 c.backdrop.gradientColors = {"#FF6B9D", "#7C3AED", "#0F172A"};
+                 c.backdrop.gradientAngle = 120;
+                 c.shadowOffset.reset();
+             }},
+            {"picture", [picture](MockupRenderConfig& c) {
+                 c.deviceFrame = MockupDeviceFrame::darkBrowser;
+                 c.backdrop.kind = MockupBackdropKind::picture;
+                 c.backdrop.picturePath = picture;
+                 c.backdrop.pictureBlur = 40;
+                 c.shadowDepth = 0.8;
+                 c.shadowOffset = QPointF(24, 48);
+             }},
+            {"transparent", [](MockupRenderConfig& c) {
+                 c.deviceFrame = MockupDeviceFrame::terminal;
+                 c.backdrop.kind = MockupBackdropKind::transparent;
+                 c.windowTitle = QStringLiteral("zsh — 120×40");
+             }},
+        };
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+            vm.setLanguage(language);
+            const QString code = language.shortCode();
+            for (const auto& look : looks) {
+                vm.mockups().updateConfig(look.edit);
+                harness.timers->advance(45);
+                harness.drain();
+                QApplication::processEvents();
+                studio.grab().save(QDir(dir).filePath(
+                    QStringLiteral("mockup-backdrop-%1-%2-%3x.png").arg(QLatin1String(look.name), code, ratio)));
+                controls->grab().save(QDir(dir).filePath(
+                    QStringLiteral("mockup-controls-%1-%2-%3x.png").arg(QLatin1String(look.name), code, ratio)));
+            }
+        }
+        vm.setLanguage(ZorvLanguage::en);
     }
 }
 
