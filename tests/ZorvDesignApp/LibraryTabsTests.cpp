@@ -1195,8 +1195,6 @@ TEST_F(LibraryTabsTest, MockupBackdropKindGradientPictureAndShadowOffset)
                 QApplication::processEvents();
                 studio.grab().save(QDir(dir).filePath(
                     QStringLiteral("mockup-backdrop-%1-%2-%3x.png").arg(QLatin1String(look.name), code, ratio)));
-                controls->grab().save(QDir(dir).filePath(
-                    QStringLiteral("mockup-controls-%1-%2-%3x.png").arg(QLatin1String(look.name), code, ratio)));
             }
         }
         vm.setLanguage(ZorvLanguage::en);
