@@ -22,6 +22,8 @@
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontSpecimenStage.h"
 #include "ZorvDesignApp/Views/Mockups/MockupBackdropControls.h"
+#include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvDesignApp/Views/Mockups/MockupControlsPanel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupPreviewView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
@@ -46,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMutex>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -231,6 +234,129 @@ TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsI
     clickRow(list, 1);
     EXPECT_EQ(tab.localState().selectedFacePostScript(), QStringLiteral("BrookSerif-Book"));
     EXPECT_EQ(texts(tab.stage()->content(), QStringLiteral("waterfallLabel")).front(), QStringLiteral("12pt · Book"));
+}
+
+// The script picker keeps the families covering the script's language (asked on the pool; a
+// slower, older answer never wins) and shows a line in that script unless the user wrote one.
+TEST_F(LibraryTabsTest, ScriptFilterKeepsCoveringFamiliesAndShowsASampleInTheScript)
+{
+    QStringList asked;
+    QMutex askedLock;
+    QSemaphore thaiGate; // holds the first Thai answer back until the Cyrillic one is shown
+    bool firstThai = true;
+    harness.fontCoverageLoader = [&](const QString& language) -> std::optional<QSet<QString>> {
+        bool hold = false;
+        {
+            const QMutexLocker lock(&askedLock);
+            asked.append(language);
+            hold = language == u"th" && std::exchange(firstThai, false);
+        }
+        if (hold) {
+            thaiGate.tryAcquire(1, 5000);
+        }
+        if (language == u"ar") {
+            return QSet<QString>{QStringLiteral("Atlas Sans")};
+        }
+        if (language == u"ru") {
+            return QSet<QString>{QStringLiteral("Atlas Sans"), QStringLiteral("Cell Mono")};
+        }
+        return QSet<QString>{};
+    };
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    QComboBox* picker = tab.scriptPicker();
+    const auto choose = [&](const QString& language) {
+        const int index = picker->findData(language);
+        ASSERT_GE(index, 0) << language.toStdString();
+        picker->setCurrentIndex(index);
+        Q_EMIT picker->activated(index);
+    };
+    const auto rows = [&] {
+        QStringList names;
+        for (int i = 0; i < tab.familyList()->model()->rowCount(); ++i) {
+            names.append(tab.familyList()->fontModel()->item(i).family.familyName);
+        }
+        return names;
+    };
+    EXPECT_EQ(picker->currentText(), QStringLiteral("All Scripts"));
+    EXPECT_EQ(picker->count(), static_cast<int>(FontScriptCoverage::scripts().size()) + 1);
+
+    choose(QStringLiteral("ar"));
+    EXPECT_EQ(vm.fonts().fontSampleText(), FontScriptCoverage::scriptForLanguage(QStringLiteral("ar"))->sample);
+    EXPECT_EQ(tab.stage()->sampleField()->text(), vm.fonts().fontSampleText());
+    harness.drain();
+    EXPECT_EQ(rows(), (QStringList{"Atlas Sans"}));
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 family"));
+
+    choose(QStringLiteral("th"));
+    choose(QStringLiteral("ru"));
+    QElapsedTimer waited;
+    waited.start();
+    while (rows() != QStringList{"Atlas Sans", "Cell Mono"} && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    thaiGate.release(); // the older Thai answer lands last, and is dropped
+    harness.drain();
+    EXPECT_EQ(rows(), (QStringList{"Atlas Sans", "Cell Mono"}));
+    EXPECT_EQ(vm.fonts().fontSampleText(), FontScriptCoverage::scriptForLanguage(QStringLiteral("ru"))->sample);
+
+    typeInto(tab.stage()->sampleField(), QStringLiteral("Привет"));
+    choose(QStringLiteral("th"));
+    harness.drain();
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(vm.fonts().fontSampleText(), QStringLiteral("Привет")) << "the user's own sample stays";
+
+    picker->setCurrentIndex(0);
+    Q_EMIT picker->activated(0);
+    EXPECT_FALSE(vm.fonts().fontLanguage().has_value());
+    EXPECT_EQ(rows().size(), 3);
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("Tüm Yazı Sistemleri"));
+    EXPECT_EQ(picker->itemText(picker->findData(QStringLiteral("ar"))), QStringLiteral("Arap"));
+    vm.setLanguage(ZorvLanguage::en);
+    asked.sort(); // the pool may take two at once
+    EXPECT_EQ(asked, (QStringList{"ar", "ru", "th", "th"}));
+}
+
+// Pictures of the script filter over the machine's own fonts, only when asked for.
+TEST_F(LibraryTabsTest, ScriptFilterSnapshots)
+{
+    const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "set ZORV_VIEW_SNAPSHOTS to a folder";
+    }
+    harness.fontCatalogLoader = &FontCatalogService::loadSystemFontCatalog;
+    harness.fontCoverageLoader = &FontScriptCoverage::familiesCoveringLanguage;
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView studio(vm);
+    zorvApplyGlassLook(&studio);
+    studio.resize(1240, 790);
+    vm.setSelectedTab(DesignStudioTab::fontManager);
+    studio.show();
+    harness.drain();
+    auto* tab = studio.findChild<FontManagerTabView*>();
+    ASSERT_NE(tab, nullptr);
+    const QString ratio = QString::number(studio.devicePixelRatioF());
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        for (const char* code : {"ar", "ja", "ru"}) {
+            QComboBox* picker = tab->scriptPicker();
+            const int index = picker->findData(QString::fromLatin1(code));
+            picker->setCurrentIndex(index);
+            Q_EMIT picker->activated(index);
+            harness.drain();
+            if (tab->familyList()->model()->rowCount() > 0) {
+                tab->chooseFamily(tab->familyList()->fontModel()->item(0).family.familyName);
+            }
+            QApplication::processEvents();
+            studio.grab().save(QDir(dir).filePath(
+                QStringLiteral("font-script-%1-%2-%3x.png").arg(QLatin1String(code), language.shortCode(), ratio)));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
 }
 
 TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)

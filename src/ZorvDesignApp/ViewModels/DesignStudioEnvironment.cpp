@@ -12,6 +12,7 @@
 #include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
@@ -79,7 +80,8 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     }
     environment.loginItem = std::make_unique<XdgLoginItem>();
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
-    environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
+    environment.hotkeyManager =
+        std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
     if (environment.session.wayland && environment.session.desktop == ZorvDesktopSession::Desktop::gnome) {
         environment.desktopKeybindings = GnomeDesktopKeybindings::create();
     }
@@ -89,5 +91,6 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     environment.fileDialogs = std::make_unique<QtFileDialogs>();
     environment.revealFile = &ZorvFileReveal::revealAsync;
     environment.fontCatalogLoader = &FontCatalogService::loadSystemFontCatalog;
+    environment.fontCoverageLoader = &FontScriptCoverage::familiesCoveringLanguage;
     return environment;
 }
