@@ -4,10 +4,12 @@
 
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace MockupCompositorEngine;
 
@@ -137,6 +139,11 @@ TEST_F(MockupPictureBackdrop, AnUnreadablePictureFallsBackToThePreset)
 {
     MockupRenderConfig missing = withPicture(0);
     missing.backdrop.picturePath = QDir(dir.path()).filePath(QStringLiteral("gone.png"));
+    EXPECT_EQ(BackdropTest::render(missing), BackdropTest::render(MockupRenderConfig{}));
+    // A pipe would block the render thread on open: it is no picture.
+    const QString fifo = QDir(dir.path()).filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    missing.backdrop.picturePath = fifo;
     EXPECT_EQ(BackdropTest::render(missing), BackdropTest::render(MockupRenderConfig{}));
 }
 

@@ -176,9 +176,13 @@ DecodedPicture decodedPicture(const QString& path)
             return cached;
         }
     }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    DecodedPicture decoded{reader.read(), 0};
+    // Only regular files: a preset naming a pipe or a device must not hold a render thread.
+    DecodedPicture decoded;
+    if (QFileInfo(key.path).isFile()) {
+        QImageReader reader(key.path);
+        reader.setAutoTransform(true);
+        decoded.image = reader.read();
+    }
     if (!decoded.image.isNull()) {
         decoded.image = decoded.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QColor mean =
