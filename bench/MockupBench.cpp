@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -58,12 +57,15 @@ void BM_Preview(benchmark::State& state)
         benchmark::DoNotOptimize(MockupCompositorEngine::renderCGImage(std::nullopt, config, 1200));
     }
 }
-BENCHMARK(BM_Preview)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Preview)
+    ->DenseRange(0, static_cast<int>(MockupDeviceFrameCases::allCases.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SampleCanvas(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, QStringLiteral("#FF6B9D")));
+        benchmark::DoNotOptimize(
+            MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, QStringLiteral("#FF6B9D")));
     }
 }
 BENCHMARK(BM_SampleCanvas)->Unit(benchmark::kMillisecond);
@@ -97,6 +99,67 @@ void BM_ExportAppStore(benchmark::State& state)
     state.counters["KiB"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_ExportAppStore)->Unit(benchmark::kMillisecond);
+
+// A photo to fill the canvas with; written once, decoded once by the compositor's cache.
+const QString& backdropPhoto()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("backdrop.jpg"));
+        finishedPhoto().save(file, "JPG", 90);
+        return file;
+    }();
+    return path;
+}
+
+// The 2880 x 1800 export with each new backdrop: 0 an angled three-stop gradient, 1 a picture
+// filled sharp, 2 the picture blurred (48 px), 3 transparent (RGBA PNG). The first iteration of
+// a picture decodes and fills it; later ones take the cached fill, as the studio's previews do.
+void BM_ExportAppStoreBackdrop(benchmark::State& state)
+{
+    MockupRenderConfig config = fullConfig();
+    switch (state.range(0)) {
+    case 0:
+        config.backdrop.kind = MockupBackdropKind::gradient;
+        config.backdrop.gradientAngle = 120;
+        state.SetLabel("gradient");
+        break;
+    case 1:
+    case 2:
+        config.backdrop.kind = MockupBackdropKind::picture;
+        config.backdrop.picturePath = backdropPhoto();
+        config.backdrop.pictureBlur = state.range(0) == 2 ? 48 : 0;
+        state.SetLabel(state.range(0) == 2 ? "picture, blurred" : "picture");
+        break;
+    default:
+        config.backdrop.kind = MockupBackdropKind::transparent;
+        state.SetLabel("transparent");
+        break;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = MockupCompositorEngine::renderPNGData(std::nullopt, config);
+        bytes = static_cast<std::size_t>(png->size());
+    }
+    state.counters["KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_ExportAppStoreBackdrop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A blurred picture's first render, decoding and blurring included (the cache is defeated by
+// changing the blur each time).
+void BM_BlurredPictureFirstRender(benchmark::State& state)
+{
+    MockupRenderConfig config = fullConfig();
+    config.backdrop.kind = MockupBackdropKind::picture;
+    config.backdrop.picturePath = backdropPhoto();
+    double blur = 40;
+    for (auto _ : state) {
+        config.backdrop.pictureBlur = blur;
+        blur = blur == 40 ? 41 : 40;
+        benchmark::DoNotOptimize(MockupCompositorEngine::renderCGImage(std::nullopt, config));
+    }
+}
+BENCHMARK(BM_BlurredPictureFirstRender)->Unit(benchmark::kMillisecond);
 
 void encodeBench(benchmark::State& state, const QImage& image, bool spng)
 {
@@ -146,22 +209,22 @@ void BM_ImageMagickComposite(benchmark::State& state)
     const QString out = QDir(dir.path()).filePath(QStringLiteral("out.png"));
     const QStringList arguments{
         QStringLiteral("-size"), QStringLiteral("2880x1800"), QStringLiteral("gradient:#85264D-#1C0A1A"),
-        QStringLiteral("("), screen, QStringLiteral("-resize"), QStringLiteral("2000x1250!"),
-        QStringLiteral("("), QStringLiteral("-size"), QStringLiteral("2000x1250"), QStringLiteral("xc:none"),
-        QStringLiteral("-draw"), QStringLiteral("roundrectangle 0,0,1999,1249,40,40"), QStringLiteral(")"),
-        QStringLiteral("-compose"), QStringLiteral("DstIn"), QStringLiteral("-composite"),
-        QStringLiteral("("), QStringLiteral("+clone"), QStringLiteral("-background"), QStringLiteral("black"),
-        QStringLiteral("-shadow"), QStringLiteral("56x42+0+42"), QStringLiteral(")"), QStringLiteral("+swap"),
+        QStringLiteral("("), screen, QStringLiteral("-resize"), QStringLiteral("2000x1250!"), QStringLiteral("("),
+        QStringLiteral("-size"), QStringLiteral("2000x1250"), QStringLiteral("xc:none"), QStringLiteral("-draw"),
+        QStringLiteral("roundrectangle 0,0,1999,1249,40,40"), QStringLiteral(")"), QStringLiteral("-compose"),
+        QStringLiteral("DstIn"), QStringLiteral("-composite"), QStringLiteral("("), QStringLiteral("+clone"),
+        QStringLiteral("-background"), QStringLiteral("black"), QStringLiteral("-shadow"), QStringLiteral("56x42+0+42"),
+        QStringLiteral(")"), QStringLiteral("+swap"),
         // The DstIn set for the mask would carry over into the merge and drop the screenshot.
-        QStringLiteral("-compose"), QStringLiteral("over"),
-        QStringLiteral("-background"), QStringLiteral("none"), QStringLiteral("-layers"), QStringLiteral("merge"),
-        QStringLiteral("+repage"), QStringLiteral(")"), QStringLiteral("-gravity"), QStringLiteral("center"),
-        QStringLiteral("-geometry"), QStringLiteral("+0+120"), QStringLiteral("-compose"), QStringLiteral("over"),
-        QStringLiteral("-composite"), QStringLiteral("-fill"), QStringLiteral("white"), QStringLiteral("-font"),
-        QStringLiteral("Nimbus-Sans-Bold"), QStringLiteral("-pointsize"), QStringLiteral("81"),
-        QStringLiteral("-gravity"), QStringLiteral("north"), QStringLiteral("-annotate"), QStringLiteral("+0+110"),
-        QStringLiteral("Designed with ZorvDesign"), QStringLiteral("-font"), QStringLiteral("Nimbus-Sans-Regular"),
-        QStringLiteral("-pointsize"), QStringLiteral("36"), QStringLiteral("-annotate"), QStringLiteral("+0+215"),
+        QStringLiteral("-compose"), QStringLiteral("over"), QStringLiteral("-background"), QStringLiteral("none"),
+        QStringLiteral("-layers"), QStringLiteral("merge"), QStringLiteral("+repage"), QStringLiteral(")"),
+        QStringLiteral("-gravity"), QStringLiteral("center"), QStringLiteral("-geometry"), QStringLiteral("+0+120"),
+        QStringLiteral("-compose"), QStringLiteral("over"), QStringLiteral("-composite"), QStringLiteral("-fill"),
+        QStringLiteral("white"), QStringLiteral("-font"), QStringLiteral("Nimbus-Sans-Bold"),
+        QStringLiteral("-pointsize"), QStringLiteral("81"), QStringLiteral("-gravity"), QStringLiteral("north"),
+        QStringLiteral("-annotate"), QStringLiteral("+0+110"), QStringLiteral("Designed with ZorvDesign"),
+        QStringLiteral("-font"), QStringLiteral("Nimbus-Sans-Regular"), QStringLiteral("-pointsize"),
+        QStringLiteral("36"), QStringLiteral("-annotate"), QStringLiteral("+0+215"),
         QStringLiteral("Precision Pixel Ruler · OKLCH Color Lab · HiDPI Mockups"), out};
     for (auto _ : state) {
         QProcess process;
@@ -182,9 +245,10 @@ void BM_CliMockupRender(benchmark::State& state)
     QTemporaryDir dir;
     const QString screen = QDir(dir.path()).filePath(QStringLiteral("screen.png"));
     MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, QStringLiteral("#FF6B9D"))->save(screen);
-    const QStringList arguments{QStringLiteral("mockup"), QStringLiteral("render"), QStringLiteral("--source"), screen,
-                                QStringLiteral("--canvas"), QStringLiteral("appStoreDesktop"), QStringLiteral("-o"),
-                                QDir(dir.path()).filePath(QStringLiteral("out.png"))};
+    const QStringList arguments{QStringLiteral("mockup"),   QStringLiteral("render"),
+                                QStringLiteral("--source"), screen,
+                                QStringLiteral("--canvas"), QStringLiteral("appStoreDesktop"),
+                                QStringLiteral("-o"),       QDir(dir.path()).filePath(QStringLiteral("out.png"))};
     for (auto _ : state) {
         QProcess process;
         process.start(QStringLiteral(ZORV_CLI_PATH), arguments);
@@ -209,7 +273,8 @@ const QTemporaryDir& hundredScreenshots()
         for (int i = 0; i < 100; ++i) {
             const QString accent = QColor::fromHsv(i * 3 % 360, 200, 230).name();
             MockupCompositorEngine::renderBuiltInSampleCanvas(1280, 800, accent)
-                ->save(QDir(dir.path()).filePath(QStringLiteral("shots/screen-%1.png").arg(i, 3, 10, QLatin1Char('0'))));
+                ->save(
+                    QDir(dir.path()).filePath(QStringLiteral("shots/screen-%1.png").arg(i, 3, 10, QLatin1Char('0'))));
         }
     }
     return dir;
@@ -231,14 +296,31 @@ void BM_CliMockupBatch100(benchmark::State& state)
 {
     const QString root = hundredScreenshots().path();
     for (auto _ : state) {
-        if (!runCli(state, {QStringLiteral("mockup"), QStringLiteral("render"), QStringLiteral("--source"),
-                            root + QStringLiteral("/shots"), QStringLiteral("--out-dir"), root + QStringLiteral("/batch")})) {
+        if (!runCli(state,
+                    {QStringLiteral("mockup"), QStringLiteral("render"), QStringLiteral("--source"),
+                     root + QStringLiteral("/shots"), QStringLiteral("--out-dir"), root + QStringLiteral("/batch")})) {
             return;
         }
     }
     state.counters["files/s"] = benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CliMockupBatch100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same hundred on a blurred picture backdrop: the picture is decoded and blurred once per run.
+void BM_CliMockupBatch100BlurredPicture(benchmark::State& state)
+{
+    const QString root = hundredScreenshots().path();
+    for (auto _ : state) {
+        if (!runCli(state, {QStringLiteral("mockup"), QStringLiteral("render"), QStringLiteral("--source"),
+                            root + QStringLiteral("/shots"), QStringLiteral("--picture"), backdropPhoto(),
+                            QStringLiteral("--blur"), QStringLiteral("48"), QStringLiteral("--out-dir"),
+                            root + QStringLiteral("/batch-picture")})) {
+            return;
+        }
+    }
+    state.counters["files/s"] = benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CliMockupBatch100BlurredPicture)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_CliMockupEach100(benchmark::State& state)
 {
@@ -284,7 +366,7 @@ public:
         ratio("BM_EncodePhoto_libpng", "BM_EncodePhoto_spng");
         ratio("BM_ImageMagickComposite", "BM_ExportAppStore");
         ratio("BM_ImageMagickComposite", "BM_CliMockupRender"); // process against process
-        ratio("BM_CliMockupEach100", "BM_CliMockupBatch100");      // a hundred files, looped against batched
+        ratio("BM_CliMockupEach100", "BM_CliMockupBatch100");   // a hundred files, looped against batched
     }
 
 private:

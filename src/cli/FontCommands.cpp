@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 
 #include <QJsonArray>
 
@@ -64,10 +65,22 @@ int fontsList(const Invocation& invocation)
     if (const auto names = invocation.option(QStringLiteral("collection"))) {
         collection = FontCollection{QUuid::createUuid(), QStringLiteral("Command line"), commaList(names)};
     }
-    const auto families = FontCatalogService::filter(
-        FontCatalogService::loadSystemFontCatalog(), *category,
-        invocation.option(QStringLiteral("query")).value_or(QString()),
-        QSet<QString>(favoriteNames.begin(), favoriteNames.end()), collection);
+    std::optional<QSet<QString>> covering;
+    if (const auto language = invocation.option(QStringLiteral("lang"))) {
+        covering = FontScriptCoverage::familiesCoveringLanguage(*language);
+        if (!covering) {
+            return invocation.usage(
+                QStringLiteral("unknown language \"%1\" (a fontconfig language code, e.g. ar, he, ru, el, hi, th, ja, "
+                               "ko, zh-cn)")
+                    .arg(printable(*language)));
+        }
+    }
+    auto families = FontCatalogService::filter(FontCatalogService::loadSystemFontCatalog(), *category,
+                                               invocation.option(QStringLiteral("query")).value_or(QString()),
+                                               QSet<QString>(favoriteNames.begin(), favoriteNames.end()), collection);
+    if (covering) {
+        families = FontScriptCoverage::keepCovering(families, *covering);
+    }
 
     if (invocation.json()) {
         QJsonArray array;
@@ -145,9 +158,12 @@ std::vector<Command> fontCommands()
     const QString group = QStringLiteral("fonts");
     return {
         {group, QStringLiteral("list"),
-         QStringLiteral("[--category C] [--query Q] [--favorites \"A,B\"] [--collection \"A,B\"] [--json]"),
-         QStringLiteral("Installed font families in catalog order, filtered as the font manager filters them."), json,
-         {QStringLiteral("category"), QStringLiteral("query"), QStringLiteral("favorites"), QStringLiteral("collection")},
+         QStringLiteral("[--category C] [--query Q] [--favorites \"A,B\"] [--collection \"A,B\"] [--lang CODE] [--json]"),
+         QStringLiteral("Installed font families in catalog order, filtered as the font manager filters them; --lang "
+                        "keeps the families that cover a language (fontconfig's codes: ar, he, ru, hi, th, ja…)."),
+         json,
+         {QStringLiteral("category"), QStringLiteral("query"), QStringLiteral("favorites"), QStringLiteral("collection"),
+          QStringLiteral("lang")},
          0, 0, fontsList},
         {group, QStringLiteral("css"), QStringLiteral("FAMILY [--face POSTSCRIPT]"),
          QStringLiteral("An @font-face rule for a family (its lightest face unless --face names one)."), {},

@@ -2,14 +2,18 @@
 
 #include "CliCommand.h"
 #include "MockupBatch.h"
-#include "ZorvKit/Utilities/ZorvBoundedFile.h"
-
+#include "ZorvDesignCore/Engine/MockupBackdropPainter.h"
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 namespace Cli {
 namespace {
@@ -17,8 +21,7 @@ namespace {
 // A configuration is a few hundred bytes; anything this large is not one.
 constexpr qint64 maxConfigBytes = 1024 * 1024;
 
-template <typename Enum, std::size_t N>
-QString caseList(const std::array<Enum, N>& cases, QString (*rawValue)(Enum))
+template <typename Enum, std::size_t N> QString caseList(const std::array<Enum, N>& cases, QString (*rawValue)(Enum))
 {
     QStringList names;
     for (Enum value : cases) {
@@ -38,7 +41,8 @@ bool applyCase(const Invocation& invocation, const char* option, const std::arra
     }
     const auto value = fromRawValue(*text);
     if (!value) {
-        invocation.usage(QStringLiteral("--%1 must be one of: %2").arg(QLatin1String(option), caseList(cases, rawValue)));
+        invocation.usage(
+            QStringLiteral("--%1 must be one of: %2").arg(QLatin1String(option), caseList(cases, rawValue)));
         return false;
     }
     target = *value;
@@ -65,6 +69,54 @@ void applyText(const Invocation& invocation, const char* option, QString& target
     if (const auto text = invocation.option(QLatin1String(option))) {
         target = *text;
     }
+}
+
+// --gradient, --angle, --picture, --blur, --transparent and --shadow-offset over the configuration.
+bool applyBackdrop(const Invocation& invocation, MockupRenderConfig& config)
+{
+    MockupBackdrop& backdrop = config.backdrop;
+    if (const auto text = invocation.option(QStringLiteral("gradient"))) {
+        const QStringList colours = text->split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const bool valid = colours.size() >= 2 && colours.size() <= 3 &&
+                           std::all_of(colours.begin(), colours.end(), [](const QString& c) {
+                               return DesignRGBColor::fromHex(c.trimmed()).has_value();
+                           });
+        if (!valid) {
+            invocation.usage(QStringLiteral("--gradient needs two or three hex colours, e.g. \"#FF6B9D,#0F172A\""));
+            return false;
+        }
+        backdrop.kind = MockupBackdropKind::gradient;
+        backdrop.gradientColors.clear();
+        for (const QString& colour : colours) {
+            backdrop.gradientColors.append(DesignRGBColor::fromHex(colour.trimmed())->hexString());
+        }
+    }
+    if (!applyNumber(invocation, "angle", backdrop.gradientAngle) ||
+        !applyNumber(invocation, "blur", backdrop.pictureBlur)) {
+        return false;
+    }
+    if (!(backdrop.pictureBlur >= 0 && backdrop.pictureBlur <= MockupBackdrop::maximumBlur)) {
+        invocation.usage(QStringLiteral("--blur needs a radius from 0 to %1 pixels").arg(MockupBackdrop::maximumBlur));
+        return false;
+    }
+    if (const auto path = invocation.option(QStringLiteral("picture"))) {
+        backdrop.kind = MockupBackdropKind::picture;
+        backdrop.picturePath = *path;
+    }
+    if (invocation.flag(QStringLiteral("transparent"))) {
+        backdrop.kind = MockupBackdropKind::transparent;
+    }
+    if (const auto text = invocation.option(QStringLiteral("shadow-offset"))) {
+        const QStringList parts = text->split(QLatin1Char(','));
+        const auto x = parts.size() == 2 ? parseNumber(parts[0].trimmed()) : std::nullopt;
+        const auto y = parts.size() == 2 ? parseNumber(parts[1].trimmed()) : std::nullopt;
+        if (!x || !y) {
+            invocation.usage(QStringLiteral("--shadow-offset needs X,Y in pixels, e.g. 0,26"));
+            return false;
+        }
+        config.shadowOffset = QPointF(*x, *y);
+    }
+    return true;
 }
 
 int mockupRender(const Invocation& invocation)
@@ -109,6 +161,10 @@ int mockupRender(const Invocation& invocation)
                                        .arg(*path));
         }
         config = *decoded;
+        // A preset's picture is found beside the preset, as a preset and its picture travel together.
+        if (!config.backdrop.picturePath.isEmpty()) {
+            config.backdrop.picturePath = QFileInfo(*path).dir().absoluteFilePath(config.backdrop.picturePath);
+        }
     }
     using namespace MockupDeviceFrameCases;
     if (!applyCase(invocation, "frame", allCases, rawValue, fromRawValue, config.deviceFrame) ||
@@ -118,12 +174,26 @@ int mockupRender(const Invocation& invocation)
                    MockupCanvasPresetCases::fromRawValue, config.canvasPreset) ||
         !applyNumber(invocation, "padding", config.paddingRatio) ||
         !applyNumber(invocation, "corner-radius", config.cornerRadius) ||
-        !applyNumber(invocation, "shadow", config.shadowDepth) || !applyNumber(invocation, "tilt", config.tiltDegrees)) {
+        !applyNumber(invocation, "shadow", config.shadowDepth) ||
+        !applyNumber(invocation, "tilt", config.tiltDegrees)) {
         return usageError;
     }
     applyText(invocation, "headline", config.headline);
     applyText(invocation, "subtitle", config.subtitle);
     applyText(invocation, "window-title", config.windowTitle);
+    if (!applyBackdrop(invocation, config)) {
+        return usageError;
+    }
+    if (config.backdrop.kind == MockupBackdropKind::picture) {
+        // Checked once here, so a batch does not report the same missing picture for every file.
+        const QString& picture = config.backdrop.picturePath;
+        if (const auto regular = ZorvBoundedFile::checkRegularFile(picture); !regular) {
+            return invocation.fail(regular.error().message);
+        }
+        if (MockupBackdropPainter::picture(picture).isNull()) {
+            return invocation.fail(QStringLiteral("cannot read %1 as a backdrop picture").arg(picture));
+        }
+    }
 
     if (outDir) {
         // Every --source, and the words after one (a shell glob), in the order given.
@@ -166,11 +236,11 @@ int mockupPresets(const Invocation& invocation)
     }
     QJsonArray backdrops;
     for (MockupBackgroundPreset preset : MockupBackgroundPresetCases::allCases) {
-        backdrops.append(QJsonObject{{QStringLiteral("id"), MockupBackgroundPresetCases::rawValue(preset)},
-                                     {QStringLiteral("title"), MockupBackgroundPresetCases::title(preset)},
-                                     {QStringLiteral("accentHex"), MockupBackgroundPresetCases::accentHex(preset)},
-                                     {QStringLiteral("isLightBackdrop"),
-                                      MockupBackgroundPresetCases::isLightBackdrop(preset)}});
+        backdrops.append(
+            QJsonObject{{QStringLiteral("id"), MockupBackgroundPresetCases::rawValue(preset)},
+                        {QStringLiteral("title"), MockupBackgroundPresetCases::title(preset)},
+                        {QStringLiteral("accentHex"), MockupBackgroundPresetCases::accentHex(preset)},
+                        {QStringLiteral("isLightBackdrop"), MockupBackgroundPresetCases::isLightBackdrop(preset)}});
     }
     QJsonArray canvases;
     for (MockupCanvasPreset preset : MockupCanvasPresetCases::allCases) {
@@ -209,24 +279,39 @@ std::vector<Command> mockupCommands()
 {
     const QString group = QStringLiteral("mockup");
     return {
-        {group, QStringLiteral("render"),
+        {group,
+         QStringLiteral("render"),
          QStringLiteral("[--source IMAGE | --source DIR|FILES… --out-dir DIR] [--config JSON-FILE] [--frame F] "
                         "[--backdrop B] [--canvas C] [--padding R] [--corner-radius R] [--shadow D] [--tilt DEG] "
-                        "[--headline T] [--subtitle T] [--window-title T] [--preview MAX] [-o OUT.png]"),
+                        "[--gradient HEX,HEX[,HEX]] [--angle DEG] [--picture IMAGE] [--blur R] [--transparent] "
+                        "[--shadow-offset X,Y] [--headline T] [--subtitle T] [--window-title T] [--preview MAX] "
+                        "[-o OUT.png]"),
          QStringLiteral("Render a device mockup to PNG. Options override the studio's initial configuration (or the "
                         "--config file, which the studio's Save Preset… writes); without --source the built-in sample "
                         "screen is framed. With --out-dir every picture of the folder or list is framed, several at "
                         "once, as NAME.png, with progress on stderr; a file that fails is reported, the rest go on, "
-                        "and the exit status is 1."),
-         {},
-         {QStringLiteral("source"), QStringLiteral("config"), QStringLiteral("frame"), QStringLiteral("backdrop"),
-          QStringLiteral("canvas"), QStringLiteral("padding"), QStringLiteral("corner-radius"), QStringLiteral("shadow"),
-          QStringLiteral("tilt"), QStringLiteral("headline"), QStringLiteral("subtitle"), QStringLiteral("window-title"),
-          QStringLiteral("preview"), QStringLiteral("o"), QStringLiteral("output"), QStringLiteral("out-dir")},
-         0, -1, mockupRender},
-        {group, QStringLiteral("presets"), QStringLiteral("[--json]"),
+                        "and the exit status is 1. --gradient, --picture (filling the canvas, --blur in pixels) and "
+                        "--transparent (a PNG with alpha) replace the preset backdrop."),
+         {QStringLiteral("transparent")},
+         {QStringLiteral("source"),        QStringLiteral("config"),   QStringLiteral("frame"),
+          QStringLiteral("backdrop"),      QStringLiteral("canvas"),   QStringLiteral("padding"),
+          QStringLiteral("corner-radius"), QStringLiteral("shadow"),   QStringLiteral("tilt"),
+          QStringLiteral("headline"),      QStringLiteral("subtitle"), QStringLiteral("window-title"),
+          QStringLiteral("preview"),       QStringLiteral("o"),        QStringLiteral("output"),
+          QStringLiteral("out-dir"),       QStringLiteral("gradient"), QStringLiteral("angle"),
+          QStringLiteral("picture"),       QStringLiteral("blur"),     QStringLiteral("shadow-offset")},
+         0,
+         -1,
+         mockupRender},
+        {group,
+         QStringLiteral("presets"),
+         QStringLiteral("[--json]"),
          QStringLiteral("Frames, backdrops and canvas sizes (--json adds the initial configuration)."),
-         {QStringLiteral("json")}, {}, 0, 0, mockupPresets},
+         {QStringLiteral("json")},
+         {},
+         0,
+         0,
+         mockupPresets},
     };
 }
 

@@ -17,6 +17,9 @@
 #include "ZorvDesignApp/Views/Fonts/FontManagerLocalState.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontSpecimenStage.h"
+#include "ZorvDesignApp/Views/Mockups/MockupBackdropControls.h"
+#include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvDesignApp/Views/Mockups/MockupControlsPanel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupPreviewView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
@@ -46,6 +49,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMutex>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -271,6 +275,129 @@ TEST_F(LibraryTabsTest, ChoosingAFaceRelabelsTheWaterfallAndAnotherFamilyResetsI
     clickRow(list, 1);
     EXPECT_EQ(tab.localState().selectedFacePostScript(), QStringLiteral("BrookSerif-Book"));
     EXPECT_EQ(texts(tab.stage()->content(), QStringLiteral("waterfallLabel")).front(), QStringLiteral("12pt · Book"));
+}
+
+// The script picker keeps the families covering the script's language (asked on the pool; a
+// slower, older answer never wins) and shows a line in that script unless the user wrote one.
+TEST_F(LibraryTabsTest, ScriptFilterKeepsCoveringFamiliesAndShowsASampleInTheScript)
+{
+    QStringList asked;
+    QMutex askedLock;
+    QSemaphore thaiGate; // holds the first Thai answer back until the Cyrillic one is shown
+    bool firstThai = true;
+    harness.fontCoverageLoader = [&](const QString& language) -> std::optional<QSet<QString>> {
+        bool hold = false;
+        {
+            const QMutexLocker lock(&askedLock);
+            asked.append(language);
+            hold = language == u"th" && std::exchange(firstThai, false);
+        }
+        if (hold) {
+            thaiGate.tryAcquire(1, 5000);
+        }
+        if (language == u"ar") {
+            return QSet<QString>{QStringLiteral("Atlas Sans")};
+        }
+        if (language == u"ru") {
+            return QSet<QString>{QStringLiteral("Atlas Sans"), QStringLiteral("Cell Mono")};
+        }
+        return QSet<QString>{};
+    };
+    DesignStudioViewModel& vm = startWithFonts();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    QComboBox* picker = tab.scriptPicker();
+    const auto choose = [&](const QString& language) {
+        const int index = picker->findData(language);
+        ASSERT_GE(index, 0) << language.toStdString();
+        picker->setCurrentIndex(index);
+        Q_EMIT picker->activated(index);
+    };
+    const auto rows = [&] {
+        QStringList names;
+        for (int i = 0; i < tab.familyList()->model()->rowCount(); ++i) {
+            names.append(tab.familyList()->fontModel()->item(i).family.familyName);
+        }
+        return names;
+    };
+    EXPECT_EQ(picker->currentText(), QStringLiteral("All Scripts"));
+    EXPECT_EQ(picker->count(), static_cast<int>(FontScriptCoverage::scripts().size()) + 1);
+
+    choose(QStringLiteral("ar"));
+    EXPECT_EQ(vm.fonts().fontSampleText(), FontScriptCoverage::scriptForLanguage(QStringLiteral("ar"))->sample);
+    EXPECT_EQ(tab.stage()->sampleField()->text(), vm.fonts().fontSampleText());
+    harness.drain();
+    EXPECT_EQ(rows(), (QStringList{"Atlas Sans"}));
+    EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 family"));
+
+    choose(QStringLiteral("th"));
+    choose(QStringLiteral("ru"));
+    QElapsedTimer waited;
+    waited.start();
+    while (rows() != QStringList{"Atlas Sans", "Cell Mono"} && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    thaiGate.release(); // the older Thai answer lands last, and is dropped
+    harness.drain();
+    EXPECT_EQ(rows(), (QStringList{"Atlas Sans", "Cell Mono"}));
+    EXPECT_EQ(vm.fonts().fontSampleText(), FontScriptCoverage::scriptForLanguage(QStringLiteral("ru"))->sample);
+
+    typeInto(tab.stage()->sampleField(), QStringLiteral("Привет"));
+    choose(QStringLiteral("th"));
+    harness.drain();
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(vm.fonts().fontSampleText(), QStringLiteral("Привет")) << "the user's own sample stays";
+
+    picker->setCurrentIndex(0);
+    Q_EMIT picker->activated(0);
+    EXPECT_FALSE(vm.fonts().fontLanguage().has_value());
+    EXPECT_EQ(rows().size(), 3);
+    vm.setLanguage(ZorvLanguage::tr);
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("Tüm Yazı Sistemleri"));
+    EXPECT_EQ(picker->itemText(picker->findData(QStringLiteral("ar"))), QStringLiteral("Arap"));
+    vm.setLanguage(ZorvLanguage::en);
+    asked.sort(); // the pool may take two at once
+    EXPECT_EQ(asked, (QStringList{"ar", "ru", "th", "th"}));
+}
+
+// Pictures of the script filter over the machine's own fonts, only when asked for.
+TEST_F(LibraryTabsTest, ScriptFilterSnapshots)
+{
+    const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "set ZORV_VIEW_SNAPSHOTS to a folder";
+    }
+    harness.fontCatalogLoader = &FontCatalogService::loadSystemFontCatalog;
+    harness.fontCoverageLoader = &FontScriptCoverage::familiesCoveringLanguage;
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView studio(vm);
+    zorvApplyGlassLook(&studio);
+    studio.resize(1240, 790);
+    vm.setSelectedTab(DesignStudioTab::fontManager);
+    studio.show();
+    harness.drain();
+    auto* tab = studio.findChild<FontManagerTabView*>();
+    ASSERT_NE(tab, nullptr);
+    const QString ratio = QString::number(studio.devicePixelRatioF());
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        for (const char* code : {"ar", "ja", "ru"}) {
+            QComboBox* picker = tab->scriptPicker();
+            const int index = picker->findData(QString::fromLatin1(code));
+            picker->setCurrentIndex(index);
+            Q_EMIT picker->activated(index);
+            harness.drain();
+            if (tab->familyList()->model()->rowCount() > 0) {
+                tab->chooseFamily(tab->familyList()->fontModel()->item(0).family.familyName);
+            }
+            QApplication::processEvents();
+            studio.grab().save(QDir(dir).filePath(
+                QStringLiteral("font-script-%1-%2-%3x.png").arg(QLatin1String(code), language.shortCode(), ratio)));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
 }
 
 TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
@@ -1319,6 +1446,113 @@ TEST_F(LibraryTabsTest, MockupControlsWriteTheConfigurationAndTheBrowserTitleFol
                   {2, 0.655, QStringLiteral("65%")}, {3, 4.5, QStringLiteral("4.5°")},  {3, -0.04, QStringLiteral("-0.0°")}};
     for (const auto& row : labels) {
         EXPECT_EQ(MockupControlsPanel::sliderValueText(row.slider, row.value), row.shown) << row.slider << " " << row.value;
+    }
+}
+
+// The backdrop beyond the presets: the kind shows its own controls (the swatches only for a
+// preset), typed stops become the gradient only when two or three are colours, the picture comes
+// from the file panel, and an offset slider moves one axis from the offset the depth gave.
+TEST_F(LibraryTabsTest, MockupBackdropKindGradientPictureAndShadowOffset)
+{
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm.mockups());
+    tab.show();
+    MockupControlsPanel* controls = tab.controls();
+    MockupBackdropControls* backdrop = controls->backdropControls();
+    EXPECT_TRUE(controls->backdropButton(0)->isVisible());
+    EXPECT_FALSE(backdrop->stopField(0)->isVisible());
+
+    backdrop->kindPicker()->setCurrentIndex(1);
+    Q_EMIT backdrop->kindPicker()->activated(1);
+    EXPECT_EQ(vm.mockups().config().backdrop.kind, MockupBackdropKind::gradient);
+    EXPECT_FALSE(controls->backdropButton(0)->isVisible());
+    EXPECT_TRUE(backdrop->stopField(0)->isVisible());
+    EXPECT_FALSE(backdrop->pictureButton()->isVisible());
+
+    const auto typeStop = [&](int index, const QString& text) {
+        typeInto(backdrop->stopField(index), text);
+        Q_EMIT backdrop->stopField(index)->editingFinished();
+    };
+    typeStop(2, QString()); // two stops
+    EXPECT_EQ(vm.mockups().config().backdrop.gradientColors, (QStringList{"#FF6B9D", "#7C3AED"}));
+    typeStop(0, QStringLiteral("#00ff88"));
+    EXPECT_EQ(vm.mockups().config().backdrop.gradientColors, (QStringList{"#00FF88", "#7C3AED"}));
+    typeStop(1, QStringLiteral("sea green"));
+    EXPECT_EQ(vm.mockups().config().backdrop.gradientColors, (QStringList{"#00FF88", "#7C3AED"}));
+    EXPECT_EQ(backdrop->stopField(1)->text(), QStringLiteral("#7C3AED")) << "a bad stop is put back";
+    backdrop->angleSlider()->setValue(45);
+    EXPECT_DOUBLE_EQ(vm.mockups().config().backdrop.gradientAngle, 45);
+
+    harness.dialogs->answer = {QStringLiteral("/tmp/beach.jpg")};
+    backdrop->kindPicker()->setCurrentIndex(2);
+    Q_EMIT backdrop->kindPicker()->activated(2);
+    backdrop->pictureButton()->click();
+    EXPECT_EQ(vm.mockups().config().backdrop.picturePath, QStringLiteral("/tmp/beach.jpg"));
+    backdrop->blurSlider()->setValue(30);
+    EXPECT_DOUBLE_EQ(vm.mockups().config().backdrop.pictureBlur, 30);
+
+    vm.mockups().updateConfig([](MockupRenderConfig& c) { c.shadowDepth = 0.5; });
+    EXPECT_FALSE(vm.mockups().config().shadowOffset.has_value());
+    controls->shadowOffsetSlider(0)->setValue(-20);
+    ASSERT_TRUE(vm.mockups().config().shadowOffset.has_value());
+    EXPECT_EQ(*vm.mockups().config().shadowOffset, QPointF(-20, 13));
+    harness.drain();
+
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        // A photo-like picture: a hue sweep with bands, so the blur shows.
+        QImage photo(640, 400, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x) {
+                photo.setPixelColor(x, y, QColor::fromHsv((x / 2 + y / 3) % 360, 160, (x / 40 + y / 40) % 2 ? 230 : 150));
+            }
+        }
+        const QString picture = QDir(harness.folder.path()).filePath(QStringLiteral("photo.png"));
+        photo.save(picture);
+        MainDesignStudioView studio(vm);
+        zorvApplyGlassLook(&studio);
+        studio.resize(1240, 1000);
+        vm.setSelectedTab(DesignStudioTab::mockupStudio);
+        studio.show();
+        const QString ratio = QString::number(studio.devicePixelRatioF());
+        const struct
+        {
+            const char* name;
+            std::function<void(MockupRenderConfig&)> edit;
+        } looks[] = {
+            {"gradient", [](MockupRenderConfig& c) {
+                 c.deviceFrame = MockupDeviceFrame::lightBrowser;
+                 c.backdrop.kind = MockupBackdropKind::gradient;
+                 c.backdrop.gradientColors = {"#FF6B9D", "#7C3AED", "#0F172A"};
+                 c.backdrop.gradientAngle = 120;
+                 c.shadowOffset.reset();
+             }},
+            {"picture", [picture](MockupRenderConfig& c) {
+                 c.deviceFrame = MockupDeviceFrame::darkBrowser;
+                 c.backdrop.kind = MockupBackdropKind::picture;
+                 c.backdrop.picturePath = picture;
+                 c.backdrop.pictureBlur = 40;
+                 c.shadowDepth = 0.8;
+                 c.shadowOffset = QPointF(24, 48);
+             }},
+            {"transparent", [](MockupRenderConfig& c) {
+                 c.deviceFrame = MockupDeviceFrame::terminal;
+                 c.backdrop.kind = MockupBackdropKind::transparent;
+                 c.windowTitle = QStringLiteral("zsh — 120×40");
+             }},
+        };
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+            vm.setLanguage(language);
+            const QString code = language.shortCode();
+            for (const auto& look : looks) {
+                vm.mockups().updateConfig(look.edit);
+                harness.timers->advance(45);
+                harness.drain();
+                QApplication::processEvents();
+                studio.grab().save(QDir(dir).filePath(
+                    QStringLiteral("mockup-backdrop-%1-%2-%3x.png").arg(QLatin1String(look.name), code, ratio)));
+            }
+        }
+        vm.setLanguage(ZorvLanguage::en);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvDesignCore/Services/FontFaceCache.h"
 #include "ZorvDesignCore/Services/FontconfigFontPlatform.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 
 #include <QDir>
 #include <QFile>
@@ -339,4 +340,46 @@ TEST(FontconfigWeights, EveryOpenTypeWeightClassMapsToItsOwnCssWeight)
         EXPECT_EQ(face.weightValue >= 0.35, weight >= 700) << weight;
     }
     EXPECT_EQ(FontconfigFontPlatform::normalisedWeight(FC_WEIGHT_REGULAR), 0.0);
+}
+
+// Coverage comes from each face's language set, which fontconfig derives from its characters: of
+// the fixture, only the DejaVu Sans faces (and the two patched copies of it) carry Arabic, and
+// the Liberation faces add Hebrew. The hidden family covers Arabic too but is not in the catalog.
+TEST_F(FontconfigCatalog, ScriptFilterListsTheFamiliesCoveringALanguage)
+{
+    const auto names = [](const std::vector<FontFamilyRecord>& families) {
+        QStringList list;
+        for (const FontFamilyRecord& f : families) {
+            list.append(f.familyName);
+        }
+        return list;
+    };
+    const struct
+    {
+        const char* language;
+        QStringList families;
+    } cases[] = {
+        {"ar", {"DejaVu Sans", "Patched Face", "Renamed Serif"}},
+        {"he", {"DejaVu Sans", "Liberation Book", "Liberation Fixed", "Patched Face", "Renamed Serif"}},
+        {"hy", {"DejaVu Sans", "DejaVu Serif", "Patched Face", "Renamed Serif"}},
+        {"vi", {"DejaVu Sans", "DejaVu Serif", "Inter", "Inter Display", "JetBrains Mono", "Liberation Book",
+                "Liberation Fixed", "Patched Face", "Renamed Serif"}},
+        {"ru", {"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter", "Inter Display", "JetBrains Mono",
+                "Liberation Book", "Liberation Fixed", "Nimbus Roman", "Patched Face", "Renamed Serif"}},
+        {"TH", {}}, // known, upper case accepted; nothing in the fixture writes Thai
+        {"ja", {}},
+    };
+    for (const auto& c : cases) {
+        const auto covering = FontScriptCoverage::familiesCoveringLanguage(QString::fromLatin1(c.language));
+        ASSERT_TRUE(covering.has_value()) << c.language;
+        EXPECT_EQ(names(FontScriptCoverage::keepCovering(*catalog, *covering)), c.families) << c.language;
+    }
+    EXPECT_TRUE(FontScriptCoverage::familiesCoveringLanguage(QStringLiteral("ar"))->contains(QStringLiteral(".Hidden Sans")));
+    for (const char* unknown : {"", "klingon", "ar;en", "*"}) {
+        EXPECT_FALSE(FontScriptCoverage::familiesCoveringLanguage(QString::fromLatin1(unknown)).has_value()) << unknown;
+    }
+    for (const FontScript& script : FontScriptCoverage::scripts()) {
+        EXPECT_TRUE(FontScriptCoverage::isKnownLanguage(script.language)) << script.language.toStdString();
+        EXPECT_FALSE(script.titleTR.isEmpty());
+    }
 }

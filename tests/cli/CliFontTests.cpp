@@ -69,6 +69,22 @@ TEST_F(CliFonts, ListFiltersAndPrintsRecords)
     EXPECT_EQ(run({"fonts", "list", "--category", "cursive"}).exitCode, 2);
 }
 
+// DejaVu Sans writes Arabic and Fira Code does not; both write Cyrillic; neither writes Thai.
+TEST_F(CliFonts, ListByLanguageCoverage)
+{
+    EXPECT_EQ(run({"fonts", "list", "--lang", "ar"}).out, QStringLiteral("DejaVu Sans  (Sans-Serif, 2 faces)\n"));
+    EXPECT_EQ(run({"fonts", "list", "--lang", "ru", "--category", "mono"}).out,
+              QStringLiteral("Fira Code  (Monospace, 2 faces)\n"));
+    EXPECT_EQ(run({"fonts", "list", "--lang", "ru"}).out.count('\n'), 2);
+    const CliResult thai = run({"fonts", "list", "--lang", "th", "--json"});
+    EXPECT_EQ(thai.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(thai.out.toUtf8()).array().size(), 0);
+    const CliResult unknown = run({"fonts", "list", "--lang", "xx-nowhere"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.out.isEmpty());
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("xx-nowhere")));
+}
+
 TEST_F(CliFonts, SnippetsForAFamilyOrAFace)
 {
     const CliResult css = run({"fonts", "css", "fira code", "--face", "FiraCode-Bold"});

@@ -1,5 +1,6 @@
 // zorvdesign-cli mockup commands, as scripts for store screenshots use them.
 
+#include "ZorvDesignCore/Engine/MockupTypes.h"
 #include "support/CliRunner.h"
 
 #include <QDir>
@@ -10,9 +11,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -89,6 +89,12 @@ TEST_F(CliMockup, BadInputIsReportedAndWritesNothing)
         {{"mockup", "render", "--preview", "0", "-o", path("x.png")}, 2},
         {{"mockup", "render", "--source", path("missing.png"), "-o", path("x.png")}, 1},
         {{"mockup", "render", "-o", path("no/such/folder/x.png")}, 1},
+        {{"mockup", "render", "--gradient", "#FF0000", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--gradient", "#FF0000,#00FF00,#0000FF,#FFFFFF", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--gradient", "#FF0000,blueish", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--picture", path("x.png"), "--blur", "-3", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--shadow-offset", "12", "-o", path("x.png")}, 2},
+        {{"mockup", "render", "--picture", path("missing.jpg"), "-o", path("x.png")}, 1},
     };
     for (const Case& c : cases) {
         const CliResult result = runCli(c.arguments);
@@ -99,12 +105,49 @@ TEST_F(CliMockup, BadInputIsReportedAndWritesNothing)
     EXPECT_FALSE(QFile::exists(path("x.png")));
 }
 
+// A preset names its backdrop picture beside itself; --transparent and --gradient replace it.
+TEST_F(CliMockup, BackdropsFromAPresetAndFromOptions)
+{
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    QDir().mkpath(path("presets"));
+    ASSERT_TRUE(picture.save(path("presets/field.png")));
+    MockupRenderConfig config;
+    config.canvasPreset = MockupCanvasPreset::twitterCard;
+    config.backdrop.kind = MockupBackdropKind::picture;
+    config.backdrop.picturePath = QStringLiteral("field.png");
+    QFile file(path("presets/green.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(config.toJson()).toJson());
+    file.close();
+
+    // Run from another folder: the picture is still found beside the preset.
+    const CliResult framed = runCli({"mockup", "render", "--config", file.fileName(), "-o", path("green.png")});
+    ASSERT_EQ(framed.exitCode, 0) << framed.err.toStdString();
+    EXPECT_EQ(QImage(path("green.png")).pixelColor(1, 1), QColor(0, 200, 0));
+
+    ASSERT_EQ(
+        runCli({"mockup", "render", "--config", file.fileName(), "--transparent", "-o", path("clear.png")}).exitCode,
+        0);
+    const QImage clear(path("clear.png"));
+    EXPECT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(clear.pixelColor(1, 1).alpha(), 0);
+
+    ASSERT_EQ(runCli({"mockup", "render", "--gradient", "#FF0000, #0000FF", "--angle", "90", "--frame", "terminal",
+                      "-o", path("red-blue.png")})
+                  .exitCode,
+              0);
+    const QImage redBlue(path("red-blue.png"));
+    EXPECT_GT(redBlue.pixelColor(1, 540).red(), 240);
+    EXPECT_GT(redBlue.pixelColor(1918, 540).blue(), 240);
+}
+
 TEST_F(CliMockup, PresetsListEveryChoice)
 {
     const CliResult json = runCli({"mockup", "presets", "--json"});
     ASSERT_EQ(json.exitCode, 0);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
-    EXPECT_EQ(object.value("frames").toArray().size(), 5);
+    EXPECT_EQ(object.value("frames").toArray().size(), 8);
     EXPECT_EQ(object.value("backdrops").toArray().size(), 7);
     const QJsonArray canvases = object.value("canvases").toArray();
     ASSERT_EQ(canvases.size(), 5);
@@ -143,7 +186,8 @@ TEST_F(CliMockup, FramesAFolderInOneRun)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_EQ(run.err.count(QStringLiteral("/5] ")), 5) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("failed: cannot read ") + path("shots/broken.png"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("failed: cannot read ") + path("shots/broken.png")))
+        << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Rendered 4 of 5 mockups"))) << run.err.toStdString();
     QStringList written = QDir(path("out")).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(written, (QStringList{"home.png", "list.png", "same.jpg.png", "same.png.png"}));
@@ -159,7 +203,8 @@ TEST_F(CliMockup, FramesAFolderInOneRun)
     for (const QStringList& arguments :
          {QStringList{"mockup", "render", "--out-dir", path("x")},
           QStringList{"mockup", "render", "--source", path("shots"), "--out-dir", path("x"), "-o", path("x.png")},
-          QStringList{"mockup", "render", "--source", path("shots/home.png"), path("shots/list.png"), "-o", path("x.png")}}) {
+          QStringList{"mockup", "render", "--source", path("shots/home.png"), path("shots/list.png"), "-o",
+                      path("x.png")}}) {
         const CliResult bad = runCli(arguments);
         EXPECT_EQ(bad.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_FALSE(QFileInfo::exists(path("x")) || QFileInfo::exists(path("x.png")));

@@ -282,6 +282,7 @@ DesignStudioHarness::~DesignStudioHarness() { viewModel.reset(); }
 DesignStudioViewModel& DesignStudioHarness::start()
 {
     m_environment.fontCatalogLoader = fontCatalogLoader;
+    m_environment.fontCoverageLoader = fontCoverageLoader;
     viewModel = std::make_unique<DesignStudioViewModel>(std::move(m_environment));
     return *viewModel;
 }
@@ -289,6 +290,7 @@ DesignStudioViewModel& DesignStudioHarness::start()
 DesignStudioEnvironment DesignStudioHarness::releaseEnvironment()
 {
     m_environment.fontCatalogLoader = fontCatalogLoader;
+    m_environment.fontCoverageLoader = fontCoverageLoader;
     return std::move(m_environment);
 }
 

@@ -210,6 +210,7 @@ struct DesignStudioHarness
     QStringList revealed;
     bool revealFails = false; // the desktop has no file manager and no handler for folders
     std::function<std::vector<FontFamilyRecord>()> fontCatalogLoader;
+    std::function<std::optional<QSet<QString>>(const QString&)> fontCoverageLoader;
     std::unique_ptr<DesignStudioViewModel> viewModel;
 
 private:

@@ -16,6 +16,7 @@
 #include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
@@ -108,5 +109,6 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     environment.fileDialogs = std::make_unique<QtFileDialogs>();
     environment.revealFile = &ZorvFileReveal::revealAsync;
     environment.fontCatalogLoader = &FontCatalogService::loadSystemFontCatalog;
+    environment.fontCoverageLoader = &FontScriptCoverage::familiesCoveringLanguage;
     return environment;
 }

@@ -3,7 +3,6 @@
 // Everything through which the view model reaches the desktop, handed over at construction:
 // real Qt/Linux services in the application, recording fakes in tests.
 
-#include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 #include "ZorvDesignApp/Platform/DesignClipboard.h"
 #include "ZorvDesignApp/Platform/DesignDesktopKeybindings.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
@@ -12,10 +11,12 @@
 #include "ZorvDesignApp/Platform/DesignLoginItem.h"
 #include "ZorvDesignApp/Platform/DesignRulerOverlay.h"
 #include "ZorvDesignApp/Platform/DesignTimerSource.h"
+#include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
 #include "ZorvKit/System/ZorvDesktopSession.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -57,6 +58,8 @@ struct DesignStudioEnvironment
     ZorvAppLogger* logger = nullptr;
     // Enumerates the installed fonts (called on a worker thread).
     std::function<std::vector<FontFamilyRecord>()> fontCatalogLoader;
+    // The families covering a fontconfig language (FontScriptCoverage on the desktop).
+    std::function<std::optional<QSet<QString>>(const QString& language)> fontCoverageLoader;
 
     // The desktop's own services.
     static DesignStudioEnvironment desktop();

@@ -35,7 +35,7 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
         [this](const QString& text, const QString& toast) { copyToClipboard(text, toast); },
         [this](const QString& path) { revealFile(path); }, [this]() -> const DesignAppConfig& { return m_config; },
         [this](const std::function<void(DesignAppConfig&)>& edit) { updateConfig(edit); },
-        [this](const QString& message) { showToast(message); }});
+        [this](const QString& message) { showToast(message); }, m_environment.fontCoverageLoader});
     for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &FontLibraryViewModel::languageChanged},
                                        std::pair{&DesignStudioViewModel::favoriteFontsChanged, &FontLibraryViewModel::favoriteFontsChanged},
                                        std::pair{&DesignStudioViewModel::fontCollectionsChanged, &FontLibraryViewModel::fontCollectionsChanged}}) {

@@ -10,6 +10,7 @@
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -35,6 +36,9 @@ public:
         std::function<const DesignAppConfig&()> config;
         std::function<void(const std::function<void(DesignAppConfig&)>& edit)> updateConfig;
         std::function<void(const QString& message)> toast;
+        // The families covering a fontconfig language, asked on the pool; none (or nothing
+        // returned) leaves the list unfiltered.
+        std::function<std::optional<QSet<QString>>(const QString& language)> coverageLoader;
     };
 
     explicit FontLibraryViewModel(Services services, QObject* parent = nullptr);
@@ -45,6 +49,8 @@ public:
     FontFilterCategory fontCategory() const { return m_fontCategory; }
     const QString& fontSearchQuery() const { return m_fontSearchQuery; }
     const QString& fontSampleText() const { return m_fontSampleText; }
+    // The script filter: a fontconfig language code, or none for every script.
+    const std::optional<QString>& fontLanguage() const { return m_fontLanguage; }
     const std::optional<QString>& selectedFontFamilyName() const { return m_selectedFontFamilyName; }
     const std::optional<QString>& compareFontFamilyName() const { return m_compareFontFamilyName; }
     bool isFontCompareMode() const { return m_isFontCompareMode; }
@@ -58,6 +64,9 @@ public:
     void setFontCategory(FontFilterCategory value);
     void setFontSearchQuery(const QString& value);
     void setFontSampleText(const QString& value);
+    // Filters the list to the families covering the language once the pool has asked fontconfig,
+    // and puts a sample in the script into the specimen unless the user wrote their own.
+    void setFontLanguage(const std::optional<QString>& value);
     void setSelectedFontFamilyName(const std::optional<QString>& value);
     void setCompareFontFamilyName(const std::optional<QString>& value);
     void setIsFontCompareMode(bool value);
@@ -87,6 +96,8 @@ Q_SIGNALS:
     void fontCategoryChanged();
     void fontSearchQueryChanged();
     void fontSampleTextChanged();
+    // The chosen language, or the families covering it, changed.
+    void fontLanguageChanged();
     void selectedFontFamilyNameChanged();
     void compareFontFamilyNameChanged();
     void isFontCompareModeChanged();
@@ -107,10 +118,14 @@ private:
     bool m_isLoadingFonts = false;
     FontFilterCategory m_fontCategory = FontFilterCategory::all;
     QString m_fontSearchQuery;
-    QString m_fontSampleText = QStringLiteral("Hızlı kahverengi tilki · Pack my box with five dozen liquor jugs — 0123456789");
+    static const QString defaultSampleText;
+    QString m_fontSampleText = defaultSampleText;
     std::optional<QString> m_selectedFontFamilyName;
     std::optional<QString> m_compareFontFamilyName;
     bool m_isFontCompareMode = false;
     std::optional<QUuid> m_selectedFontCollectionID;
     QString m_newFontCollectionName;
+    std::optional<QString> m_fontLanguage;
+    std::optional<QSet<QString>> m_coveringFamilies;
+    quint64 m_coverageGeneration = 0;
 };

@@ -29,7 +29,6 @@ constexpr int previewMaxDimension = 1200;
 // The long side of the largest canvas: no frame's screen is larger.
 constexpr int vectorMockupLongSide = 2880;
 
-
 // A preset is a few hundred bytes; anything this large is not one.
 constexpr qint64 maxPresetBytes = 1024 * 1024;
 
@@ -42,10 +41,22 @@ MockupStudioViewModel::MockupStudioViewModel(Services services, QObject* parent)
 
 MockupStudioViewModel::~MockupStudioViewModel() = default;
 
-void MockupStudioViewModel::setConfig(const MockupRenderConfig& value) { assignProperty(*this, m_config, value, &MockupStudioViewModel::configChanged); }
-void MockupStudioViewModel::setSourceFileName(const std::optional<QString>& value) { assignProperty(*this, m_sourceFileName, value, &MockupStudioViewModel::sourceFileNameChanged); }
-void MockupStudioViewModel::setPreviewImage(const std::optional<QImage>& value) { assignProperty(*this, m_previewImage, value, &MockupStudioViewModel::previewImageChanged); }
-void MockupStudioViewModel::setIsRendering(bool value) { assignProperty(*this, m_isRendering, value, &MockupStudioViewModel::isRenderingChanged); }
+void MockupStudioViewModel::setConfig(const MockupRenderConfig& value)
+{
+    assignProperty(*this, m_config, value, &MockupStudioViewModel::configChanged);
+}
+void MockupStudioViewModel::setSourceFileName(const std::optional<QString>& value)
+{
+    assignProperty(*this, m_sourceFileName, value, &MockupStudioViewModel::sourceFileNameChanged);
+}
+void MockupStudioViewModel::setPreviewImage(const std::optional<QImage>& value)
+{
+    assignProperty(*this, m_previewImage, value, &MockupStudioViewModel::previewImageChanged);
+}
+void MockupStudioViewModel::setIsRendering(bool value)
+{
+    assignProperty(*this, m_isRendering, value, &MockupStudioViewModel::isRenderingChanged);
+}
 
 void MockupStudioViewModel::cancelPendingRender()
 {
@@ -55,7 +66,8 @@ void MockupStudioViewModel::cancelPendingRender()
 QString MockupStudioViewModel::proposedFileName(const MockupRenderConfig& config)
 {
     return QStringLiteral("zorvdesign-%1-%2.png")
-        .arg(MockupDeviceFrameCases::rawValue(config.deviceFrame), MockupCanvasPresetCases::rawValue(config.canvasPreset));
+        .arg(MockupDeviceFrameCases::rawValue(config.deviceFrame),
+             MockupCanvasPresetCases::rawValue(config.canvasPreset));
 }
 
 void MockupStudioViewModel::updateConfig(const std::function<void(MockupRenderConfig&)>& edit)
@@ -147,10 +159,10 @@ void MockupStudioViewModel::loadImage(const QString& path)
             vm.m_sourceImage = image;
             vm.setSourceFileName(fileName);
             vm.m_services.logger.info(QStringLiteral("Loaded screenshot into Mockup Studio: %1 (%2×%3)")
-                                  .arg(fileName)
-                                  .arg(image->width())
-                                  .arg(image->height()),
-                              QStringLiteral("mockup"));
+                                          .arg(fileName)
+                                          .arg(image->width())
+                                          .arg(image->height()),
+                                      QStringLiteral("mockup"));
             vm.scheduleRender();
             vm.showToast(vm.t(QStringLiteral("Loaded %1").arg(fileName), QStringLiteral("%1 yüklendi").arg(fileName)));
         });
@@ -193,8 +205,8 @@ void MockupStudioViewModel::exportPNG()
                     const QSize size = MockupCanvasPresetCases::pixelSize(config.canvasPreset);
                     const QString dimensions = QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
                     vm.m_services.logger.info(QStringLiteral("Exported HiDPI PNG mockup (%1) to %2")
-                                          .arg(dimensions, QFileInfo(path).fileName()),
-                                      QStringLiteral("mockup"));
+                                                  .arg(dimensions, QFileInfo(path).fileName()),
+                                              QStringLiteral("mockup"));
                     vm.showToast(vm.t(QStringLiteral("Exported HiDPI PNG (%1)").arg(dimensions),
                                       QStringLiteral("HiDPI PNG dışa aktarıldı (%1)").arg(dimensions)));
                 });
@@ -243,10 +255,26 @@ void MockupStudioViewModel::savePreset()
                         return;
                     }
                     const QString file = quoted(QFileInfo(path).fileName());
-                    vm.showToast(vm.t(QStringLiteral("Saved preset ") + file, file + QStringLiteral(" ön ayarı kaydedildi")));
+                    vm.showToast(
+                        vm.t(QStringLiteral("Saved preset ") + file, file + QStringLiteral(" ön ayarı kaydedildi")));
                 });
             });
         });
+}
+
+void MockupStudioViewModel::promptChooseBackdropPicture()
+{
+    QPointer<MockupStudioViewModel> guard(this);
+    m_services.fileDialogs.openFile(t(QStringLiteral("Choose Backdrop Picture"), QStringLiteral("Arka Plan Resmi Seç")),
+                                    {QStringLiteral("PNG, JPEG, WebP, TIFF (*.png *.jpg *.jpeg *.webp *.tiff *.tif)")},
+                                    [guard](const QString& file) {
+                                        if (guard && !file.isEmpty()) {
+                                            guard->updateConfig([file](MockupRenderConfig& c) {
+                                                c.backdrop.kind = MockupBackdropKind::picture;
+                                                c.backdrop.picturePath = file;
+                                            });
+                                        }
+                                    });
 }
 
 void MockupStudioViewModel::loadPreset()
@@ -280,9 +308,10 @@ void MockupStudioViewModel::loadPreset(const QString& path)
         }
         applyOnMainThread(guard, [path, config, error](MockupStudioViewModel& vm) {
             if (!config) {
-                vm.showToast(vm.t(QStringLiteral("Could not load the preset: "), QStringLiteral("Ön ayar yüklenemedi: ")) +
-                                 error,
-                             true);
+                vm.showToast(
+                    vm.t(QStringLiteral("Could not load the preset: "), QStringLiteral("Ön ayar yüklenemedi: ")) +
+                        error,
+                    true);
                 return;
             }
             vm.updateConfig([&config](MockupRenderConfig& current) { current = *config; });

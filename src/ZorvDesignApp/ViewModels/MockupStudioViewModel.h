@@ -59,6 +59,8 @@ public:
     // The configuration as a JSON preset file, the one `mockup render --config` reads.
     void savePreset();
     void loadPreset();
+    // Picks the backdrop picture; the render decodes it on the pool.
+    void promptChooseBackdropPicture();
     void loadPreset(const QString& path);
     // Stops the preview's pending render (the application is ending).
     void cancelPendingRender();

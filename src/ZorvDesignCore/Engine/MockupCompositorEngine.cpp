@@ -1,5 +1,6 @@
 #include "MockupCompositorEngine.h"
 
+#include "MockupBackdropPainter.h"
 #include "MockupCanvas.h"
 #include "MockupFrames.h"
 #include "MockupPngEncoder.h"
@@ -7,7 +8,6 @@
 #include <QColorSpace>
 #include <QLinearGradient>
 #include <QMutex>
-#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -30,36 +30,9 @@ QImage newBitmap(QSize size)
     return image;
 }
 
-void drawBackdrop(MockupCanvas& canvas, MockupBackgroundPreset preset)
-{
-    const double w = canvas.width();
-    const double h = canvas.height();
-    const auto stops = MockupBackgroundPresetCases::gradientRGBStops(preset);
-    QLinearGradient gradient(QPointF(0, h), QPointF(w, 0));
-    const double locations[] = {0, 0.52, 1};
-    for (std::size_t i = 0; i < 3; ++i) {
-        gradient.setColorAt(locations[i], rgb(stops[i].red, stops[i].green, stops[i].blue));
-    }
-    QPainterPath everything;
-    everything.addRect(QRectF(0, 0, w, h));
-    canvas.fill(everything, gradient);
-
-    // The glow is extended into its 10-point start circle (pad spread): left unpainted, the disc
-    // showed as a dark dot on every mockup.
-    const QPointF centre(0.24 * w, 0.84 * h);
-    const double alpha = MockupBackgroundPresetCases::isLightBackdrop(preset) ? 0.45 : 0.14;
-    QRadialGradient glow(centre, 0.68 * std::max(w, h), centre, 10);
-    glow.setColorAt(0, rgb(1, 1, 1, alpha));
-    glow.setColorAt(1, rgb(1, 1, 1, 0));
-    glow.setSpread(QGradient::PadSpread);
-    QPainterPath disc;
-    disc.addEllipse(centre, 0.68 * std::max(w, h), 0.68 * std::max(w, h));
-    canvas.fill(disc, glow);
-}
-
 // Draws one caption line centred, shrunk to `available` when wider; returns nothing.
-void drawCentredLine(MockupCanvas& canvas, const QString& text, QFont::Weight weight, double size,
-                     const QColor& color, double baseline, double available)
+void drawCentredLine(MockupCanvas& canvas, const QString& text, QFont::Weight weight, double size, const QColor& color,
+                     double baseline, double available)
 {
     const QFont font = MockupCanvas::captionFont(weight);
     const double lineWidth = MockupCanvas::textWidth(text, font, size);
@@ -97,7 +70,7 @@ void drawCaptions(MockupCanvas& canvas, double padX, double topMargin, double s,
     if (headline.isEmpty() && subtitle.isEmpty()) {
         return;
     }
-    const bool light = MockupBackgroundPresetCases::isLightBackdrop(config.backgroundPreset);
+    const bool light = MockupBackdropPainter::isLight(config);
     const QColor headlineColor = light ? rgb(0.06, 0.09, 0.16, 0.96) : rgb(1, 1, 1, 0.96);
     const QColor subtitleColor = light ? rgb(0.18, 0.24, 0.34, 0.78) : rgb(1, 1, 1, 0.72);
     const double available = canvas.width() - 1.5 * padX;
@@ -144,9 +117,7 @@ QSize outputSize(MockupCanvasPreset preset, std::optional<int> previewMaxDimensi
         return full;
     }
     const double factor = static_cast<double>(*previewMaxDimension) / longest;
-    auto side = [&](int length) {
-        return std::max(static_cast<int>(std::round(factor * length)), 120);
-    };
+    auto side = [&](int length) { return std::max(static_cast<int>(std::round(factor * length)), 120); };
     return {side(full.width()), side(full.height())};
 }
 
@@ -181,7 +152,7 @@ ZorvExpected<QImage, MockupCompositorError> renderCGImage(const std::optional<QI
                                : cachedSampleCanvas(MockupBackgroundPresetCases::accentHex(config.backgroundPreset));
     {
         MockupCanvas canvas(image);
-        drawBackdrop(canvas, config.backgroundPreset);
+        MockupBackdropPainter::draw(canvas, config, geometry.scale);
         drawCaptions(canvas, geometry.padX, geometry.padY * 0.62, geometry.scale, config);
         MockupFrames::draw(config.deviceFrame,
                            MockupFrameContext{canvas, geometry.stage, content, config, geometry.scale});
@@ -244,7 +215,8 @@ std::optional<QImage> renderBuiltInSampleCanvas(int width, int height, const QSt
         canvas.fill(MockupCanvas::roundedRect(QRectF(x + 24, 270, 0.45 * cardWidth, 14), 7), barColors[i]);
     }
 
-    drawCentredLine(canvas, QStringLiteral("ZorvDesign Studio"), QFont::Bold, 62, rgb(1, 1, 1, 0.96), 0.62 * h, w - 120);
+    drawCentredLine(canvas, QStringLiteral("ZorvDesign Studio"), QFont::Bold, 62, rgb(1, 1, 1, 0.96), 0.62 * h,
+                    w - 120);
     drawCentredLine(canvas, QStringLiteral("Drop any PNG, JPG, or screenshot onto this canvas"), QFont::Medium, 26,
                     rgb(1, 1, 1, 0.68), 0.52 * h, w - 120);
     return image;

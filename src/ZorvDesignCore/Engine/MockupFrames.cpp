@@ -10,6 +10,14 @@
 #include <optional>
 
 namespace MockupFrames {
+
+QPointF shadowOffset(const MockupFrameContext& c, double fallbackDrop)
+{
+    // Presets give the offset y down in preset pixels; the canvas is y up.
+    const QPointF offset = c.config.shadowOffset.value_or(QPointF(0, fallbackDrop));
+    return {offset.x() * c.scale, -offset.y() * c.scale};
+}
+
 namespace {
 
 using BottomLeftGeometry::maxY;
@@ -22,8 +30,10 @@ std::optional<MockupShadow> dropShadow(const MockupFrameContext& c)
         return std::nullopt;
     }
     const double d = std::min(c.config.shadowDepth, 1.0);
-    return MockupShadow{rgb(0, 0, 0, 0.56 * d), QPointF(0, -26 * c.scale * d), 64 * c.scale * d};
+    return MockupShadow{rgb(0, 0, 0, 0.56 * d), shadowOffset(c, 26 * d), 64 * c.scale * d};
 }
+
+} // namespace
 
 void fillBody(const MockupFrameContext& c, const QPainterPath& body, const QColor& color)
 {
@@ -47,8 +57,6 @@ double contentAspect(const QImage& content, double minimum, double maximum)
     }
     return std::clamp(static_cast<double>(content.width()) / content.height(), minimum, maximum);
 }
-
-} // namespace
 
 QColor rgb(double r, double g, double b, double alpha)
 {
@@ -80,7 +88,7 @@ void drawMacBookPro(const MockupFrameContext& c)
     const double r = c.config.shadowDepth;
     if (r > 0.01) {
         c.canvas.fillWithShadow(MockupCanvas::roundedRect(lid, 22 * s), rgb(0.06, 0.06, 0.08),
-                                MockupShadow{rgb(0, 0, 0, 0.55 * r), QPointF(0, -24 * s * r), 62 * s * r});
+                                MockupShadow{rgb(0, 0, 0, 0.55 * r), shadowOffset(c, 24 * r), 62 * s * r});
     }
     const double bodyRadius = std::max(22 * s, 10.0);
     const QPainterPath lidPath = MockupCanvas::roundedRect(lid, bodyRadius);
@@ -250,6 +258,15 @@ void draw(MockupDeviceFrame frame, const MockupFrameContext& context)
         return;
     case MockupDeviceFrame::floatingCard:
         drawFloatingCard(context);
+        return;
+    case MockupDeviceFrame::lightBrowser:
+        drawBrowserWindow(context, false);
+        return;
+    case MockupDeviceFrame::darkBrowser:
+        drawBrowserWindow(context, true);
+        return;
+    case MockupDeviceFrame::terminal:
+        drawTerminalWindow(context);
         return;
     }
 }

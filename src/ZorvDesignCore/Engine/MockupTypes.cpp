@@ -3,6 +3,8 @@
 #include "ZorvKit/Utilities/ZorvEnumCases.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
+#include <cmath>
+
 namespace {
 
 struct BackdropRow
@@ -38,8 +40,8 @@ struct CanvasRow
 const CanvasRow& canvas(MockupCanvasPreset preset)
 {
     static constexpr CanvasRow rows[] = {
-        {"widescreen16x9", "16:9 (1920×1080)", 1920, 1080}, {"square1x1", "1:1 (1600×1600)", 1600, 1600},
-        {"portrait4x5", "4:5 (1440×1800)", 1440, 1800},     {"appStoreDesktop", "App Store (2880×1800)", 2880, 1800},
+        {"widescreen16x9", "16:9 (1920×1080)", 1920, 1080},   {"square1x1", "1:1 (1600×1600)", 1600, 1600},
+        {"portrait4x5", "4:5 (1440×1800)", 1440, 1800},       {"appStoreDesktop", "App Store (2880×1800)", 2880, 1800},
         {"twitterCard", "X / Twitter (1600×900)", 1600, 900},
     };
     return rows[static_cast<int>(preset)];
@@ -61,6 +63,9 @@ const FrameRow& frame(MockupDeviceFrame value)
         {"iPadPro", "iPad Pro", "iPad Pro", "ipad.landscape"},
         {"glassBrowser", "macOS Glass Browser", "macOS Cam Tarayıcı", "macwindow"},
         {"floatingCard", "Floating 3D Card", "Yüzen 3D Kart", "rectangle.portrait.on.rectangle.portrait.angled"},
+        {"lightBrowser", "Light Browser Window", "Açık Tarayıcı Penceresi", "macwindow"},
+        {"darkBrowser", "Dark Browser Window", "Koyu Tarayıcı Penceresi", "macwindow"},
+        {"terminal", "Terminal Window", "Terminal Penceresi", "terminal"},
     };
     return rows[static_cast<int>(value)];
 }
@@ -88,6 +93,11 @@ QString symbolName(MockupDeviceFrame value)
 {
     return QString::fromLatin1(frame(value).symbol);
 }
+bool showsWindowTitle(MockupDeviceFrame value)
+{
+    return value == MockupDeviceFrame::glassBrowser || value == MockupDeviceFrame::lightBrowser ||
+           value == MockupDeviceFrame::darkBrowser || value == MockupDeviceFrame::terminal;
+}
 } // namespace MockupDeviceFrameCases
 
 namespace MockupBackgroundPresetCases {
@@ -106,7 +116,8 @@ QString title(MockupBackgroundPreset preset)
 std::array<DesignRGBColor, 3> gradientRGBStops(MockupBackgroundPreset preset)
 {
     const auto& stops = backdrop(preset).stops;
-    return {DesignRGBColor(stops[0][0], stops[0][1], stops[0][2]), DesignRGBColor(stops[1][0], stops[1][1], stops[1][2]),
+    return {DesignRGBColor(stops[0][0], stops[0][1], stops[0][2]),
+            DesignRGBColor(stops[1][0], stops[1][1], stops[1][2]),
             DesignRGBColor(stops[2][0], stops[2][1], stops[2][2])};
 }
 QString accentHex(MockupBackgroundPreset preset)
@@ -140,7 +151,7 @@ QSize pixelSize(MockupCanvasPreset preset)
 
 QJsonObject MockupRenderConfig::toJson() const
 {
-    return {
+    QJsonObject object{
         {QStringLiteral("deviceFrame"), MockupDeviceFrameCases::rawValue(deviceFrame)},
         {QStringLiteral("backgroundPreset"), MockupBackgroundPresetCases::rawValue(backgroundPreset)},
         {QStringLiteral("canvasPreset"), MockupCanvasPresetCases::rawValue(canvasPreset)},
@@ -152,6 +163,15 @@ QJsonObject MockupRenderConfig::toJson() const
         {QStringLiteral("windowTitle"), windowTitle},
         {QStringLiteral("tiltDegrees"), tiltDegrees},
     };
+    // Left out while unset, so presets of plain configurations stay byte for byte what they were.
+    if (backdrop != MockupBackdrop{}) {
+        object.insert(QStringLiteral("backdrop"), backdrop.toJson());
+    }
+    if (shadowOffset) {
+        object.insert(QStringLiteral("shadowOffset"),
+                      QJsonObject{{QStringLiteral("x"), shadowOffset->x()}, {QStringLiteral("y"), shadowOffset->y()}});
+    }
+    return object;
 }
 
 std::optional<MockupRenderConfig> MockupRenderConfig::fromJson(const QJsonObject& object)
@@ -169,6 +189,21 @@ std::optional<MockupRenderConfig> MockupRenderConfig::fromJson(const QJsonObject
     config.subtitle = reader.string(QStringLiteral("subtitle"));
     config.windowTitle = reader.string(QStringLiteral("windowTitle"));
     config.tiltDegrees = reader.number(QStringLiteral("tiltDegrees"));
+    if (object.contains(QStringLiteral("backdrop"))) {
+        const auto backdrop = MockupBackdrop::fromJson(reader.object(QStringLiteral("backdrop")));
+        if (!backdrop) {
+            return std::nullopt;
+        }
+        config.backdrop = *backdrop;
+    }
+    if (object.contains(QStringLiteral("shadowOffset"))) {
+        ZorvStrictJson::Reader offset(reader.object(QStringLiteral("shadowOffset")));
+        const QPointF point(offset.number(QStringLiteral("x")), offset.number(QStringLiteral("y")));
+        if (!offset.ok() || !std::isfinite(point.x()) || !std::isfinite(point.y())) {
+            return std::nullopt;
+        }
+        config.shadowOffset = point;
+    }
     if (!reader.ok() || !frameCase || !backdropCase || !canvasCase) {
         return std::nullopt;
     }

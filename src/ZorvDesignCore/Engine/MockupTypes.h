@@ -4,27 +4,59 @@
 // and the compositor's errors.
 
 #include "DesignRGBColor.h"
+#include "MockupBackdrop.h"
 
 #include <QJsonObject>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
 #include <array>
 #include <optional>
 
-enum class MockupDeviceFrame { macBookPro, iPhonePro, iPadPro, glassBrowser, floatingCard };
-enum class MockupBackgroundPreset { deepCrimson, deepViolet, deepEmerald, deepCobalt, midnightInk, sunsetCoral, arcticGlass };
-enum class MockupCanvasPreset { widescreen16x9, square1x1, portrait4x5, appStoreDesktop, twitterCard };
+// New cases go last: stored presets name frames by raw value, the studio lists them in this order.
+enum class MockupDeviceFrame
+{
+    macBookPro,
+    iPhonePro,
+    iPadPro,
+    glassBrowser,
+    floatingCard,
+    lightBrowser,
+    darkBrowser,
+    terminal
+};
+enum class MockupBackgroundPreset
+{
+    deepCrimson,
+    deepViolet,
+    deepEmerald,
+    deepCobalt,
+    midnightInk,
+    sunsetCoral,
+    arcticGlass
+};
+enum class MockupCanvasPreset
+{
+    widescreen16x9,
+    square1x1,
+    portrait4x5,
+    appStoreDesktop,
+    twitterCard
+};
 
 namespace MockupDeviceFrameCases {
-inline constexpr std::array<MockupDeviceFrame, 5> allCases{MockupDeviceFrame::macBookPro, MockupDeviceFrame::iPhonePro,
-                                                           MockupDeviceFrame::iPadPro, MockupDeviceFrame::glassBrowser,
-                                                           MockupDeviceFrame::floatingCard};
+inline constexpr std::array<MockupDeviceFrame, 8> allCases{
+    MockupDeviceFrame::macBookPro,   MockupDeviceFrame::iPhonePro,    MockupDeviceFrame::iPadPro,
+    MockupDeviceFrame::glassBrowser, MockupDeviceFrame::floatingCard, MockupDeviceFrame::lightBrowser,
+    MockupDeviceFrame::darkBrowser,  MockupDeviceFrame::terminal};
 QString rawValue(MockupDeviceFrame frame);
 std::optional<MockupDeviceFrame> fromRawValue(const QString& raw);
 QString titleEN(MockupDeviceFrame frame);
 QString titleTR(MockupDeviceFrame frame);
 QString symbolName(MockupDeviceFrame frame);
+// Frames with a title bar that shows `windowTitle`.
+bool showsWindowTitle(MockupDeviceFrame frame);
 } // namespace MockupDeviceFrameCases
 
 namespace MockupBackgroundPresetCases {
@@ -63,14 +95,23 @@ struct MockupRenderConfig
     QString subtitle = QStringLiteral("Precision Pixel Ruler · OKLCH Color Lab · HiDPI Mockups");
     QString windowTitle = QStringLiteral("corvane.com/zorvdesign");
     double tiltDegrees = 4.5;
+    // Optional in the JSON: a preset without them renders as it always did.
+    MockupBackdrop backdrop;
+    // The drop shadow's offset in preset pixels, y down; without it the offset follows the depth.
+    std::optional<QPointF> shadowOffset;
 
-    // Every key required; a wrong type or an unknown case fails the whole document.
+    // Every key required except "backdrop" and "shadowOffset", which are written only when set;
+    // a wrong type or an unknown case fails the whole document.
     QJsonObject toJson() const;
     static std::optional<MockupRenderConfig> fromJson(const QJsonObject& object);
 
     bool operator==(const MockupRenderConfig&) const = default;
 };
 
-enum class MockupCompositorError { contextCreationFailed, pngEncodingFailed };
+enum class MockupCompositorError
+{
+    contextCreationFailed,
+    pngEncodingFailed
+};
 
 QString errorDescription(MockupCompositorError error);

@@ -41,6 +41,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"iphone", 0xF11C},                                          // cellphone
     {"ipad.landscape", 0xF4F6},                                  // tablet
     {"macwindow", 0xF614},                                       // application
+    {"terminal", 0xF18D},                                        // console
     {"rectangle.portrait.on.rectangle.portrait.angled", 0xF638}, // cards
     {"checkmark", 0xF12C},                                       // check
     {"checkmark.circle.fill", 0xF5E0},                           // check-circle

@@ -7,9 +7,9 @@ FontListModel::FontListModel(FontLibraryViewModel& viewModel, QObject* parent)
     : DiffingListModel(parent), m_viewModel(viewModel)
 {
     for (auto signal : {&FontLibraryViewModel::allFontFamiliesChanged, &FontLibraryViewModel::fontCategoryChanged,
-                        &FontLibraryViewModel::fontSearchQueryChanged,
-                        &FontLibraryViewModel::selectedFontCollectionIDChanged, &FontLibraryViewModel::favoriteFontsChanged,
-                        &FontLibraryViewModel::fontCollectionsChanged}) {
+                        &FontLibraryViewModel::fontSearchQueryChanged, &FontLibraryViewModel::fontLanguageChanged,
+                        &FontLibraryViewModel::selectedFontCollectionIDChanged,
+                        &FontLibraryViewModel::favoriteFontsChanged, &FontLibraryViewModel::fontCollectionsChanged}) {
         connect(&viewModel, signal, this, &FontListModel::refresh);
     }
     refresh();

@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFlowLayout.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -13,6 +14,7 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 
 #include <QDropEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,9 +36,12 @@ struct CategoryLabel
 };
 
 const CategoryLabel kCategories[] = {
-    {FontFilterCategory::all, "All", "Tümü"},         {FontFilterCategory::sans, "Sans", "Sans"},
-    {FontFilterCategory::serif, "Serif", "Serif"},    {FontFilterCategory::mono, "Mono", "Mono"},
-    {FontFilterCategory::variable, "Variable", "Değişken"}, {FontFilterCategory::favorites, "Favorites", "Favoriler"},
+    {FontFilterCategory::all, "All", "Tümü"},
+    {FontFilterCategory::sans, "Sans", "Sans"},
+    {FontFilterCategory::serif, "Serif", "Serif"},
+    {FontFilterCategory::mono, "Mono", "Mono"},
+    {FontFilterCategory::variable, "Variable", "Değişken"},
+    {FontFilterCategory::favorites, "Favorites", "Favoriler"},
 };
 
 } // namespace
@@ -60,20 +67,36 @@ FontManagerTabView::FontManagerTabView(FontLibraryViewModel& viewModel, QWidget*
 
     m_search = new StudioSearchField(sidebar);
     m_search->setObjectName(QStringLiteral("fontSearch"));
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setFontSearchQuery(text); });
+    connect(m_search, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_viewModel.setFontSearchQuery(text); });
     side->addWidget(m_search);
 
     auto* chipBox = new QWidget(sidebar);
     auto* chips = new ZorvFlowLayout(chipBox, 6, 6);
     chips->setContentsMargins(0, 0, 0, 0);
     for (const CategoryLabel& entry : kCategories) {
-        QPushButton* chip = studioChip(QStringLiteral("category_") + FontFilterCategoryCases::rawValue(entry.category), chipBox);
+        QPushButton* chip =
+            studioChip(QStringLiteral("category_") + FontFilterCategoryCases::rawValue(entry.category), chipBox);
         const FontFilterCategory category = entry.category;
         connect(chip, &QPushButton::clicked, this, [this, category] { m_viewModel.setFontCategory(category); });
         chips->addWidget(chip);
         m_categoryChips.push_back(chip);
     }
     side->addWidget(chipBox);
+
+    // Families that write a script, by fontconfig's language coverage.
+    m_script = new QComboBox(sidebar);
+    m_script->setObjectName(QStringLiteral("fontScript"));
+    m_script->setFont(zorvUIFont(12));
+    m_script->addItem(QString());
+    for (const FontScript& script : FontScriptCoverage::scripts()) {
+        m_script->addItem(QString(), script.language);
+    }
+    connect(m_script, &QComboBox::activated, this, [this](int index) {
+        const QString language = m_script->itemData(index).toString();
+        m_viewModel.setFontLanguage(language.isEmpty() ? std::nullopt : std::optional<QString>(language));
+    });
+    side->addWidget(m_script);
 
     m_collectionsHeading = studioSectionHeading(sidebar);
     side->addWidget(m_collectionsHeading);
@@ -135,7 +158,9 @@ FontManagerTabView::FontManagerTabView(FontLibraryViewModel& viewModel, QWidget*
     connect(model, &QAbstractItemModel::rowsRemoved, this, &FontManagerTabView::refreshCount);
     connect(model, &QAbstractItemModel::modelReset, this, &FontManagerTabView::refreshCount);
     connect(&viewModel, &FontLibraryViewModel::fontCategoryChanged, this, &FontManagerTabView::refreshChips);
-    connect(&viewModel, &FontLibraryViewModel::selectedFontCollectionIDChanged, this, &FontManagerTabView::refreshChips);
+    connect(&viewModel, &FontLibraryViewModel::selectedFontCollectionIDChanged, this,
+            &FontManagerTabView::refreshChips);
+    connect(&viewModel, &FontLibraryViewModel::fontLanguageChanged, this, &FontManagerTabView::refreshScript);
     connect(&viewModel, &FontLibraryViewModel::fontCollectionsChanged, this, &FontManagerTabView::rebuildCollections);
     connect(&viewModel, &FontLibraryViewModel::isLoadingFontsChanged, this, &FontManagerTabView::refreshLoading);
     connect(&viewModel, &FontLibraryViewModel::allFontFamiliesChanged, this, &FontManagerTabView::retranslate);
@@ -151,6 +176,7 @@ FontManagerTabView::FontManagerTabView(FontLibraryViewModel& viewModel, QWidget*
     m_search->showText(viewModel.fontSearchQuery());
     m_collectionName->setText(viewModel.newFontCollectionName());
     refreshLoading();
+    refreshScript();
 }
 
 void FontManagerTabView::showEvent(QShowEvent* event)
@@ -182,11 +208,18 @@ void FontManagerTabView::retranslate()
     for (std::size_t i = 0; i < m_categoryChips.size(); ++i) {
         m_categoryChips[i]->setText(vm.t(QString::fromUtf8(kCategories[i].en), QString::fromUtf8(kCategories[i].tr)));
     }
+    m_script->setItemText(0, vm.t(QStringLiteral("All Scripts"), QStringLiteral("Tüm Yazı Sistemleri")));
+    for (std::size_t i = 0; i < FontScriptCoverage::scripts().size(); ++i) {
+        const FontScript& script = FontScriptCoverage::scripts()[i];
+        m_script->setItemText(static_cast<int>(i) + 1, vm.t(script.titleEN, script.titleTR));
+    }
+    m_script->setAccessibleName(vm.t(QStringLiteral("Script"), QStringLiteral("Yazı Sistemi")));
     m_collectionsHeading->setText(vm.t(QStringLiteral("Collections"), QStringLiteral("Koleksiyonlar")));
     m_newCollection->setText(vm.t(QStringLiteral("+ New"), QStringLiteral("+ Yeni")));
     m_collectionName->setPlaceholderText(vm.t(QStringLiteral("Collection name"), QStringLiteral("Koleksiyon adı")));
     ZorvAccessibility::nameByPlaceholder(m_collectionName);
-    m_loadingText->setText(vm.t(QStringLiteral("Scanning system font catalog..."), QStringLiteral("Sistem font kataloğu taranıyor...")));
+    m_loadingText->setText(
+        vm.t(QStringLiteral("Scanning system font catalog..."), QStringLiteral("Sistem font kataloğu taranıyor...")));
     refreshCount();
     rebuildCollections();
 }
@@ -212,6 +245,12 @@ void FontManagerTabView::refreshChips()
     }
 }
 
+void FontManagerTabView::refreshScript()
+{
+    const int index = m_script->findData(m_viewModel.fontLanguage().value_or(QString()));
+    m_script->setCurrentIndex(std::max(index, 0));
+}
+
 void FontManagerTabView::rebuildCollections()
 {
     for (QPushButton* chip : m_collectionChips) {
@@ -225,8 +264,10 @@ void FontManagerTabView::rebuildCollections()
     m_collectionFlow->addWidget(all);
     m_collectionChips.push_back(all);
     for (const FontCollection& collection : m_viewModel.fontCollections()) {
-        QPushButton* chip = studioChip(QStringLiteral("collection_") + collection.id.toString(QUuid::WithoutBraces), m_collectionBox);
-        chip->setText(zorvEscapeMnemonic(QStringLiteral("%1 (%2)").arg(collection.name).arg(collection.familyNames.size())));
+        QPushButton* chip =
+            studioChip(QStringLiteral("collection_") + collection.id.toString(QUuid::WithoutBraces), m_collectionBox);
+        chip->setText(
+            zorvEscapeMnemonic(QStringLiteral("%1 (%2)").arg(collection.name).arg(collection.familyNames.size())));
         const QUuid id = collection.id;
         connect(chip, &QPushButton::clicked, this, [this, id] { m_viewModel.setSelectedFontCollectionID(id); });
         chip->setProperty("collectionID", id);

@@ -11,6 +11,7 @@ class FontLibraryViewModel;
 class FontFamilyListView;
 class FontManagerLocalState;
 class FontSpecimenStage;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,8 @@ public:
     QLabel* countLine() const { return m_count; }
     StudioSearchField* searchField() const { return m_search; }
     QPushButton* categoryChip(int index) const { return m_categoryChips[static_cast<std::size_t>(index)]; }
+    // "All Scripts", then FontScriptCoverage::scripts() in order.
+    QComboBox* scriptPicker() const { return m_script; }
     // "All Families" first, then one per collection.
     const std::vector<QPushButton*>& collectionChips() const { return m_collectionChips; }
     QLineEdit* collectionNameField() const { return m_collectionName; }
@@ -50,6 +53,7 @@ private:
     void retranslate();
     void refreshCount();
     void refreshChips();
+    void refreshScript();
     void rebuildCollections();
     void refreshLoading();
 
@@ -58,6 +62,7 @@ private:
     QLabel* m_count = nullptr;
     StudioSearchField* m_search = nullptr;
     std::vector<QPushButton*> m_categoryChips;
+    QComboBox* m_script = nullptr;
     QLabel* m_collectionsHeading = nullptr;
     QLineEdit* m_collectionName = nullptr;
     QPushButton* m_newCollection = nullptr;

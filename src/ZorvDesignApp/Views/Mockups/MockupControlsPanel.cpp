@@ -1,5 +1,6 @@
 #include "MockupControlsPanel.h"
 
+#include "MockupBackdropControls.h"
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -113,7 +115,8 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
     presets->setSpacing(6);
     m_savePreset = new QPushButton(this);
     m_savePreset->setObjectName(QStringLiteral("saveMockupPreset"));
-    m_savePreset->setIcon(ZorvSymbols::icon(QStringLiteral("square.and.arrow.down"), ZorvGlassTokens::textSecondary(), 13));
+    m_savePreset->setIcon(
+        ZorvSymbols::icon(QStringLiteral("square.and.arrow.down"), ZorvGlassTokens::textSecondary(), 13));
     zorvSetButtonLook(m_savePreset, ZorvButtonLook::glass);
     connect(m_savePreset, &QPushButton::clicked, this, [this] { m_viewModel.savePreset(); });
     m_loadPreset = new QPushButton(this);
@@ -133,7 +136,8 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
     for (const MockupDeviceFrame frame : MockupDeviceFrameCases::allCases) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("frame_") + MockupDeviceFrameCases::rawValue(frame));
-        button->setIcon(ZorvSymbols::icon(MockupDeviceFrameCases::symbolName(frame), ZorvGlassTokens::textSecondary(), 14));
+        button->setIcon(
+            ZorvSymbols::icon(MockupDeviceFrameCases::symbolName(frame), ZorvGlassTokens::textSecondary(), 14));
         zorvSetButtonLook(button, ZorvButtonLook::glass);
         ZorvAccessibility::setButtonKind(button, ZorvButtonKind::choice);
         connect(button, &QPushButton::clicked, this,
@@ -162,18 +166,22 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
     backdrops->setVerticalSpacing(4);
     index = 0;
     for (const MockupBackgroundPreset preset : MockupBackgroundPresetCases::allCases) {
-        auto* button = new BackdropSwatch(preset, this);
+        auto* button = new BackdropSwatch(preset, nullptr);
         button->setObjectName(QStringLiteral("backdrop_") + MockupBackgroundPresetCases::rawValue(preset));
-        connect(button, &QAbstractButton::clicked, this,
-                [this, preset] {
-                    m_viewModel.updateConfig([preset](MockupRenderConfig& c) { c.backgroundPreset = preset; });
-                    refresh(); // a click on the chosen swatch must not leave it unchecked
-                });
+        connect(button, &QAbstractButton::clicked, this, [this, preset] {
+            m_viewModel.updateConfig([preset](MockupRenderConfig& c) { c.backgroundPreset = preset; });
+            refresh(); // a click on the chosen swatch must not leave it unchecked
+        });
         backdrops->addWidget(button, index / 4, index % 4);
         m_backdrops.push_back(button);
         ++index;
     }
-    column->addLayout(backdrops);
+    m_swatches = new QWidget(this);
+    m_swatches->setLayout(backdrops);
+    backdrops->setContentsMargins(0, 0, 0, 0);
+    m_backdropControls = new MockupBackdropControls(viewModel, this);
+    column->addWidget(m_backdropControls);
+    column->addWidget(m_swatches);
 
     section();
     const auto captionField = [&](const QString& objectName, QString MockupRenderConfig::*field) {
@@ -217,6 +225,26 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
         sliders->addWidget(m_sliderValues[i], row, 1);
         sliders->addWidget(m_sliders[i], row + 1, 0, 1, 2);
     }
+    // The shadow's offset; until moved it follows the depth, as presets without it always did.
+    for (std::size_t i = 0; i < m_offsetSliders.size(); ++i) {
+        m_offsetNames[i] = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textSecondary(), this);
+        m_offsetValues[i] = zorvLabel(QString(), zorvMonoFont(11), ZorvGlassTokens::textPrimary(), this);
+        m_offsetValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_offsetSliders[i] = new ZorvValueSlider(-120, 120, 1, this);
+        m_offsetSliders[i]->setObjectName(QStringLiteral("shadowOffset_%1").arg(i));
+        m_offsetSliders[i]->setLabel(m_offsetNames[i], m_offsetValues[i]);
+        connect(m_offsetSliders[i], &ZorvValueSlider::valueChanged, this, [this, i](double value) {
+            m_viewModel.updateConfig([this, i, value](MockupRenderConfig& c) {
+                QPointF offset = c.shadowOffset.value_or(shownShadowOffset(c));
+                (i == 0 ? offset.rx() : offset.ry()) = value;
+                c.shadowOffset = offset;
+            });
+        });
+        const int row = static_cast<int>(m_sliders.size() + i) * 2;
+        sliders->addWidget(m_offsetNames[i], row, 0);
+        sliders->addWidget(m_offsetValues[i], row, 1);
+        sliders->addWidget(m_offsetSliders[i], row + 1, 0, 1, 2);
+    }
     column->addLayout(sliders);
     column->addStretch(1);
 
@@ -225,27 +253,38 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
     retranslate();
 }
 
+QPointF MockupControlsPanel::shownShadowOffset(const MockupRenderConfig& config)
+{
+    // What the frames use when no offset is set: straight down by 26 px at full depth.
+    return config.shadowOffset.value_or(QPointF(0, 26 * std::clamp(config.shadowDepth, 0.0, 1.0)));
+}
+
 QString MockupControlsPanel::sliderValueText(int index, double value)
 {
     switch (index) {
     case 0:
-    case 2: return QString::number(static_cast<int>(value * 100)) + QStringLiteral("%");
-    case 1: return QString::number(static_cast<int>(value)) + QStringLiteral("px");
-    default: return QString::asprintf("%.1f°", value);
+    case 2:
+        return QString::number(static_cast<int>(value * 100)) + QStringLiteral("%");
+    case 1:
+        return QString::number(static_cast<int>(value)) + QStringLiteral("px");
+    default:
+        return QString::asprintf("%.1f°", value);
     }
 }
 
 void MockupControlsPanel::retranslate()
 {
     const MockupStudioViewModel& vm = m_viewModel;
-    const QString titles[4][2] = {{QStringLiteral("Device Frame"), QStringLiteral("Cihaz Çerçevesi")},
-                                  {QStringLiteral("Output Aspect & Resolution"), QStringLiteral("Çıktı Oranı & Çözünürlük")},
-                                  {QStringLiteral("Chromatophore & Editorial Backdrop"), QStringLiteral("Chromatophore & Editoryal Arka Plan")},
-                                  {QStringLiteral("Marketing Caption"), QStringLiteral("Tanıtım Başlığı")}};
+    const QString titles[4][2] = {
+        {QStringLiteral("Device Frame"), QStringLiteral("Cihaz Çerçevesi")},
+        {QStringLiteral("Output Aspect & Resolution"), QStringLiteral("Çıktı Oranı & Çözünürlük")},
+        {QStringLiteral("Chromatophore & Editorial Backdrop"), QStringLiteral("Chromatophore & Editoryal Arka Plan")},
+        {QStringLiteral("Marketing Caption"), QStringLiteral("Tanıtım Başlığı")}};
     for (std::size_t i = 0; i < m_headings.size(); ++i) {
         m_headings[i]->setText(vm.t(titles[i][0], titles[i][1]));
     }
-    m_headline->setPlaceholderText(vm.t(QStringLiteral("Headline (leave empty to hide)"), QStringLiteral("Ana başlık (gizlemek için boş bırakın)")));
+    m_headline->setPlaceholderText(vm.t(QStringLiteral("Headline (leave empty to hide)"),
+                                        QStringLiteral("Ana başlık (gizlemek için boş bırakın)")));
     ZorvAccessibility::nameByPlaceholder(m_headline);
     m_subtitle->setPlaceholderText(vm.t(QStringLiteral("Subtitle"), QStringLiteral("Alt başlık")));
     ZorvAccessibility::nameByPlaceholder(m_subtitle);
@@ -256,6 +295,8 @@ void MockupControlsPanel::retranslate()
     for (std::size_t i = 0; i < m_sliderNames.size(); ++i) {
         m_sliderNames[i]->setText(vm.t(QString::fromUtf8(kSliders[i].en), QString::fromUtf8(kSliders[i].tr)));
     }
+    m_offsetNames[0]->setText(vm.t(QStringLiteral("Shadow Offset X"), QStringLiteral("Gölge Kayması X")));
+    m_offsetNames[1]->setText(vm.t(QStringLiteral("Shadow Offset Y"), QStringLiteral("Gölge Kayması Y")));
     refresh();
 }
 
@@ -265,9 +306,11 @@ void MockupControlsPanel::refresh()
     for (std::size_t i = 0; i < m_frames.size(); ++i) {
         const MockupDeviceFrame frame = MockupDeviceFrameCases::allCases[i];
         const bool chosen = frame == config.deviceFrame;
-        m_frames[i]->setText(zorvEscapeMnemonic(m_viewModel.t(MockupDeviceFrameCases::titleEN(frame), MockupDeviceFrameCases::titleTR(frame))));
-        m_frames[i]->setIcon(ZorvSymbols::icon(chosen ? QStringLiteral("checkmark") : MockupDeviceFrameCases::symbolName(frame),
-                                               chosen ? ZorvGlassTokens::textPrimary() : ZorvGlassTokens::textSecondary(), 14));
+        m_frames[i]->setText(zorvEscapeMnemonic(
+            m_viewModel.t(MockupDeviceFrameCases::titleEN(frame), MockupDeviceFrameCases::titleTR(frame))));
+        m_frames[i]->setIcon(
+            ZorvSymbols::icon(chosen ? QStringLiteral("checkmark") : MockupDeviceFrameCases::symbolName(frame),
+                              chosen ? ZorvGlassTokens::textPrimary() : ZorvGlassTokens::textSecondary(), 14));
         zorvSetGlassButtonActive(m_frames[i], chosen);
     }
     for (std::size_t i = 0; i < m_backdrops.size(); ++i) {
@@ -288,7 +331,14 @@ void MockupControlsPanel::refresh()
     showText(m_subtitle, config.subtitle);
     showText(m_windowTitle, config.windowTitle);
     // The browser title belongs to the browser frame; other frames keep it but do not show it.
-    m_windowTitle->setVisible(config.deviceFrame == MockupDeviceFrame::glassBrowser);
+    m_windowTitle->setVisible(MockupDeviceFrameCases::showsWindowTitle(config.deviceFrame));
+    m_swatches->setVisible(config.backdrop.kind == MockupBackdropKind::preset);
+    const QPointF offset = shownShadowOffset(config);
+    for (std::size_t i = 0; i < m_offsetSliders.size(); ++i) {
+        const double value = i == 0 ? offset.x() : offset.y();
+        m_offsetSliders[i]->setDisplayedValue(value);
+        m_offsetValues[i]->setText(QString::number(std::lround(value)) + QStringLiteral("px"));
+    }
     for (std::size_t i = 0; i < m_sliders.size(); ++i) {
         const double value = config.*(kSliders[i].field);
         m_sliders[i]->setDisplayedValue(value);

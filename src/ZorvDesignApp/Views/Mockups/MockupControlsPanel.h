@@ -4,12 +4,15 @@
 // load, device frame, output size, backdrop, caption texts and the four sliders. Every change
 // schedules a preview.
 
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
 #include <vector>
 
+class MockupBackdropControls;
 class MockupStudioViewModel;
+struct MockupRenderConfig;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -38,6 +41,10 @@ public:
 
     // The text beside each slider: 10%, 18px, 65%, 4.5°.
     static QString sliderValueText(int index, double value);
+    // The shadow offset the frames draw with: the preset's, or the one the depth gives.
+    static QPointF shownShadowOffset(const MockupRenderConfig& config);
+    MockupBackdropControls* backdropControls() const { return m_backdropControls; }
+    ZorvValueSlider* shadowOffsetSlider(int index) const { return m_offsetSliders[static_cast<std::size_t>(index)]; }
 
 private:
     void retranslate();
@@ -56,4 +63,9 @@ private:
     std::array<ZorvValueSlider*, 4> m_sliders{};
     std::array<QLabel*, 4> m_sliderNames{};
     std::array<QLabel*, 4> m_sliderValues{};
+    QWidget* m_swatches = nullptr;
+    MockupBackdropControls* m_backdropControls = nullptr;
+    std::array<ZorvValueSlider*, 2> m_offsetSliders{};
+    std::array<QLabel*, 2> m_offsetNames{};
+    std::array<QLabel*, 2> m_offsetValues{};
 };

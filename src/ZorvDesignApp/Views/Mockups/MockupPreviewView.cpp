@@ -35,7 +35,10 @@ MockupPreviewView::MockupPreviewView(MockupStudioViewModel& viewModel, QWidget* 
     refreshSpinner();
 }
 
-bool MockupPreviewView::isSpinning() const { return m_spinner->state() == QAbstractAnimation::Running; }
+bool MockupPreviewView::isSpinning() const
+{
+    return m_spinner->state() == QAbstractAnimation::Running;
+}
 
 void MockupPreviewView::takeImage()
 {
@@ -70,6 +73,21 @@ void MockupPreviewView::resizeEvent(QResizeEvent* event)
     m_scaled = QPixmap();
 }
 
+namespace {
+
+// Grey and lighter grey 8-pixel squares, as image editors show transparency.
+QBrush transparencyChecker()
+{
+    QPixmap tile(16, 16);
+    tile.fill(QColor(0x9A, 0x9A, 0xA2));
+    QPainter painter(&tile);
+    painter.fillRect(0, 0, 8, 8, QColor(0xC8, 0xC8, 0xCE));
+    painter.fillRect(8, 8, 8, 8, QColor(0xC8, 0xC8, 0xCE));
+    return QBrush(tile);
+}
+
+} // namespace
+
 void MockupPreviewView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -85,6 +103,10 @@ void MockupPreviewView::paintEvent(QPaintEvent*)
         QPainterPath clip;
         clip.addRoundedRect(target, kCornerRadius, kCornerRadius);
         painter.setClipPath(clip);
+        // The canvas corner is backdrop: see-through there means a transparent backdrop.
+        if (m_image.hasAlphaChannel() && m_image.pixelColor(0, 0).alpha() < 255) {
+            painter.fillPath(clip, transparencyChecker());
+        }
         painter.drawPixmap(target.topLeft(), m_scaled);
         painter.setClipping(false);
     } else {
