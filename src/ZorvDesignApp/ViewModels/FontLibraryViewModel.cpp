@@ -140,7 +140,6 @@ void FontLibraryViewModel::ensureFontsLoaded()
                 } else if (textFont != catalog.end()) {
                     vm.setCompareFontFamilyName(textFont->familyName);
                 }
-                }
             }
             vm.m_services.logger.info(QStringLiteral("Indexed ") + QString::number(catalog.size()) +
                                           QStringLiteral(" system font families"),
