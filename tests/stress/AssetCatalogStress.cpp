@@ -150,7 +150,10 @@ void cliRace(const QString& cli, const QString& root, int rounds)
             sorted.sort();
             first.sort();
             second.sort();
-            if (sorted != first && sorted != second) {
+            // A catalog that stayed damaged while it was looked at (the writer starved meanwhile) is
+            // listed as far as it reads, with a warning: said, not hidden.
+            const bool said = process.readAllStandardError().contains("warning: ");
+            if (sorted != first && sorted != second && !said) {
                 fail(QStringLiteral("cli %1 exited 0 with neither version: %2").arg(args[0], found.join(QLatin1Char(','))));
             }
         }

@@ -710,13 +710,16 @@ FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead
             ::close(fd);
             return result;
         }
-        // A damaged file may be one being written in place, whose time moves too coarsely to show
-        // every write: read again a moment later, it is taken as damaged only if its bytes stayed
-        // exactly as they were.
-        ::usleep(50'000);
-        struct stat settled {};
-        if (::fstat(fd, &settled) == 0 && sameVersion(before, settled) &&
-            AssetCatalogIdentity::ofFile(fd) == result.identity) {
+        // A damaged file may be one being written in place (a copy over it starts by cutting it to
+        // nothing), whose time moves too coarsely to show every write: it is taken as damaged only
+        // if it stays exactly as it was, bytes and all, for a fifth of a second.
+        bool settled = true;
+        for (int look = 0; look < 4 && settled; ++look) {
+            ::usleep(50'000);
+            struct stat now {};
+            settled = ::fstat(fd, &now) == 0 && sameVersion(before, now);
+        }
+        if (settled && AssetCatalogIdentity::ofFile(fd) == result.identity) {
             ::close(fd);
             return result;
         }
