@@ -3,6 +3,7 @@
 #include "GaussianShadow.h"
 #include "MockupFrames.h"
 
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLinearGradient>
