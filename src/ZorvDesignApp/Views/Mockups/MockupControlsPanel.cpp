@@ -234,7 +234,7 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
         m_offsetSliders[i]->setObjectName(QStringLiteral("shadowOffset_%1").arg(i));
         m_offsetSliders[i]->setLabel(m_offsetNames[i], m_offsetValues[i]);
         connect(m_offsetSliders[i], &ZorvValueSlider::valueChanged, this, [this, i](double value) {
-            m_viewModel.updateConfig([this, i, value](MockupRenderConfig& c) {
+            m_viewModel.updateConfig([i, value](MockupRenderConfig& c) {
                 QPointF offset = c.shadowOffset.value_or(shownShadowOffset(c));
                 (i == 0 ? offset.rx() : offset.ry()) = value;
                 c.shadowOffset = offset;
