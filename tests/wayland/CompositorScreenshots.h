@@ -7,7 +7,10 @@
 #include "ScreenComparison.h"
 #include "ZorvDesignApp/Platform/KWinScreenShot.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -35,6 +38,24 @@ inline QImage compositorScreenshot(const QTemporaryDir& dir, const QString& name
         return {};
     }
     return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// The samples that still differ from `reference` once the screen has had up to `milliseconds` to
+// settle: a compositor under load can take more than a frame to repaint after a surface goes.
+inline int changedSamplesOnceSettled(const QTemporaryDir& dir, const QString& name, const QImage& reference, QRect skip,
+                                     int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int changed = changedSamples(compositorScreenshot(dir, name), reference, skip);
+    while (changed != 0 && timer.elapsed() < milliseconds) {
+        const QDeadlineTimer pause(100);
+        while (!pause.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        changed = changedSamples(compositorScreenshot(dir, name), reference, skip);
+    }
+    return changed;
 }
 
 // The compositor's name in snapshot files.

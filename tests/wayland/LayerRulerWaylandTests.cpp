@@ -83,9 +83,8 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     typeKey(QStringLiteral("Escape"));
     EXPECT_EQ(dismissed, 1);
     EXPECT_FALSE(ruler->isShown());
-    pumpEvents(300);
     const QRect cursor(QPoint(400 - 8, 300 - 8) * scale, QSize(64, 64) * scale);
-    EXPECT_EQ(changedSamples(compositorScreenshot(dir, QStringLiteral("hidden")), before, cursor), 0) << "dismissed means gone";
+    EXPECT_EQ(changedSamplesOnceSettled(dir, QStringLiteral("hidden"), before, cursor), 0) << "dismissed means gone";
 
     // Shown again, a right click dismisses too.
     ruler->show(QStringLiteral("#FF6B9D"), true);

@@ -67,9 +67,8 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     const QRgb expected = screen.pixel(spot * scale);
     EXPECT_EQ(outcomes[0].color->hexString(), DesignRGBColor::fromRGB255(qRed(expected), qGreen(expected), qBlue(expected)).hexString());
     EXPECT_FALSE(sampler->isPicking());
-    pumpEvents(300);
     const QRect cursor(QPoint(spot.x() - 8, spot.y() - 8) * scale, QSize(64, 64) * scale);
-    EXPECT_EQ(changedSamples(compositorScreenshot(dir, QStringLiteral("after")), desktop, cursor), 0) << "picked means gone";
+    EXPECT_EQ(changedSamplesOnceSettled(dir, QStringLiteral("after"), desktop, cursor), 0) << "picked means gone";
 
     // Keys: a larger area, then Return picks; Esc cancels.
     sampler->pick(handler);
