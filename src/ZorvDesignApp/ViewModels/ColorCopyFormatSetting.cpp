@@ -1,21 +1,9 @@
 #include "ColorCopyFormatSetting.h"
 
-#include "DesignBackgroundWork.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
-#include <cstdint>
-#include <mutex>
-
-// Writes may run on the pool in any order: each carries its number and only the newest reaches
-// the file.
-struct ColorCopyFormatSetting::Writes
-{
-    std::mutex mutex;
-    std::uint64_t issued = 0;
-};
-
 ColorCopyFormatSetting::ColorCopyFormatSetting(DesignBackgroundWork& background, QObject* parent)
-    : QObject(parent), m_background(background), m_writes(std::make_shared<Writes>())
+    : QObject(parent), m_writes(background)
 {
     const auto defaults = ZorvUserDefaults::open();
     m_format = ColorCopyFormats::fromName(defaults->value(formatKey).toString()).value_or(ColorCopyFormat::hexUpper);
@@ -66,20 +54,5 @@ QString ColorCopyFormatSetting::copyText(const DesignRGBColor& color) const
 
 void ColorCopyFormatSetting::store()
 {
-    std::uint64_t number = 0;
-    {
-        const std::lock_guard lock(m_writes->mutex);
-        number = ++m_writes->issued;
-    }
-    m_background.run([writes = m_writes, number, format = ColorCopyFormats::name(m_format),
-                      text = m_templateText](const std::atomic<bool>&) {
-        const std::lock_guard lock(writes->mutex);
-        if (number != writes->issued) {
-            return; // a newer choice is on its way, or already written
-        }
-        const auto defaults = ZorvUserDefaults::open();
-        defaults->setValue(formatKey, format);
-        defaults->setValue(templateKey, text);
-        defaults->sync();
-    });
+    m_writes.write({{formatKey, ColorCopyFormats::name(m_format)}, {templateKey, m_templateText}});
 }

@@ -3,12 +3,12 @@
 // The eyedropper's copy format, as the colour lab and Settings choose it: a fixed format or the
 // user's template, kept in the suite's preferences. What a pick and the popover's copy button copy.
 
+#include "NewestPreferenceWrites.h"
 #include "ZorvDesignCore/Engine/ColorCopyFormat.h"
 #include "ZorvDesignCore/Engine/ColorCopyTemplate.h"
 
 #include <QObject>
 
-#include <memory>
 #include <optional>
 
 class DesignBackgroundWork;
@@ -44,9 +44,7 @@ private:
     void parseTemplate();
     void store();
 
-    struct Writes;
-    DesignBackgroundWork& m_background;
-    std::shared_ptr<Writes> m_writes;
+    NewestPreferenceWrites m_writes;
     ColorCopyFormat m_format = ColorCopyFormat::hexUpper;
     QString m_templateText = defaultTemplate;
     std::optional<ColorCopyTemplate> m_template;

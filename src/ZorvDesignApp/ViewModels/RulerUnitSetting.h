@@ -3,11 +3,10 @@
 // The unit the ruler shows lengths in and the rem base, as the ruler card chooses them (and U in
 // the ruler cycles the unit), kept in the suite's preferences.
 
+#include "NewestPreferenceWrites.h"
 #include "ZorvDesignCore/Engine/RulerUnits.h"
 
 #include <QObject>
-
-#include <memory>
 
 class DesignBackgroundWork;
 
@@ -36,9 +35,7 @@ Q_SIGNALS:
 private:
     void store();
 
-    struct Writes;
-    DesignBackgroundWork& m_background;
-    std::shared_ptr<Writes> m_writes;
+    NewestPreferenceWrites m_writes;
     RulerUnit m_unit = RulerUnit::px;
     double m_remBase = RulerUnitScale::defaultRemBase;
 };
