@@ -165,7 +165,13 @@ void ColorLabViewModel::saveRecentSwatchesAsPalette()
     if (colors.isEmpty()) {
         return;
     }
-    DesignAppConfig next = config;
+    addSavedPalette(name, colors);
+    setNewPaletteName(QString());
+}
+
+void ColorLabViewModel::addSavedPalette(const QString& name, const QStringList& colors)
+{
+    DesignAppConfig next = m_services.config();
     next.savedPalettes.insert(next.savedPalettes.begin(),
                               DesignPalette{QUuid::createUuid(), name, colors, QDateTime::currentDateTimeUtc()});
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
@@ -176,7 +182,6 @@ void ColorLabViewModel::saveRecentSwatchesAsPalette()
             guard->m_services.toast(saved, false);
         }
     });
-    setNewPaletteName(QString());
 }
 
 void ColorLabViewModel::deletePalette(const QUuid& id)

@@ -120,6 +120,8 @@ Q_SIGNALS:
 
 private:
     void applyActiveColor(const DesignRGBColor& color);
+    // Saves the palette first among the saved ones and toasts once the configuration is written.
+    void addSavedPalette(const QString& name, const QStringList& colors);
     void recomputeCustomContrast();
     void setColorInspection(const ColorInspectionResult& value);
     void setCompareBackgroundHex(const QString& value);
