@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include "support/EventPump.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,27 +21,8 @@ namespace {
 
 const QString kWindowTitle = QStringLiteral("ZorvDesign — by Corvane");
 
-void pump(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        if (condition()) {
-            return true;
-        }
-        pump(100);
-    }
-    return condition();
-}
+// The app is another process: its windows take a while to show.
+constexpr int appTimeoutMs = 8000;
 
 struct Run
 {
@@ -141,23 +124,23 @@ TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
         GTEST_SKIP() << "needs the xcb platform (run through run-desktop-session.sh)";
     }
     App app;
-    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); })) << "the studio window did not appear";
-    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+    ASSERT_TRUE(pumpUntil([] { return !studioWindow().isEmpty(); }, appTimeoutMs)) << "the studio window did not appear";
+    ASSERT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }, appTimeoutMs));
     EXPECT_FALSE(rulerHotkeyIsFree());
 
     // ⌃⌥R shows the ruler, which dims the whole screen a little.
     const QColor before = QApplication::primaryScreen()->grabWindow(0, 200, 650, 1, 1).toImage().pixelColor(0, 0);
     ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}).exitCode, 0);
-    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
-    pump(400);
+    ASSERT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }, appTimeoutMs));
+    pumpFor(400);
     const QColor dimmed = QApplication::primaryScreen()->grabWindow(0, 200, 650, 1, 1).toImage().pixelColor(0, 0);
     EXPECT_LT(dimmed.lightness(), before.lightness());
     ASSERT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")}).exitCode, 0);
-    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+    ASSERT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }, appTimeoutMs));
 
     // A second launch hands its URL to the first and exits at once.
     EXPECT_EQ(run(QStringLiteral(ZORV_APP_PATH), {QStringLiteral("zorvdesign://guides/show")}).exitCode, 0);
-    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }, appTimeoutMs));
     run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")});
 
     // A sibling's command toggles the ruler, and the tile says so.
@@ -166,7 +149,7 @@ TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
                                                   QStringLiteral("ZorvDesign")})
                   .exitCode,
               0);
-    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }, appTimeoutMs));
     EXPECT_TRUE(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("suite"), QStringLiteral("tiles"), QStringLiteral("--json")})
                     .out.contains(QStringLiteral("\"titleEN\": \"Laser Ruler Active\"")));
     run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")});
@@ -176,14 +159,14 @@ TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
     ASSERT_FALSE(window.isEmpty());
     run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("1100"), QStringLiteral("700")});
     run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("120"), QStringLiteral("60")});
-    pump(500);
+    pumpFor(500);
     const QRect frame = windowGeometry(window);
     ASSERT_EQ(frame.size(), QSize(1100, 700));
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+w")});
-    ASSERT_TRUE(waitFor([] { return studioWindow().isEmpty(); })) << "Ctrl+W did not hide the window";
+    ASSERT_TRUE(pumpUntil([] { return studioWindow().isEmpty(); }, appTimeoutMs)) << "Ctrl+W did not hide the window";
     ASSERT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open")}).exitCode, 0);
-    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); }));
+    ASSERT_TRUE(pumpUntil([] { return !studioWindow().isEmpty(); }, appTimeoutMs));
     EXPECT_EQ(windowGeometry(studioWindow()), frame);
 
     // SIGTERM: the normal shutdown withdraws the tile and lets the hotkeys go.
@@ -193,8 +176,8 @@ TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
     EXPECT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open")}).exitCode, 1);
 
     App relaunched;
-    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); }));
-    pump(300);
+    ASSERT_TRUE(pumpUntil([] { return !studioWindow().isEmpty(); }, appTimeoutMs));
+    pumpFor(300);
     EXPECT_EQ(windowGeometry(studioWindow()), frame);
     EXPECT_TRUE(relaunched.terminate());
 }
