@@ -35,6 +35,7 @@
 #include "support/WidgetInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -1146,12 +1147,29 @@ TEST_F(LibraryTabsTest, ThePickerTheDialogsAndTheEmptyStateCoverEveryOfferedForm
 {
     DesignStudioViewModel& vm = harness.start();
     AssetLibraryTabView tab(vm.assets());
+    const QString shots = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (!shots.isEmpty()) {
+        zorvApplyGlassLook(&tab);
+    }
     tab.resize(1100, 700);
     tab.show();
     QApplication::processEvents();
-    const auto* picker = tab.findChild<QComboBox*>(QStringLiteral("formatPicker"));
+    auto* picker = tab.findChild<QComboBox*>(QStringLiteral("formatPicker"));
     const auto* title = tab.findChild<QLabel*>(QStringLiteral("assetEmptyTitle"));
     ASSERT_TRUE(picker && title);
+    // For looking at: the empty tab, and the picker open, in each language.
+    const auto snapshot = [&](const QString& language) {
+        if (shots.isEmpty()) {
+            return;
+        }
+        const QString scale = QString::number(tab.devicePixelRatioF());
+        tab.grab().save(QDir(shots).filePath(QStringLiteral("asset-formats-empty-%1-%2x.png").arg(language, scale)));
+        picker->showPopup();
+        QApplication::processEvents();
+        picker->view()->window()->grab().save(
+            QDir(shots).filePath(QStringLiteral("asset-formats-picker-%1-%2x.png").arg(language, scale)));
+        picker->hidePopup();
+    };
 
     QStringList badges;
     for (const DesignAssetFormat format : DesignAssetFormatCases::allCases) {
@@ -1180,10 +1198,12 @@ TEST_F(LibraryTabsTest, ThePickerTheDialogsAndTheEmptyStateCoverEveryOfferedForm
     const QString english = QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here");
     EXPECT_EQ(title->text(), english);
     namesInOrder(title->text());
+    snapshot(QStringLiteral("en"));
     vm.setLanguage(ZorvLanguage::tr);
     QApplication::processEvents();
     EXPECT_EQ(title->text(), QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin"));
     namesInOrder(title->text());
+    snapshot(QStringLiteral("tr"));
     ZorvLanguage::setCurrent(ZorvLanguage::en);
     const QDir packs(QStringLiteral(ZORV_SOURCE_DIR "/resources/Localizations"));
     int checked = 0;
