@@ -6,6 +6,7 @@
 #include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,17 @@
 
 namespace Cli {
 namespace {
+
+// "png, jpg, … or other": every format, as --format takes it.
+QString formatChoices()
+{
+    QStringList names;
+    for (const DesignAssetFormat format : DesignAssetFormatCases::allCases) {
+        names.append(DesignAssetFormatCases::rawValue(format));
+    }
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 // What the library found and did that the user must hear of (a journal set aside, a catalog that
 // could not be written whole) is said as a warning once the command is done with it.
@@ -233,7 +245,7 @@ int assetsFilter(const Invocation& invocation)
     if (const auto text = invocation.option(QStringLiteral("format"))) {
         format = DesignAssetFormatCases::fromRawValue(text->toLower());
         if (!format) {
-            return invocation.usage(QStringLiteral("--format must be png, jpg, webp, svg, pdf, heic or other"));
+            return invocation.usage(QStringLiteral("--format must be %1").arg(formatChoices()));
         }
     }
     double maxDistance = 0.22;

@@ -21,6 +21,7 @@
 #include "ZorvKit/Design/ZorvToastBanner.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "support/DesignStudioFakes.h"
+#include "support/EventPump.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -562,7 +563,7 @@ TEST_F(AccessibilityTest, KeysSwitchTabsWalkThemAndPressTheFocusedButton)
     QWidget* gridTool = studio.findChild<QWidget*>(QStringLiteral("gridTool"));
     gridTool->setFocus();
     QTest::keyClick(gridTool, Qt::Key_Return);
-    QTRY_VERIFY(vm.overlays().isGuideGridActive());
+    ASSERT_TRUE(pumpUntil([&] { return vm.overlays().isGuideGridActive(); }));
 
     // Return and Alt+Down open the menu button's menu.
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
@@ -575,7 +576,7 @@ TEST_F(AccessibilityTest, KeysSwitchTabsWalkThemAndPressTheFocusedButton)
             menu.close();
         });
         QTest::keyClick(menuButton, key, modifiers);
-        QTRY_VERIFY(!menu.isVisible());
+        ASSERT_TRUE(pumpUntil([&] { return !menu.isVisible(); })) << int(key);
         EXPECT_TRUE(opened) << int(key);
     }
 }

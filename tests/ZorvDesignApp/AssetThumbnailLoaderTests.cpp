@@ -15,6 +15,8 @@
 
 #include <atomic>
 
+#include "support/EventPump.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,18 +32,6 @@ QString png(const QTemporaryDir& dir, const QString& name, QSize size)
     image.save(partial, "PNG");
     QFile::rename(partial, path);
     return path;
-}
-
-// Runs the event loop until `done` holds or five seconds pass.
-template <typename Done>
-bool waitUntil(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
 }
 
 } // namespace
@@ -120,7 +110,7 @@ TEST(AssetThumbnailLoader, CachesUnderItsCapAndDropsWithdrawnRequests)
         loader.cancel(files[i], card); // scrolled away before their turn
     }
     loader.setSuspended(false);
-    ASSERT_TRUE(waitUntil([&] { return ready.size() == 4; })) << ready.join(' ').toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return ready.size() == 4; })) << ready.join(' ').toStdString();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     ready.sort();
     EXPECT_EQ(ready, (QStringList{"4.png", "5.png", "6.png", "7.png"}));
@@ -196,7 +186,7 @@ TEST(AssetThumbnailLoader, AFileThatGivesNoThumbnailIsTriedOnceUntilItChanges)
     // Put back, the file is found at the next check and decoded.
     QObject::disconnect(connection);
     png(dir, QStringLiteral("moved-away.png"), QSize(300, 300));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(pumpUntil([&] {
         const auto now = loader.request(missing, card);
         return now && now->state == AssetThumbnail::State::ready;
     }));
@@ -211,7 +201,7 @@ TEST(AssetThumbnailLoader, ADecoderThatThrowsFailsItsFileAlone)
     AssetThumbnailLoader loader(AssetThumbnailLoader::defaultCacheBytes, nullptr,
                                 [](const QString&, QSize) -> QImage { throw std::bad_alloc(); });
     ASSERT_FALSE(loader.request(hostile, QSize(32, 32)));
-    ASSERT_TRUE(waitUntil([&] { return loader.request(hostile, QSize(32, 32)).has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return loader.request(hostile, QSize(32, 32)).has_value(); }));
     EXPECT_EQ(loader.request(hostile, QSize(32, 32))->state, AssetThumbnail::State::unreadable);
 }
 
@@ -232,7 +222,7 @@ TEST(AssetThumbnailLoader, DestroyedInTheMiddleOfADecode)
             });
         QObject::connect(loader.get(), &AssetThumbnailLoader::thumbnailReady, [&] { ++delivered; });
         loader->request(slow, QSize(32, 32));
-        ASSERT_TRUE(waitUntil([&] { return started.load(); }));
+        ASSERT_TRUE(pumpUntil([&] { return started.load(); }));
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(delivered, 0);
@@ -269,7 +259,7 @@ TEST(AssetThumbnailLoader, TheSharedCacheSparesDecodesAcrossRuns)
     };
     const auto answer = [&](AssetThumbnailLoader& loader, const QString& path) {
         std::optional<AssetThumbnail> result;
-        waitUntil([&] {
+        pumpUntil([&] {
             result = loader.request(path, card);
             return result.has_value();
         });

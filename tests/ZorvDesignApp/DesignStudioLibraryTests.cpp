@@ -1,6 +1,7 @@
 // The view model's font, asset and mockup operations on the recording fakes: fonts, collections,
 // imports, similarity, catalog edits, previews and exports, and the races between them.
 
+#include "support/EventPump.h"
 #include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
@@ -618,9 +619,7 @@ TEST_F(LibraryTest, ImportsAndAReprintTogetherNeverStarveQtsGlobalPool)
         return !vm.assets().isImportingAssets() && vm.assets().allAssets().size() == 15u &&
                AssetLibraryEngine(harness.dataDirectory).stalePrintCount() == 0;
     };
-    while (!finished() && timer.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    pumpUntil(finished, 60000);
     if (!finished()) {
         // Deadlocked threads cannot be joined; end here rather than hang the suite.
         std::fprintf(stderr, "imports and reprint still running after %lld ms: the pools are deadlocked\n",

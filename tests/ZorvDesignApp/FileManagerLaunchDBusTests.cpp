@@ -4,6 +4,7 @@
 
 #include "ZorvDesignApp/Platform/DesignSingleInstance.h"
 #include "ZorvDesignCore/Services/DesignInstanceClient.h"
+#include "support/EventPump.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -88,16 +89,15 @@ TEST(FileManagerLaunch, GioLaunchHandsTheFilesToTheRunningInstance)
         launch.setProcessEnvironment(environment);
         launch.start(gio, QStringList{QStringLiteral("launch"), desktop} + files);
         // gio returns once the application is started; the application's call needs this loop.
-        QElapsedTimer timer;
-        timer.start();
-        qsizetype arrived = 0;
-        while ((launch.state() != QProcess::NotRunning || arrived < files.size()) && timer.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            arrived = 0;
-            for (const QStringList& part : received) {
-                arrived += part.size();
-            }
-        }
+        pumpUntil(
+            [&] {
+                qsizetype arrived = 0;
+                for (const QStringList& part : received) {
+                    arrived += part.size();
+                }
+                return launch.state() == QProcess::NotRunning && arrived >= files.size();
+            },
+            30000);
         EXPECT_EQ(launch.exitCode(), 0) << c.what << ": " << launch.readAllStandardError().toStdString();
         EXPECT_EQ(received.size(), c.calls) << c.what;
         QStringList paths;
@@ -134,11 +134,7 @@ TEST(FileManagerLaunch, PlainPathsAreHandedOverAsFileURLs)
     launch.start(QStringLiteral(ZORV_APP_PATH),
                  {QStringLiteral("logo;v2.svg"), files[1], QStringLiteral("no such file.png"),
                   QStringLiteral("zorvdesign://assets/open")});
-    QElapsedTimer timer;
-    timer.start();
-    while (launch.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    pumpUntil([&] { return launch.state() == QProcess::NotRunning; }, 30000);
     QCoreApplication::processEvents();
     EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
     ASSERT_EQ(received.size(), 3) << received.join(QLatin1Char(' ')).toStdString();

@@ -35,6 +35,7 @@
 #include "support/WidgetInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -45,6 +46,9 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1135,6 +1139,90 @@ TEST_F(LibraryTabsTest, TheFormatPickerFitsItsLongestEntryAfterALanguageChange)
     EXPECT_GE(picker->width(), picker->sizeHint().width());
     EXPECT_GT(picker->sizeHint().width(), picker->fontMetrics().horizontalAdvance(picker->currentText()));
     ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// The lists of formats the tab shows come from the format table; the empty state's sentence is a
+// fixed text in every language, so it is checked to name every format the picker offers, in order.
+TEST_F(LibraryTabsTest, ThePickerTheDialogsAndTheEmptyStateCoverEveryOfferedFormat)
+{
+    DesignStudioViewModel& vm = harness.start();
+    AssetLibraryTabView tab(vm.assets());
+    const QString shots = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (!shots.isEmpty()) {
+        zorvApplyGlassLook(&tab);
+    }
+    tab.resize(1100, 700);
+    tab.show();
+    QApplication::processEvents();
+    auto* picker = tab.findChild<QComboBox*>(QStringLiteral("formatPicker"));
+    const auto* title = tab.findChild<QLabel*>(QStringLiteral("assetEmptyTitle"));
+    ASSERT_TRUE(picker && title);
+    // For looking at: the empty tab, and the picker open, in each language.
+    const auto snapshot = [&](const QString& language) {
+        if (shots.isEmpty()) {
+            return;
+        }
+        const QString scale = QString::number(tab.devicePixelRatioF());
+        tab.grab().save(QDir(shots).filePath(QStringLiteral("asset-formats-empty-%1-%2x.png").arg(language, scale)));
+        picker->showPopup();
+        QApplication::processEvents();
+        picker->view()->window()->grab().save(
+            QDir(shots).filePath(QStringLiteral("asset-formats-picker-%1-%2x.png").arg(language, scale)));
+        picker->hidePopup();
+    };
+
+    QStringList badges;
+    for (const DesignAssetFormat format : DesignAssetFormatCases::allCases) {
+        const int row = picker->findData(DesignAssetFormatCases::rawValue(format));
+        if (format == DesignAssetFormat::other) {
+            EXPECT_EQ(row, -1);
+            continue;
+        }
+        badges.append(DesignAssetFormatCases::displayBadge(format));
+        EXPECT_EQ(row, badges.size()) << badges.constLast().toStdString();
+        EXPECT_EQ(picker->itemText(row), badges.constLast());
+    }
+    EXPECT_EQ(picker->count(), badges.size() + 1);
+
+    const auto namesInOrder = [&badges](const QString& text) {
+        qsizetype from = 0;
+        for (const QString& badge : badges) {
+            const qsizetype at = text.indexOf(badge, from, Qt::CaseInsensitive);
+            if (at < 0) {
+                ADD_FAILURE() << text.toStdString() << " does not name " << badge.toStdString() << " in its place";
+                return;
+            }
+            from = at + badge.size();
+        }
+    };
+    const QString english = QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here");
+    EXPECT_EQ(title->text(), english);
+    namesInOrder(title->text());
+    snapshot(QStringLiteral("en"));
+    vm.setLanguage(ZorvLanguage::tr);
+    QApplication::processEvents();
+    EXPECT_EQ(title->text(), QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin"));
+    namesInOrder(title->text());
+    snapshot(QStringLiteral("tr"));
+    ZorvLanguage::setCurrent(ZorvLanguage::en);
+    const QDir packs(QStringLiteral(ZORV_SOURCE_DIR "/resources/Localizations"));
+    int checked = 0;
+    for (const QString& name : packs.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile pack(packs.filePath(name));
+        ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
+        const QJsonValue translated = QJsonDocument::fromJson(pack.readAll()).object().value(QStringLiteral("strings")).toObject().value(english);
+        if (translated.isString()) {
+            SCOPED_TRACE(name.toStdString());
+            namesInOrder(translated.toString());
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 35);
+
+    vm.assets().promptImportAssetFiles();
+    EXPECT_EQ(harness.dialogs->lastNameFilters, QStringList{DesignAssetFormatCases::importFileFilter()});
+    vm.mockups().promptLoadScreenshot();
+    EXPECT_EQ(harness.dialogs->lastNameFilters, QStringList{DesignAssetFormatCases::screenshotFileFilter()});
 }
 
 TEST_F(LibraryTabsTest, AnAssetWithoutColoursShowsNoSwatchesAndNoDots)

@@ -19,16 +19,6 @@
 
 namespace {
 
-// Settles messages already on the bus, so "nothing happened" is a fair observation.
-void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 200) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 // The portal, as another process on the bus: it records PickColor calls (held, so the test decides
 // when and in which order the reply and the Response go out) and Close calls.
 class FakePortal : public FakeDesktopPortal
@@ -170,11 +160,11 @@ TEST(PortalScreenColorSampler, AnswersArriveWhicheverWayTheyCome)
             portal.reply(call);
         } else {
             portal.reply(call);
-            settle();
+            pumpFor(200);
             portal.respond(call, c.code, 0.2, 0.4, 0.6);
         }
         ASSERT_TRUE(pumpUntil([&] { return picks.calls > 0; })) << c.what;
-        settle();
+        pumpFor(200);
         EXPECT_EQ(picks.calls, 1) << c.what;
         EXPECT_EQ(picks.last.color ? std::optional(picks.last.color->hexString()) : std::nullopt, c.hex) << c.what;
         EXPECT_EQ(picks.last.failure, c.failure) << c.what;
@@ -224,7 +214,7 @@ TEST_F(PortalOnTheBus, AHeldReplyNeverBlocksAndASecondPickClosesTheFirst)
 
     portal.reply(portal.calls.at(0));
     portal.respond(portal.calls.at(0), 0, 1, 0, 0);
-    settle();
+    pumpFor(200);
     EXPECT_EQ(first.calls, 1);
     EXPECT_EQ(second.calls, 0) << "the first request's answer is not the second's";
 
@@ -245,7 +235,7 @@ TEST_F(PortalOnTheBus, AnAnswerQueuedBeforeASecondPickIsNotTheSecondsAnswer)
     // QtDBus's own thread takes the answer in and queues it for this one, which is not running.
     QThread::msleep(300);
     sampler.pick(second.handler());
-    settle();
+    pumpFor(200);
     EXPECT_EQ(first.calls, 1);
     EXPECT_FALSE(first.last.color.has_value()) << "the first pick was replaced, not answered";
     EXPECT_EQ(second.calls, 0) << "the first request's answer is not the second's";
@@ -265,6 +255,6 @@ TEST_F(PortalOnTheBus, EndingMidPickClosesTheRequestAndCallsNothing)
     ASSERT_TRUE(pumpUntil([&] { return !portal.closed.isEmpty(); }));
     portal.reply(portal.calls.first());
     portal.respond(portal.calls.first(), 0, 1, 1, 1);
-    settle();
+    pumpFor(200);
     EXPECT_EQ(first.calls, 0);
 }

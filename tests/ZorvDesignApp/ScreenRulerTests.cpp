@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "support/EventPump.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,9 +169,7 @@ TEST_F(RulerCanvas, TheCopiedFlashLastsAboutOneSecond)
     // The canvas redraws by itself about 1.15 s after the copy, without input.
     QElapsedTimer sinceCopy;
     sinceCopy.start();
-    while (sinceCopy.elapsed() < 150) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20); // the copy's own repaint
-    }
+    pumpFor(150); // the copy's own repaint
     int paints = 0;
     struct Counter : QObject
     {
@@ -182,9 +182,7 @@ TEST_F(RulerCanvas, TheCopiedFlashLastsAboutOneSecond)
     } counter;
     counter.count = &paints;
     canvas.installEventFilter(&counter);
-    while (paints == 0 && sinceCopy.elapsed() < 3000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    pumpUntil([&] { return paints > 0; }, static_cast<int>(3000 - sinceCopy.elapsed()));
     EXPECT_GT(paints, 0);
     EXPECT_GT(sinceCopy.elapsed(), 1000);
     canvas.removeEventFilter(&counter);

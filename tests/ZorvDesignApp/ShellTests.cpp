@@ -1,6 +1,7 @@
 // The application shell offscreen: tray icon states and click routing, popover placement, the
 // menu tree's titles and text-field rules, URL routing, the studio window and the popover panel.
 
+#include "support/EventPump.h"
 #include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 
@@ -389,9 +390,7 @@ TEST(ZorvDesignAppDelegate, TheTrayFollowsTheWindowsFirstFrame)
         EXPECT_EQ(fixture.delegate->menuBarController(), nullptr) << "not before the frame";
         QElapsedTimer waited;
         waited.start();
-        while (!fixture.delegate->menuBarController() && waited.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        pumpUntil([&] { return fixture.delegate->menuBarController() != nullptr; });
         EXPECT_NE(fixture.delegate->menuBarController(), nullptr);
         EXPECT_LT(waited.elapsed(), 1500) << "after the expose, not after the fallback";
     }

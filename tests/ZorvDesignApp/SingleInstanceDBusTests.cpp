@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "support/EventPump.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,11 +29,7 @@ QDBusMessage call(const QString& method, const QVariantList& arguments)
     // needs this process's event loop (the instance lives here), so it is awaited without blocking.
     static QDBusConnection prober = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("prober"));
     QDBusPendingCall pending = prober.asyncCall(message, 5000);
-    QElapsedTimer timer;
-    timer.start();
-    while (!pending.isFinished() && timer.elapsed() < 6000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    pumpUntil([&] { return pending.isFinished(); }, 6000);
     return pending.reply();
 }
 
@@ -106,11 +104,7 @@ TEST(SingleInstanceDoor, AHandOffOfManyURLsArrivesInOrderInBoundedCalls)
     const QStringList all = urls(150);
     QProcess client;
     client.start(QStringLiteral(ZORV_CLI_PATH), QStringList{QStringLiteral("open")} + all);
-    QElapsedTimer timer;
-    timer.start();
-    while (client.state() != QProcess::NotRunning && timer.elapsed() < 15000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    pumpUntil([&] { return client.state() == QProcess::NotRunning; }, 15000);
     QCoreApplication::processEvents();
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     ASSERT_EQ(received.size(), 3);

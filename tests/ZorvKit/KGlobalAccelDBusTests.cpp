@@ -21,11 +21,6 @@ namespace {
 constexpr ZorvHotkeyDescriptor ruler{15, 0x1800}; // control + option + R
 const QString busName = QStringLiteral("fake-kglobalaccel");
 
-void settle(int milliseconds)
-{
-    pumpUntil([] { return false; }, milliseconds);
-}
-
 // kglobalaccel as another process on the bus, answering setShortcut as the daemon does: an unknown
 // action gets no keys, a default is echoed, and a key another action holds comes back as 0.
 class FakeKGlobalAccel : public QDBusVirtualObject
@@ -121,13 +116,13 @@ TEST_F(KGlobalAccelStarting, ARegistrationSentBeforeTheServiceIsReadyIsMadeAgain
     auto backend = KGlobalAccelHotkeyBackend::create();
     ASSERT_TRUE(backend) << "the name alone is enough to pick the route";
     ASSERT_TRUE(backend->grab(1, ruler, QStringLiteral("Toggle Laser Ruler")));
-    settle(400); // the first registration goes nowhere
+    pumpFor(400); // the first registration goes nowhere
     EXPECT_TRUE(m_service.registered.isEmpty());
 
     m_service.exportObject();
     ASSERT_TRUE(pumpUntil([&] { return m_service.present.contains(QStringLiteral("Toggle Laser Ruler")); }));
     EXPECT_EQ(m_service.present.value(QStringLiteral("Toggle Laser Ruler")), QList<int>{rulerKeys});
-    settle(700);
+    pumpFor(700);
     EXPECT_EQ(m_service.presentCalls, 1) << "asks no more once the service took it";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
@@ -140,7 +135,7 @@ TEST_F(KGlobalAccelStarting, AKeyAnotherApplicationHoldsIsReportedOnce)
     ASSERT_TRUE(backend);
     ASSERT_TRUE(backend->grab(1, ruler, QStringLiteral("Toggle Laser Ruler")));
     ASSERT_TRUE(pumpUntil([] { return !warnings.isEmpty(); }));
-    settle(700);
+    pumpFor(700);
     EXPECT_EQ(m_service.presentCalls, 1) << "a held key is an answer, not a service still starting";
     EXPECT_EQ(warnings, QStringList{QStringLiteral("Ctrl+Alt+R is held by another application in KDE's shortcuts")});
 }
@@ -155,12 +150,12 @@ TEST_F(KGlobalAccelStarting, AnActionReleasedWhileARetryWaitsIsNeverRegistered)
     ASSERT_TRUE(backend->grab(1, ruler, QStringLiteral("Toggle Laser Ruler")));
     ASSERT_TRUE(backend->grab(2, {5, 0x1800}, QStringLiteral("Toggle Grid")));
     ASSERT_TRUE(doomed->grab(1, ruler, QStringLiteral("Their Ruler")));
-    settle(100);
+    pumpFor(100);
     backend->ungrab(1);
     doomed.reset();
 
     m_service.exportObject();
     ASSERT_TRUE(pumpUntil([&] { return m_service.registered.contains(QStringLiteral("Toggle Grid")); }));
-    settle(700);
+    pumpFor(700);
     EXPECT_EQ(m_service.registered, QSet<QString>{QStringLiteral("Toggle Grid")});
 }

@@ -24,11 +24,6 @@ const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.Global
 constexpr std::uint32_t control = 0x1000;
 constexpr std::uint32_t option = 0x0800;
 
-void settle(int milliseconds = 200)
-{
-    pumpUntil([] { return false; }, milliseconds);
-}
-
 struct BoundShortcut
 {
     QString id;
@@ -152,7 +147,7 @@ TEST(PortalGlobalShortcuts, BindsAllInOneSessionAndTakesOnlyThePortalsPressesFor
     ASSERT_NE(ids.ruler, 0u);
     ASSERT_NE(ids.color, 0u);
     ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls > 0; })) << "the session's answer came before its reply";
-    settle();
+    pumpFor(200);
     EXPECT_EQ(portal.sessionsCreated, 1);
     EXPECT_EQ(portal.bindCalls, 1) << "the three are bound together";
     EXPECT_EQ(portal.boundSession, portal.session);
@@ -172,7 +167,7 @@ TEST(PortalGlobalShortcuts, BindsAllInOneSessionAndTakesOnlyThePortalsPressesFor
     portal.activate(QStringLiteral("zorvdesign-toggle-screen-grid"), portalPath + QStringLiteral("/session/other/1"));
     QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
     portal.activate(QStringLiteral("zorvdesign-toggle-screen-grid"), portal.session, &impostor);
-    settle();
+    pumpFor(200);
     EXPECT_EQ(ran, QStringList{QStringLiteral("ruler")});
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
 
@@ -181,7 +176,7 @@ TEST(PortalGlobalShortcuts, BindsAllInOneSessionAndTakesOnlyThePortalsPressesFor
     portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), portal.session);
     portal.activate(QStringLiteral("zorvdesign-pick-screen-color"), portal.session);
     ASSERT_TRUE(pumpUntil([&] { return ran.size() == 2; }));
-    settle();
+    pumpFor(200);
     EXPECT_EQ(ran, (QStringList{QStringLiteral("ruler"), QStringLiteral("color")}));
     EXPECT_EQ(refusals, 0);
 }
@@ -201,14 +196,14 @@ TEST(PortalGlobalShortcuts, APortalThatTurnsThemDownIsReportedOnceAndRunsNothing
         QStringList ran;
         registerThree(manager, ran);
         ASSERT_TRUE(pumpUntil([&] { return !reasons.isEmpty(); }));
-        settle();
+        pumpFor(200);
         EXPECT_EQ(reasons.size(), 1);
         EXPECT_EQ(manager.route(), ZorvHotkeyBackend::Route::none);
         EXPECT_EQ(portal.bindCalls, refused == u"CreateSession" ? 0 : 1);
         if (!portal.session.isEmpty()) {
             portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), portal.session);
         }
-        settle();
+        pumpFor(200);
         EXPECT_TRUE(ran.isEmpty());
     }
 }
@@ -231,7 +226,7 @@ TEST(PortalGlobalShortcuts, AShortcutAddedLaterTakesANewSessionWithAllOfThem)
     ASSERT_TRUE(manager.registerHotkey({3, control | option}, [&ran] { ran.append(QStringLiteral("fonts")); },
                                        QStringLiteral("ZorvDesign: Open Fonts")));
     ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls == 2; }));
-    settle();
+    pumpFor(200);
     EXPECT_EQ(portal.closed, QStringList{first});
     EXPECT_NE(portal.session, first);
     EXPECT_EQ(portal.boundSession, portal.session);
@@ -241,7 +236,7 @@ TEST(PortalGlobalShortcuts, AShortcutAddedLaterTakesANewSessionWithAllOfThem)
     portal.activate(QStringLiteral("zorvdesign-open-fonts"), portal.session);
     portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), first);
     ASSERT_TRUE(pumpUntil([&] { return !ran.isEmpty(); }));
-    settle();
+    pumpFor(200);
     EXPECT_EQ(ran, QStringList{QStringLiteral("fonts")}) << "the closed session's presses count no more";
 }
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/EventPump.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -36,16 +38,6 @@ void writeFile(const QString& path, const QByteArray& data)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
-}
-
-void waitFor(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
 }
 
 struct DecodeCase
@@ -182,24 +174,24 @@ TEST_F(CommandBus, ListeningDeliversOnTheMainThread)
         received.push_back(e);
     });
     EXPECT_TRUE(received.empty()) << "nothing runs inline";
-    waitFor([&] { return !received.empty(); }, 2000);
+    pumpUntil([&] { return !received.empty(); }, 2000);
     ASSERT_EQ(received.size(), 1u);
 
     // A doorbell for someone else does nothing; ours takes the file.
     ASSERT_TRUE(bus.enqueue(envelope(ZorvSuiteApp::zorvDesign, QDateTime::currentDateTimeUtc())));
     bus.ring(ZorvSuiteApp::zorvClip);
-    waitFor([] { return false; }, 100);
+    pumpFor(100);
     EXPECT_EQ(received.size(), 1u);
     bus.ring(ZorvSuiteApp::zorvDesign);
     bus.ring(ZorvSuiteApp::zorvDesign); // the second ring finds no file
-    waitFor([&] { return received.size() >= 2; }, 2000);
-    waitFor([] { return false; }, 100);
+    pumpUntil([&] { return received.size() >= 2; }, 2000);
+    pumpFor(100);
     EXPECT_EQ(received.size(), 2u);
     EXPECT_TRUE(onMainThread);
 
     token.reset();
     ASSERT_TRUE(bus.enqueue(envelope(ZorvSuiteApp::zorvDesign, QDateTime::currentDateTimeUtc())));
     bus.ring(ZorvSuiteApp::zorvDesign);
-    waitFor([] { return false; }, 200);
+    pumpFor(200);
     EXPECT_EQ(received.size(), 2u) << "a released listener delivers nothing";
 }

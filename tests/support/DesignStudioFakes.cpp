@@ -22,9 +22,11 @@ void FakeClipboard::setPNG(const QByteArray& png)
     m_log.events.append(QStringLiteral("clipboard.setPNG"));
 }
 
-void FakeFileDialogs::openFiles(const QString&, const QStringList&, std::function<void(const QStringList&)> done)
+void FakeFileDialogs::openFiles(const QString&, const QStringList& nameFilters,
+                                std::function<void(const QStringList&)> done)
 {
     requests.append(QStringLiteral("openFiles"));
+    lastNameFilters = nameFilters;
     done(std::exchange(answer, {}));
 }
 

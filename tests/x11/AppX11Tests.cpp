@@ -4,6 +4,7 @@
 
 #include "ZorvKit/System/X11HotkeyBackend.h"
 #include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
+#include "support/EventPump.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,35 +12,16 @@
 #include <QRegularExpression>
 #include <QScreen>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
 const QString kWindowTitle = QStringLiteral("ZorvDesign — by Corvane");
 
-void pump(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        if (condition()) {
-            return true;
-        }
-        pump(100);
-    }
-    return condition();
-}
+// The app is another process: its windows take a while to show, and each look asks xdotool.
+constexpr int appTimeoutMs = 8000;
+constexpr int appCheckEveryMs = 100;
 
 struct Run
 {
@@ -71,8 +53,8 @@ QString liveTileTitle()
 // The studio window's id among visible windows, or empty.
 QString studioWindow()
 {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), kWindowTitle})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), kWindowTitle})
         .out.section(QLatin1Char('\n'), 0, 0)
         .trimmed();
 }
@@ -141,49 +123,60 @@ TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
         GTEST_SKIP() << "needs the xcb platform (run through run-desktop-session.sh)";
     }
     App app;
-    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); })) << "the studio window did not appear";
-    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+    ASSERT_TRUE(pumpUntil([] { return !studioWindow().isEmpty(); }, appTimeoutMs, appCheckEveryMs))
+        << "the studio window did not appear";
+    ASSERT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }, appTimeoutMs,
+                          appCheckEveryMs));
     EXPECT_FALSE(rulerHotkeyIsFree());
 
     // ⌃⌥R shows the ruler, which dims the whole screen a little.
     const QColor before = QApplication::primaryScreen()->grabWindow(0, 200, 650, 1, 1).toImage().pixelColor(0, 0);
     ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}).exitCode, 0);
-    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
-    pump(400);
+    ASSERT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }, appTimeoutMs,
+                          appCheckEveryMs));
+    pumpFor(400);
     const QColor dimmed = QApplication::primaryScreen()->grabWindow(0, 200, 650, 1, 1).toImage().pixelColor(0, 0);
     EXPECT_LT(dimmed.lightness(), before.lightness());
-    ASSERT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")}).exitCode, 0);
-    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+    ASSERT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }, appTimeoutMs,
+                          appCheckEveryMs));
 
     // A second launch hands its URL to the first and exits at once.
     EXPECT_EQ(run(QStringLiteral(ZORV_APP_PATH), {QStringLiteral("zorvdesign://guides/show")}).exitCode, 0);
-    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }, appTimeoutMs,
+                          appCheckEveryMs));
     run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")});
 
     // A sibling's command toggles the ruler, and the tile says so.
-    EXPECT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("suite"), QStringLiteral("send"),
-                                                  QStringLiteral("designToggleRuler"), QStringLiteral("--to"),
-                                                  QStringLiteral("ZorvDesign")})
+    EXPECT_EQ(run(QStringLiteral(ZORV_CLI_PATH),
+                  {QStringLiteral("suite"), QStringLiteral("send"), QStringLiteral("designToggleRuler"),
+                   QStringLiteral("--to"), QStringLiteral("ZorvDesign")})
                   .exitCode,
               0);
-    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
-    EXPECT_TRUE(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("suite"), QStringLiteral("tiles"), QStringLiteral("--json")})
-                    .out.contains(QStringLiteral("\"titleEN\": \"Laser Ruler Active\"")));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }, appTimeoutMs,
+                          appCheckEveryMs));
+    EXPECT_TRUE(
+        run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("suite"), QStringLiteral("tiles"), QStringLiteral("--json")})
+            .out.contains(QStringLiteral("\"titleEN\": \"Laser Ruler Active\"")));
     run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")});
 
     // Closing hides the window; it comes back where it was, and again after a relaunch.
     QString window = studioWindow();
     ASSERT_FALSE(window.isEmpty());
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("1100"), QStringLiteral("700")});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowsize"), window, QStringLiteral("1100"), QStringLiteral("700")});
     run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("120"), QStringLiteral("60")});
-    pump(500);
+    pumpFor(500);
     const QRect frame = windowGeometry(window);
     ASSERT_EQ(frame.size(), QSize(1100, 700));
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+w")});
-    ASSERT_TRUE(waitFor([] { return studioWindow().isEmpty(); })) << "Ctrl+W did not hide the window";
+    ASSERT_TRUE(pumpUntil([] { return studioWindow().isEmpty(); }, appTimeoutMs, appCheckEveryMs))
+        << "Ctrl+W did not hide the window";
     ASSERT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open")}).exitCode, 0);
-    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); }));
+    ASSERT_TRUE(pumpUntil([] { return !studioWindow().isEmpty(); }, appTimeoutMs, appCheckEveryMs));
     EXPECT_EQ(windowGeometry(studioWindow()), frame);
 
     // SIGTERM: the normal shutdown withdraws the tile and lets the hotkeys go.
@@ -193,8 +186,8 @@ TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
     EXPECT_EQ(run(QStringLiteral(ZORV_CLI_PATH), {QStringLiteral("open")}).exitCode, 1);
 
     App relaunched;
-    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); }));
-    pump(300);
+    ASSERT_TRUE(pumpUntil([] { return !studioWindow().isEmpty(); }, appTimeoutMs, appCheckEveryMs));
+    pumpFor(300);
     EXPECT_EQ(windowGeometry(studioWindow()), frame);
     EXPECT_TRUE(relaunched.terminate());
 }

@@ -4,10 +4,11 @@
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QThread>
+
+#include "support/EventPump.h"
+#include "support/XdoTool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,6 @@ namespace {
 
 constexpr ZorvHotkeyDescriptor ruler{15, 0x1800}; // control + option + R
 constexpr ZorvHotkeyDescriptor grid{5, 0x1800};   // control + option + G
-
-void press(const char* keys)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
-    ASSERT_TRUE(xdotool.waitForFinished(5000));
-    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().constData();
-}
-
-void pump(int milliseconds, const std::function<bool()>& done = [] { return false; })
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
 
 class X11Hotkeys : public ::testing::Test
 {
@@ -63,22 +46,22 @@ TEST_F(X11Hotkeys, PressRunsTheActionOnceOnTheMainThread)
     });
     ASSERT_TRUE(id.has_value());
 
-    press("ctrl+alt+r");
-    pump(3000, [&] { return runs > 0; });
-    pump(200);
+    pressKeys("ctrl+alt+r");
+    pumpUntil([&] { return runs > 0; }, 3000);
+    pumpFor(200);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(mainThread);
 
     // NumLock on: still the same shortcut.
-    press("Num_Lock");
-    press("ctrl+alt+r");
-    pump(3000, [&] { return runs > 1; });
-    press("Num_Lock");
+    pressKeys("Num_Lock");
+    pressKeys("ctrl+alt+r");
+    pumpUntil([&] { return runs > 1; }, 3000);
+    pressKeys("Num_Lock");
     EXPECT_EQ(runs, 2);
 
     manager.unregister(*id);
-    press("ctrl+alt+r");
-    pump(500);
+    pressKeys("ctrl+alt+r");
+    pumpFor(500);
     EXPECT_EQ(runs, 2);
 }
 
@@ -102,6 +85,6 @@ TEST_F(X11Hotkeys, ACombinationHeldByAnotherClientIsRefused)
     EXPECT_TRUE(manager.registerHotkey(ruler, [] {}).has_value()) << "other combinations are still free";
 
     xcb_disconnect(other);
-    pump(300); // the server lets the other client's grabs go once it has seen the disconnect
+    pumpFor(300); // the server lets the other client's grabs go once it has seen the disconnect
     EXPECT_TRUE(manager.registerHotkey(grid, [] {}).has_value()) << "free again once the other client is gone";
 }

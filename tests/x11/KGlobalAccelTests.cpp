@@ -5,39 +5,21 @@
 #include "ZorvKit/System/KGlobalAccelHotkeyBackend.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include "support/EventPump.h"
+#include "support/XdoTool.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr ZorvHotkeyDescriptor ruler{15, 0x1800}; // control + option + R
-
-void pump(int milliseconds, const std::function<bool()>& done = [] { return false; })
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-void press(const char* keys)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
-    ASSERT_TRUE(xdotool.waitForFinished(5000));
-    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().constData();
-}
 
 class KGlobalAccel : public ::testing::Test
 {
@@ -59,7 +41,7 @@ protected:
         m_daemon.start(daemon, {});
         ASSERT_TRUE(m_daemon.waitForStarted(5000));
         QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        pump(10000, [bus] { return bus->isServiceRegistered(KGlobalAccelHotkeyBackend::serviceName).value(); });
+        pumpUntil([bus] { return bus->isServiceRegistered(KGlobalAccelHotkeyBackend::serviceName).value(); }, 10000);
         ASSERT_TRUE(bus->isServiceRegistered(KGlobalAccelHotkeyBackend::serviceName).value());
         // The daemon takes its name before it exports its object; presses are only grabbed after.
         const auto answers = [] {
@@ -68,7 +50,7 @@ protected:
                 QStringLiteral("allMainComponents"));
             return QDBusConnection::sessionBus().call(ping, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage;
         };
-        pump(10000, answers);
+        pumpUntil(answers, 10000);
         ASSERT_TRUE(answers());
     }
 
@@ -95,20 +77,20 @@ TEST_F(KGlobalAccel, APressReachesTheActionAndAReleasedShortcutStaysQuiet)
     int runs = 0;
     const auto id = manager.registerHotkey(ruler, [&] { ++runs; }, QStringLiteral("Toggle Laser Ruler"));
     ASSERT_TRUE(id.has_value());
-    pump(1000); // the service grabs the key once it has the shortcut
+    pumpFor(1000); // the service grabs the key once it has the shortcut
 
-    press("ctrl+alt+r");
-    pump(5000, [&] { return runs > 0; });
+    pressKeys("ctrl+alt+r");
+    pumpUntil([&] { return runs > 0; }, 5000);
     EXPECT_EQ(runs, 1);
 
-    press("ctrl+alt+g");
-    pump(500);
+    pressKeys("ctrl+alt+g");
+    pumpFor(500);
     EXPECT_EQ(runs, 1) << "a combination we never asked for";
 
     manager.unregister(*id);
-    pump(1000);
-    press("ctrl+alt+r");
-    pump(1000);
+    pumpFor(1000);
+    pressKeys("ctrl+alt+r");
+    pumpFor(1000);
     EXPECT_EQ(runs, 1) << "released";
 }
 
@@ -125,9 +107,9 @@ TEST_F(KGlobalAccel, AnotherComponentsPressIsNotOurs)
     QObject::connect(theirs.get(), &ZorvHotkeyBackend::activated, [&] { ++theirsFired; });
     ASSERT_TRUE(theirs->grab(1, {5, 0x1800}, QStringLiteral("Their Grid"))); // control + option + G
     ASSERT_TRUE(ours->grab(1, ruler, QStringLiteral("Toggle Laser Ruler")));
-    pump(1000);
-    press("ctrl+alt+g");
-    pump(5000, [&] { return theirsFired > 0; });
+    pumpFor(1000);
+    pressKeys("ctrl+alt+g");
+    pumpUntil([&] { return theirsFired > 0; }, 5000);
     EXPECT_EQ(theirsFired, 1);
     EXPECT_EQ(oursFired, 0);
 }

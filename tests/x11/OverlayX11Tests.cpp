@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "support/EventPump.h"
+#include "support/XdoTool.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,23 +26,6 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
-
-void pump(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(5000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-}
 
 QColor screenPixel(int x, int y)
 {
@@ -78,7 +64,7 @@ protected:
         beneath.setPalette(palette);
         beneath.setAutoFillBackground(true);
         beneath.show();
-        pump(400);
+        pumpFor(400);
     }
 
     ClickCountingWindow beneath;
@@ -91,7 +77,7 @@ TEST_F(X11Overlays, TheGridIsDrawnOverAWindowAndClicksPassThrough)
     const QColor plain = screenPixel(150, 300);
     GuideGridOverlayController grid;
     grid.show(DesignGridConfig{});
-    pump(600);
+    pumpFor(600);
     ASSERT_EQ(grid.canvasViews().size(), QApplication::screens().size());
 
     // On a 1280-point screen the first column spans 64…141.7 and the first gutter 141.7…161.7.
@@ -102,7 +88,7 @@ TEST_F(X11Overlays, TheGridIsDrawnOverAWindowAndClicksPassThrough)
     EXPECT_GT(inColumn.red(), plain.red() + 10) << "the crimson column tint over the window";
 
     xdotool({"mousemove", "150", "300", "click", "1"});
-    pump(300);
+    pumpFor(300);
     EXPECT_EQ(beneath.presses, 1) << "the click went through the grid";
     grid.tearDown();
 }
@@ -115,14 +101,14 @@ TEST_F(X11Overlays, TheRulerDimsTheScreenAndEscapeClosesIt)
     int dismissed = 0;
     ruler.onDismissed = [&] { ++dismissed; };
     ruler.show(QStringLiteral("#FF6B9D"), false);
-    pump(600);
+    pumpFor(600);
     ASSERT_TRUE(ruler.isShown());
     const QColor dimmed = screenPixel(600, 450);
     EXPECT_LE(dimmed.blue(), before.blue());
     EXPECT_NE(dimmed, before) << "the 6% dimming is on screen";
 
     xdotool({"key", "Escape"});
-    pump(400);
+    pumpFor(400);
     EXPECT_EQ(dismissed, 1);
     EXPECT_FALSE(ruler.isShown());
 }
@@ -136,14 +122,14 @@ TEST_F(X11Overlays, TheRulerStaysAboveTheGridInEitherOrder)
         ScreenRulerOverlayController ruler;
         if (gridFirst) {
             grid.show(DesignGridConfig{});
-            pump(300);
+            pumpFor(300);
             ruler.show(QStringLiteral("#FF6B9D"), false);
         } else {
             ruler.show(QStringLiteral("#FF6B9D"), false);
-            pump(300);
+            pumpFor(300);
             grid.show(DesignGridConfig{});
         }
-        pump(500);
+        pumpFor(500);
         ASSERT_FALSE(grid.canvasViews().isEmpty());
         QWidget* gridWindow = grid.canvasViews().front()->window();
         QWidget* rulerWindow = nullptr;
@@ -160,7 +146,7 @@ TEST_F(X11Overlays, TheRulerStaysAboveTheGridInEitherOrder)
         EXPECT_LT(rulerAt, gridAt) << (gridFirst ? "grid shown first" : "ruler shown first");
         ruler.hide(false);
         grid.tearDown();
-        pump(200);
+        pumpFor(200);
     }
 }
 
@@ -170,7 +156,7 @@ TEST_F(X11Overlays, MenusOpenedOverTheGridStayAboveIt)
 {
     GuideGridOverlayController grid;
     grid.show(DesignGridConfig{});
-    pump(300);
+    pumpFor(300);
     ASSERT_FALSE(grid.canvasViews().isEmpty());
     QWidget* gridWindow = grid.canvasViews().front()->window();
 
@@ -178,16 +164,16 @@ TEST_F(X11Overlays, MenusOpenedOverTheGridStayAboveIt)
     menu.addAction(QStringLiteral("Toggle Screen Grid"));
     menu.addAction(QStringLiteral("Settings…"));
     menu.popup(QPoint(300, 300));
-    pump(400);
+    pumpFor(400);
     ASSERT_TRUE(menu.isVisible());
     EXPECT_LT(stackIndex(&menu), stackIndex(gridWindow));
 
     DesignGridConfig changed;
     changed.columns = 6;
     grid.update(changed);
-    pump(300);
+    pumpFor(300);
     EXPECT_LT(stackIndex(&menu), stackIndex(gridWindow)) << "after a grid change";
     menu.close();
     grid.tearDown();
-    pump(200);
+    pumpFor(200);
 }

@@ -9,6 +9,7 @@
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignApp/Platform/DesignTimerSource.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvBackgroundPriority.h"
 
@@ -55,8 +56,7 @@ void AssetLibraryViewModel::promptImportAssetFiles()
     QPointer<AssetLibraryViewModel> guard(this);
     m_services.fileDialogs.openFiles(
         t(QStringLiteral("Import Visual Assets"), QStringLiteral("Görsel Varlıkları İçe Aktar")),
-        {QStringLiteral("PNG, JPEG, WebP, SVG, PDF, HEIC, GIF, TIFF (*.png *.jpg *.jpeg *.webp *.svg *.pdf *.heic *.heif "
-                        "*.gif *.tiff *.tif)")},
+        {DesignAssetFormatCases::importFileFilter()},
         [guard](const QStringList& files) {
             if (guard && !files.isEmpty()) {
                 guard->importAssetURLs(files);

@@ -12,6 +12,7 @@
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
 #include "ZorvDesignApp/Platform/DesignTimerSource.h"
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
@@ -126,7 +127,7 @@ void MockupStudioViewModel::promptLoadScreenshot()
     QPointer<MockupStudioViewModel> guard(this);
     m_services.fileDialogs.openFile(
         t(QStringLiteral("Load Screenshot"), QStringLiteral("Ekran Görüntüsü Yükle")),
-        {QStringLiteral("PNG, JPEG, WebP, HEIC, TIFF (*.png *.jpg *.jpeg *.webp *.heic *.heif *.tiff *.tif)")},
+        {DesignAssetFormatCases::screenshotFileFilter()},
         [guard](const QString& file) {
             if (guard && !file.isEmpty()) {
                 guard->loadImage(file);

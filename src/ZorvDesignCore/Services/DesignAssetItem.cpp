@@ -1,7 +1,7 @@
 #include "DesignAssetItem.h"
-#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 #include "ZorvKit/Utilities/ZorvByteFormatter.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 #include <QJsonArray>
@@ -10,10 +10,71 @@
 
 namespace DesignAssetFormatCases {
 
+namespace {
+
+QString fileFilter(bool screenshotsOnly)
+{
+    QStringList names;
+    QStringList patterns;
+    for (const DesignAssetFormat format : allCases) {
+        for (const FileType& type : info(format).fileTypes) {
+            if (screenshotsOnly && !type.screenshot) {
+                continue;
+            }
+            names.append(type.name);
+            for (const QString& suffix : type.suffixes) {
+                patterns.append(QStringLiteral("*.") + suffix);
+            }
+        }
+    }
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+} // namespace
+
+const FormatInfo& info(DesignAssetFormat format)
+{
+    // In the order of allCases; the file types in the order file dialogs list them.
+    static const std::array<FormatInfo, allCases.size()> table{{
+        {QStringLiteral("png"),
+         true,
+         {{QStringLiteral("PNG"), {QStringLiteral("png")}, {QStringLiteral("image/png")}, true}}},
+        {QStringLiteral("jpg"),
+         true,
+         {{QStringLiteral("JPEG"),
+           {QStringLiteral("jpg"), QStringLiteral("jpeg")},
+           {QStringLiteral("image/jpeg")},
+           true}}},
+        {QStringLiteral("webp"),
+         true,
+         {{QStringLiteral("WebP"), {QStringLiteral("webp")}, {QStringLiteral("image/webp")}, true}}},
+        {QStringLiteral("svg"),
+         true,
+         {{QStringLiteral("SVG"), {QStringLiteral("svg")}, {QStringLiteral("image/svg+xml")}, false}}},
+        {QStringLiteral("pdf"),
+         true,
+         {{QStringLiteral("PDF"), {QStringLiteral("pdf")}, {QStringLiteral("application/pdf")}, false}}},
+        {QStringLiteral("heic"),
+         true,
+         {{QStringLiteral("HEIC"),
+           {QStringLiteral("heic"), QStringLiteral("heif")},
+           {QStringLiteral("image/heic"), QStringLiteral("image/heif")},
+           true}}},
+        // Imported and shown, but not a format of its own: not offered as a filter.
+        {QStringLiteral("other"),
+         false,
+         {{QStringLiteral("GIF"), {QStringLiteral("gif")}, {QStringLiteral("image/gif")}, false},
+          {QStringLiteral("TIFF"),
+           {QStringLiteral("tiff"), QStringLiteral("tif")},
+           {QStringLiteral("image/tiff")},
+           true}}},
+    }};
+    return table[static_cast<std::size_t>(format)];
+}
+
 QString rawValue(DesignAssetFormat format)
 {
-    static const char* const names[] = {"png", "jpg", "webp", "svg", "pdf", "heic", "other"};
-    return QString::fromLatin1(names[static_cast<int>(format)]);
+    return info(format).rawValue;
 }
 
 std::optional<DesignAssetFormat> fromRawValue(const QString& raw)
@@ -28,33 +89,50 @@ QString displayBadge(DesignAssetFormat format)
 
 const QSet<QString>& supportedExtensions()
 {
-    static const QSet<QString> extensions{"png", "jpg", "jpeg", "webp", "svg", "pdf",
-                                          "heic", "heif", "gif", "tiff", "tif"};
+    static const QSet<QString> extensions = [] {
+        QSet<QString> all;
+        for (const DesignAssetFormat format : allCases) {
+            for (const FileType& type : info(format).fileTypes) {
+                all.unite(QSet<QString>(type.suffixes.cbegin(), type.suffixes.cend()));
+            }
+        }
+        return all;
+    }();
     return extensions;
 }
 
 DesignAssetFormat fromFileExtension(const QString& extension)
 {
     const QString e = extension.toLower();
-    if (e == u"png") {
-        return DesignAssetFormat::png;
-    }
-    if (e == u"jpg" || e == u"jpeg") {
-        return DesignAssetFormat::jpg;
-    }
-    if (e == u"webp") {
-        return DesignAssetFormat::webp;
-    }
-    if (e == u"svg") {
-        return DesignAssetFormat::svg;
-    }
-    if (e == u"pdf") {
-        return DesignAssetFormat::pdf;
-    }
-    if (e == u"heic" || e == u"heif") {
-        return DesignAssetFormat::heic;
+    for (const DesignAssetFormat format : allCases) {
+        for (const FileType& type : info(format).fileTypes) {
+            if (type.suffixes.contains(e)) {
+                return format;
+            }
+        }
     }
     return DesignAssetFormat::other;
+}
+
+QList<DesignAssetFormat> offeredFormats()
+{
+    QList<DesignAssetFormat> formats;
+    for (const DesignAssetFormat format : allCases) {
+        if (info(format).offered) {
+            formats.append(format);
+        }
+    }
+    return formats;
+}
+
+QString importFileFilter()
+{
+    return fileFilter(false);
+}
+
+QString screenshotFileFilter()
+{
+    return fileFilter(true);
 }
 
 } // namespace DesignAssetFormatCases
@@ -120,7 +198,8 @@ std::optional<DesignAssetItem> DesignAssetItem::fromJson(const QJsonObject& obje
         if (!print.isString()) {
             return std::nullopt;
         }
-        auto decoded = QByteArray::fromBase64Encoding(print.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded =
+            QByteArray::fromBase64Encoding(print.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
             return std::nullopt;
         }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -13,13 +14,40 @@
 #include <array>
 #include <optional>
 
-enum class DesignAssetFormat { png, jpg, webp, svg, pdf, heic, other };
+enum class DesignAssetFormat
+{
+    png,
+    jpg,
+    webp,
+    svg,
+    pdf,
+    heic,
+    other
+};
 
 namespace DesignAssetFormatCases {
-inline constexpr std::array<DesignAssetFormat, 7> allCases{DesignAssetFormat::png,  DesignAssetFormat::jpg,
-                                                           DesignAssetFormat::webp, DesignAssetFormat::svg,
-                                                           DesignAssetFormat::pdf,  DesignAssetFormat::heic,
-                                                           DesignAssetFormat::other};
+inline constexpr std::array<DesignAssetFormat, 7> allCases{
+    DesignAssetFormat::png, DesignAssetFormat::jpg,  DesignAssetFormat::webp, DesignAssetFormat::svg,
+    DesignAssetFormat::pdf, DesignAssetFormat::heic, DesignAssetFormat::other};
+
+// One kind of file a format is read from, as file dialogs and desktop entries name it.
+struct FileType
+{
+    QString name;         // "JPEG"
+    QStringList suffixes; // lower case, the usual one first
+    QStringList mimeTypes;
+    bool screenshot; // a mockup can frame it
+};
+
+// What the lists of formats are made from: the picker, the file dialogs, the command line.
+struct FormatInfo
+{
+    QString rawValue; // "webp", in the catalog and on the command line
+    bool offered;     // an entry of the library's format picker
+    QList<FileType> fileTypes;
+};
+
+const FormatInfo& info(DesignAssetFormat format);
 QString rawValue(DesignAssetFormat format);
 std::optional<DesignAssetFormat> fromRawValue(const QString& raw);
 QString displayBadge(DesignAssetFormat format);
@@ -27,6 +55,11 @@ QString displayBadge(DesignAssetFormat format);
 const QSet<QString>& supportedExtensions();
 // GIF and TIFF (and anything else) are "other".
 DesignAssetFormat fromFileExtension(const QString& extension);
+// The format picker's entries, in order.
+QList<DesignAssetFormat> offeredFormats();
+// Name filters for a file dialog: every importable file type, and those a mockup can frame.
+QString importFileFilter();
+QString screenshotFileFilter();
 } // namespace DesignAssetFormatCases
 
 struct DesignAssetItem
@@ -60,8 +93,16 @@ struct AssetLibraryError
 {
     // The catalog kinds carry the catalog's path (and, when unreadable, the reason) as payload.
     // notRegularFile carries the whole message; invalidFileName the name's bytes, escaped.
-    enum Kind { fileNotFound, unsupportedFormat, catalogUnreadable, catalogNotSaved, notRegularFile, fileUnreadable,
-                invalidFileName };
+    enum Kind
+    {
+        fileNotFound,
+        unsupportedFormat,
+        catalogUnreadable,
+        catalogNotSaved,
+        notRegularFile,
+        fileUnreadable,
+        invalidFileName
+    };
     Kind kind;
     QString payload;
 

@@ -143,6 +143,7 @@ AssetLibraryTabView::AssetLibraryTabView(AssetLibraryViewModel& viewModel, QWidg
     stack->setPixmap(ZorvSymbols::pixmap(QStringLiteral("photo.stack"), ZorvGlassTokens::textMuted(), 46, devicePixelRatioF()));
     empty->addWidget(stack);
     m_emptyTitle = zorvLabel(QString(), zorvUIFont(16, QFont::DemiBold), ZorvGlassTokens::textPrimary(), m_empty);
+    m_emptyTitle->setObjectName(QStringLiteral("assetEmptyTitle"));
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     m_emptyTitle->setWordWrap(true);
     empty->addWidget(m_emptyTitle);

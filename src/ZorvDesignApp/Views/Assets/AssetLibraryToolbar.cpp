@@ -3,6 +3,7 @@
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
+#include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -15,9 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr DesignAssetFormat kOfferedFormats[] = {DesignAssetFormat::png, DesignAssetFormat::jpg, DesignAssetFormat::webp,
-                                                 DesignAssetFormat::svg, DesignAssetFormat::pdf, DesignAssetFormat::heic};
 
 // A 16-pixel colour dot; the chosen one wears a ring.
 class ColorDot : public QToolButton
@@ -74,7 +72,7 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
     // As wide as its longest entry in the current language, measured again when the language changes.
     m_format->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_format->addItem(QString());
-    for (const DesignAssetFormat format : kOfferedFormats) {
+    for (const DesignAssetFormat format : DesignAssetFormatCases::offeredFormats()) {
         m_format->addItem(DesignAssetFormatCases::displayBadge(format), DesignAssetFormatCases::rawValue(format));
     }
     connect(m_format, &QComboBox::activated, this, [this](int index) {
