@@ -34,9 +34,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -641,4 +643,38 @@ TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
         EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc -68.5"));
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// A card of the studio built at a larger font DPI: its texts grow, and its fixed field with them.
+TEST_F(StudioTabsTest, TheRulerCardsTextFollowsTheFontDpi)
+{
+    DesignStudioViewModel& vm = harness.start();
+    struct Heights
+    {
+        int sentence;
+        int button;
+        int field;
+    };
+    std::optional<Heights> last;
+    for (const qreal dpi : {96.0, 120.0, 144.0}) {
+        SCOPED_TRACE(dpi);
+        zorvSetTextDpiForTesting(dpi);
+        LaserRulerCard card(vm.overlays());
+        zorvApplyGlassLook(&card);
+        card.show();
+        harness.drain();
+        auto* remBase = card.findChild<QSpinBox*>(QStringLiteral("rulerRemBase"));
+        ASSERT_NE(remBase, nullptr);
+        const Heights now{card.emptyState()->sizeHint().height(), card.toggleButton()->sizeHint().height(),
+                          remBase->minimumWidth()};
+        if (last) {
+            EXPECT_GT(now.sentence, last->sentence);
+            EXPECT_GT(now.button, last->button);
+            EXPECT_GT(now.field, last->field);
+        }
+        // Every line of the button's text fits it.
+        EXPECT_GE(card.toggleButton()->sizeHint().height(), card.toggleButton()->fontMetrics().height());
+        last = now;
+    }
+    zorvSetTextDpiForTesting(std::nullopt);
 }

@@ -70,7 +70,7 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     m_remBase->setSuffix(QStringLiteral(" px"));
     // Typed or stepped with the arrow keys and wheel: the glass look draws no spin arrows.
     m_remBase->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_remBase->setMinimumWidth(64);
+    m_remBase->setMinimumWidth(zorvTextPixels(64));
     connect(m_remBase, &QSpinBox::valueChanged, this, [this](int value) { m_viewModel.rulerUnits().setRemBase(value); });
     units->addWidget(m_remBase);
     units->addStretch(1);
