@@ -3,6 +3,7 @@
 
 #include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
+#include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
@@ -401,6 +402,23 @@ TEST(ZorvDesignAppDelegate, TheTrayFollowsTheWindowsFirstFrame)
         EXPECT_NE(fixture.delegate->menuBarController(), nullptr);
         EXPECT_EQ(fixture.delegate->studioWindowController()->window(), nullptr);
     }
+}
+
+// Ctrl+H hides the studio; Ctrl+Alt+D, a global hotkey, brings it back from anywhere.
+TEST(ZorvDesignAppDelegate, CtrlAltDBringsBackTheStudioThatCtrlHHid)
+{
+    DelegateFixture fixture(false, false);
+    fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+    QWidget* window = fixture.delegate->studioWindowController()->window();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(!window->isVisible());
+    const std::uint32_t id = fixture.harness.hotkeys->keyCodeByID.key(2);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(fixture.delegate->viewModel().overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, id));
+    QTRY_VERIFY(window->isVisible());
 }
 
 // Launched to open a tab, the studio is built on that tab: the colour lab is never built first.

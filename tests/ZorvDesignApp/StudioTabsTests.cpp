@@ -474,12 +474,14 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
          QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"),
          {QStringLiteral("bindsym Ctrl+Alt+r exec zorvdesign-cli open zorvdesign://ruler/toggle"),
           QStringLiteral("bindsym Ctrl+Alt+g exec zorvdesign-cli open zorvdesign://guides/toggle"),
-          QStringLiteral("bindsym Ctrl+Alt+c exec zorvdesign-cli open zorvdesign://color/pick")}},
+          QStringLiteral("bindsym Ctrl+Alt+c exec zorvdesign-cli open zorvdesign://color/pick"),
+          QStringLiteral("bindsym Ctrl+Alt+d exec zorvdesign-cli open zorvdesign://studio")}},
         {"gnome", true, Desktop::gnome, "GNOME", ZorvHotkeyBackend::Route::none, true,
          QStringLiteral("Not bound yet. GNOME can run these commands for you:"),
          {QStringLiteral("zorvdesign-cli open zorvdesign://ruler/toggle"),
           QStringLiteral("zorvdesign-cli open zorvdesign://guides/toggle"),
-          QStringLiteral("zorvdesign-cli open zorvdesign://color/pick")}},
+          QStringLiteral("zorvdesign-cli open zorvdesign://color/pick"),
+          QStringLiteral("zorvdesign-cli open zorvdesign://studio")}},
     };
     for (const auto& c : cases) {
         for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
@@ -545,7 +547,8 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
                 EXPECT_EQ(panel->shownCommands(),
                           (QStringList{QStringLiteral("bind = CTRL ALT, R, exec, zorvdesign-cli open zorvdesign://ruler/toggle"),
                                        QStringLiteral("bind = CTRL ALT, G, exec, zorvdesign-cli open zorvdesign://guides/toggle"),
-                                       QStringLiteral("bind = CTRL ALT, C, exec, zorvdesign-cli open zorvdesign://color/pick")}));
+                                       QStringLiteral("bind = CTRL ALT, C, exec, zorvdesign-cli open zorvdesign://color/pick"),
+                                       QStringLiteral("bind = CTRL ALT, D, exec, zorvdesign-cli open zorvdesign://studio")}));
                 const auto hotkeyLog = local.logEntries(QStringLiteral("hotkey"));
                 ASSERT_GE(hotkeyLog.size(), 2u);
                 EXPECT_EQ(hotkeyLog[hotkeyLog.size() - 2].message,
@@ -557,7 +560,7 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
             if (c.gnomeKeybindings && language == ZorvLanguage::en) {
                 panel->addToDesktopButton()->click();
                 local.drain();
-                EXPECT_EQ(keybindings->written.size(), 3);
+                EXPECT_EQ(keybindings->written.size(), 4);
                 EXPECT_EQ(panel->routeLabel()->text(),
                           QStringLiteral("Work in every window: GNOME Keyboard Shortcuts run these commands."));
                 EXPECT_FALSE(panel->addToDesktopButton()->isVisibleTo(panel));

@@ -15,11 +15,13 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 constexpr ZorvHotkeyDescriptor ruler{15, 0x1800}; // control + option + R
 constexpr ZorvHotkeyDescriptor grid{5, 0x1800};   // control + option + G
+constexpr ZorvHotkeyDescriptor studio{2, 0x1800}; // control + option + D
 
 void press(const char* keys)
 {
@@ -54,32 +56,36 @@ protected:
 
 TEST_F(X11Hotkeys, PressRunsTheActionOnceOnTheMainThread)
 {
-    ZorvGlobalHotkeyManager manager;
-    int runs = 0;
-    bool mainThread = false;
-    const auto id = manager.registerHotkey(ruler, [&] {
-        ++runs;
-        mainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-    });
-    ASSERT_TRUE(id.has_value());
+    const std::pair<ZorvHotkeyDescriptor, const char*> rows[] = {{ruler, "ctrl+alt+r"}, {studio, "ctrl+alt+d"}};
+    for (const auto& [descriptor, keys] : rows) {
+        SCOPED_TRACE(keys);
+        ZorvGlobalHotkeyManager manager;
+        int runs = 0;
+        bool mainThread = false;
+        const auto id = manager.registerHotkey(descriptor, [&] {
+            ++runs;
+            mainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+        ASSERT_TRUE(id.has_value());
 
-    press("ctrl+alt+r");
-    pump(3000, [&] { return runs > 0; });
-    pump(200);
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(mainThread);
+        press(keys);
+        pump(3000, [&] { return runs > 0; });
+        pump(200);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(mainThread);
 
-    // NumLock on: still the same shortcut.
-    press("Num_Lock");
-    press("ctrl+alt+r");
-    pump(3000, [&] { return runs > 1; });
-    press("Num_Lock");
-    EXPECT_EQ(runs, 2);
+        // NumLock on: still the same shortcut.
+        press("Num_Lock");
+        press(keys);
+        pump(3000, [&] { return runs > 1; });
+        press("Num_Lock");
+        EXPECT_EQ(runs, 2);
 
-    manager.unregister(*id);
-    press("ctrl+alt+r");
-    pump(500);
-    EXPECT_EQ(runs, 2);
+        manager.unregister(*id);
+        press(keys);
+        pump(500);
+        EXPECT_EQ(runs, 2);
+    }
 }
 
 TEST_F(X11Hotkeys, ACombinationHeldByAnotherClientIsRefused)
