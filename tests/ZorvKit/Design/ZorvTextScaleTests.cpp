@@ -5,12 +5,13 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
 #include <gtest/gtest.h>
-#include <memory>
+#include <cmath>
 
 namespace {
 
