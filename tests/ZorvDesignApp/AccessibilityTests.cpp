@@ -670,19 +670,23 @@ TEST_F(AccessibilityTest, SnapshotsOfTheKeyboardFocus)
                                           .arg(language.rawValue())
                                           .arg(studio.devicePixelRatioF())));
     }
-    // At 1.5× a 1440 × 900 screen leaves 960 × 600: every tab at that size.
-    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
-        vm.setLanguage(language);
-        DesignStudioWindow studio(vm);
-        studio.show();
-        studio.resize(960, 600); // after the show, which fits the minimum to the (small) screen
-        for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
-            vm.setSelectedTab(tab);
-            harness.drain();
-            QTest::qWait(100);
-            studio.grab().save(QDir(dir).filePath(QStringLiteral("fit960-%1-%2-%3x.png")
-                                                      .arg(DesignStudioTabCases::rawValue(tab), language.rawValue())
-                                                      .arg(studio.devicePixelRatioF())));
+    // At 1.5× a 1440 × 900 screen leaves 960 × 600; a 1366 × 768 screen at 1× with larger text
+    // (QT_FONT_DPI) is the other tight case: every tab at both sizes.
+    for (const QSize size : {QSize(960, 600), QSize(1366, 768)}) {
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+            vm.setLanguage(language);
+            DesignStudioWindow studio(vm);
+            studio.show();
+            studio.resize(size); // after the show, which fits the minimum to the (small) screen
+            for (DesignStudioTab tab : DesignStudioTabCases::allCases) {
+                vm.setSelectedTab(tab);
+                harness.drain();
+                QTest::qWait(100);
+                studio.grab().save(QDir(dir).filePath(QStringLiteral("fit%1-%2-%3-%4x.png")
+                                                          .arg(size.width())
+                                                          .arg(DesignStudioTabCases::rawValue(tab), language.rawValue())
+                                                          .arg(studio.devicePixelRatioF())));
+            }
         }
     }
     vm.setLanguage(ZorvLanguage::en);

@@ -169,15 +169,16 @@ TEST_F(ViewModelTest, SuiteCommandsOfOtherKindsOnlyLog)
     EXPECT_TRUE(vm.overlays().isRulerActive());
 }
 
-// A hotkey the desktop refuses is skipped silently; the other two are registered and logged.
+// A hotkey the desktop refuses is skipped silently; the others are registered and logged.
 TEST_F(ViewModelTest, RefusedHotkeyLeavesTheOthersRegistered)
 {
     harness.hotkeys->refused = {5};
     DesignStudioViewModel& vm = harness.start();
-    EXPECT_EQ(harness.hotkeys->grabbedKeyCodes, (QSet<std::uint32_t>{15, 8}));
+    EXPECT_EQ(harness.hotkeys->grabbedKeyCodes, (QSet<std::uint32_t>{15, 8, 2}));
     EXPECT_EQ(messages(harness.logEntries(QStringLiteral("hotkey"))),
               (QStringList{QStringLiteral("Registered global hotkey Ctrl+Alt+R (Laser Ruler)"),
                            QStringLiteral("Registered global hotkey Ctrl+Alt+C (Screen Eyedropper)"),
+                           QStringLiteral("Registered global hotkey Ctrl+Alt+D (Open ZorvDesign Studio)"),
                            QStringLiteral("Global shortcuts: X11 key grabs")}));
     EXPECT_EQ(vm.overlays().shortcutRoute(), OverlaysViewModel::ShortcutRoute::x11Grab);
     // A press runs its action on the main thread.
@@ -185,6 +186,34 @@ TEST_F(ViewModelTest, RefusedHotkeyLeavesTheOthersRegistered)
     ASSERT_TRUE(vm.overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, rulerID));
     QCoreApplication::processEvents();
     EXPECT_TRUE(vm.overlays().isRulerActive());
+}
+
+// Each global hotkey runs its action on the main thread; Ctrl+Alt+D brings back a studio that
+// Ctrl+H hid, from any application.
+TEST(ViewModelShortcuts, EachGlobalHotkeyRunsItsAction)
+{
+    const struct
+    {
+        std::uint32_t keyCode;
+        const char* keys;
+    } rows[] = {{15, "Ctrl+Alt+R"}, {5, "Ctrl+Alt+G"}, {8, "Ctrl+Alt+C"}, {2, "Ctrl+Alt+D"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        DesignStudioHarness harness;
+        DesignStudioViewModel& vm = harness.start();
+        int studioOpenings = 0;
+        vm.onOpenStudioRequested = [&studioOpenings] { ++studioOpenings; };
+        const int picksBefore = harness.sampler->picksStarted;
+        ASSERT_TRUE(harness.hotkeys->keyCodeByID.values().contains(row.keyCode));
+        const std::uint32_t id = harness.hotkeys->keyCodeByID.key(row.keyCode);
+        ASSERT_TRUE(vm.overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, id));
+        EXPECT_EQ(studioOpenings, 0) << "the action waits for the main thread";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vm.overlays().isRulerActive(), row.keyCode == 15);
+        EXPECT_EQ(vm.overlays().isGuideGridActive(), row.keyCode == 5);
+        EXPECT_EQ(harness.sampler->picksStarted - picksBefore, row.keyCode == 8 ? 1 : 0);
+        EXPECT_EQ(studioOpenings, row.keyCode == 2 ? 1 : 0);
+    }
 }
 
 // Where the compositor gives a plain client no keys (sway, GNOME on Wayland), the route says so and
@@ -211,7 +240,8 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
                   QStringLiteral("Global shortcuts: none on sway; bind in the desktop or compositor: "
                                  "Ctrl+Alt+R: zorvdesign-cli open zorvdesign://ruler/toggle; "
                                  "Ctrl+Alt+G: zorvdesign-cli open zorvdesign://guides/toggle; "
-                                 "Ctrl+Alt+C: zorvdesign-cli open zorvdesign://color/pick"));
+                                 "Ctrl+Alt+C: zorvdesign-cli open zorvdesign://color/pick; "
+                                 "Ctrl+Alt+D: zorvdesign-cli open zorvdesign://studio"));
     }
     const struct
     {
@@ -256,7 +286,8 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
         harness.hotkeys->fakeRoute = ZorvHotkeyBackend::Route::none;
         harness.environment().session = wayland(ZorvDesktopSession::Desktop::gnome);
         auto keybindings = std::make_shared<FakeDesktopKeybindings>();
-        keybindings->present = {QStringLiteral("zorvdesign-ruler"), QStringLiteral("zorvdesign-grid"), QStringLiteral("zorvdesign-color")};
+        keybindings->present = {QStringLiteral("zorvdesign-ruler"), QStringLiteral("zorvdesign-grid"),
+                                QStringLiteral("zorvdesign-color"), QStringLiteral("zorvdesign-studio")};
         harness.environment().desktopKeybindings = keybindings;
         DesignStudioViewModel& vm = harness.start();
         harness.drain();

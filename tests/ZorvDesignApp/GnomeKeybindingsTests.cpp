@@ -1,5 +1,5 @@
 // GNOME's custom keybindings, written through GSettings into a keyfile back end (CTest sets
-// GSETTINGS_BACKEND; the file lands in the test run's private home): exactly our three entries
+// GSETTINGS_BACKEND; the file lands in the test run's private home): exactly our four entries
 // are added, a second press adds nothing, and keys another entry holds are left to it.
 
 #include "ZorvDesignApp/Platform/GnomeDesktopKeybindings.h"
@@ -24,6 +24,8 @@ QList<Binding> ours()
          QStringLiteral("zorvdesign-cli open zorvdesign://guides/toggle"), QStringLiteral("<Control><Alt>g")},
         {QStringLiteral("zorvdesign-color"), QStringLiteral("ZorvDesign: Pick Screen Color"),
          QStringLiteral("zorvdesign-cli open zorvdesign://color/pick"), QStringLiteral("<Control><Alt>c")},
+        {QStringLiteral("zorvdesign-studio"), QStringLiteral("ZorvDesign: Open ZorvDesign Studio"),
+         QStringLiteral("zorvdesign-cli open zorvdesign://studio"), QStringLiteral("<Control><Alt>d")},
     };
 }
 
@@ -76,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(GnomeKeybindings, AddsExactlyOurThreeOnceAndKeepsTheirEntries)
+TEST_F(GnomeKeybindings, AddsExactlyOurFourOnceAndKeepsTheirEntries)
 {
     // Somebody's own shortcut on Ctrl+Alt+G, written as GNOME's settings panel may write it.
     const QString theirs = base + QStringLiteral("custom0/");
@@ -97,7 +99,10 @@ TEST_F(GnomeKeybindings, AddsExactlyOurThreeOnceAndKeepsTheirEntries)
     EXPECT_EQ(first.value(QStringLiteral("zorvdesign-ruler")), Outcome::added);
     EXPECT_EQ(first.value(QStringLiteral("zorvdesign-grid")), Outcome::keyTaken);
     EXPECT_EQ(first.value(QStringLiteral("zorvdesign-color")), Outcome::added);
-    EXPECT_EQ(listed(), (QStringList{theirs, base + QStringLiteral("zorvdesign-ruler/"), base + QStringLiteral("zorvdesign-color/")}));
+    EXPECT_EQ(first.value(QStringLiteral("zorvdesign-studio")), Outcome::added);
+    EXPECT_EQ(listed(), (QStringList{theirs, base + QStringLiteral("zorvdesign-ruler/"), base + QStringLiteral("zorvdesign-color/"),
+                                     base + QStringLiteral("zorvdesign-studio/")}));
+    EXPECT_EQ(field(base + QStringLiteral("zorvdesign-studio/"), "binding"), QStringLiteral("<Control><Alt>d"));
     EXPECT_EQ(field(theirs, "command"), QStringLiteral("flameshot gui"));
     EXPECT_EQ(field(theirs, "binding"), QStringLiteral("<Primary><Alt>G"));
     const QString ruler = base + QStringLiteral("zorvdesign-ruler/");
@@ -114,10 +119,11 @@ TEST_F(GnomeKeybindings, AddsExactlyOurThreeOnceAndKeepsTheirEntries)
     EXPECT_EQ(second.value(QStringLiteral("zorvdesign-ruler")), Outcome::alreadyThere);
     EXPECT_EQ(second.value(QStringLiteral("zorvdesign-color")), Outcome::alreadyThere);
     EXPECT_EQ(second.value(QStringLiteral("zorvdesign-grid")), Outcome::keyTaken);
-    EXPECT_EQ(listed().size(), 3);
+    EXPECT_EQ(listed().size(), 4);
     EXPECT_EQ(field(ruler, "binding"), QStringLiteral("<Super>r"));
     EXPECT_EQ(m_bindings->installed(ours()),
-              (QSet<QString>{QStringLiteral("zorvdesign-ruler"), QStringLiteral("zorvdesign-color")}));
+              (QSet<QString>{QStringLiteral("zorvdesign-ruler"), QStringLiteral("zorvdesign-color"),
+                             QStringLiteral("zorvdesign-studio")}));
 }
 
 TEST(GnomeKeybindingsAccelerators, OneSpellingPerCombination)

@@ -1291,7 +1291,8 @@ TEST_F(LibraryTabsTest, MissingAndUnreadableFilesShowTheirOwnPlaceholders)
         for (int row = 0; row < 3; ++row) {
             const QModelIndex index = tab.grid()->gridModel()->index(row);
             const QRect card = tab.grid()->visualRect(index);
-            const QRectF well = AssetCardDelegate::wellRect(QRectF(card.topLeft(), QSizeF(card.width(), AssetCardDelegate::cardHeight)));
+            const QRectF well = AssetCardDelegate::wellRect(
+                QRectF(card.topLeft(), QSizeF(card.width(), AssetCardDelegate::cardHeight())));
             const QPoint at = tab.grid()->viewport()->mapTo(&tab, well.topLeft().toPoint());
             const qreal ratio = shot.devicePixelRatio();
             wells.insert(tab.grid()->gridModel()->item(row).asset().name,

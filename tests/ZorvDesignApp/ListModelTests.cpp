@@ -259,8 +259,8 @@ TEST(ListDelegates, DrawTheSameRowThroughAProxy)
         QAbstractItemModel* model;
         QAbstractItemDelegate* delegate;
         QSize size;
-    } lists[] = {{&assets, &card, {180, AssetCardDelegate::cardHeight}},
-                 {fonts.model(), row, {320, FontFamilyListView::rowHeight}}};
+    } lists[] = {{&assets, &card, {180, AssetCardDelegate::cardHeight()}},
+                 {fonts.model(), row, {320, FontFamilyListView::rowHeight()}}};
     for (const auto& list : lists) {
         ASSERT_EQ(list.model->rowCount(), 2);
         QSortFilterProxyModel reversed;

@@ -4,6 +4,7 @@
 #include "support/EventPump.h"
 #include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
+#include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
@@ -11,6 +12,7 @@
 #include "ZorvDesignApp/App/ZorvDesignAppDelegate.h"
 #include "ZorvDesignApp/Controllers/DesignStatusIcon.h"
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
+#include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
 #include "ZorvDesignApp/Controllers/TrayClickRouting.h"
 #include "ZorvDesignApp/Platform/QtFileDialogs.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
@@ -29,6 +31,7 @@
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -400,6 +403,23 @@ TEST(ZorvDesignAppDelegate, TheTrayFollowsTheWindowsFirstFrame)
         EXPECT_NE(fixture.delegate->menuBarController(), nullptr);
         EXPECT_EQ(fixture.delegate->studioWindowController()->window(), nullptr);
     }
+}
+
+// Ctrl+H hides the studio; Ctrl+Alt+D, a global hotkey, brings it back from anywhere.
+TEST(ZorvDesignAppDelegate, CtrlAltDBringsBackTheStudioThatCtrlHHid)
+{
+    DelegateFixture fixture(false, false);
+    fixture.delegate->applicationDidFinishLaunching(*fixture.menus);
+    QWidget* window = fixture.delegate->studioWindowController()->window();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(!window->isVisible());
+    const std::uint32_t id = fixture.harness.hotkeys->keyCodeByID.key(2);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(fixture.delegate->viewModel().overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, id));
+    QTRY_VERIFY(window->isVisible());
 }
 
 // Launched to open a tab, the studio is built on that tab: the colour lab is never built first.
@@ -864,6 +884,67 @@ TEST(DesignPopoverWindow, OpensWithNoButtonFocusedAndTabShowsAFocusRing)
         EXPECT_NE(ringed, plain);
         popover.dismiss();
     }
+}
+
+// The tray's activation is the same Trigger for a click and for a host's keyboard activation (the
+// StatusNotifierItem's Activate carries no device): either way the popover opens with the keyboard
+// in it, and the first Tab, or Shift+Tab, lands on its first, or last, control.
+TEST(MenuBarDesignController, TheTraysActivationOpensThePopoverWithTheKeyboardInIt)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    MenuBarDesignController controller(vm, [] {});
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        controller.handleActivation(QSystemTrayIcon::Trigger, Qt::NoModifier);
+        DesignPopoverWindow* popover = controller.popover();
+        ASSERT_TRUE(popover->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), popover);
+        QTest::keyClick(popover, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(popover->isAncestorOf(focused)) << focused->metaObject()->className();
+        QList<QWidget*> stops;
+        for (QWidget* w = popover->nextInFocusChain(); w != popover; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(popover) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                stops.append(w);
+            }
+        }
+        ASSERT_FALSE(stops.isEmpty());
+        EXPECT_EQ(focused, key == Qt::Key_Tab ? stops.constFirst() : stops.constLast());
+        controller.handleActivation(QSystemTrayIcon::Trigger, Qt::NoModifier);
+        EXPECT_FALSE(popover->isVisible()) << "a second activation closes it";
+    }
+}
+
+// Qt leaves popups out of the application's accessible children; the popover is among them while
+// it shows, so a screen reader walking down from the application finds it.
+TEST(DesignPopoverWindow, IsAmongTheApplicationsAccessibleChildrenWhileItShows)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    DesignPopoverWindow popover(vm, [] {});
+    const auto indexInApplication = [&popover] {
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        for (int i = 0; application && i < application->childCount(); ++i) {
+            QAccessibleInterface* child = application->child(i);
+            if (child && child->object() == &popover) {
+                EXPECT_EQ(application->indexOfChild(child), i);
+                return i;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(indexInApplication(), -1);
+    popover.present(std::nullopt);
+    QApplication::processEvents();
+    EXPECT_GE(indexInApplication(), 0);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&popover);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->parent(), nullptr);
+    EXPECT_EQ(root->parent()->object(), qApp);
+    EXPECT_EQ(root->text(QAccessible::Name), QStringLiteral("ZorvDesign"));
+    popover.dismiss();
+    EXPECT_EQ(indexInApplication(), -1);
 }
 
 // The open popover takes the click that lands on the tray icon; a right click there still closes

@@ -34,9 +34,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -472,12 +474,14 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
          QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"),
          {QStringLiteral("bindsym Ctrl+Alt+r exec zorvdesign-cli open zorvdesign://ruler/toggle"),
           QStringLiteral("bindsym Ctrl+Alt+g exec zorvdesign-cli open zorvdesign://guides/toggle"),
-          QStringLiteral("bindsym Ctrl+Alt+c exec zorvdesign-cli open zorvdesign://color/pick")}},
+          QStringLiteral("bindsym Ctrl+Alt+c exec zorvdesign-cli open zorvdesign://color/pick"),
+          QStringLiteral("bindsym Ctrl+Alt+d exec zorvdesign-cli open zorvdesign://studio")}},
         {"gnome", true, Desktop::gnome, "GNOME", ZorvHotkeyBackend::Route::none, true,
          QStringLiteral("Not bound yet. GNOME can run these commands for you:"),
          {QStringLiteral("zorvdesign-cli open zorvdesign://ruler/toggle"),
           QStringLiteral("zorvdesign-cli open zorvdesign://guides/toggle"),
-          QStringLiteral("zorvdesign-cli open zorvdesign://color/pick")}},
+          QStringLiteral("zorvdesign-cli open zorvdesign://color/pick"),
+          QStringLiteral("zorvdesign-cli open zorvdesign://studio")}},
     };
     for (const auto& c : cases) {
         for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
@@ -543,7 +547,8 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
                 EXPECT_EQ(panel->shownCommands(),
                           (QStringList{QStringLiteral("bind = CTRL ALT, R, exec, zorvdesign-cli open zorvdesign://ruler/toggle"),
                                        QStringLiteral("bind = CTRL ALT, G, exec, zorvdesign-cli open zorvdesign://guides/toggle"),
-                                       QStringLiteral("bind = CTRL ALT, C, exec, zorvdesign-cli open zorvdesign://color/pick")}));
+                                       QStringLiteral("bind = CTRL ALT, C, exec, zorvdesign-cli open zorvdesign://color/pick"),
+                                       QStringLiteral("bind = CTRL ALT, D, exec, zorvdesign-cli open zorvdesign://studio")}));
                 const auto hotkeyLog = local.logEntries(QStringLiteral("hotkey"));
                 ASSERT_GE(hotkeyLog.size(), 2u);
                 EXPECT_EQ(hotkeyLog[hotkeyLog.size() - 2].message,
@@ -555,7 +560,7 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
             if (c.gnomeKeybindings && language == ZorvLanguage::en) {
                 panel->addToDesktopButton()->click();
                 local.drain();
-                EXPECT_EQ(keybindings->written.size(), 3);
+                EXPECT_EQ(keybindings->written.size(), 4);
                 EXPECT_EQ(panel->routeLabel()->text(),
                           QStringLiteral("Work in every window: GNOME Keyboard Shortcuts run these commands."));
                 EXPECT_FALSE(panel->addToDesktopButton()->isVisibleTo(panel));
@@ -641,4 +646,38 @@ TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
         EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc -68.5"));
     }
     ZorvLanguage::setCurrent(ZorvLanguage::en);
+}
+
+// A card of the studio built at a larger font DPI: its texts grow, and its fixed field with them.
+TEST_F(StudioTabsTest, TheRulerCardsTextFollowsTheFontDpi)
+{
+    DesignStudioViewModel& vm = harness.start();
+    struct Heights
+    {
+        int sentence;
+        int button;
+        int field;
+    };
+    std::optional<Heights> last;
+    for (const qreal dpi : {96.0, 120.0, 144.0}) {
+        SCOPED_TRACE(dpi);
+        zorvSetTextDpiForTesting(dpi);
+        LaserRulerCard card(vm.overlays());
+        zorvApplyGlassLook(&card);
+        card.show();
+        harness.drain();
+        auto* remBase = card.findChild<QSpinBox*>(QStringLiteral("rulerRemBase"));
+        ASSERT_NE(remBase, nullptr);
+        const Heights now{card.emptyState()->sizeHint().height(), card.toggleButton()->sizeHint().height(),
+                          remBase->minimumWidth()};
+        if (last) {
+            EXPECT_GT(now.sentence, last->sentence);
+            EXPECT_GT(now.button, last->button);
+            EXPECT_GT(now.field, last->field);
+        }
+        // Every line of the button's text fits it.
+        EXPECT_GE(card.toggleButton()->sizeHint().height(), card.toggleButton()->fontMetrics().height());
+        last = now;
+    }
+    zorvSetTextDpiForTesting(std::nullopt);
 }

@@ -1,5 +1,5 @@
-// Global shortcuts through the desktop portal, against a fake portal on a private bus: the three
-// shortcuts are bound in one session with their preferred keys, an answer that comes before the
+// Global shortcuts through the desktop portal, against a fake portal on a private bus: the
+// application's four shortcuts are bound in one session with their preferred keys, an answer that comes before the
 // call's own reply is not lost, only the portal's own Activated for our session counts, and a
 // portal that turns the session or the binding down is reported once, with no press after.
 
@@ -15,6 +15,9 @@
 #include <QDBusObjectPath>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -116,15 +119,17 @@ struct Registered
     std::uint32_t ruler = 0;
     std::uint32_t grid = 0;
     std::uint32_t color = 0;
+    std::uint32_t studio = 0;
 };
 
-Registered registerThree(ZorvGlobalHotkeyManager& manager, QStringList& ran)
+Registered registerAll(ZorvGlobalHotkeyManager& manager, QStringList& ran)
 {
     const auto action = [&ran](const char* name) { return [&ran, name] { ran.append(QString::fromLatin1(name)); }; };
     Registered ids;
     ids.ruler = manager.registerHotkey({15, control | option}, action("ruler"), QStringLiteral("ZorvDesign: Toggle Laser Ruler")).value_or(0);
     ids.grid = manager.registerHotkey({5, control | option}, action("grid"), QStringLiteral("ZorvDesign: Toggle Screen Grid")).value_or(0);
     ids.color = manager.registerHotkey({8, control | option}, action("color"), QStringLiteral("ZorvDesign: Pick Screen Color")).value_or(0);
+    ids.studio = manager.registerHotkey({2, control | option}, action("studio"), QStringLiteral("ZorvDesign: Open ZorvDesign Studio")).value_or(0);
     return ids;
 }
 
@@ -143,21 +148,27 @@ TEST(PortalGlobalShortcuts, BindsAllInOneSessionAndTakesOnlyThePortalsPressesFor
     int refusals = 0;
     QObject::connect(&manager, &ZorvGlobalHotkeyManager::routeUnavailable, [&refusals](const QString&) { ++refusals; });
     QStringList ran;
-    const Registered ids = registerThree(manager, ran);
+    const Registered ids = registerAll(manager, ran);
     ASSERT_NE(ids.ruler, 0u);
     ASSERT_NE(ids.color, 0u);
+    ASSERT_NE(ids.studio, 0u);
     ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls > 0; })) << "the session's answer came before its reply";
     pumpFor(200);
     EXPECT_EQ(portal.sessionsCreated, 1);
-    EXPECT_EQ(portal.bindCalls, 1) << "the three are bound together";
+    EXPECT_EQ(portal.bindCalls, 1) << "the four are bound together";
     EXPECT_EQ(portal.boundSession, portal.session);
-    ASSERT_EQ(portal.bound.size(), 3u);
-    EXPECT_EQ(portal.bound[0].id, QStringLiteral("zorvdesign-pick-screen-color"));
-    EXPECT_EQ(portal.bound[0].trigger, QStringLiteral("CTRL+ALT+c"));
-    EXPECT_EQ(portal.bound[1].id, QStringLiteral("zorvdesign-toggle-laser-ruler"));
-    EXPECT_EQ(portal.bound[1].description, QStringLiteral("ZorvDesign: Toggle Laser Ruler"));
-    EXPECT_EQ(portal.bound[1].trigger, QStringLiteral("CTRL+ALT+r"));
-    EXPECT_EQ(portal.bound[2].trigger, QStringLiteral("CTRL+ALT+g"));
+    const std::pair<const char*, const char*> expected[] = {
+        {"zorvdesign-open-zorvdesign-studio", "CTRL+ALT+d"},
+        {"zorvdesign-pick-screen-color", "CTRL+ALT+c"},
+        {"zorvdesign-toggle-laser-ruler", "CTRL+ALT+r"},
+        {"zorvdesign-toggle-screen-grid", "CTRL+ALT+g"},
+    };
+    ASSERT_EQ(portal.bound.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(portal.bound[i].id, QString::fromLatin1(expected[i].first)) << i;
+        EXPECT_EQ(portal.bound[i].trigger, QString::fromLatin1(expected[i].second)) << i;
+    }
+    EXPECT_EQ(portal.bound[2].description, QStringLiteral("ZorvDesign: Toggle Laser Ruler"));
 
     portal.activate(QStringLiteral("zorvdesign-toggle-laser-ruler"), portal.session);
     ASSERT_TRUE(pumpUntil([&] { return !ran.isEmpty(); }));
@@ -194,7 +205,7 @@ TEST(PortalGlobalShortcuts, APortalThatTurnsThemDownIsReportedOnceAndRunsNothing
         QObject::connect(&manager, &ZorvGlobalHotkeyManager::routeUnavailable,
                          [&reasons](const QString& reason) { reasons.append(reason); });
         QStringList ran;
-        registerThree(manager, ran);
+        registerAll(manager, ran);
         ASSERT_TRUE(pumpUntil([&] { return !reasons.isEmpty(); }));
         pumpFor(200);
         EXPECT_EQ(reasons.size(), 1);
@@ -220,7 +231,7 @@ TEST(PortalGlobalShortcuts, AShortcutAddedLaterTakesANewSessionWithAllOfThem)
     int refusals = 0;
     QObject::connect(&manager, &ZorvGlobalHotkeyManager::routeUnavailable, [&refusals](const QString&) { ++refusals; });
     QStringList ran;
-    registerThree(manager, ran);
+    registerAll(manager, ran);
     ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls == 1; }));
     const QString first = portal.session;
     ASSERT_TRUE(manager.registerHotkey({3, control | option}, [&ran] { ran.append(QStringLiteral("fonts")); },
@@ -230,7 +241,7 @@ TEST(PortalGlobalShortcuts, AShortcutAddedLaterTakesANewSessionWithAllOfThem)
     EXPECT_EQ(portal.closed, QStringList{first});
     EXPECT_NE(portal.session, first);
     EXPECT_EQ(portal.boundSession, portal.session);
-    EXPECT_EQ(portal.bound.size(), 3u + 4u) << "the second binding holds all four";
+    EXPECT_EQ(portal.bound.size(), 4u + 5u) << "the second binding holds all five";
     EXPECT_EQ(refusals, 0);
     EXPECT_EQ(manager.route(), ZorvHotkeyBackend::Route::portal);
     portal.activate(QStringLiteral("zorvdesign-open-fonts"), portal.session);
@@ -250,7 +261,7 @@ TEST(PortalGlobalShortcuts, ASessionHandleSentAsAnObjectPathIsTakenToo)
     }
     ZorvGlobalHotkeyManager manager(PortalGlobalShortcutsBackend::create());
     QStringList ran;
-    registerThree(manager, ran);
+    registerAll(manager, ran);
     ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls > 0; }));
     EXPECT_EQ(portal.boundSession, portal.session);
     portal.activate(QStringLiteral("zorvdesign-toggle-screen-grid"), portal.session);
@@ -267,6 +278,7 @@ TEST(PortalGlobalShortcuts, PreferredTriggersSpellTheKeysAsThePortalDoes)
 {
     const std::pair<ZorvHotkeyDescriptor, const char*> cases[] = {
         {{15, control | option}, "CTRL+ALT+r"},
+        {{2, control | option}, "CTRL+ALT+d"},
         {{8, control | option | 0x0200}, "CTRL+ALT+SHIFT+c"},
         {{5, 0x0100}, "LOGO+g"},
     };

@@ -16,11 +16,13 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 constexpr ZorvHotkeyDescriptor ruler{15, 0x1800}; // control + option + R
 constexpr ZorvHotkeyDescriptor grid{5, 0x1800};   // control + option + G
+constexpr ZorvHotkeyDescriptor studio{2, 0x1800}; // control + option + D
 
 class X11Hotkeys : public ::testing::Test
 {
@@ -37,32 +39,36 @@ protected:
 
 TEST_F(X11Hotkeys, PressRunsTheActionOnceOnTheMainThread)
 {
-    ZorvGlobalHotkeyManager manager;
-    int runs = 0;
-    bool mainThread = false;
-    const auto id = manager.registerHotkey(ruler, [&] {
-        ++runs;
-        mainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-    });
-    ASSERT_TRUE(id.has_value());
+    const std::pair<ZorvHotkeyDescriptor, const char*> rows[] = {{ruler, "ctrl+alt+r"}, {studio, "ctrl+alt+d"}};
+    for (const auto& [descriptor, keys] : rows) {
+        SCOPED_TRACE(keys);
+        ZorvGlobalHotkeyManager manager;
+        int runs = 0;
+        bool mainThread = false;
+        const auto id = manager.registerHotkey(descriptor, [&] {
+            ++runs;
+            mainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+        ASSERT_TRUE(id.has_value());
 
-    pressKeys("ctrl+alt+r");
-    pumpUntil([&] { return runs > 0; }, 3000);
-    pumpFor(200);
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(mainThread);
+        pressKeys(keys);
+        pumpUntil([&] { return runs > 0; }, 3000);
+        pumpFor(200);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(mainThread);
 
-    // NumLock on: still the same shortcut.
-    pressKeys("Num_Lock");
-    pressKeys("ctrl+alt+r");
-    pumpUntil([&] { return runs > 1; }, 3000);
-    pressKeys("Num_Lock");
-    EXPECT_EQ(runs, 2);
+        // NumLock on: still the same shortcut.
+        pressKeys("Num_Lock");
+        pressKeys(keys);
+        pumpUntil([&] { return runs > 1; }, 3000);
+        pressKeys("Num_Lock");
+        EXPECT_EQ(runs, 2);
 
-    manager.unregister(*id);
-    pressKeys("ctrl+alt+r");
-    pumpFor(500);
-    EXPECT_EQ(runs, 2);
+        manager.unregister(*id);
+        pressKeys(keys);
+        pumpFor(500);
+        EXPECT_EQ(runs, 2);
+    }
 }
 
 TEST_F(X11Hotkeys, ACombinationHeldByAnotherClientIsRefused)

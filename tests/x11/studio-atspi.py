@@ -1,7 +1,11 @@
 """The studio as a screen reader reads it over AT-SPI: the tab list with its open tab, a copy
-announced by an alert, a tab opened by its action, the font list, and no focusable button or
-field without a name."""
+announced by an alert, a tab opened by its action, the font list and the asset grid with the
+item chosen in each, and no focusable button or field without a name.
 
+Usage: studio-atspi.py APP IMAGE... (the images go into the running studio's library, as a file
+manager's "Open with" hands them over)."""
+
+import subprocess
 import sys
 import time
 
@@ -54,7 +58,67 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def wait_for(condition, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.2)
+    return condition()
+
+
+def find_shown(app, roles, name):
+    return next((n for n in walk(app) if n.getRole() in roles and n.name == name and showing(n)), None)
+
+
+def selected_items(items):
+    return [i for i, item in enumerate(items) if item.getState().contains(pyatspi.STATE_SELECTED)]
+
+
+def check_selection(app, view, what):
+    """The chosen item as a screen reader reads it: the items' selected state, the Table
+    interface's selected rows (what Qt 6.4's bridge offers for a list) and, where the bridge has
+    it, the Selection interface. Choosing another item by its action moves all of them."""
+    interfaces = view.get_interfaces()
+    check("Table" in interfaces, "the %s offers the Table interface: %s" % (what, interfaces))
+    items = list(view)
+    check(len(items) >= 2, "the %s has at least two items: %d" % (what, len(items)))
+    if "Table" not in interfaces or len(items) < 2:
+        return
+
+    def agree():
+        rows = sorted(view.queryTable().getSelectedRows())
+        states = selected_items(list(view))
+        chosen = states
+        if "Selection" in interfaces:
+            selection = view.querySelection()
+            chosen = sorted(selection.getSelectedChild(i).getIndexInParent()
+                            for i in range(selection.nSelectedChildren))
+        return rows, states, chosen
+
+    rows, states, chosen = agree()
+    check(rows == states == chosen, "the %s's selection reads alike: %s %s %s" % (what, rows, states, chosen))
+    target = 1 if states != [1] else 0
+    action = items[target].queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check(bool(names), "an item of the %s has an action to choose it" % what)
+    if names:
+        action.doAction(0)
+    rows, states, chosen = wait_for(lambda: agree() if agree()[0] == [target] else None, 10) or agree()
+    check(rows == [target], "choosing item %d of the %s selects that row only: %s" % (target, what, rows))
+    check(rows == states == chosen, "after the choice the %s's selection reads alike: %s %s %s"
+          % (what, rows, states, chosen))
+    # The studio took the choice: the panel beside the list names the chosen item.
+    name = items[target].name
+    check(wait_for(lambda: find_shown(app, (pyatspi.ROLE_LABEL,), name), 10) is not None,
+          "the %s's chosen item %r shows beside it" % (what, name))
+    print("%s: %d items, row %s chosen, read through %s" % (what, len(items), rows,
+                                                             "Selection and Table" if "Selection" in interfaces else "Table"))
+
+
 def main():
+    studio, images = sys.argv[1], sys.argv[2:]
     app = find_app()
     if app is None:
         print("FAIL: the studio never appeared on the accessibility bus")
@@ -113,11 +177,24 @@ def main():
                               and n.name == "Font families" and showing(n)), None)
             time.sleep(0.3)
         check(font_list is not None, "the font list is named and shown")
+        if font_list is not None:
+            check_selection(app, font_list, "font list")
+
+    # Images handed to the running studio land in its asset grid; the grid opens with them.
+    if images:
+        subprocess.run([studio] + images, timeout=30, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        grid = wait_for(lambda: (lambda g: g if g is not None and g.childCount >= len(images) else None)(
+            find_shown(app, (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE), "Assets")), 30)
+        check(grid is not None, "the asset grid shows the %d images handed over" % len(images))
+        if grid is not None:
+            check_selection(app, grid, "asset grid")
 
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print("PASS: %d named controls, the tab list, the copy alert and the font list read over AT-SPI" % checked)
+        print("PASS: %d named controls, the tab list, the copy alert, and the font list and the asset grid with "
+              "their chosen items read over AT-SPI" % checked)
     return 1 if failures else 0
 
 

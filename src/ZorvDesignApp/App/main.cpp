@@ -52,7 +52,8 @@ bool answerInformationOptions(int argc, char* argv[])
                         "  -h, --help     show this help and exit\n"
                         "      --version  show the version and exit\n"
                         "\n"
-                        "Global shortcuts: Ctrl+Alt+R ruler, Ctrl+Alt+G grid, Ctrl+Alt+C eyedropper.\n"
+                        "Global shortcuts: Ctrl+Alt+R ruler, Ctrl+Alt+G grid, Ctrl+Alt+C eyedropper,\n"
+                        "Ctrl+Alt+D the studio.\n"
                         "The command-line tool zorvdesign-cli scripts the same engines.\n");
             return true;
         }

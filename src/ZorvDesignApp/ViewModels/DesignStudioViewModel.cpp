@@ -103,7 +103,13 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
             saveConfig(commit, std::move(onSaved));
         },
         [this](const std::function<void(DesignAppConfig&)>& edit) { updateConfig(edit); },
-        [this] { m_colors->pickScreenColor(); }, [this] { return m_colors->activeColor().hexString(); },
+        [this] { m_colors->pickScreenColor(); },
+        [this] {
+            if (onOpenStudioRequested) {
+                onOpenStudioRequested();
+            }
+        },
+        [this] { return m_colors->activeColor().hexString(); },
         [this] { return m_assets->allAssets().size(); }});
     for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &OverlaysViewModel::languageChanged},
                                        std::pair{&DesignStudioViewModel::gridConfigChanged, &OverlaysViewModel::gridConfigChanged},

@@ -63,6 +63,8 @@ public:
         std::function<void(const DesignAppConfig& next, DesignConfigCommit commit, std::function<void()> onSaved)> commitConfig;
         std::function<void(const std::function<void(DesignAppConfig&)>& edit)> updateConfig;
         std::function<void()> pickColor;
+        // Brings the studio window up, also after it was hidden (Ctrl+Alt+D).
+        std::function<void()> openStudio;
         // What the tile shows when no overlay is up.
         std::function<QString()> activeColorHex;
         std::function<std::size_t()> assetCount;
@@ -114,6 +116,7 @@ public:
     void removeCustomGuide(const QUuid& id);
     void clearCustomGuides();
     void pickScreenColor() { m_services.pickColor(); }
+    void openStudio() { m_services.openStudio(); }
     void copyToClipboard(const QString& text, const std::optional<QString>& toast = std::nullopt) { m_services.copy(text, toast); }
     // The overlays hear of their own settings only.
     void applyConfigChanges(DesignConfigKeys changed);

@@ -1,5 +1,6 @@
-// The three global shortcuts: registered with the desktop's back end, or, where the compositor
-// gives a plain client none, bound in the desktop's own shortcuts to the command line.
+// The global shortcuts (the three tools, and the studio to bring it back once hidden): registered
+// with the desktop's back end, or, where the compositor gives a plain client none, bound in the
+// desktop's own shortcuts to the command line.
 
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
@@ -30,6 +31,8 @@ const HotkeyRow hotkeyRows[] = {
      "Registered global hotkey Ctrl+Alt+G (Screen Guides/Grid)"},
     {8, QLatin1Char('C'), "zorvdesign-color", "Pick Screen Color", "zorvdesign://color/pick",
      [](OverlaysViewModel& vm) { vm.pickScreenColor(); }, "Registered global hotkey Ctrl+Alt+C (Screen Eyedropper)"},
+    {2, QLatin1Char('D'), "zorvdesign-studio", "Open ZorvDesign Studio", "zorvdesign://studio",
+     [](OverlaysViewModel& vm) { vm.openStudio(); }, "Registered global hotkey Ctrl+Alt+D (Open ZorvDesign Studio)"},
 };
 
 QList<DesignDesktopKeybindings::Binding> keybindings(const QList<OverlaysViewModel::ShortcutCommand>& commands)

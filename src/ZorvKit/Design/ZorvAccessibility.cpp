@@ -1,6 +1,7 @@
 #include "ZorvAccessibility.h"
 
 #include "ZorvAccessibleAlert.h"
+#include "ZorvAccessibleApplication.h"
 #include "ZorvAccessibleButton.h"
 #include "ZorvAccessibleValueSlider.h"
 #include "ZorvFormControls.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -21,6 +23,9 @@ const char* const kRoleProperty = "zorvAccessibleRole";
 
 QAccessibleInterface* zorvAccessibleFactory(const QString&, QObject* object)
 {
+    if (object != nullptr && object == qApp) {
+        return new ZorvAccessibleApplication;
+    }
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) {
         return nullptr;
@@ -55,6 +60,14 @@ void install()
     // After QApplication's own factory, so that this one is asked first.
     static const bool installed = [] {
         QAccessible::installFactory(&zorvAccessibleFactory);
+        // Qt's own root, made before this factory was there, is forgotten: the next question
+        // about the application gets this kit's (assistive technology asks by path each time).
+        if (qApp != nullptr) {
+            QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
+            if (root != nullptr && dynamic_cast<ZorvAccessibleApplication*>(root) == nullptr) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(root));
+            }
+        }
         return true;
     }();
     Q_UNUSED(installed);

@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -22,6 +24,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -475,10 +478,35 @@ QPalette zorvGlassPalette(ZorvProductPalette palette)
     return p;
 }
 
+namespace {
+std::optional<qreal> pinnedTextDpi;
+} // namespace
+
+qreal zorvTextScale()
+{
+    constexpr qreal baseDpi = 96.0;
+    if (pinnedTextDpi) {
+        return *pinnedTextDpi / baseDpi;
+    }
+    const QScreen* screen = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInch() : baseDpi;
+    return dpi > 0 ? dpi / baseDpi : 1.0;
+}
+
+int zorvTextPixels(int pixels)
+{
+    return std::max(1, int(std::lround(pixels * zorvTextScale())));
+}
+
+void zorvSetTextDpiForTesting(std::optional<qreal> dpi)
+{
+    pinnedTextDpi = dpi;
+}
+
 QFont zorvUIFont(int pixelSize, QFont::Weight weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(zorvTextPixels(pixelSize));
     font.setWeight(weight);
     return font;
 }
@@ -486,7 +514,7 @@ QFont zorvUIFont(int pixelSize, QFont::Weight weight)
 QFont zorvMonoFont(int pixelSize, QFont::Weight weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(zorvTextPixels(pixelSize));
     font.setWeight(weight);
     return font;
 }

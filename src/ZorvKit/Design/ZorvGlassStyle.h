@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QProxyStyle>
 
+#include <optional>
+
 class QAbstractButton;
 class QPainter;
 
@@ -42,9 +44,18 @@ private:
 // The palette of a glass window: tokens for text and surfaces, the product accent for highlights.
 QPalette zorvGlassPalette(ZorvProductPalette palette = ZorvProductPalette::deepCrimson);
 
-// The desktop's UI font at a logical pixel size and weight.
+// Text follows the screen's font DPI (the desktop's larger-text setting) over 96: 1 at 96 DPI,
+// 1.5 at 144. Where Qt already turns that DPI into the device pixel ratio, the screen reports 96
+// and nothing grows twice. Symbols, strokes and spacing keep their lengths.
+qreal zorvTextScale();
+// A size of text in logical pixels, or a length that holds a line of text, at the text scale.
+int zorvTextPixels(int pixels);
+// Tests pin the DPI that text follows; nullopt goes back to the primary screen's.
+void zorvSetTextDpiForTesting(std::optional<qreal> dpi);
+
+// The desktop's UI font at a logical pixel size (at 96 DPI) and weight.
 QFont zorvUIFont(int pixelSize, QFont::Weight weight = QFont::Normal);
-// The desktop's fixed-width font at a logical pixel size and weight.
+// The desktop's fixed-width font at a logical pixel size (at 96 DPI) and weight.
 QFont zorvMonoFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Button and menu texts treat "&" as a mnemonic marker: "Screen & Color" must be set as

@@ -23,8 +23,8 @@ ZorvLanguagePicker::ZorvLanguagePicker(const std::optional<QString>& title, bool
     m_combo->setFont(zorvUIFont(13));
     m_combo->setObjectName(QStringLiteral("languageCombo"));
     if (!showTitle) {
-        m_combo->setMinimumWidth(190);
-        m_combo->setMaximumWidth(260);
+        m_combo->setMinimumWidth(zorvTextPixels(190));
+        m_combo->setMaximumWidth(zorvTextPixels(260));
     }
     row->addWidget(m_label);
     row->addStretch(1);

@@ -44,9 +44,28 @@ QString AssetCardDelegate::similarityBadge(double percent, bool usedVisionAI)
     return QString::asprintf("%.0f%% ", percent) + (usedVisionAI ? QStringLiteral("AI") : QStringLiteral("CLR"));
 }
 
+int AssetCardDelegate::badgeHeight()
+{
+    return zorvTextPixels(16);
+}
+int AssetCardDelegate::nameLineHeight()
+{
+    return zorvTextPixels(18);
+}
+int AssetCardDelegate::sizeLineHeight()
+{
+    return zorvTextPixels(16);
+}
+
+int AssetCardDelegate::cardHeight()
+{
+    // 212 at 96 DPI: thumbnail, badges, name, size and the palette dots with their margins.
+    return 162 + badgeHeight() + nameLineHeight() + sizeLineHeight();
+}
+
 QSize AssetCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return {m_cardWidth + gap, cardHeight + gap};
+    return {m_cardWidth + gap, cardHeight() + gap};
 }
 
 const QPixmap& AssetCardDelegate::chrome(int state, qreal ratio) const
@@ -62,12 +81,12 @@ const QPixmap& AssetCardDelegate::chrome(int state, qreal ratio) const
     QPixmap& pixmap = m_chrome[state];
     if (pixmap.isNull()) {
         // The card and its empty thumbnail well, the same for every card of one state.
-        pixmap = QPixmap((QSizeF(m_cardWidth, cardHeight) * ratio).toSize());
+        pixmap = QPixmap((QSizeF(m_cardWidth, cardHeight()) * ratio).toSize());
         pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF card(0, 0, m_cardWidth, cardHeight);
+        const QRectF card(0, 0, m_cardWidth, cardHeight());
         QPainterPath shape;
         shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
         const bool selected = state == 2;
@@ -94,7 +113,7 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         return;
     }
     const auto format = static_cast<DesignAssetFormat>(index.data(AssetGridModel::FormatRole).toInt());
-    const QRectF card(option.rect.left(), option.rect.top(), m_cardWidth, cardHeight);
+    const QRectF card(option.rect.left(), option.rect.top(), m_cardWidth, cardHeight());
     const bool selected = m_viewModel.selectedAssetID() == index.data(AssetGridModel::IdRole).toUuid();
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     const qreal ratio = painter->device()->devicePixelRatioF();
@@ -131,7 +150,7 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QPixmap& formatBadge = m_formatBadges[static_cast<int>(format)];
     if (formatBadge.isNull()) {
         const QString text = index.data(AssetGridModel::FormatBadgeRole).toString();
-        const QSizeF size(m_badgeMetrics.horizontalAdvance(text) + 10, 16);
+        const QSizeF size(m_badgeMetrics.horizontalAdvance(text) + 10, badgeHeight());
         formatBadge = QPixmap((size * ratio).toSize());
         formatBadge.setDevicePixelRatio(ratio);
         formatBadge.fill(Qt::transparent);
@@ -145,26 +164,26 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const bool usedVisionAI = index.data(AssetGridModel::UsedVisionRole).toBool();
         const QString similarity = similarityBadge(percent.toDouble(), usedVisionAI);
         const qreal width = m_badgeMetrics.horizontalAdvance(similarity) + 10;
-        drawBadge(*painter, QRectF(x, y, width, 16), similarity,
+        drawBadge(*painter, QRectF(x, y, width, badgeHeight()), similarity,
                   usedVisionAI ? ZorvGlassTokens::accentViolet() : ZorvGlassTokens::warning(), m_badgeFont);
     }
 
     // Name and size.
-    y += 22;
-    const QRectF textArea(card.left() + 10, y, card.width() - 20, 18);
+    y += badgeHeight() + 6;
+    const QRectF textArea(card.left() + 10, y, card.width() - 20, nameLineHeight());
     painter->setFont(m_nameFont);
     painter->setPen(ZorvGlassTokens::textPrimary());
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
                       m_nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
                                                static_cast<int>(textArea.width())));
-    y += 18;
+    y += nameLineHeight();
     painter->setFont(m_sizeFont);
     painter->setPen(ZorvGlassTokens::textMuted());
-    painter->drawText(QRectF(textArea.left(), y, textArea.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRectF(textArea.left(), y, textArea.width(), sizeLineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(AssetGridModel::DimensionsRole).toString());
 
     // Palette dots.
-    y += 22;
+    y += sizeLineHeight() + 6;
     x = card.left() + 10;
     painter->setPen(QPen(ZorvGlassTokens::borderStrong(), 1));
     const QStringList colors = index.data(AssetGridModel::ColorsRole).toStringList();

@@ -19,7 +19,11 @@ class AssetCardDelegate : public QStyledItemDelegate
 {
 public:
     static constexpr int thumbnailHeight = 118;
-    static constexpr int cardHeight = 212;
+    // The badge, name and size lines grow with the text; the thumbnail keeps its height.
+    static int badgeHeight();
+    static int nameLineHeight();
+    static int sizeLineHeight();
+    static int cardHeight();
     static constexpr int gap = 12;
     static constexpr qreal wellRadius = 9;
     // Thumbnails are asked for at the widest card's size, so resizing the window decodes nothing.

@@ -46,7 +46,7 @@ AssetDuplicatesView::AssetDuplicatesView(AssetLibraryViewModel& viewModel, Asset
     m_position = zorvLabel(QString(), zorvUIFont(12, QFont::Medium), ZorvGlassTokens::textSecondary(), this);
     m_position->setObjectName(QStringLiteral("duplicatePosition"));
     m_position->setAlignment(Qt::AlignCenter);
-    m_position->setMinimumWidth(56);
+    m_position->setMinimumWidth(zorvTextPixels(56));
     header->addWidget(m_position);
     m_next = new QPushButton(this);
     m_next->setObjectName(QStringLiteral("nextDuplicate"));

@@ -103,7 +103,7 @@ void AssetGridView::relayout()
         return;
     }
     m_delegate->setCardWidth(width);
-    setGridSize(QSize(width + AssetCardDelegate::gap, AssetCardDelegate::cardHeight + AssetCardDelegate::gap));
+    setGridSize(QSize(width + AssetCardDelegate::gap, AssetCardDelegate::cardHeight() + AssetCardDelegate::gap));
 }
 
 void AssetGridView::resizeEvent(QResizeEvent* event)

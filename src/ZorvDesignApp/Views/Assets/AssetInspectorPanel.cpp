@@ -41,7 +41,7 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
     : QWidget(parent), m_viewModel(viewModel), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("assetInspector"));
-    setFixedWidth(panelWidth);
+    setFixedWidth(zorvTextPixels(panelWidth));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);

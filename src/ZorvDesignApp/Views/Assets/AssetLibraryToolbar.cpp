@@ -63,7 +63,7 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
 
     m_search = new StudioSearchField(this);
     m_search->setObjectName(QStringLiteral("assetSearch"));
-    m_search->setMinimumWidth(200);
+    m_search->setMinimumWidth(zorvTextPixels(200));
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setAssetSearchQuery(text); });
     row->addWidget(m_search, 1);
 

@@ -39,7 +39,7 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
     m_hexField->setObjectName(QStringLiteral("hexField"));
     m_hexField->setPlaceholderText(QStringLiteral("#FF6B9D"));
     m_hexField->setFont(zorvMonoFont(13));
-    m_hexField->setMinimumWidth(120);
+    m_hexField->setMinimumWidth(zorvTextPixels(120));
     connect(m_hexField, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setHexInputText(text); });
     connect(m_hexField, &QLineEdit::returnPressed, this, [this] { m_viewModel.applyHexInput(); });
     entry->addWidget(m_hexField, 1);
@@ -83,7 +83,7 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
                                  highlighted ? ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor()
                                              : ZorvGlassTokens::textMuted(),
                                  this);
-        name->setFixedWidth(56);
+        name->setFixedWidth(zorvTextPixels(56));
         m_formatValues[i] = zorvLabel(QString(), zorvMonoFont(12, highlighted ? QFont::Bold : QFont::Normal),
                                       ZorvGlassTokens::textPrimary(), this);
         m_formatValues[i]->setObjectName(QStringLiteral("format_") + QString::fromLatin1(kFormatNames[i]));

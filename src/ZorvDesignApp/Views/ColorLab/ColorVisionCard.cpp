@@ -141,7 +141,7 @@ void ColorVisionCard::rebuildPalettes()
     int row = 0;
     for (const DesignPalette& palette : m_viewModel.savedPalettes()) {
         QLabel* name = zorvLabel(palette.name, zorvUIFont(11), ZorvGlassTokens::textSecondary(), m_preview);
-        name->setMaximumWidth(140);
+        name->setMaximumWidth(zorvTextPixels(140));
         m_palettes->addWidget(name, row, 0);
         auto* chips = new ColorChipRow(chipSide, m_preview);
         chips->setObjectName(QStringLiteral("simulatedPalette"));

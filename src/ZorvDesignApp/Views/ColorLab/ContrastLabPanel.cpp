@@ -36,7 +36,7 @@ ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent
     m_background->setObjectName(QStringLiteral("backgroundField"));
     m_background->setPlaceholderText(QStringLiteral("#1A0D18"));
     m_background->setFont(zorvMonoFont(12));
-    m_background->setFixedWidth(110);
+    m_background->setFixedWidth(zorvTextPixels(110));
     // A committed edit (Return or leaving the field) stores the text and recomputes.
     connect(m_background, &QLineEdit::editingFinished, this,
             [this] { m_viewModel.updateCompareBackground(m_background->text()); });

@@ -60,7 +60,7 @@ GuideGridCard::GuideGridCard(OverlaysViewModel& viewModel, QWidget* parent)
     for (const auto& [label, control] : {std::pair<QLabel*, QWidget*>{m_columnsLabel, m_columns},
                                          {m_gutterLabel, m_gutter},
                                          {m_opacityLabel, m_opacity}}) {
-        label->setMinimumWidth(110);
+        label->setMinimumWidth(zorvTextPixels(110));
         sliders->addWidget(label, row, 0);
         sliders->addWidget(control, row, 1);
         ++row;
@@ -94,7 +94,7 @@ GuideGridCard::GuideGridCard(OverlaysViewModel& viewModel, QWidget* parent)
     m_guideField = new QLineEdit(this);
     m_guideField->setObjectName(QStringLiteral("guideField"));
     m_guideField->setPlaceholderText(QStringLiteral("240"));
-    m_guideField->setFixedWidth(90);
+    m_guideField->setFixedWidth(zorvTextPixels(90));
     connect(m_guideField, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_viewModel.setNewGuidePositionText(text); });
     connect(m_guideField, &QLineEdit::returnPressed, this, [this] { m_viewModel.addCustomGuide(); });

@@ -70,7 +70,7 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     m_remBase->setSuffix(QStringLiteral(" px"));
     // Typed or stepped with the arrow keys and wheel: the glass look draws no spin arrows.
     m_remBase->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_remBase->setMinimumWidth(64);
+    m_remBase->setMinimumWidth(zorvTextPixels(64));
     connect(m_remBase, &QSpinBox::valueChanged, this, [this](int value) { m_viewModel.rulerUnits().setRemBase(value); });
     units->addWidget(m_remBase);
     units->addStretch(1);
@@ -163,9 +163,10 @@ void LaserRulerCard::refresh()
     const QString dismiss = vm.t(QStringLiteral("Dismiss Ruler"), QStringLiteral("Cetveli Kapat"));
     const QString launch = vm.t(QStringLiteral("Launch Laser Ruler"), QStringLiteral("Lazer Cetveli Başlat"));
     m_toggle->setText(active ? dismiss : launch);
+    // The icon first: the widest label is measured with the room the icon takes beside it.
+    m_toggle->setIcon(ZorvSymbols::icon(active ? QStringLiteral("xmark") : QStringLiteral("scope"), zorvColor(0, 0.9), 13));
     // One width for both labels: the snap switch beside it stays where it is.
     zorvReserveWidestLabel(m_toggle, {launch, dismiss});
-    m_toggle->setIcon(ZorvSymbols::icon(active ? QStringLiteral("xmark") : QStringLiteral("scope"), zorvColor(0, 0.9), 13));
     m_empty->setText(
         vm.t(QStringLiteral("No caliper measurement yet — press Ctrl+Alt+R and drag across any UI element."),
              QStringLiteral("Henüz kumpas ölçümü yok — Ctrl+Alt+R tuşuna basıp herhangi bir arayüz öğesi üzerinde "

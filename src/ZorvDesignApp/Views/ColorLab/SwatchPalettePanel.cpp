@@ -286,7 +286,7 @@ void SwatchPalettePanel::rebuildPalettes()
         name->setObjectName(QStringLiteral("paletteName"));
         name->setFont(zorvUIFont(12, QFont::Medium));
         zorvSetTextColor(name, ZorvGlassTokens::textPrimary());
-        name->setFixedWidth(nameColumnWidth);
+        name->setFixedWidth(zorvTextPixels(nameColumnWidth));
         cells->addWidget(name);
         for (const QString& hex : palette.hexColors.mid(0, shownDots)) {
             // Painted, not a pixmap: sharp at any pixel ratio, and drawn only once it is shown.

@@ -35,7 +35,10 @@ bool writesLatin(const QString& family)
 QFont fontForFace(const QString& family, const QString& styleName, int pixelSize)
 {
     if (family.isEmpty() || !isKnownFamily(family)) {
-        return zorvUIFont(pixelSize);
+        // At the size asked for: a specimen's pixels are the designer's, not the text scale's.
+        QFont font = zorvUIFont(pixelSize);
+        font.setPixelSize(pixelSize);
+        return font;
     }
     QFont font(family);
     if (!styleName.isEmpty()) {
@@ -67,7 +70,9 @@ QFont faceFont(const FontFamilyRecord& family, const FontFaceInfo& face, int pix
 
 QFont familyNameFont(const QString& family, const QString& primaryStyle, int pixelSize, bool isSymbolFont)
 {
-    return !isSymbolFont && writesLatin(family) ? fontForFace(family, primaryStyle, pixelSize) : zorvUIFont(pixelSize);
+    // A name in a list is interface text: it follows the text scale as zorvUIFont does.
+    return !isSymbolFont && writesLatin(family) ? fontForFace(family, primaryStyle, zorvTextPixels(pixelSize))
+                                                : zorvUIFont(pixelSize);
 }
 
 QFont familyNameFont(const FontFamilyRecord& family, int pixelSize)

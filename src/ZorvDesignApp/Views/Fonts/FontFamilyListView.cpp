@@ -33,7 +33,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), FontFamilyListView::rowHeight};
+        return {option.rect.width(), FontFamilyListView::rowHeight()};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -77,12 +77,13 @@ public:
             familyNameFont(familyName, index.data(FontListModel::PrimaryStyleRole).toString(), 14, isSymbolFont);
         painter->setFont(nameFont);
         const QFontMetrics nameMetrics(nameFont);
-        painter->drawText(QRect(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRect(text.left(), text.top(), text.width(), FontFamilyListView::nameLineHeight()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
                           nameMetrics.elidedText(familyName, Qt::ElideRight, text.width()));
 
         // Faces, badges and glyph count on the second line.
         int x = text.left();
-        const int lineTop = text.top() + 24;
+        const int lineTop = text.top() + FontFamilyListView::nameLineHeight() + 4;
         const QFont detailFont = zorvUIFont(11);
         painter->setFont(detailFont);
         painter->setPen(ZorvGlassTokens::textMuted());
@@ -90,12 +91,13 @@ public:
                                               : m_viewModel.t(QStringLiteral("%1 styles").arg(faceCount),
                                                               QStringLiteral("%1 stil").arg(faceCount));
         const int stylesWidth = QFontMetrics(detailFont).horizontalAdvance(styles);
-        painter->drawText(QRect(x, lineTop, stylesWidth + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, styles);
+        painter->drawText(QRect(x, lineTop, stylesWidth + 1, FontFamilyListView::detailLineHeight()),
+                          Qt::AlignLeft | Qt::AlignVCenter, styles);
         x += stylesWidth + 6;
         const QFont badgeFont = zorvMonoFont(9, QFont::Bold);
         const auto badge = [&](const QString& label, const QColor& tint) {
             const int width = QFontMetrics(badgeFont).horizontalAdvance(label) + 8;
-            const QRectF plate(x, lineTop + 1, width, 12);
+            const QRectF plate(x, lineTop + 1, width, FontFamilyListView::detailLineHeight() - 2);
             painter->setPen(Qt::NoPen);
             painter->setBrush(zorvColor(tint.rgb() & 0xFFFFFF, 0.18));
             painter->drawRoundedRect(plate, 3, 3);
@@ -113,8 +115,8 @@ public:
         if (glyphCount >= 1) {
             painter->setFont(detailFont);
             painter->setPen(ZorvGlassTokens::textMuted());
-            painter->drawText(QRect(x, lineTop, text.right() - x, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                              QStringLiteral("%1g").arg(glyphCount));
+            painter->drawText(QRect(x, lineTop, text.right() - x, FontFamilyListView::detailLineHeight()),
+                              Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1g").arg(glyphCount));
         }
 
         ZorvSymbols::paint(*painter, QRectF(star).adjusted(6, 6, -6, -6),
@@ -165,6 +167,19 @@ QItemSelectionModel::SelectionFlags FontFamilyListView::selectionCommand(const Q
                                                                          const QEvent* event) const
 {
     return ListSelectionMirror::command(index, event);
+}
+
+int FontFamilyListView::nameLineHeight()
+{
+    return zorvTextPixels(20);
+}
+int FontFamilyListView::detailLineHeight()
+{
+    return zorvTextPixels(14);
+}
+int FontFamilyListView::rowHeight()
+{
+    return 20 + nameLineHeight() + detailLineHeight();
 }
 
 QRect FontFamilyListView::starRect(const QRect& row)

@@ -15,7 +15,10 @@ class FontFamilyListView : public QListView
 {
     Q_OBJECT
 public:
-    static constexpr int rowHeight = 54;
+    // 54 at 96 DPI: the name's line and the details' line grow with the text.
+    static int nameLineHeight();
+    static int detailLineHeight();
+    static int rowHeight();
     // What a dragged row carries: the family name, UTF-8.
     static constexpr const char* familyMimeType = "application/x-zorvdesign-font-family";
 

@@ -56,7 +56,7 @@ FontManagerTabView::FontManagerTabView(FontLibraryViewModel& viewModel, QWidget*
 
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("fontSidebar"));
-    sidebar->setFixedWidth(sidebarWidth);
+    sidebar->setFixedWidth(zorvTextPixels(sidebarWidth));
     auto* side = new QVBoxLayout(sidebar);
     side->setContentsMargins(16, 16, 12, 0);
     side->setSpacing(10);
@@ -104,7 +104,7 @@ FontManagerTabView::FontManagerTabView(FontLibraryViewModel& viewModel, QWidget*
     create->setSpacing(6);
     m_collectionName = new QLineEdit(sidebar);
     m_collectionName->setObjectName(QStringLiteral("collectionName"));
-    m_collectionName->setFixedWidth(110);
+    m_collectionName->setFixedWidth(zorvTextPixels(110));
     m_collectionName->setFont(zorvUIFont(12));
     connect(m_collectionName, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_viewModel.setNewFontCollectionName(text); });

@@ -403,7 +403,7 @@ QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
                         vm.t(QStringLiteral("Unicode & Glyphs"), QStringLiteral("Unicode & Glifler")),
                         vm.t(QStringLiteral("All Weights (") + faceCount + QStringLiteral(")"),
                              QStringLiteral("Tüm Ağırlıklar (") + faceCount + QStringLiteral(")"))});
-    modes->setFixedWidth(380);
+    modes->setFixedWidth(zorvTextPixels(380));
     modes->setSelectedIndex(static_cast<int>(m_state.detailSubTab()));
     connect(modes, &ZorvSegmentedControl::activated, this,
             [this](int index) { m_state.setDetailSubTab(DetailModeCases::allCases[static_cast<std::size_t>(index)]); });
@@ -433,7 +433,7 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
             QLabel* label = zorvLabel(QStringLiteral("%1pt · %2").arg(pixels).arg(style), zorvMonoFont(11),
                                       ZorvGlassTokens::textMuted(), pane);
             label->setObjectName(QStringLiteral("waterfallLabel"));
-            label->setFixedWidth(130);
+            label->setFixedWidth(zorvTextPixels(130));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             const QFont font = active ? faceFont(family, *active, pixels) : primaryFaceFont(family, pixels);
             QWidget* sample = m_shapedFace ? static_cast<QWidget*>(addShapedSample(pixels, font, pane))
@@ -522,7 +522,7 @@ QWidget* FontSpecimenStage::buildComparisonColumn(const QString& title, const Fo
     if (withPicker) {
         auto* picker = new QComboBox(card);
         picker->setObjectName(QStringLiteral("comparePicker"));
-        picker->setFixedWidth(170);
+        picker->setFixedWidth(zorvTextPixels(170));
         picker->addItem(QStringLiteral("—"));
         for (const FontFamilyRecord& candidate : m_viewModel.allFontFamilies()) {
             picker->addItem(candidate.familyName);

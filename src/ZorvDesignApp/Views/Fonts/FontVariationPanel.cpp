@@ -142,7 +142,7 @@ QWidget* FontVariationPanel::buildAxes(QWidget* parent)
         slider->setMinimumWidth(160);
         QLabel* value = zorvLabel(QString(), zorvMonoFont(11, QFont::Bold), ZorvGlassTokens::textPrimary(), box);
         value->setObjectName(QStringLiteral("axisValue_") + axis.tag);
-        value->setMinimumWidth(44);
+        value->setMinimumWidth(zorvTextPixels(44));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         slider->setLabel(name, value);
         const QString range =

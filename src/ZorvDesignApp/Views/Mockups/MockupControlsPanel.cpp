@@ -52,10 +52,10 @@ public:
         ZorvAccessibility::setButtonKind(this, ZorvButtonKind::choice);
         setCursor(Qt::PointingHandCursor);
         setFont(zorvUIFont(10, QFont::Medium));
-        setFixedHeight(58);
+        setFixedHeight(38 + zorvTextPixels(20));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override { return {66, 58}; }
+    QSize sizeHint() const override { return {66, 38 + zorvTextPixels(20)}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -78,7 +78,7 @@ protected:
         }
         painter.setPen(isChecked() ? ZorvGlassTokens::textPrimary() : ZorvGlassTokens::textSecondary());
         painter.setFont(font());
-        const QRectF title(0, 38, width(), 18);
+        const QRectF title(0, 38, width(), zorvTextPixels(18));
         painter.drawText(title, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
     }
 
@@ -97,7 +97,7 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("mockupControls"));
-    setFixedWidth(panelWidth);
+    setFixedWidth(zorvTextPixels(panelWidth));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 20);
     column->setSpacing(8);

@@ -76,7 +76,7 @@ MockupStudioTabView::MockupStudioTabView(MockupStudioViewModel& viewModel, QWidg
 
     auto* scroll = new QScrollArea(this);
     zorvMakeClearScrollArea(scroll);
-    scroll->setFixedWidth(MockupControlsPanel::panelWidth + 12);
+    scroll->setFixedWidth(zorvTextPixels(MockupControlsPanel::panelWidth) + 12);
     m_controls = new MockupControlsPanel(viewModel);
     scroll->setWidget(m_controls);
     row->addWidget(scroll);

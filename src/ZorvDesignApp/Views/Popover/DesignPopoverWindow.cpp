@@ -4,6 +4,7 @@
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "PopoverPlacement.h"
+#include "ZorvKit/Design/ZorvAccessibleApplication.h"
 #include "ZorvKit/Design/ZorvButtonKeys.h"
 #include "ZorvKit/Design/ZorvCompositor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -28,6 +29,9 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     // A press outside only closes the popup; one on the tray icon is handed on (trayIconPressed).
     setAttribute(Qt::WA_NoMouseReplay);
     setFocusPolicy(Qt::StrongFocus);
+    // What a screen reader names the popup it lands in, and where it finds it from the application.
+    setWindowTitle(QStringLiteral("ZorvDesign"));
+    ZorvAccessibleApplication::listAmongTopLevels(this);
     // Return presses the focused tool here too, whether or not the studio was ever opened.
     ZorvButtonKeys::install();
     if (zorvHasCompositor()) {

@@ -63,7 +63,7 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
       m_onOpenStudio(std::move(onOpenStudio))
 {
     setObjectName(QStringLiteral("MenuBarDesignPopoverView"));
-    setFixedWidth(narrowestWidth);
+    setFixedWidth(zorvTextPixels(narrowestWidth));
     runAfterDismiss = [this](std::function<void()> run) {
         m_onDismissPopover();
         run();
@@ -248,7 +248,7 @@ void MenuBarDesignPopoverView::refresh()
     m_quit->setText(vm.t(QStringLiteral("Quit"), QStringLiteral("Çıkış")));
     rebuildSwatches();
     // As wide as the longest title and value need in this language, and never narrower than usual.
-    setFixedWidth(std::max(narrowestWidth, layout()->minimumSize().width()));
+    setFixedWidth(std::max(zorvTextPixels(narrowestWidth), layout()->minimumSize().width()));
 }
 
 void MenuBarDesignPopoverView::rebuildSwatches()

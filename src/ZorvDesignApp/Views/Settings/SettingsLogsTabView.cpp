@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <iterator>
 #include <cmath>
 
 namespace {
@@ -34,10 +35,11 @@ struct ShortcutRow
     const char* en;
     const char* tr;
 };
-constexpr ShortcutRow kShortcuts[3] = {
+constexpr ShortcutRow kShortcuts[] = {
     {"Ctrl+Alt+R", "Toggle Screen Laser Ruler & Caliper", "Ekran Lazer Cetveli & Kumpas Aç/Kapat"},
     {"Ctrl+Alt+G", "Toggle Click-Through CSS Grid & Guides", "Ekran CSS Izgarası & Kılavuzları Aç/Kapat"},
     {"Ctrl+Alt+C", "Launch Native Screen Eyedropper", "Yerel Ekran Renk Damlalığını Başlat"},
+    {"Ctrl+Alt+D", "Open ZorvDesign Studio", "ZorvDesign Stüdyoyu Aç"},
 };
 
 } // namespace
@@ -157,7 +159,7 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     card->contentLayout()->addWidget(m_shortcutsHeader);
     auto* rows = new QGridLayout();
     rows->setVerticalSpacing(6);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(std::size(kShortcuts)); ++i) {
         m_shortcutRows[i] = zorvLabel(QString(), zorvUIFont(12), ZorvGlassTokens::textPrimary(), card);
         rows->addWidget(m_shortcutRows[i], i, 0);
         rows->addWidget(zorvKeyCap(QString::fromUtf8(kShortcuts[i].keys), ZorvGlassTokens::textPrimary(), card), i, 1,
@@ -213,7 +215,7 @@ void SettingsLogsTabView::refresh()
 
     m_shortcutsHeader->setTitle(
         vm.t(QStringLiteral("Global Shortcuts & Automation"), QStringLiteral("Genel Kısayollar & Otomasyon")));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(std::size(kShortcuts)); ++i) {
         m_shortcutRows[i]->setText(vm.t(QString::fromUtf8(kShortcuts[i].en), QString::fromUtf8(kShortcuts[i].tr)));
     }
     m_urlCaption->setText(vm.t(QStringLiteral("URL Scheme Endpoints"), QStringLiteral("URL Şeması Komutları")));

@@ -48,7 +48,7 @@ private:
     QLabel* m_baselineLabel = nullptr;
     ZorvSegmentedControl* m_baseline = nullptr;
     ZorvCardHeader* m_shortcutsHeader = nullptr;
-    QLabel* m_shortcutRows[3] = {};
+    QLabel* m_shortcutRows[4] = {}; // one for each global shortcut
     ShortcutRoutePanel* m_shortcutRoute = nullptr;
     QLabel* m_urlCaption = nullptr;
 };
