@@ -41,7 +41,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
     }
-    const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    const double scale = testOutputScale();
     QTemporaryDir dir;
     auto grid = WaylandLayerGridOverlay::create();
     ASSERT_TRUE(grid) << "sway offers the layer shell";
@@ -49,7 +49,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     EXPECT_TRUE(grid->passesClicksToEveryWindow());
 
     const QImage before = compositorScreenshot(dir, QStringLiteral("before"));
-    ASSERT_EQ(before.size(), QSize(800, 600) * scale);
+    ASSERT_EQ(before.size(), testDeviceSize(QSize(800, 600)));
 
     DesignGridConfig config;
     config.showBaselineGrid = true;
@@ -59,7 +59,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     const QImage shown = compositorScreenshot(dir, QStringLiteral("shown"));
     ASSERT_EQ(shown.size(), before.size());
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
-        shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+        shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
 
     // What the painter draws over the empty desktop, at the output's scale.
@@ -127,9 +127,8 @@ TEST(WaylandLayerGrid, ClicksGoThroughToTheNativeWindowBelow)
     settle(*grid);
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         QTemporaryDir dir;
-        const int scale = std::max(1, qEnvironmentVariableIntValue("ZORV_SWAY_SCALE"));
         compositorScreenshot(dir, QStringLiteral("probe"))
-            .save(QDir(keep).filePath(QStringLiteral("wayland-grid-over-probe-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+            .save(QDir(keep).filePath(QStringLiteral("wayland-grid-over-probe-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
     // In a column and in a gutter: the grid draws both, and neither takes the click.
     pointer.click(90, 200);

@@ -24,7 +24,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     if (qEnvironmentVariable("ZORV_KWIN_SCREENSHOTS") == u"refused") {
         GTEST_SKIP() << "KWin refuses screenshots in this run";
     }
-    const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    
     QTemporaryDir dir;
     const QImage desktop = compositorScreenshot(dir, QStringLiteral("desktop"));
     // Something to pick from: the grid's tinted columns over the desktop.
@@ -54,20 +54,20 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         pointer.moveTo(250, 200);
         pumpEvents(300);
-        compositorScreenshot(dir, QStringLiteral("loupe")).save(QDir(keep).filePath(QStringLiteral("wayland-sampler-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+        compositorScreenshot(dir, QStringLiteral("loupe")).save(QDir(keep).filePath(QStringLiteral("wayland-sampler-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
     // The grid, gone from the screen, is still on the frozen surfaces (away from the loupe).
-    EXPECT_EQ(frozen.pixel(QPoint(700, 500) * scale), screen.pixel(QPoint(700, 500) * scale));
+    EXPECT_EQ(frozen.pixel(testDevicePixel(QPointF(700, 500))), screen.pixel(testDevicePixel(QPointF(700, 500))));
 
     const QPoint spot(123, 321);
     pointer.click(spot.x(), spot.y());
     pumpEvents(300);
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0].color);
-    const QRgb expected = screen.pixel(spot * scale);
+    const QRgb expected = screen.pixel(testDevicePixel(spot));
     EXPECT_EQ(outcomes[0].color->hexString(), DesignRGBColor::fromRGB255(qRed(expected), qGreen(expected), qBlue(expected)).hexString());
     EXPECT_FALSE(sampler->isPicking());
-    const QRect cursor(QPoint(spot.x() - 8, spot.y() - 8) * scale, QSize(64, 64) * scale);
+    const QRect cursor(testDevicePixel(QPointF(spot.x() - 8, spot.y() - 8)), testDeviceSize(QSize(64, 64)));
     EXPECT_EQ(changedSamplesOnceSettled(dir, QStringLiteral("after"), desktop, cursor), 0) << "picked means gone";
 
     // Keys: a larger area, then Return picks; Esc cancels.
