@@ -20,7 +20,6 @@
 
 #include <cmath>
 
-
 inline bool testCompositorIsKWin() { return qEnvironmentVariable("ZORV_TEST_COMPOSITOR") == QLatin1String("kwin"); }
 
 inline QImage compositorScreenshot(const QTemporaryDir& dir, const QString& name)
@@ -68,7 +67,10 @@ inline double testOutputScale()
     const double scale = qEnvironmentVariable("ZORV_SWAY_SCALE").toDouble(&ok);
     return ok && scale > 0 ? scale : 1.0;
 }
-inline QString testScaleName() { return QString::number(testOutputScale()) + QLatin1Char('x'); }
+inline QString testScaleName()
+{
+    return QString::number(testOutputScale()) + QLatin1Char('x');
+}
 // The device pixel a logical position falls in: the one a pick reads there.
 inline QPoint testDevicePixel(QPointF logical)
 {

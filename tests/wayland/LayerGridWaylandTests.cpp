@@ -59,7 +59,8 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     const QImage shown = compositorScreenshot(dir, QStringLiteral("shown"));
     ASSERT_EQ(shown.size(), before.size());
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
-        shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-%1-%2.png").arg(testCompositorName(), testScaleName())));
+        shown.save(
+            QDir(keep).filePath(QStringLiteral("wayland-grid-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
 
     // What the painter draws over the empty desktop, at the output's scale.
@@ -128,7 +129,8 @@ TEST(WaylandLayerGrid, ClicksGoThroughToTheNativeWindowBelow)
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         QTemporaryDir dir;
         compositorScreenshot(dir, QStringLiteral("probe"))
-            .save(QDir(keep).filePath(QStringLiteral("wayland-grid-over-probe-%1-%2.png").arg(testCompositorName(), testScaleName())));
+            .save(QDir(keep).filePath(
+                QStringLiteral("wayland-grid-over-probe-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
     // In a column and in a gutter: the grid draws both, and neither takes the click.
     pointer.click(90, 200);

@@ -72,7 +72,8 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     const QImage measuring = compositorScreenshot(dir, QStringLiteral("measuring"));
     EXPECT_GT(changedSamples(measuring, shown), 50) << "the selection and its card are drawn";
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
-        measuring.save(QDir(keep).filePath(QStringLiteral("wayland-ruler-%1-%2.png").arg(testCompositorName(), testScaleName())));
+        measuring.save(
+            QDir(keep).filePath(QStringLiteral("wayland-ruler-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
 
     typeKey(QStringLiteral("c"));

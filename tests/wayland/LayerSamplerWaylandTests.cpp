@@ -24,7 +24,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     if (qEnvironmentVariable("ZORV_KWIN_SCREENSHOTS") == u"refused") {
         GTEST_SKIP() << "KWin refuses screenshots in this run";
     }
-    
+
     QTemporaryDir dir;
     const QImage desktop = compositorScreenshot(dir, QStringLiteral("desktop"));
     // Something to pick from: the grid's tinted columns over the desktop.
@@ -54,7 +54,9 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         pointer.moveTo(250, 200);
         pumpEvents(300);
-        compositorScreenshot(dir, QStringLiteral("loupe")).save(QDir(keep).filePath(QStringLiteral("wayland-sampler-%1-%2.png").arg(testCompositorName(), testScaleName())));
+        compositorScreenshot(dir, QStringLiteral("loupe"))
+            .save(QDir(keep).filePath(
+                QStringLiteral("wayland-sampler-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
     // The grid, gone from the screen, is still on the frozen surfaces (away from the loupe).
     EXPECT_EQ(frozen.pixel(testDevicePixel(QPointF(700, 500))), screen.pixel(testDevicePixel(QPointF(700, 500))));

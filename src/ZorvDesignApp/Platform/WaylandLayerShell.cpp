@@ -303,7 +303,8 @@ struct WaylandLayerShell::Connection
         wl_surface_set_user_data(surface.surface, &surface);
         if (fractional()) {
             surface.viewport = wp_viewporter_get_viewport(viewporter, surface.surface);
-            surface.fractionalScale = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScales, surface.surface);
+            surface.fractionalScale =
+                wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScales, surface.surface);
             static const wp_fractional_scale_v1_listener scaleListener = {
                 [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
                     auto* surface = static_cast<Surface*>(data);
@@ -431,7 +432,9 @@ struct WaylandLayerShell::Connection
         }
         output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs, output.output);
         static const zxdg_output_v1_listener xdgOutputListener = {
-            [](void* data, zxdg_output_v1*, int32_t x, int32_t y) { static_cast<Output*>(data)->position = QPoint(x, y); },
+            [](void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+                static_cast<Output*>(data)->position = QPoint(x, y);
+            },
             [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
                 static_cast<Output*>(data)->logicalSize = QSize(width, height);
             },
