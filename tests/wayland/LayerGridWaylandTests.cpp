@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 
 namespace {
 
@@ -86,6 +89,28 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     }
     EXPECT_GT(changed, 1000) << "the grid shows";
     EXPECT_EQ(differing, 0) << "as the painter draws it";
+
+    // Each column's edges are hairlines of whole device pixels (one at 150 % as at 100 %), on a row
+    // clear of the baseline grid and the badges: a pixel unlike both sides of the edge is the line.
+    const GuideGridPainter::ColumnLayout layout = GuideGridPainter::columns(800, config.clamped());
+    ASSERT_FALSE(layout.lefts.empty());
+    int row = testDevicePixel(QPointF(0, 300)).y();
+    while (channelDistance(shown.pixel(2, row), before.pixel(2, row)) > 3) {
+        ++row;
+    }
+    const int lineWidth = std::max(1, int(std::lround(0.75 * scale)));
+    for (const double left : layout.lefts) {
+        for (const double edge : {left, left + layout.width}) {
+            const int x = testDevicePixel(QPointF(edge, 0)).x();
+            const QRgb outside = shown.pixel(x - 4, row);
+            const QRgb inside = shown.pixel(x + 4, row);
+            int line = 0;
+            for (int at = x - 3; at <= x + 3; ++at) {
+                line += channelDistance(shown.pixel(at, row), outside) > 3 && channelDistance(shown.pixel(at, row), inside) > 3;
+            }
+            EXPECT_EQ(line, lineWidth) << "the edge at " << edge << " on device row " << row;
+        }
+    }
 
     const int committed = grid->framesCommitted();
     DesignGridConfig fewer = config;
