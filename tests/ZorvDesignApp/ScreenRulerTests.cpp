@@ -242,6 +242,28 @@ TEST(ScreenRulerFrame, CrosshairIsSharpAtDevicePixelRatioTwo)
     EXPECT_EQ(qAlpha(image.pixel(802, row)), dimming);
 }
 
+// At fractional scales the 1-point crosshair is a hairline of one device pixel, where rounding
+// would draw 125 % as one and 150 % and 175 % as two; whole ratios keep their width.
+TEST(ScreenRulerFrame, CrosshairIsOneDevicePixelAtFractionalRatios)
+{
+    const struct
+    {
+        double ratio;
+        int columns;
+    } cases[] = {{1, 1}, {1.25, 1}, {1.5, 1}, {1.75, 1}, {2, 2}};
+    for (const auto& c : cases) {
+        ScreenRulerFrame frame{DesignRGBColor::zorvCrimson, QPointF(400.3, 300), std::nullopt, std::nullopt, false};
+        const QImage image = renderFrame(frame, QSize(800, 600), c.ratio);
+        const int row = int(100 * c.ratio);
+        const int dimming = qAlpha(image.pixel(int(700 * c.ratio), row));
+        int covered = 0;
+        for (int x = int(395 * c.ratio); x < int(405 * c.ratio); ++x) {
+            covered += qAlpha(image.pixel(x, row)) != dimming;
+        }
+        EXPECT_EQ(covered, c.columns) << "at ratio " << c.ratio;
+    }
+}
+
 // A screen the pointer is not on shows the dimming only: no crosshair, no "X: … Y: …" readout,
 // no shortcut bar; a selection measured there before the pointer left stays.
 TEST(ScreenRulerFrame, AScreenWithoutThePointerIsOnlyDimmed)
