@@ -436,7 +436,12 @@ struct WaylandLayerShell::Connection
                 static_cast<Output*>(data)->position = QPoint(x, y);
             },
             [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
-                static_cast<Output*>(data)->logicalSize = QSize(width, height);
+                auto* output = static_cast<Output*>(data);
+                if (output->logicalSize != QSize(width, height)) {
+                    // Rescaled: a surface there is told its new scale, until then the size tells.
+                    output->preferredScale = 0;
+                }
+                output->logicalSize = QSize(width, height);
             },
             [](void*, zxdg_output_v1*) {},
             [](void*, zxdg_output_v1*, const char*) {},
