@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/Overlays/ScreenRulerTexts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -261,6 +262,18 @@ TEST(ScreenRulerFrame, CrosshairIsOneDevicePixelAtFractionalRatios)
             covered += qAlpha(image.pixel(x, row)) != dimming;
         }
         EXPECT_EQ(covered, c.columns) << "at ratio " << c.ratio;
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            // Measuring, in English and Turkish, to be looked at.
+            frame.dragOrigin = QPointF(200.3, 150);
+            frame.dragCurrent = frame.cursorPoint;
+            for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+                frame.language = language;
+                renderFrame(frame, QSize(800, 600), c.ratio, QColor(0xC8C8C8))
+                    .save(QDir(dir).filePath(QStringLiteral("ruler-measuring-%1-%2x.png")
+                                                 .arg(language == ZorvLanguage::tr ? u"tr" : u"en")
+                                                 .arg(c.ratio)));
+            }
+        }
     }
 }
 
