@@ -3,6 +3,7 @@
 // and a service that never answers give no picture, the latter within the time allowed.
 
 #include "ZorvDesignApp/Platform/KWinScreenShot.h"
+#include "ZorvDesignApp/Platform/WaylandLayerShell.h"
 #include "support/EventPump.h"
 #include "support/FakeBusService.h"
 
@@ -10,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QVariantMap>
 
 #include <future>
@@ -176,4 +178,27 @@ TEST(KWinScreenShot, WithoutWaitingTheEventLoopRunsUntilThePictureIsIn)
     }
     pumpUntil([] { return false; }, 500);
     EXPECT_FALSE(toldAfterwards) << "a caller that is gone hears nothing";
+}
+
+// KWin's workspace at its highest scale, cut per output: an output at 150 % beside one at 100 %
+// gets its device pixels untouched (its captured frame maps logical points with the fractional
+// factor), the other its part scaled down to its own pixels.
+TEST(KWinScreenShot, TheWorkspaceSplitsIntoOutputsAtFractionalScales)
+{
+    const QList<WaylandLayerShell::OutputGeometry> outputs = {{QRect(0, 0, 800, 600), 1.5},
+                                                              {QRect(800, 0, 640, 480), 1.0}};
+    QImage workspace(2160, 900, QImage::Format_RGB32);
+    for (int y = 0; y < workspace.height(); ++y) {
+        for (int x = 0; x < workspace.width(); ++x) {
+            workspace.setPixel(x, y, x < 1200 ? qRgb((x * 73) % 256, (y * 151) % 256, 9) : qRgb(40, 200, 90));
+        }
+    }
+    const QList<QImage> images = WaylandLayerShell::splitWorkspace(workspace, outputs);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(images[0].size(), QSize(1200, 900));
+    EXPECT_DOUBLE_EQ(images[0].devicePixelRatio(), 1.5);
+    EXPECT_EQ(images[0], workspace.copy(0, 0, 1200, 900)) << "device pixels as KWin drew them";
+    EXPECT_EQ(images[1].size(), QSize(640, 480));
+    EXPECT_DOUBLE_EQ(images[1].devicePixelRatio(), 1.0);
+    EXPECT_EQ(images[1].pixel(320, 240), qRgb(40, 200, 90));
 }

@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -230,5 +234,89 @@ TEST(FrozenScreenColorSampler, APickAveragesTheChosenSquare)
         loupe->setPointer(QPointF(120.5, 60.5));
         loupe->grab().save(QDir(dir).filePath(QStringLiteral("sampler-area-5-%1x.png").arg(loupe->devicePixelRatioF())));
         shown.finish(std::nullopt);
+    }
+}
+
+// The loupe as a layer-shell surface draws it, into a buffer at the output's scale: at 125, 150
+// and 175 % as at 1 and 2 (and at 110 %, where 12 points are no whole number of pixels), each
+// enlarged cell is a whole number of device pixels from a device pixel's edge and shows the one
+// device pixel of the capture it stands for, wherever the pointer rests between pixels; an arrow
+// steps one device pixel.
+TEST(FrozenScreenColorSampler, TheLoupeEnlargesWholeDevicePixelsAtEveryScale)
+{
+    const struct
+    {
+        double ratio;
+        int cell; // device pixels
+    } scales[] = {{1, 12}, {1.1, 13}, {1.25, 15}, {1.5, 18}, {1.75, 21}, {2, 24}};
+    for (const auto& scale : scales) {
+        // Neighbouring device pixels far apart in colour, so a cell one pixel off shows.
+        const QSize logical(400, 300);
+        QImage image(QSize(int(logical.width() * scale.ratio), int(logical.height() * scale.ratio)),
+                     QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixel(x, y, qRgb((x * 73) % 256, (y * 151) % 256, ((x + y) * 37) % 256));
+            }
+        }
+        image.setDevicePixelRatio(scale.ratio);
+        FrozenScreenColorSampler sampler([&] {
+            return QList<FrozenScreenColorSampler::ScreenCapture>{{QRect(QPoint(), logical), image}};
+        });
+        sampler.setPresenter([](const QList<SamplerScreenWindow*>&) {}, [] {});
+        sampler.pick([](const ScreenColorSampler::Outcome&) {});
+        auto* window = static_cast<SamplerScreenWindow*>(sampler.windows().first());
+        const QPointF pointer(100.3, 60.7);
+        window->setPointer(pointer);
+        key(window, Qt::Key_Right);
+        const QPoint centre(int(std::floor(pointer.x() * scale.ratio)) + 1, int(std::floor(pointer.y() * scale.ratio)));
+        EXPECT_EQ(window->colorAt(window->pointer())->hexString(),
+                  DesignRGBColor::fromRGB255(qRed(image.pixel(centre)), qGreen(image.pixel(centre)),
+                                             qBlue(image.pixel(centre)))
+                      .hexString())
+            << "one device pixel to the right at " << scale.ratio;
+
+        QImage surface(image.size(), QImage::Format_ARGB32_Premultiplied);
+        surface.fill(Qt::transparent);
+        surface.setDevicePixelRatio(scale.ratio);
+        {
+            QPainter painter(&surface);
+            window->render(&painter);
+        }
+        // The loupe starts 24 points beyond the pointer, at the nearest device pixel.
+        const QPoint origin(int(std::lround((window->pointer().x() + 24) * scale.ratio)),
+                            int(std::lround((window->pointer().y() + 24) * scale.ratio)));
+        // Every cell but the frame's ring and the outlined centre; a cell's pixel is its capture
+        // pixel, or that under the faint grid lines at the cell's edges (twice where they cross).
+        int wrong = 0;
+        for (int row = 1; row < 14; ++row) {
+            for (int column = 1; column < 14; ++column) {
+                if (row >= 6 && row <= 8 && column >= 6 && column <= 8) {
+                    continue;
+                }
+                const QRgb shown = image.pixel(centre + QPoint(column - 7, row - 7));
+                const auto under = [](QRgb c) {
+                    return qRgb(qRed(c) * 219 / 255, qGreen(c) * 219 / 255, qBlue(c) * 219 / 255);
+                };
+                const QRgb lined = under(shown);
+                const QRgb crossed = under(lined);
+                for (int y = 0; y < scale.cell; ++y) {
+                    for (int x = 0; x < scale.cell; ++x) {
+                        const QRgb drawn =
+                            surface.pixel(origin + QPoint(column * scale.cell + x, row * scale.cell + y));
+                        const auto near = [drawn](QRgb c) {
+                            return std::abs(qRed(drawn) - qRed(c)) <= 2 && std::abs(qGreen(drawn) - qGreen(c)) <= 2 &&
+                                   std::abs(qBlue(drawn) - qBlue(c)) <= 2;
+                        };
+                        wrong += !near(shown) && !near(lined) && !near(crossed);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "at " << scale.ratio;
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            surface.save(QDir(dir).filePath(QStringLiteral("sampler-loupe-%1x.png").arg(scale.ratio)));
+        }
+        sampler.finish(std::nullopt);
     }
 }

@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/Overlays/ScreenRulerTexts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -238,6 +239,40 @@ TEST(ScreenRulerFrame, CrosshairIsSharpAtDevicePixelRatioTwo)
     EXPECT_GT(qAlpha(image.pixel(800, row)), 200);
     EXPECT_EQ(qAlpha(image.pixel(797, row)), dimming);
     EXPECT_EQ(qAlpha(image.pixel(802, row)), dimming);
+}
+
+// At fractional scales the 1-point crosshair is a hairline of one device pixel, where rounding
+// would draw 125 % as one and 150 % and 175 % as two; whole ratios keep their width.
+TEST(ScreenRulerFrame, CrosshairIsOneDevicePixelAtFractionalRatios)
+{
+    const struct
+    {
+        double ratio;
+        int columns;
+    } cases[] = {{1, 1}, {1.25, 1}, {1.5, 1}, {1.75, 1}, {2, 2}};
+    for (const auto& c : cases) {
+        ScreenRulerFrame frame{DesignRGBColor::zorvCrimson, QPointF(400.3, 300), std::nullopt, std::nullopt, false};
+        const QImage image = renderFrame(frame, QSize(800, 600), c.ratio);
+        const int row = int(100 * c.ratio);
+        const int dimming = qAlpha(image.pixel(int(700 * c.ratio), row));
+        int covered = 0;
+        for (int x = int(395 * c.ratio); x < int(405 * c.ratio); ++x) {
+            covered += qAlpha(image.pixel(x, row)) != dimming;
+        }
+        EXPECT_EQ(covered, c.columns) << "at ratio " << c.ratio;
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            // Measuring, in English and Turkish, to be looked at.
+            frame.dragOrigin = QPointF(200.3, 150);
+            frame.dragCurrent = frame.cursorPoint;
+            for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+                frame.language = language;
+                renderFrame(frame, QSize(800, 600), c.ratio, QColor(0xC8C8C8))
+                    .save(QDir(dir).filePath(QStringLiteral("ruler-measuring-%1-%2x.png")
+                                                 .arg(language == ZorvLanguage::tr ? u"tr" : u"en")
+                                                 .arg(c.ratio)));
+            }
+        }
+    }
 }
 
 // A screen the pointer is not on shows the dimming only: no crosshair, no "X: … Y: …" readout,

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 inline bool testCompositorIsKWin() { return qEnvironmentVariable("ZORV_TEST_COMPOSITOR") == QLatin1String("kwin"); }
 
@@ -56,6 +57,30 @@ inline int changedSamplesOnceSettled(const QTemporaryDir& dir, const QString& na
         changed = changedSamples(compositorScreenshot(dir, name), reference, skip);
     }
     return changed;
+}
+
+// The output's scale the run asks for (ZORV_SWAY_SCALE: 1, 2, or on KWin a fraction as 1.5), and
+// as snapshot files name it ("1.5x").
+inline double testOutputScale()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("ZORV_SWAY_SCALE").toDouble(&ok);
+    return ok && scale > 0 ? scale : 1.0;
+}
+inline QString testScaleName()
+{
+    return QString::number(testOutputScale()) + QLatin1Char('x');
+}
+// The device pixel a logical position falls in: the one a pick reads there.
+inline QPoint testDevicePixel(QPointF logical)
+{
+    const double scale = testOutputScale();
+    return {int(std::floor(logical.x() * scale + 1e-6)), int(std::floor(logical.y() * scale + 1e-6))};
+}
+inline QSize testDeviceSize(QSize logical)
+{
+    const double scale = testOutputScale();
+    return {int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale))};
 }
 
 // The compositor's name in snapshot files.

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 
 namespace {
 
@@ -41,7 +44,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
     }
-    const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    const double scale = testOutputScale();
     QTemporaryDir dir;
     auto grid = WaylandLayerGridOverlay::create();
     ASSERT_TRUE(grid) << "sway offers the layer shell";
@@ -49,7 +52,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     EXPECT_TRUE(grid->passesClicksToEveryWindow());
 
     const QImage before = compositorScreenshot(dir, QStringLiteral("before"));
-    ASSERT_EQ(before.size(), QSize(800, 600) * scale);
+    ASSERT_EQ(before.size(), testDeviceSize(QSize(800, 600)));
 
     DesignGridConfig config;
     config.showBaselineGrid = true;
@@ -59,7 +62,8 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     const QImage shown = compositorScreenshot(dir, QStringLiteral("shown"));
     ASSERT_EQ(shown.size(), before.size());
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
-        shown.save(QDir(keep).filePath(QStringLiteral("wayland-grid-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+        shown.save(
+            QDir(keep).filePath(QStringLiteral("wayland-grid-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
 
     // What the painter draws over the empty desktop, at the output's scale.
@@ -85,6 +89,28 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     }
     EXPECT_GT(changed, 1000) << "the grid shows";
     EXPECT_EQ(differing, 0) << "as the painter draws it";
+
+    // Each column's edges are hairlines of whole device pixels (one at 150 % as at 100 %), on a row
+    // clear of the baseline grid and the badges: a pixel unlike both sides of the edge is the line.
+    const GuideGridPainter::ColumnLayout layout = GuideGridPainter::columns(800, config.clamped());
+    ASSERT_FALSE(layout.lefts.empty());
+    int row = testDevicePixel(QPointF(0, 300)).y();
+    while (channelDistance(shown.pixel(2, row), before.pixel(2, row)) > 3) {
+        ++row;
+    }
+    const int lineWidth = std::max(1, int(std::lround(0.75 * scale)));
+    for (const double left : layout.lefts) {
+        for (const double edge : {left, left + layout.width}) {
+            const int x = testDevicePixel(QPointF(edge, 0)).x();
+            const QRgb outside = shown.pixel(x - 4, row);
+            const QRgb inside = shown.pixel(x + 4, row);
+            int line = 0;
+            for (int at = x - 3; at <= x + 3; ++at) {
+                line += channelDistance(shown.pixel(at, row), outside) > 3 && channelDistance(shown.pixel(at, row), inside) > 3;
+            }
+            EXPECT_EQ(line, lineWidth) << "the edge at " << edge << " on device row " << row;
+        }
+    }
 
     const int committed = grid->framesCommitted();
     DesignGridConfig fewer = config;
@@ -127,9 +153,9 @@ TEST(WaylandLayerGrid, ClicksGoThroughToTheNativeWindowBelow)
     settle(*grid);
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         QTemporaryDir dir;
-        const int scale = std::max(1, qEnvironmentVariableIntValue("ZORV_SWAY_SCALE"));
         compositorScreenshot(dir, QStringLiteral("probe"))
-            .save(QDir(keep).filePath(QStringLiteral("wayland-grid-over-probe-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+            .save(QDir(keep).filePath(
+                QStringLiteral("wayland-grid-over-probe-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
     // In a column and in a gutter: the grid draws both, and neither takes the click.
     pointer.click(90, 200);

@@ -21,7 +21,6 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         GTEST_SKIP() << "needs a Wayland compositor (run through run-in-sway.sh or run-in-kwin.sh)";
     }
-    const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
     QTemporaryDir dir;
     auto ruler = WaylandLayerRulerOverlay::create();
     ASSERT_TRUE(ruler) << "sway offers the layer shell and a seat";
@@ -44,7 +43,7 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
         pumpEvents(300);
     }
     const QImage before = compositorScreenshot(dir, QStringLiteral("before"));
-    ASSERT_EQ(before.size(), QSize(800, 600) * scale);
+    ASSERT_EQ(before.size(), testDeviceSize(QSize(800, 600)));
     ruler->show(QStringLiteral("#FF6B9D"), false);
     ASSERT_TRUE(ruler->waitUntilDrawn(5000));
     pumpEvents(300);
@@ -73,7 +72,8 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     const QImage measuring = compositorScreenshot(dir, QStringLiteral("measuring"));
     EXPECT_GT(changedSamples(measuring, shown), 50) << "the selection and its card are drawn";
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
-        measuring.save(QDir(keep).filePath(QStringLiteral("wayland-ruler-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+        measuring.save(
+            QDir(keep).filePath(QStringLiteral("wayland-ruler-%1-%2.png").arg(testCompositorName(), testScaleName())));
     }
 
     typeKey(QStringLiteral("c"));
@@ -83,7 +83,7 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     typeKey(QStringLiteral("Escape"));
     EXPECT_EQ(dismissed, 1);
     EXPECT_FALSE(ruler->isShown());
-    const QRect cursor(QPoint(400 - 8, 300 - 8) * scale, QSize(64, 64) * scale);
+    const QRect cursor(testDevicePixel(QPointF(400 - 8, 300 - 8)), testDeviceSize(QSize(64, 64)));
     EXPECT_EQ(changedSamplesOnceSettled(dir, QStringLiteral("hidden"), before, cursor), 0) << "dismissed means gone";
 
     // Shown again, a right click dismisses too.

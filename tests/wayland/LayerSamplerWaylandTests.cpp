@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <linux/input-event-codes.h>
 
 TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
@@ -24,7 +26,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     if (qEnvironmentVariable("ZORV_KWIN_SCREENSHOTS") == u"refused") {
         GTEST_SKIP() << "KWin refuses screenshots in this run";
     }
-    const int scale = qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+
     QTemporaryDir dir;
     const QImage desktop = compositorScreenshot(dir, QStringLiteral("desktop"));
     // Something to pick from: the grid's tinted columns over the desktop.
@@ -54,20 +56,62 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
         pointer.moveTo(250, 200);
         pumpEvents(300);
-        compositorScreenshot(dir, QStringLiteral("loupe")).save(QDir(keep).filePath(QStringLiteral("wayland-sampler-%1-%2x.png").arg(testCompositorName()).arg(scale)));
+        compositorScreenshot(dir, QStringLiteral("loupe"))
+            .save(QDir(keep).filePath(
+                QStringLiteral("wayland-sampler-%1-%2.png").arg(testCompositorName(), testScaleName())));
+    }
+    // The loupe over the first column's left edge: each enlarged cell is a whole number of device
+    // pixels (18 at 150 %) from a device pixel's edge, and shows the one device pixel it stands for
+    // (under the faint lines at the cells' edges, twice where they cross); the hairline's cell too.
+    {
+        const QPoint at(64, 200);
+        pointer.moveTo(at.x(), at.y());
+        pumpEvents(300);
+        ASSERT_TRUE(sampler->waitUntilDrawn(5000));
+        pumpEvents(200);
+        const QImage loupe = compositorScreenshot(dir, QStringLiteral("loupe-edge"));
+        if (const QString keep = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !keep.isEmpty()) {
+            loupe.save(QDir(keep).filePath(
+                QStringLiteral("wayland-sampler-edge-%1-%2.png").arg(testCompositorName(), testScaleName())));
+        }
+        const double scale = testOutputScale();
+        const int cell = int(std::lround(12 * scale));
+        const QPoint origin(int(std::lround((at.x() + 24) * scale)), int(std::lround((at.y() + 24) * scale)));
+        const QPoint centre = testDevicePixel(at);
+        const auto under = [](QRgb c) { return qRgb(qRed(c) * 219 / 255, qGreen(c) * 219 / 255, qBlue(c) * 219 / 255); };
+        int wrong = 0;
+        for (int row = 1; row < 14; ++row) {
+            for (int column = 1; column < 14; ++column) {
+                if (row >= 6 && row <= 8 && column >= 6 && column <= 8) {
+                    continue; // the outlined centre
+                }
+                const QRgb shown = screen.pixel(centre + QPoint(column - 7, row - 7));
+                for (int y = 0; y < cell; ++y) {
+                    for (int x = 0; x < cell; ++x) {
+                        const QRgb drawn = loupe.pixel(origin + QPoint(column * cell + x, row * cell + y));
+                        wrong += channelDistance(drawn, shown) > 2 && channelDistance(drawn, under(shown)) > 2 &&
+                                 channelDistance(drawn, under(under(shown))) > 2;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "cells of " << cell << " device pixels from device pixel " << origin.x() << ","
+                            << origin.y();
+        EXPECT_GT(channelDistance(screen.pixel(centre), screen.pixel(centre - QPoint(1, 0))), 3)
+            << "the loupe is over the hairline";
     }
     // The grid, gone from the screen, is still on the frozen surfaces (away from the loupe).
-    EXPECT_EQ(frozen.pixel(QPoint(700, 500) * scale), screen.pixel(QPoint(700, 500) * scale));
+    EXPECT_EQ(frozen.pixel(testDevicePixel(QPointF(700, 500))), screen.pixel(testDevicePixel(QPointF(700, 500))));
 
     const QPoint spot(123, 321);
     pointer.click(spot.x(), spot.y());
     pumpEvents(300);
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0].color);
-    const QRgb expected = screen.pixel(spot * scale);
+    const QRgb expected = screen.pixel(testDevicePixel(spot));
     EXPECT_EQ(outcomes[0].color->hexString(), DesignRGBColor::fromRGB255(qRed(expected), qGreen(expected), qBlue(expected)).hexString());
     EXPECT_FALSE(sampler->isPicking());
-    const QRect cursor(QPoint(spot.x() - 8, spot.y() - 8) * scale, QSize(64, 64) * scale);
+    const QRect cursor(testDevicePixel(QPointF(spot.x() - 8, spot.y() - 8)), testDeviceSize(QSize(64, 64)));
     EXPECT_EQ(changedSamplesOnceSettled(dir, QStringLiteral("after"), desktop, cursor), 0) << "picked means gone";
 
     // Keys: a larger area, then Return picks; Esc cancels.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a test program inside a headless KWin (kwin_wayland --virtual) as a native Wayland client,
 # on a session bus of its own (KWin's screenshot service answers there). The output is 800 x 600
-# logical pixels at the scale ZORV_SWAY_SCALE gives. ZORV_TEST_COMPOSITOR=kwin tells the test
+# logical pixels at the scale ZORV_SWAY_SCALE gives (ZORV_KWIN_MODE=WIDTHxHEIGHT for another size);
+# ZORV_KWIN_OUTPUTS=N makes N such outputs side by side. ZORV_TEST_COMPOSITOR=kwin tells the test
 # helpers to use KWin's screenshot service and fake input instead of grim, wtype and wlroots'
 # virtual pointer. With ZORV_KWIN_XWAYLAND=1 KWin also runs Xwayland (DISPLAY is passed on) and its
 # global shortcut service, as a Plasma session has them; ZORV_KWIN_SHORTCUTS=1 gives the shortcut
@@ -17,6 +18,12 @@ if ! command -v dbus-daemon >/dev/null 2>&1; then
     exit 77
 fi
 scale=${ZORV_SWAY_SCALE:-1}
+width=800
+height=600
+if [ -n "$ZORV_KWIN_MODE" ]; then
+    width=${ZORV_KWIN_MODE%x*}
+    height=${ZORV_KWIN_MODE#*x}
+fi
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 # The packaged binary carries a file capability (CAP_SYS_RESOURCE, for its realtime thread); a
@@ -30,7 +37,8 @@ buspid=$(echo "$started" | sed -n 2p)
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=offscreen \
     $([ "$ZORV_KWIN_SCREENSHOTS" = refused ] || echo KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1) \
-    "$runtime/kwin_wayland" --virtual --no-lockscreen --socket wayland-zorv --width 800 --height 600 --scale "$scale" \
+    "$runtime/kwin_wayland" --virtual --no-lockscreen --socket wayland-zorv --width "$width" --height "$height" --scale "$scale" \
+    $([ -n "$ZORV_KWIN_OUTPUTS" ] && echo --output-count "$ZORV_KWIN_OUTPUTS") \
     $([ -n "$ZORV_KWIN_XWAYLAND" ] && echo --xwayland) \
     $([ -z "$ZORV_KWIN_XWAYLAND$ZORV_KWIN_SHORTCUTS" ] && echo --no-global-shortcuts) >"$runtime/kwin.log" 2>&1 &
 kwinpid=$!
@@ -81,7 +89,7 @@ fi
 env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
     WAYLAND_DISPLAY="$runtime/wayland-zorv" DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=offscreen \
     ${display:+DISPLAY=$display} ZORV_SWAY_SCALE="$scale" ZORV_TEST_COMPOSITOR=kwin ZORV_KWIN_LOG="$runtime/kwin.log" \
-    ${ZORV_KWIN_SCREENSHOTS:+ZORV_KWIN_SCREENSHOTS=$ZORV_KWIN_SCREENSHOTS} ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
+    ${ZORV_KWIN_SCREENSHOTS:+ZORV_KWIN_SCREENSHOTS=$ZORV_KWIN_SCREENSHOTS} ${ZORV_KWIN_OUTPUTS:+ZORV_KWIN_OUTPUTS=$ZORV_KWIN_OUTPUTS} ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} \
     ${WAYLAND_DEBUG:+WAYLAND_DEBUG=$WAYLAND_DEBUG} "$@"
 status=$?
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then

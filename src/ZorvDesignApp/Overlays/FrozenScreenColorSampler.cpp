@@ -178,7 +178,10 @@ QString SamplerScreenWindow::readout() const
 QPoint SamplerScreenWindow::devicePixel(QPointF position) const
 {
     const double ratio = m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1;
-    return {static_cast<int>(std::floor(position.x() * ratio)), static_cast<int>(std::floor(position.y() * ratio))};
+    // A little slack: steps of a device pixel at a fractional ratio add up to a hair below the edge.
+    constexpr double slack = 1e-6;
+    return {static_cast<int>(std::floor(position.x() * ratio + slack)),
+            static_cast<int>(std::floor(position.y() * ratio + slack))};
 }
 
 std::optional<DesignRGBColor> SamplerScreenWindow::colorAt(QPointF position) const
@@ -221,9 +224,13 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
     painter.drawImage(rect(), m_capture.image);
 
     // The loupe: enlarged pixels around the pointer, the centre one outlined, its hex beside it.
+    // Each enlarged pixel is a whole number of device pixels from a device pixel's edge, at
+    // fractional scales too, so none is drawn a pixel wider than its neighbours.
+    const double ratio = m_capture.image.devicePixelRatio() > 0 ? m_capture.image.devicePixelRatio() : 1;
+    const double zoom = std::max(1.0, std::round(loupeZoom * ratio)) / ratio;
     const QPoint centre = devicePixel(m_pointer);
     const int half = loupePixels / 2;
-    const int side = loupePixels * loupeZoom;
+    const double side = loupePixels * zoom;
     QPointF origin = m_pointer + QPointF(24, 24);
     if (origin.x() + side > width()) {
         origin.setX(m_pointer.x() - 24 - side);
@@ -231,14 +238,14 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
     if (origin.y() + side + 30 > height()) {
         origin.setY(m_pointer.y() - 24 - side - 30);
     }
+    origin = QPointF(std::round(origin.x() * ratio), std::round(origin.y() * ratio)) / ratio;
     const QRectF loupe(origin, QSizeF(side, side));
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int dy = -half; dy <= half; ++dy) {
         for (int dx = -half; dx <= half; ++dx) {
             const QPoint pixel = centre + QPoint(dx, dy);
             const QColor color = m_capture.image.rect().contains(pixel) ? m_capture.image.pixelColor(pixel) : Qt::black;
-            painter.fillRect(QRectF(origin + QPointF((dx + half) * loupeZoom, (dy + half) * loupeZoom),
-                                    QSizeF(loupeZoom, loupeZoom)),
+            painter.fillRect(QRectF(origin + QPointF((dx + half) * zoom, (dy + half) * zoom), QSizeF(zoom, zoom)),
                              color);
         }
     }
@@ -246,15 +253,15 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
     if (loupeZoom >= 8) {
         painter.setPen(QPen(QColor(0, 0, 0, 36), 1));
         for (int i = 1; i < loupePixels; ++i) {
-            const double at = i * loupeZoom;
+            const double at = i * zoom;
             painter.drawLine(QPointF(origin.x() + at, origin.y()), QPointF(origin.x() + at, origin.y() + side));
             painter.drawLine(QPointF(origin.x(), origin.y() + at), QPointF(origin.x() + side, origin.y() + at));
         }
     }
     // The sampled square in two tones, dark inside light, so it shows on white and on black.
     const int areaHalf = m_sampler.area() / 2;
-    const QRectF picked(origin + QPointF((half - areaHalf) * loupeZoom, (half - areaHalf) * loupeZoom),
-                        QSizeF(m_sampler.area() * loupeZoom, m_sampler.area() * loupeZoom));
+    const QRectF picked(origin + QPointF((half - areaHalf) * zoom, (half - areaHalf) * zoom),
+                        QSizeF(m_sampler.area() * zoom, m_sampler.area() * zoom));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(picked.adjusted(-1, -1, 0, 0));

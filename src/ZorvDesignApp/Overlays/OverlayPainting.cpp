@@ -71,7 +71,10 @@ void crispLine(QPainter& painter, QPointF from, QPointF to)
     QPointF b = toDevice.map(to);
     QPen pen = painter.pen();
     const double asked = pen.widthF() * ratio; // device pixels
-    const double width = std::max(1.0, std::round(asked));
+    // At a fractional ratio a 1-point hairline (1.5 device pixels at 150 %) stays one device pixel
+    // rather than doubling: widths round down there, to nearest at whole ratios.
+    const bool fractional = std::abs(ratio - std::round(ratio)) > 1e-6;
+    const double width = std::max(1.0, fractional ? std::floor(asked + 1e-6) : std::round(asked));
     // Odd widths sit on a pixel's centre, even ones on the edge between two.
     const auto centred = [width](double v) { return std::fmod(width, 2.0) == 1.0 ? std::floor(v) + 0.5 : std::round(v); };
     if (std::abs(a.y() - b.y()) < 1e-9) {

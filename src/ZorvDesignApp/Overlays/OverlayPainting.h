@@ -29,7 +29,8 @@ void drawText(QPainter& painter, const QString& text, const QFont& font, const Q
 // An sRGB colour from 0–1 channels.
 QColor rgb(double r, double g, double b, double alpha = 1);
 // A horizontal or vertical line in the painter's pen, sharp on the device: its width is rounded to
-// whole device pixels (at least one) and it is centred on a pixel row or column, so a hairline
+// whole device pixels (at least one; down at a fractional device pixel ratio, so a 1-point hairline
+// is one device pixel at 125, 150 and 175 %) and it is centred on a pixel row or column, so a hairline
 // covers one row at its full alpha instead of two at half. The ends are flat, so a tick is exactly
 // as long as asked. Any other line is drawn as it is.
 void crispLine(QPainter& painter, QPointF from, QPointF to);

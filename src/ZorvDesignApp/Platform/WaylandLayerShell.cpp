@@ -4,7 +4,10 @@
 #define namespace layer_namespace
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <linux/input-event-codes.h>
 #include <list>
@@ -23,6 +27,12 @@
 #include <xkbcommon/xkbcommon.h>
 
 namespace {
+
+// A logical size in device pixels, as the compositor rounds it.
+QSize devicePixels(QSize logical, double scale)
+{
+    return {int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale))};
+}
 
 // One shared-memory buffer; the compositor holds it until it sends release.
 struct Buffer
@@ -122,6 +132,11 @@ struct WaylandLayerShell::Connection
         int32_t scale = 1;
         QPoint position;   // in the compositor's logical space
         QSize currentMode; // in device pixels
+        // With fractional scales: the logical size xdg-output tells, and the scale (in 120ths)
+        // the compositor last preferred for a surface on this output.
+        zxdg_output_v1* xdgOutput = nullptr;
+        QSize logicalSize;
+        uint32_t preferredScale = 0;
     };
 
     struct Surface
@@ -132,6 +147,9 @@ struct WaylandLayerShell::Connection
         wl_surface* surface = nullptr;
         zwlr_layer_surface_v1* layer = nullptr;
         wl_callback* frame = nullptr; // a frame is on its way to the screen
+        wp_fractional_scale_v1* fractionalScale = nullptr;
+        wp_viewport* viewport = nullptr;
+        uint32_t preferredScale = 0; // in 120ths; 0 until the compositor says
         QSize size; // logical, as configured
         bool configured = false;
         bool drawn = false;
@@ -147,6 +165,9 @@ struct WaylandLayerShell::Connection
     wl_shm* shm = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
     zwlr_screencopy_manager_v1* screencopy = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScales = nullptr;
+    wp_viewporter* viewporter = nullptr;
+    zxdg_output_manager_v1* xdgOutputs = nullptr;
     std::list<Output> outputs;
     std::list<Surface> surfaces;
     SurfaceOptions options;
@@ -173,6 +194,9 @@ struct WaylandLayerShell::Connection
     {
         destroyAllSurfaces();
         for (Output& output : outputs) {
+            if (output.xdgOutput) {
+                zxdg_output_v1_destroy(output.xdgOutput);
+            }
             wl_output_destroy(output.output);
         }
         if (cursorSurface) {
@@ -205,6 +229,15 @@ struct WaylandLayerShell::Connection
         if (screencopy) {
             zwlr_screencopy_manager_v1_destroy(screencopy);
         }
+        if (fractionalScales) {
+            wp_fractional_scale_manager_v1_destroy(fractionalScales);
+        }
+        if (viewporter) {
+            wp_viewporter_destroy(viewporter);
+        }
+        if (xdgOutputs) {
+            zxdg_output_manager_v1_destroy(xdgOutputs);
+        }
         if (shm) {
             wl_shm_destroy(shm);
         }
@@ -229,6 +262,14 @@ struct WaylandLayerShell::Connection
             surface.frame = nullptr;
         }
         surface.buffers.clear();
+        if (surface.fractionalScale) {
+            wp_fractional_scale_v1_destroy(surface.fractionalScale);
+            surface.fractionalScale = nullptr;
+        }
+        if (surface.viewport) {
+            wp_viewport_destroy(surface.viewport);
+            surface.viewport = nullptr;
+        }
         if (surface.layer) {
             zwlr_layer_surface_v1_destroy(surface.layer);
         }
@@ -260,6 +301,25 @@ struct WaylandLayerShell::Connection
         surface.output = &output;
         surface.surface = wl_compositor_create_surface(compositor);
         wl_surface_set_user_data(surface.surface, &surface);
+        if (fractional()) {
+            surface.viewport = wp_viewporter_get_viewport(viewporter, surface.surface);
+            surface.fractionalScale =
+                wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScales, surface.surface);
+            static const wp_fractional_scale_v1_listener scaleListener = {
+                [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+                    auto* surface = static_cast<Surface*>(data);
+                    if (scale == 0 || scale == surface->preferredScale) {
+                        return;
+                    }
+                    surface->preferredScale = scale;
+                    if (surface->output) {
+                        surface->output->preferredScale = scale;
+                    }
+                    surface->connection->draw(*surface, true);
+                },
+            };
+            wp_fractional_scale_v1_add_listener(surface.fractionalScale, &scaleListener, &surface);
+        }
         surface.layer = zwlr_layer_shell_v1_get_layer_surface(layerShell, surface.surface, output.output,
                                                               ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, options.nameSpace.constData());
         zwlr_layer_surface_v1_set_anchor(surface.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM
@@ -336,6 +396,60 @@ struct WaylandLayerShell::Connection
         return &buffer;
     }
 
+    // Fractional scales want both protocols: the scale, and a viewport to show the buffer at it.
+    bool fractional() const { return fractionalScales && viewporter; }
+
+    // Device pixels per logical pixel on an output: the integer scale, or where fractional scales
+    // are offered the one last preferred there, else the one its logical size tells.
+    double outputScale(const Output& output) const
+    {
+        const double integer = std::max(1, int(output.scale));
+        if (!fractional()) {
+            return integer;
+        }
+        if (output.preferredScale > 0) {
+            return output.preferredScale / 120.0;
+        }
+        if (!output.logicalSize.isEmpty() && !output.currentMode.isEmpty()) {
+            // Compositors scale in 120ths.
+            return std::max(1.0, std::round(120.0 * output.currentMode.width() / output.logicalSize.width())) / 120.0;
+        }
+        return integer;
+    }
+
+    double surfaceScale(const Surface& surface) const
+    {
+        if (surface.viewport && surface.preferredScale > 0) {
+            return surface.preferredScale / 120.0;
+        }
+        return surface.output ? outputScale(*surface.output) : 1.0;
+    }
+
+    void watchLogicalSize(Output& output)
+    {
+        if (!xdgOutputs || !fractional() || output.xdgOutput) {
+            return;
+        }
+        output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs, output.output);
+        static const zxdg_output_v1_listener xdgOutputListener = {
+            [](void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+                static_cast<Output*>(data)->position = QPoint(x, y);
+            },
+            [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+                auto* output = static_cast<Output*>(data);
+                if (output->logicalSize != QSize(width, height)) {
+                    // Rescaled: a surface there is told its new scale, until then the size tells.
+                    output->preferredScale = 0;
+                }
+                output->logicalSize = QSize(width, height);
+            },
+            [](void*, zxdg_output_v1*) {},
+            [](void*, zxdg_output_v1*, const char*) {},
+            [](void*, zxdg_output_v1*, const char*) {},
+        };
+        zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
+    }
+
     // `now`: draw even while a frame is on its way (a configure, or a surface without input).
     void draw(Surface& surface, bool now = false)
     {
@@ -346,8 +460,9 @@ struct WaylandLayerShell::Connection
             surface.dirty = true;
             return;
         }
-        const int scale = std::max(1, surface.output ? surface.output->scale : 1);
-        const QSize pixels = surface.size * scale;
+        const double scale = surfaceScale(surface);
+        // At a fractional scale the buffer is in device pixels, shown at the logical size.
+        const QSize pixels = surface.viewport ? devicePixels(surface.size, scale) : surface.size * int(scale);
         Buffer* buffer = freeBuffer(surface, pixels);
         if (!buffer) {
             return;
@@ -362,8 +477,10 @@ struct WaylandLayerShell::Connection
             QPainter canvas(&image);
             painter(canvas, surface.size, surface.id);
         }
-        if (compositorVersion >= 3) {
-            wl_surface_set_buffer_scale(surface.surface, scale);
+        if (surface.viewport) {
+            wp_viewport_set_destination(surface.viewport, surface.size.width(), surface.size.height());
+        } else if (compositorVersion >= 3) {
+            wl_surface_set_buffer_scale(surface.surface, int32_t(scale));
         }
         if (options.takesInput && !surface.frame) {
             static const wl_callback_listener frameListener = {
@@ -418,6 +535,7 @@ struct WaylandLayerShell::Connection
             [](void*, wl_output*, const char*) {},
         };
         wl_output_add_listener(output.output, &outputListener, &output);
+        watchLogicalSize(output);
         if (shown && layerShell) {
             createSurface(output);
         }
@@ -648,6 +766,15 @@ std::unique_ptr<WaylandLayerShell> WaylandLayerShell::connect(const QByteArray& 
             } else if (std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name) == 0) {
                 connection->screencopy = static_cast<zwlr_screencopy_manager_v1*>(
                     wl_registry_bind(registry, name, &zwlr_screencopy_manager_v1_interface, 1));
+            } else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
+                connection->fractionalScales = static_cast<wp_fractional_scale_manager_v1*>(
+                    wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1));
+            } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
+                connection->viewporter =
+                    static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+            } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+                connection->xdgOutputs = static_cast<zxdg_output_manager_v1*>(
+                    wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, 1));
             } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
                 connection->addOutput(name, version);
             } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !connection->seat &&
@@ -668,7 +795,14 @@ std::unique_ptr<WaylandLayerShell> WaylandLayerShell::connect(const QByteArray& 
     connection->wantsSeat = withSeat;
     wl_registry_add_listener(connection->registry, &registryListener, connection.get());
     // Globals, then the outputs' and seat's own properties: two round trips to a local compositor.
-    if (wl_display_roundtrip(connection->display) < 0 || wl_display_roundtrip(connection->display) < 0) {
+    if (wl_display_roundtrip(connection->display) < 0) {
+        return nullptr;
+    }
+    // Only now is it known whether fractional scales are offered (globals come in any order).
+    for (Connection::Output& output : connection->outputs) {
+        connection->watchLogicalSize(output);
+    }
+    if (wl_display_roundtrip(connection->display) < 0) {
         return nullptr;
     }
     if (!connection->compositor || !connection->shm || !connection->layerShell || (withSeat && !connection->seat)) {
@@ -781,8 +915,12 @@ QList<WaylandLayerShell::OutputGeometry> WaylandLayerShell::outputGeometries() c
 {
     QList<OutputGeometry> geometries;
     for (const Connection::Output& output : m_connection->outputs) {
+        if (m_connection->fractional() && !output.logicalSize.isEmpty()) {
+            geometries.append({QRect(output.position, output.logicalSize), m_connection->outputScale(output)});
+            continue;
+        }
         const int scale = std::max(1, int(output.scale));
-        geometries.append({QRect(output.position, output.currentMode / scale), scale});
+        geometries.append({QRect(output.position, output.currentMode / scale), double(scale)});
     }
     return geometries;
 }
@@ -809,7 +947,7 @@ struct Copy
     wl_shm* shm = nullptr;
     zwlr_screencopy_frame_v1* frame = nullptr;
     Buffer buffer;
-    int scale = 1;
+    double scale = 1;
     uint32_t format = 0;
     uint32_t stride = 0;
     bool yInverted = false;
@@ -893,7 +1031,7 @@ void WaylandLayerShell::captureOutputs(std::function<void(QList<QImage>)> done, 
         Copy& copy = pending.copies.emplace_back();
         copy.pending = &pending;
         copy.shm = connection.shm;
-        copy.scale = std::max(1, int(output.scale));
+        copy.scale = connection.outputScale(output);
         copy.frame = zwlr_screencopy_manager_v1_capture_output(connection.screencopy, 0, output.output);
         static const zwlr_screencopy_frame_v1_listener frameListener = {
             [](void* data, zwlr_screencopy_frame_v1* frame, uint32_t format, uint32_t width, uint32_t height,
@@ -1004,7 +1142,7 @@ QList<QImage> WaylandLayerShell::splitWorkspace(const QImage& workspace, const Q
     for (const auto& output : outputs) {
         const QRectF from(QPointF(output.logical.topLeft() - bounds.topLeft()) * scale, QSizeF(output.logical.size()) * scale);
         QImage image = workspace.copy(from.toAlignedRect());
-        const QSize pixels = output.logical.size() * output.scale;
+        const QSize pixels = devicePixels(output.logical.size(), output.scale);
         if (image.size() != pixels) {
             image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }

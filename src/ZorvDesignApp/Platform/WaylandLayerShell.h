@@ -4,7 +4,9 @@
 // own, since Qt 6.4 on Debian offers no route to the protocol: one surface per output on the
 // overlay layer, painted with QPainter into shared-memory buffers at the output's scale. A surface
 // either lets every click and key through (the grid) or takes the pointer and, exclusively, the
-// keyboard (the ruler), reporting input in its own logical coordinates.
+// keyboard (the ruler), reporting input in its own logical coordinates. Where the compositor
+// offers fractional scales (and viewports), the buffers are in device pixels at the scale it
+// prefers, shown at the logical size; elsewhere they are at the output's integer scale.
 
 #include <QImage>
 #include <QList>
@@ -29,7 +31,8 @@ public:
         QByteArray nameSpace; // "zorvdesign-grid"
         bool takesInput = false;
     };
-    // Paints one surface; the painter is set to logical coordinates and starts transparent.
+    // Paints one surface; the painter is set to logical coordinates (its device's pixel ratio is
+    // the surface's scale) and starts transparent.
     using Painter = std::function<void(QPainter& painter, QSize logicalSize, int surface)>;
 
     // Nothing when there is no Wayland display or it offers no layer shell (GNOME, weston), or,
@@ -71,11 +74,12 @@ public:
 
     // The position in the output list (as captureOutputs orders them) of a surface's output.
     int outputIndexOf(int surface) const;
-    // Each output's place in the compositor's logical space and its scale, in the same order.
+    // Each output's place in the compositor's logical space and its scale (fractional where the
+    // compositor offers fractional scales), in the same order.
     struct OutputGeometry
     {
         QRect logical;
-        int scale = 1;
+        double scale = 1;
     };
     QList<OutputGeometry> outputGeometries() const;
     // A picture of the whole workspace (KWin's) cut into one picture per output, each at its scale.
