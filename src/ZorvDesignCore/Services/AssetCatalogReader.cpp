@@ -27,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -388,8 +389,7 @@ public:
                 if (shared) {
                     m_pools[index] = shared;
                 } else {
-                    m_owned.emplace_back(field.sharedEntries);
-                    m_pools[index] = &m_owned.back();
+                    m_pools[index] = &m_owned[index].emplace(field.sharedEntries);
                 }
             }
         });
@@ -399,7 +399,7 @@ public:
     StringPool* operator[](std::size_t field) const { return m_pools[field]; }
 
 private:
-    std::deque<StringPool> m_owned;
+    std::array<std::optional<StringPool>, fields::count> m_owned;
     std::array<StringPool*, fields::count> m_pools{};
 };
 
@@ -409,12 +409,14 @@ std::optional<DesignAssetItem> readItem(od::object object, const FieldPools& poo
     DesignAssetItem item;
     std::uint64_t seen = 0;
     bool ok = true;
+    // Catalogs hold the keys in table order: each is looked for first from the one after the last.
+    std::size_t next = 0;
     for (auto field : object) {
         std::string_view key;
         take(field.unescaped_key(), key);
         od::value value;
         take(field.value(), value);
-        fields::findIf([&](const auto& described, auto index) {
+        const auto read = [&](const auto& described, auto index) {
             using F = std::remove_cvref_t<decltype(described)>;
             if constexpr (F::presence == fields::Presence::listing) {
                 return false;
@@ -422,6 +424,7 @@ std::optional<DesignAssetItem> readItem(od::object object, const FieldPools& poo
                 if (key != described.key) {
                     return false;
                 }
+                next = index + 1;
                 if constexpr (F::presence == fields::Presence::optional) {
                     bool isNull = false;
                     if (take(value.is_null(), isNull) && isNull) {
@@ -437,7 +440,10 @@ std::optional<DesignAssetItem> readItem(od::object object, const FieldPools& poo
                 }
                 return true;
             }
-        });
+        };
+        const std::size_t from = next;
+        fields::findIf([&](const auto& described, auto index) { return index >= from && read(described, index); }) ||
+            fields::findIf([&](const auto& described, auto index) { return index < from && read(described, index); });
     }
     if (!ok || seen != fields::requiredMask) {
         return std::nullopt;

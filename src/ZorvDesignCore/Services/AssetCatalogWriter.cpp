@@ -7,10 +7,13 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 namespace AssetCatalogWriter {
@@ -227,34 +230,57 @@ void writeValue(Writer& out, const typename F::Value& value)
     }
 }
 
+// What goes before field i's value: the line break after the field before it, the indentation
+// and the quoted key, made once at compile time.
+template <std::size_t i>
+struct KeyText
+{
+    static constexpr std::string_view separator = ",\n        ";
+    static constexpr std::string_view key = std::get<i>(fields::fields).key;
+    static constexpr auto text = [] {
+        std::array<char, separator.size() + key.size() + 4> text{};
+        std::size_t at = 0;
+        for (const std::string_view part : {separator, std::string_view("\""), key, std::string_view("\": ")}) {
+            for (const char c : part) {
+                text[at++] = c;
+            }
+        }
+        return text;
+    }();
+    static constexpr std::string_view following{text.data(), text.size()};
+    static constexpr std::string_view leading = following.substr(separator.size());
+    // Of constant length either way, so each copy is a few moves.
+    static void write(Writer& out, bool& first)
+    {
+        if (first) {
+            out.raw(leading);
+        } else {
+            out.raw(following);
+        }
+        first = false;
+    }
+};
+
 // Fields in table order, the order QJsonObject sorts them in; a listing adds its own where they sort.
 void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false)
 {
     out.raw("    {\n        ");
     bool first = true;
-    const auto key = [&](std::string_view name) {
-        if (!first) {
-            out.raw(",\n        ");
-        }
-        first = false;
-        out.raw('"');
-        out.raw(name);
-        out.raw("\": ");
-    };
-    fields::forEach([&](const auto& field, auto) {
+    fields::forEach([&](const auto& field, auto index) {
         using F = std::remove_cvref_t<decltype(field)>;
+        using Key = KeyText<decltype(index)::value>;
         if constexpr (F::presence == fields::Presence::required) {
-            key(field.key);
+            Key::write(out, first);
             writeValue<F>(out, F::get(item));
         } else if constexpr (F::presence == fields::Presence::optional) {
             if (const auto& value = F::get(item)) {
-                key(field.key);
+                Key::write(out, first);
                 writeValue<F>(out, *value);
             }
         } else if (listing) {
             const auto value = F::get(item);
-            out.reserve(qsizetype(field.key.size()) + 16 + worstCaseSize<F>(value));
-            key(field.key);
+            out.reserve(qsizetype(Key::text.size()) + worstCaseSize<F>(value));
+            Key::write(out, first);
             writeValue<F>(out, value);
         }
     });
