@@ -123,6 +123,43 @@ TEST(AssetCatalogBytes, WritesInChunksAndStopsWhenTheSinkFails)
     EXPECT_EQ(calls, 2) << "nothing more is written after a failed piece";
 }
 
+// A listing streams the same way, its own fields written where they sort, also within an item
+// larger than a chunk and after a failed piece.
+TEST(AssetCatalogBytes, AListingWritesInChunksAndStopsWhenTheSinkFails)
+{
+    std::vector<DesignAssetItem> many(3000, item(QStringLiteral("repeated")));
+    many[1500].name = QString(300000, QChar(u'\x1f')); // escaped at six bytes each: beyond a chunk
+    many[1501].tags = QStringList(40000, QStringLiteral("tag"));
+    QJsonArray expected;
+    for (const DesignAssetItem& i : many) {
+        QJsonObject object = DesignAssetItemJson::toJson(i);
+        object.insert(QStringLiteral("dimensionsText"), i.dimensionsText());
+        object.insert(QStringLiteral("formattedSize"), i.formattedSize());
+        object.insert(QStringLiteral("hasVisionFeaturePrint"), i.hasVisionFeaturePrint());
+        expected.append(object);
+    }
+    for (const int failAt : {0, 2, 3}) {
+        QByteArray listing;
+        int calls = 0;
+        AssetCatalogWriter::ListingWriter writer([&](QByteArrayView piece) {
+            listing.append(piece);
+            return ++calls != failAt;
+        });
+        bool added = true;
+        for (const DesignAssetItem& i : many) {
+            added = writer.add(i) && added;
+        }
+        const bool finished = writer.finish();
+        if (failAt == 0) {
+            EXPECT_TRUE(added && finished);
+            EXPECT_EQ(listing, QJsonDocument(expected).toJson(QJsonDocument::Indented));
+        } else {
+            EXPECT_FALSE(added && finished) << failAt;
+            EXPECT_EQ(calls, failAt) << "nothing more is written after a failed piece";
+        }
+    }
+}
+
 // One bad item among good ones spoils only itself; values any JSON writer may use are accepted.
 TEST(AssetCatalogBytes, MalformedItemsAreSkippedAndTheRestKept)
 {

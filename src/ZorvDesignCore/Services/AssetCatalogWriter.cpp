@@ -28,19 +28,18 @@ public:
 
     explicit Writer(const ZorvAtomicFile::Sink& sink) : m_sink(sink) { m_buffer.resize(chunk); }
 
-    // Room for at least `bytes` more; an item larger than a chunk grows the buffer.
+    // Room for at least `bytes` more, even once the sink failed (false then); an item larger than
+    // a chunk grows the buffer.
     bool reserve(qsizetype bytes)
     {
         if (m_used + bytes <= m_buffer.size()) {
             return true;
         }
-        if (!flush()) {
-            return false;
-        }
+        const bool flushed = flush();
         if (bytes > m_buffer.size()) {
             m_buffer.resize(bytes);
         }
-        return true;
+        return flushed;
     }
 
     // False once the sink failed, here or before: nothing more is handed to it then.
@@ -261,8 +260,10 @@ struct KeyText
     }
 };
 
-// Fields in table order, the order QJsonObject sorts them in; a listing adds its own where they sort.
-void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false)
+// Fields in table order, the order QJsonObject sorts them in. A listing (`storedBound` is then
+// worstCaseSize(item), reserved before) adds its own where they sort, making room for each and for
+// whatever of the stored fields is still to come.
+void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false, qsizetype storedBound = 0)
 {
     out.raw("    {\n        ");
     bool first = true;
@@ -279,7 +280,7 @@ void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false)
             }
         } else if (listing) {
             const auto value = F::get(item);
-            out.reserve(qsizetype(Key::text.size()) + worstCaseSize<F>(value));
+            out.reserve(storedBound + qsizetype(Key::text.size()) + worstCaseSize<F>(value));
             Key::write(out, first);
             writeValue<F>(out, value);
         }
@@ -347,11 +348,12 @@ ListingWriter::~ListingWriter() = default;
 bool ListingWriter::add(const DesignAssetItem& item)
 {
     Writer& out = m_state->out;
-    if (!m_state->ok || !out.reserve(worstCaseSize(item))) {
+    const qsizetype bound = worstCaseSize(item);
+    if (!m_state->ok || !out.reserve(bound)) {
         return m_state->ok = false;
     }
     out.raw(m_state->count++ == 0 ? std::string_view("[\n") : std::string_view(",\n"));
-    writeItem(out, item, true);
+    writeItem(out, item, true, bound);
     return true;
 }
 
