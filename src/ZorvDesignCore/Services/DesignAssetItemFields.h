@@ -176,6 +176,10 @@ constexpr bool keysInOrder()
 } // namespace detail
 
 static_assert(count <= 64, "the reader marks the fields it saw in 64 bits");
+// The item's members as the table above knows them (on 64-bit Linux with Qt 6): a member added
+// without its line would never reach a file.
+static_assert(sizeof(void*) != 8 || sizeof(DesignAssetItem) == 208,
+              "DesignAssetItem changed: give a new member its line in DesignAssetItemFields, then update this size");
 static_assert(detail::keysInOrder(), "keys are plain letters, in the order QJsonObject sorts them");
 
 } // namespace DesignAssetItemFields
