@@ -1,7 +1,8 @@
 // The eyedropper on GNOME with its loupe, beside the real zorvdesign, a native Wayland probe
 // window, and the real desktop portal with GNOME's back end (started by the bus): with the grant
 // already in the permission store, Ctrl+Alt+C's command freezes the desktop from the Screenshot
-// portal, the loupe is shown over it through Xwayland, a click picks the probe's exact colour, and
+// portal, the loupe is shown over it on the studio's own X11 window through Xwayland (the studio
+// itself native), a click picks the probe's exact colour, and
 // the portal's file is gone. Without the grant the colour picker portal picks (GNOME Shell's own
 // picker, clicked through mutter's pointer).
 

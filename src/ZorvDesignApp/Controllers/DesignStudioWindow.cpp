@@ -7,9 +7,14 @@
 #include "ZorvKit/Design/ZorvUnifiedTitlebar.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
+#include "ZorvKit/System/ZorvDesktopSession.h"
+
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QVersionNumber>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,6 +24,20 @@ constexpr int kMinimumHeight = 680;
 constexpr int kDefaultWidth = 1240;
 constexpr int kDefaultHeight = 790;
 } // namespace
+
+QRect studioScreenArea(const QScreen* screen)
+{
+    QRect area = screen->availableGeometry();
+    static const bool deviceSizedByMutter =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        QLibraryInfo::version() < QVersionNumber(6, 5) &&
+        ZorvDesktopSession::detect().desktop == ZorvDesktopSession::Desktop::gnome;
+    const double scale = screen->devicePixelRatio();
+    if (deviceSizedByMutter && scale > 1) {
+        area.setSize((QSizeF(area.size()) / scale).toSize());
+    }
+    return area;
+}
 
 DesignStudioWindow::DesignStudioWindow(DesignStudioViewModel& viewModel) : QWidget(nullptr, Qt::Window)
 {
@@ -81,7 +100,7 @@ bool DesignStudioWindow::eventFilter(QObject* watched, QEvent* event)
 void DesignStudioWindow::fitMinimumSizeTo(const QScreen* screen)
 {
     const QSize wanted(kMinimumWidth, kMinimumHeight);
-    setMinimumSize(screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted);
+    setMinimumSize(screen ? wanted.boundedTo(studioScreenArea(screen).size()) : wanted);
 }
 
 void DesignStudioWindow::showEvent(QShowEvent* event)
