@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <utility>
 #include <xcb/randr.h>
 #include <xcb/shape.h>
@@ -23,24 +25,22 @@
 
 namespace {
 
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> Reply<T> owned(T* reply)
+template <typename T> std::unique_ptr<T, decltype(&std::free)> ownedX11Reply(T* reply)
 {
-    return Reply<T>(reply, &std::free);
+    return {reply, &std::free};
 }
 
 // The cursor font's crosshair and its mask.
-constexpr uint16_t crosshairGlyph = 34;
+constexpr uint16_t x11CrosshairGlyph = 34;
 // A grab another client holds (a menu closing) is tried again for a while.
-constexpr int grabRetryMs = 30;
-constexpr int grabAttempts = 60;
+constexpr int x11GrabRetryMs = 30;
+constexpr int x11GrabAttempts = 60;
 
-constexpr uint32_t inputEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
-                                 XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+constexpr uint32_t x11InputEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                    XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                                    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
 
-QList<QRect> monitorsOf(const xcb_randr_get_monitors_reply_t* reply)
+QList<QRect> x11MonitorsOf(const xcb_randr_get_monitors_reply_t* reply)
 {
     QList<QRect> monitors;
     if (!reply) {
@@ -59,7 +59,7 @@ QList<QRect> monitorsOf(const xcb_randr_get_monitors_reply_t* reply)
 }
 
 // "Xft.dpi:\t192" in the root window's resources: the scale X11 clients are asked to draw at.
-int scaleFromResources(const QByteArray& resources)
+int x11ResourceScale(const QByteArray& resources)
 {
     for (const QByteArray& line : resources.split('\n')) {
         if (line.startsWith("Xft.dpi:")) {
@@ -71,7 +71,7 @@ int scaleFromResources(const QByteArray& resources)
     return 0;
 }
 
-Qt::MouseButton qtButton(uint8_t button)
+Qt::MouseButton x11QtButton(uint8_t button)
 {
     switch (button) {
     case 1:
@@ -85,7 +85,7 @@ Qt::MouseButton qtButton(uint8_t button)
     }
 }
 
-Qt::MouseButtons qtButtons(uint16_t state)
+Qt::MouseButtons x11QtButtons(uint16_t state)
 {
     Qt::MouseButtons buttons;
     buttons.setFlag(Qt::LeftButton, state & XCB_BUTTON_MASK_1);
@@ -141,8 +141,8 @@ struct X11OverlaySurfaces::Connection
 
     xcb_atom_t atom(const char* name) const
     {
-        const auto reply =
-            owned(xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 0, uint16_t(std::strlen(name)), name), nullptr));
+        const auto reply = ownedX11Reply(
+            xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 0, uint16_t(std::strlen(name)), name), nullptr));
         return reply ? reply->atom : xcb_atom_t(XCB_NONE);
     }
 
@@ -204,25 +204,26 @@ struct X11OverlaySurfaces::Connection
         connection->shape = shape && shape->present;
         const xcb_query_extension_reply_t* randr = xcb_get_extension_data(xcb, &xcb_randr_id);
         if (randr && randr->present) {
-            const auto version = owned(xcb_randr_query_version_reply(xcb, xcb_randr_query_version(xcb, 1, 5), nullptr));
+            const auto version =
+                ownedX11Reply(xcb_randr_query_version_reply(xcb, xcb_randr_query_version(xcb, 1, 5), nullptr));
             if (version && (version->major_version > 1 || version->minor_version >= 5)) {
                 connection->randrEvents = randr->first_event;
                 xcb_randr_select_input(xcb, connection->root, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
-                const auto monitors =
-                    owned(xcb_randr_get_monitors_reply(xcb, xcb_randr_get_monitors(xcb, connection->root, 1), nullptr));
-                connection->monitors = monitorsOf(monitors.get());
+                const auto monitors = ownedX11Reply(
+                    xcb_randr_get_monitors_reply(xcb, xcb_randr_get_monitors(xcb, connection->root, 1), nullptr));
+                connection->monitors = x11MonitorsOf(monitors.get());
             }
         }
         if (connection->monitors.isEmpty()) {
             connection->monitors.append(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
         }
-        const auto resources = owned(xcb_get_property_reply(
+        const auto resources = ownedX11Reply(xcb_get_property_reply(
             xcb, xcb_get_property(xcb, 0, connection->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 65536),
             nullptr));
         if (resources) {
             connection->resourceScale =
-                scaleFromResources(QByteArray(static_cast<const char*>(xcb_get_property_value(resources.get())),
-                                              xcb_get_property_value_length(resources.get())));
+                x11ResourceScale(QByteArray(static_cast<const char*>(xcb_get_property_value(resources.get())),
+                                            xcb_get_property_value_length(resources.get())));
         }
 
         if (xkb_x11_setup_xkb_extension(xcb, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
@@ -241,7 +242,7 @@ struct X11OverlaySurfaces::Connection
         const xcb_font_t font = xcb_generate_id(xcb);
         xcb_open_font(xcb, font, 6, "cursor");
         connection->cursor = xcb_generate_id(xcb);
-        xcb_create_glyph_cursor(xcb, connection->cursor, font, font, crosshairGlyph, crosshairGlyph + 1, 0, 0, 0,
+        xcb_create_glyph_cursor(xcb, connection->cursor, font, font, x11CrosshairGlyph, x11CrosshairGlyph + 1, 0, 0, 0,
                                 0xffff, 0xffff, 0xffff);
         xcb_close_font(xcb, font);
         xcb_flush(xcb);
@@ -278,7 +279,7 @@ X11OverlaySurfaces::X11OverlaySurfaces(QByteArray display, ScaleOf scaleOf, QObj
     connect(m_drawTimer, &QTimer::timeout, this, &X11OverlaySurfaces::draw);
     m_grabTimer = new QTimer(this);
     m_grabTimer->setSingleShot(true);
-    m_grabTimer->setInterval(grabRetryMs);
+    m_grabTimer->setInterval(x11GrabRetryMs);
     connect(m_grabTimer, &QTimer::timeout, this, &X11OverlaySurfaces::grabInput);
 }
 
@@ -471,7 +472,7 @@ void X11OverlaySurfaces::createSurfaces()
             0,
             0,
             1,
-            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | (m_options.takesInput ? inputEvents : 0),
+            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | (m_options.takesInput ? x11InputEvents : 0),
             c.colormap,
             m_options.takesInput ? c.cursor : uint32_t(XCB_NONE)};
         xcb_create_window(c.xcb, c.depth, surface->window, c.root, int16_t(monitor.x()), int16_t(monitor.y()),
@@ -708,7 +709,7 @@ void X11OverlaySurfaces::checkReplies()
             xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
             xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
             xcb_flush(xcb);
-            if (++m_grabAttempts < grabAttempts) {
+            if (++m_grabAttempts < x11GrabAttempts) {
                 m_grabTimer->start();
             } else {
                 qWarning("An overlay could not take the pointer and the keyboard: another X11 client holds them");
@@ -718,7 +719,7 @@ void X11OverlaySurfaces::checkReplies()
     reply = nullptr;
     error = nullptr;
     if (poll(m_monitorsRequest, &reply, &error)) {
-        const QList<QRect> monitors = monitorsOf(static_cast<xcb_randr_get_monitors_reply_t*>(reply));
+        const QList<QRect> monitors = x11MonitorsOf(static_cast<xcb_randr_get_monitors_reply_t*>(reply));
         std::free(reply);
         std::free(error);
         if (!monitors.isEmpty()) {
@@ -798,7 +799,7 @@ void X11OverlaySurfaces::handleEvent(const void* generic)
         const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
         if (Surface* surface = surfaceOf(motion->event); surface && onPointerMotion) {
             onPointerMotion(surface->id, QPointF(motion->event_x, motion->event_y) / surface->scale,
-                            qtButtons(motion->state), modifiersOf(motion->state));
+                            x11QtButtons(motion->state), modifiersOf(motion->state));
         }
         return;
     }
@@ -806,7 +807,7 @@ void X11OverlaySurfaces::handleEvent(const void* generic)
         const auto* enter = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
         if (Surface* surface = surfaceOf(enter->event); surface && onPointerMotion) {
             onPointerMotion(surface->id, QPointF(enter->event_x, enter->event_y) / surface->scale,
-                            qtButtons(enter->state), modifiersOf(enter->state));
+                            x11QtButtons(enter->state), modifiersOf(enter->state));
         }
         return;
     }
@@ -822,14 +823,14 @@ void X11OverlaySurfaces::handleEvent(const void* generic)
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
         const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
-        const Qt::MouseButton which = qtButton(button->detail);
+        const Qt::MouseButton which = x11QtButton(button->detail);
         Surface* surface = surfaceOf(button->event);
         if (!surface || which == Qt::NoButton || !onPointerButton) {
             return;
         }
         const bool pressed = type == XCB_BUTTON_PRESS;
         // The state is from before the event.
-        Qt::MouseButtons buttons = qtButtons(button->state);
+        Qt::MouseButtons buttons = x11QtButtons(button->state);
         buttons.setFlag(which, pressed);
         onPointerButton(surface->id, QPointF(button->event_x, button->event_y) / surface->scale, which, pressed,
                         buttons, modifiersOf(button->state));
@@ -898,7 +899,7 @@ QList<quint32> X11OverlaySurfaces::windows() const
 namespace {
 
 // Runs the event loop until `done` or the time is up, woken at least every few milliseconds.
-bool runUntil(const std::function<bool()>& done, int timeoutMs)
+bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -914,13 +915,13 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs)
 
 bool X11OverlaySurfaces::waitUntilConnected(int timeoutMs)
 {
-    return runUntil([this] { return m_state == State::connected || m_state == State::failed; }, timeoutMs) &&
+    return runEventLoopUntil([this] { return m_state == State::connected || m_state == State::failed; }, timeoutMs) &&
            m_state == State::connected;
 }
 
 bool X11OverlaySurfaces::waitUntilDrawn(int timeoutMs)
 {
-    return runUntil(
+    return runEventLoopUntil(
                [this] {
                    if (m_state == State::failed) {
                        return true;

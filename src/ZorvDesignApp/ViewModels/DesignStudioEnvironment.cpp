@@ -31,6 +31,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // The command line beside this executable when the one on PATH is not it (a build tree, /opt).
