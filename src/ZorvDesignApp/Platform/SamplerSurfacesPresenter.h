@@ -19,17 +19,20 @@ class SamplerSurfacesPresenter : public QObject
     Q_OBJECT
 
 public:
+    // On surfaces of the caller's, or of its own.
+    SamplerSurfacesPresenter(FrozenScreenColorSampler& frozen, OverlaySurfaces& surfaces, QObject* parent = nullptr);
     SamplerSurfacesPresenter(FrozenScreenColorSampler& frozen, std::unique_ptr<OverlaySurfaces> surfaces,
                              QObject* parent = nullptr);
     ~SamplerSurfacesPresenter() override;
 
-    OverlaySurfaces& surfaces() { return *m_surfaces; }
+    OverlaySurfaces& surfaces() { return m_surfaces; }
 
 private:
     SamplerScreenWindow* windowFor(int surface) const;
 
+    std::unique_ptr<OverlaySurfaces> m_owned;
     FrozenScreenColorSampler& m_frozen;
-    std::unique_ptr<OverlaySurfaces> m_surfaces;
+    OverlaySurfaces& m_surfaces;
     QList<QPointer<SamplerScreenWindow>> m_windows;
     int m_pointerSurface = 0;
 };
