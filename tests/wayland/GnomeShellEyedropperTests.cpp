@@ -109,20 +109,26 @@ TEST(GnomeShellEyedropper, FreezesTheScreenshotPortalsFrameWithTheLoupeAndPicksT
     ASSERT_TRUE(startApplication(app));
     ASSERT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the Screenshot portal's frozen screen"))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
-    // A window of its own above the studio, on the desktop.
-    ProbeWindow front(ProbeWindow::Placement::windowed);
-    ASSERT_TRUE(front.waitUntilShown()) << qPrintable(front.errors());
     ASSERT_TRUE(leaveOverview());
     // Settled: the overview and the shell's first notification gone, two pictures alike.
     QImage bare;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const QImage previous = bare;
-            QThread::msleep(300);
-            bare = shellScreenshot(dir, QStringLiteral("bare"));
-            return !previous.isNull() && changedSamples(previous, bare) == 0;
-        },
-        20000));
+    const auto settle = [&] {
+        bare = QImage();
+        return waitFor(
+            [&] {
+                const QImage previous = bare;
+                QThread::msleep(300);
+                bare = shellScreenshot(dir, QStringLiteral("bare"));
+                return !previous.isNull() && changedSamples(previous, bare) == 0;
+            },
+            20000);
+    };
+    // The native studio's window is on screen before the probe comes, which then goes above it.
+    ASSERT_TRUE(settle());
+    // A window of its own above the studio, on the desktop.
+    ProbeWindow front(ProbeWindow::Placement::windowed);
+    ASSERT_TRUE(front.waitUntilShown()) << qPrintable(front.errors());
+    ASSERT_TRUE(settle());
     keep(bare, QStringLiteral("gnome-eyedropper-bare-%1x.png").arg(ratio));
     // The probe's colour on screen, in logical pixels.
     QRect probe;

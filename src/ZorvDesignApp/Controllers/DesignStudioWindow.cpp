@@ -5,18 +5,17 @@
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvUnifiedTitlebar.h"
-#include "ZorvKit/Utilities/ZorvUserDefaults.h"
-
 #include "ZorvKit/System/ZorvDesktopSession.h"
+#include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QScreen>
-#include <QVersionNumber>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVersionNumber>
 
 namespace {
 constexpr int kMinimumWidth = 1060;
@@ -28,10 +27,9 @@ constexpr int kDefaultHeight = 790;
 QRect studioScreenArea(const QScreen* screen)
 {
     QRect area = screen->availableGeometry();
-    static const bool deviceSizedByMutter =
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        QLibraryInfo::version() < QVersionNumber(6, 5) &&
-        ZorvDesktopSession::detect().desktop == ZorvDesktopSession::Desktop::gnome;
+    static const bool deviceSizedByMutter = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                                            QLibraryInfo::version() < QVersionNumber(6, 5) &&
+                                            ZorvDesktopSession::detect().desktop == ZorvDesktopSession::Desktop::gnome;
     const double scale = screen->devicePixelRatio();
     if (deviceSizedByMutter && scale > 1) {
         area.setSize((QSizeF(area.size()) / scale).toSize());
@@ -42,8 +40,8 @@ QRect studioScreenArea(const QScreen* screen)
 DesignStudioWindow::DesignStudioWindow(DesignStudioViewModel& viewModel) : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("DesignStudioWindow"));
-    zorvConfigureUnifiedTitlebar(this, ZorvUnifiedTitlebarMode::unifiedHeader, QStringLiteral("ZorvDesign — by Corvane"),
-                                 kMinimumWidth, kMinimumHeight);
+    zorvConfigureUnifiedTitlebar(this, ZorvUnifiedTitlebarMode::unifiedHeader,
+                                 QStringLiteral("ZorvDesign — by Corvane"), kMinimumWidth, kMinimumHeight);
     zorvApplyGlassLook(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

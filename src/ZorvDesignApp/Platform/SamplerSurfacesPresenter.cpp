@@ -14,9 +14,9 @@ SamplerSurfacesPresenter::SamplerSurfacesPresenter(FrozenScreenColorSampler& fro
 
 SamplerSurfacesPresenter::SamplerSurfacesPresenter(FrozenScreenColorSampler& frozen, OverlaySurfaces& surfaces,
                                                    QObject* parent)
-    : QObject(parent), m_frozen(frozen), m_surfaces(surfaces)
+    : QObject(parent), m_frozen(&frozen), m_surfaces(surfaces)
 {
-    m_frozen.setPresenter(
+    frozen.setPresenter(
         [this](const QList<SamplerScreenWindow*>& windows) {
             m_windows.clear();
             for (SamplerScreenWindow* window : windows) {
@@ -66,7 +66,9 @@ SamplerSurfacesPresenter::SamplerSurfacesPresenter(FrozenScreenColorSampler& fro
 
 SamplerSurfacesPresenter::~SamplerSurfacesPresenter()
 {
-    m_frozen.setPresenter({}, {});
+    if (m_frozen) {
+        m_frozen->setPresenter({}, {});
+    }
 }
 
 SamplerScreenWindow* SamplerSurfacesPresenter::windowFor(int surface) const

@@ -31,7 +31,8 @@ private:
     SamplerScreenWindow* windowFor(int surface) const;
 
     std::unique_ptr<OverlaySurfaces> m_owned;
-    FrozenScreenColorSampler& m_frozen;
+    // The sampler may go first (a member of the presenter's parent).
+    QPointer<FrozenScreenColorSampler> m_frozen;
     OverlaySurfaces& m_surfaces;
     QList<QPointer<SamplerScreenWindow>> m_windows;
     int m_pointerSurface = 0;

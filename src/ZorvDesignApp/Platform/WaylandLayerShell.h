@@ -19,7 +19,6 @@ class WaylandLayerShell : public QObject, public OverlaySurfaces
     Q_OBJECT
 
 public:
-
     // Nothing when there is no Wayland display or it offers no layer shell (GNOME, weston), or,
     // for `withSeat`, no seat to take input from.
     static std::unique_ptr<WaylandLayerShell> connect(const QByteArray& display = {}, bool withSeat = false);

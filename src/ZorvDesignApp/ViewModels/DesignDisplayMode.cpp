@@ -36,7 +36,8 @@ QStringList DesignDisplayMode::logLines() const
     if (rulerOnLayerShell) {
         lines << QStringLiteral("Laser ruler: layer-shell surfaces, one per output");
     } else if (rulerOnXwayland) {
-        lines << QStringLiteral("Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar");
+        lines << QStringLiteral(
+            "Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar");
     } else if (xwaylandMissing) {
         lines << QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer shell and "
                                 "DISPLAY names no Xwayland");

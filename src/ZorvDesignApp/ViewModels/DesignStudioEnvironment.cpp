@@ -10,15 +10,15 @@
 #include "ZorvDesignApp/Platform/QtGuideOverlay.h"
 #include "ZorvDesignApp/Platform/QtRulerOverlay.h"
 #include "ZorvDesignApp/Platform/QtTimerSource.h"
+#include "ZorvDesignApp/Platform/SamplerSurfacesPresenter.h"
 #include "ZorvDesignApp/Platform/SuiteLiveTilePublisher.h"
 #include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
-#include "ZorvDesignApp/Platform/SamplerSurfacesPresenter.h"
 #include "ZorvDesignApp/Platform/X11OverlaySurfaces.h"
+#include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignApp/Platform/XwaylandClipboard.h"
 #include "ZorvDesignApp/Platform/XwaylandGridOverlay.h"
-#include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
@@ -120,9 +120,8 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
         } else {
             x11Grid = std::make_unique<QtGuideOverlay>();
         }
-        environment.guideOverlay = std::make_unique<GnomeShellGridOverlay>(std::move(x11Grid),
-                                                                           environment.gnomeShellGridExtension,
-                                                                           std::make_unique<GnomeShellGridPublisher>());
+        environment.guideOverlay = std::make_unique<GnomeShellGridOverlay>(
+            std::move(x11Grid), environment.gnomeShellGridExtension, std::make_unique<GnomeShellGridPublisher>());
     }
     if (!environment.guideOverlay) {
         environment.guideOverlay = std::make_unique<QtGuideOverlay>();
@@ -136,8 +135,7 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     // On GNOME the Screenshot portal gives the frame our loupe freezes, shown through Xwayland
     // (the studio's own X11 windows, or a native studio's X11 overlay windows); its picker portal
     // picks when screenshots are refused.
-    if (!environment.colorSampler && gnomeOnWayland &&
-        (environment.session.platform == u"xcb" || xwaylandOverlays) &&
+    if (!environment.colorSampler && gnomeOnWayland && (environment.session.platform == u"xcb" || xwaylandOverlays) &&
         qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
         auto sampler = std::make_unique<PortalScreenshotColorSampler>(ScreenColorSampler::create());
         if (xwaylandOverlays) {
@@ -168,7 +166,8 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     }
     environment.loginItem = std::make_unique<XdgLoginItem>();
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
-    environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
+    environment.hotkeyManager =
+        std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
     if (gnomeOnWayland) {
         environment.desktopKeybindings = GnomeDesktopKeybindings::create();
     }
