@@ -37,8 +37,8 @@ bool setScreenshotPermission(const QString& value)
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
 }
 
-// Our top-level X11 window covering the whole monitor: the frozen screen with the loupe (mutter
-// frames the studio, so it is no child of the root window).
+// Our top-level X11 window covering the whole monitor, override-redirect (no window manager's
+// frame, above the top bar): the frozen screen with the loupe.
 bool loupeShown()
 {
     const QString size = QStringLiteral("%1x%2+0+0").arg(800 * scale()).arg(600 * scale());
@@ -48,8 +48,11 @@ bool loupeShown()
         QRegularExpression::MultilineOption);
     const auto match =
         line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
-    return match.hasMatch() && output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), match.captured(1)})
-                                   .contains(QStringLiteral("IsViewable"));
+    if (!match.hasMatch()) {
+        return false;
+    }
+    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), match.captured(1)});
+    return info.contains(QStringLiteral("IsViewable")) && info.contains(QStringLiteral("Override Redirect State: yes"));
 }
 
 // Pictures the portal left in its home (the session's runtime folder here).
