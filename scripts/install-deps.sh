@@ -28,6 +28,8 @@ run_packages=(
   libspng-dev zlib1g-dev
   # X11 global hotkeys; GLib for GNOME's keyboard shortcuts and the thumbnail cache's file URIs
   libxcb1-dev libxcb-keysyms1-dev libglib2.0-dev
+  # the overlays' own Xwayland connection where the compositor has no layer shell (GNOME)
+  libxcb-randr0-dev libxcb-shape0-dev libxcb-xkb-dev libxkbcommon-x11-dev
   # the Wayland platform plugin a Wayland session may pick; the overlays' own layer-shell connection
   qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
 )
@@ -51,7 +53,7 @@ test_packages=(
   # with the fake-input protocol the tests drive it through
   sway grim wtype xwayland kwin-wayland plasma-wayland-protocols
   # headless X, key presses and a private session bus for the desktop-integration tests
-  xvfb xauth xdotool x11-utils xcompmgr dbus-daemon dbus-bin
+  xvfb xauth xdotool x11-utils x11-xserver-utils xcompmgr dbus-daemon dbus-bin
   # the asset library's copy tests copy it as users do
   rsync
   # a window manager and a tray host for the whole-application desktop test

@@ -82,3 +82,50 @@ TEST(DesignDisplayMode, TheLogAndSettingsSayWhatRuns)
     EXPECT_TRUE(mode.logLines().isEmpty());
     EXPECT_TRUE(mode.settingsNote(english).isEmpty());
 }
+
+// GNOME has no layer shell: a native studio draws the ruler, the eyedropper and the grid fallback
+// as X11 windows of its own through Xwayland, and says so, not "ordinary windows".
+TEST(DesignDisplayMode, ANativeStudioOnGnomeSaysItsOverlaysAreX11Windows)
+{
+    const auto english = [](const QString& en, const QString&) { return en; };
+    const auto turkish = [](const QString&, const QString& tr) { return tr; };
+    const struct
+    {
+        const char* what;
+        bool extensionDraws;
+        QStringList lines;
+        const char* noteEN;
+        const char* noteTR;
+    } cases[] = {
+        {"without the grid extension",
+         false,
+         {QStringLiteral("Screen grid: X11 windows through Xwayland; clicks on it do not reach Wayland windows"),
+          QStringLiteral("Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar")},
+         "Runs natively under Wayland on GNOME: the ruler and the eyedropper work as on X11; the grid does not pass "
+         "clicks to Wayland windows.",
+         "GNOME üzerinde doğrudan Wayland altında çalışır: cetvel ve damlalık X11'deki gibi çalışır; ızgara "
+         "tıklamaları Wayland pencerelerine geçirmez."},
+        {"with the grid extension",
+         true,
+         {QStringLiteral("Screen grid: layer-shell surfaces; clicks pass through to every window"),
+          QStringLiteral("Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar")},
+         "Runs natively under Wayland on GNOME: the ruler and the eyedropper work as on X11; the grid is a layer of "
+         "GNOME's own, so clicks pass through it to every window.",
+         "GNOME üzerinde doğrudan Wayland altında çalışır: cetvel ve damlalık X11'deki gibi çalışır; ızgara GNOME'in "
+         "kendi katmanıdır, tıklamalar ondan her pencereye geçer."},
+    };
+    for (const auto& c : cases) {
+        DesignStudioHarness harness;
+        harness.environment().session.wayland = true;
+        harness.environment().session.desktop = ZorvDesktopSession::Desktop::gnome;
+        harness.environment().session.currentDesktop = QStringLiteral("GNOME");
+        harness.environment().session.platform = QStringLiteral("wayland");
+        harness.ruler->xwayland = true;
+        harness.guides->passesClicks = c.extensionDraws;
+        DesignStudioViewModel& vm = harness.start();
+        const DesignDisplayMode mode = DesignDisplayMode::of(vm.overlays());
+        EXPECT_EQ(mode.logLines(), c.lines) << c.what;
+        EXPECT_EQ(mode.settingsNote(english).toStdString(), c.noteEN) << c.what;
+        EXPECT_EQ(mode.settingsNote(turkish).toStdString(), c.noteTR) << c.what;
+    }
+}

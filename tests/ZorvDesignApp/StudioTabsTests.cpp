@@ -490,9 +490,11 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
             local.environment().session.wayland = c.wayland;
             local.environment().session.desktop = c.desktop;
             local.environment().session.currentDesktop = QString::fromUtf8(c.currentDesktop);
-            // The studio natively on Wayland; the ruler and grid on a layer shell where there is one.
+            // The studio natively on Wayland; the ruler and grid on a layer shell where there is one,
+            // on GNOME X11 windows of their own through Xwayland.
             local.environment().session.platform = c.wayland ? QStringLiteral("wayland") : QStringLiteral("xcb");
             local.ruler->layerShell = c.wayland && c.desktop != Desktop::gnome;
+            local.ruler->xwayland = c.wayland && c.desktop == Desktop::gnome;
             local.guides->passesClicks = c.desktop != Desktop::gnome;
             std::shared_ptr<FakeDesktopKeybindings> keybindings;
             if (c.gnomeKeybindings) {
@@ -520,6 +522,9 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
                         << c.what << ": " << note->text().toStdString();
                     EXPECT_EQ(note->text().contains(QStringLiteral("layer-shell surfaces")),
                               c.desktop != Desktop::gnome)
+                        << c.what << ": " << note->text().toStdString();
+                    EXPECT_EQ(note->text().contains(QStringLiteral("the ruler and the eyedropper work as on X11")),
+                              c.desktop == Desktop::gnome)
                         << c.what << ": " << note->text().toStdString();
                 }
                 EXPECT_EQ(panel->shownCommands(), c.commands) << c.what;

@@ -59,9 +59,11 @@ public:
     void hide(bool notify) override;
     void tearDown() override;
     bool isLayerShellSurface() const override { return layerShell; }
+    bool isXwaylandOverlay() const override { return xwayland; }
     bool isShown = false;
     int preferenceUpdates = 0;
     bool layerShell = false;
+    bool xwayland = false;
 
 private:
     FakeEventLog& m_log;

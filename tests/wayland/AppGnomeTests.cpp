@@ -2,9 +2,10 @@
 // (QT_QPA_PLATFORM=xcb), with the ruler and the grid as X11 windows (mutter offers no layer shell), the
 // portal eyedropper and no global shortcut until GNOME's keyboard shortcuts hold one. The ruler is
 // driven with xdotool (XTEST, inside Xwayland) and read back as its window's own picture: GNOME
-// Shell lets no test take screenshots. Left to itself, the studio is a native Wayland window.
+// Shell lets no test take screenshots.
 
 #include "AppSessionHelpers.h"
+#include "GnomeShellSession.h"
 #include "ScreenComparison.h"
 #include "ProbeWindow.h"
 
@@ -24,6 +25,17 @@
 #include <iostream>
 
 namespace {
+
+// The application's top-level X11 window of the given size at the origin, if any.
+QString topLevelWindow(QSize size)
+{
+    const QRegularExpression line(
+        QStringLiteral(R"(^\s*(0x[0-9a-f]+) "ZorvDesign": \("zorvdesign" "ZorvDesign"\)\s+)") +
+            QRegularExpression::escape(QStringLiteral("%1x%2+0+0").arg(size.width()).arg(size.height())),
+        QRegularExpression::MultilineOption);
+    const auto match = line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
 
 // The application's top-level X11 window that covers the whole 800 x 600 monitor, if any.
 QString fullScreenWindow()
@@ -154,26 +166,102 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
 }
 
 // Left to itself on GNOME, the studio is a native Wayland client, drawn at the monitor's own
-// resolution, and the log says what mutter, which has no layer shell, leaves the overlays.
-TEST(AppOnGnome, RunsThroughXwaylandByDefaultAndNativelyWhenAsked)
+// resolution; mutter has no layer shell, so the ruler is an override-redirect X11 window of its
+// own through Xwayland, over the whole monitor and the top bar, at the monitor's scale. It takes
+// the pointer and the keyboard (xdotool's XTEST input, inside Xwayland), measures a drag in
+// logical pixels and goes on Esc. With QT_QPA_PLATFORM=wayland and no Xwayland, ordinary windows.
+TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
 {
-    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome")) {
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") || qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
     }
+    for (const char* tool : {"xdotool", "xwininfo", "xclip"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+        }
+    }
+    const int scale = std::max(1, qEnvironmentVariableIntValue("ZORV_GNOME_SCALE"));
+    QTemporaryDir dir;
     {
-        // GNOME has no layer shell: the overlays are X11 windows, and so is the studio.
         QProcess app;
         ASSERT_TRUE(startApplication(app));
+        EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME, its overlays X11 windows "
+                                                  "of their own through Xwayland (GNOME offers no layer shell)"))));
+        EXPECT_TRUE(waitFor(logged(
+            QStringLiteral("Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar"))));
         EXPECT_TRUE(waitFor(logged(QStringLiteral(
-            "Display back end: X11 through Xwayland on GNOME, where the overlays are X11 windows"))));
-        EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+            "Screen grid: X11 windows through Xwayland; clicks on it do not reach Wayland windows"))));
+        EXPECT_TRUE(waitFor(logged(QStringLiteral(
+            "Eyedropper: the Screenshot portal's frozen screen, the color picker portal when it is refused"))));
+        ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+        ASSERT_TRUE(leaveOverview());
+        QImage bare;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const QImage previous = bare;
+                QThread::msleep(300);
+                bare = shellScreenshot(dir, QStringLiteral("bare"));
+                return !previous.isNull() && changedSamples(previous, bare) == 0;
+            },
+            20000));
+
+        const QString cli = QStringLiteral(ZORV_CLI_PATH);
+        ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/show")}), 0);
+        EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
+        const QSize pixels(800 * scale, 600 * scale);
+        QString ruler;
+        ASSERT_TRUE(waitFor([&] {
+            ruler = topLevelWindow(pixels);
+            return !ruler.isEmpty() && isViewable(ruler);
+        })) << "the ruler covers the whole monitor in X11 pixels";
+        const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), ruler});
+        EXPECT_TRUE(info.contains(QStringLiteral("Override Redirect State: yes"))) << qPrintable(info);
+        EXPECT_TRUE(info.contains(QStringLiteral("Depth: 32"))) << qPrintable(info);
+
+        // In X11 pixels: the drag is 200 x 150 logical pixels at any scale.
+        const auto at = [scale](int logical) { return QString::number(logical * scale); };
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), at(200), at(150), QStringLiteral("mousedown"),
+                                                  QStringLiteral("1"), QStringLiteral("mousemove"), at(300), at(220),
+                                                  QStringLiteral("mousemove"), at(400), at(300), QStringLiteral("mouseup"),
+                                                  QStringLiteral("1")}),
+                  0);
+        QImage measuring;
+        ASSERT_TRUE(waitFor([&] {
+            QThread::msleep(200);
+            measuring = shellScreenshot(dir, QStringLiteral("measuring"));
+            return changedSamples(bare, measuring) > 500;
+        })) << "the selection and its card are drawn";
+        keep(measuring, QStringLiteral("gnome-native-ruler-%1x.png").arg(scale));
+        // Above the top bar: the ruler's dimming covers the shell's own panel too.
+        const QRect topBar(0, 0, pixels.width(), 20 * scale);
+        EXPECT_GT(changedSamples(bare.copy(topBar), measuring.copy(topBar)), 50) << "the top bar is under the ruler";
+        if (scale > 1) {
+            EXPECT_LT(pixelDoubledShare(measuring.copy(QRect(QPoint(380, 280) * scale, QSize(200, 120) * scale))), 0.9)
+                << "drawn at the monitor's own resolution, not doubled";
+        }
+        // C copies what was measured; GNOME hands the native studio's clipboard to Xwayland.
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("c")}), 0);
+        QString copied;
+        EXPECT_TRUE(waitFor([&] {
+            copied = output(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+            return copied.startsWith(QStringLiteral("width: 200px;\nheight: 150px;"));
+        })) << qPrintable(copied);
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+        EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Laser Ruler Active"); })) << "Esc dismisses it";
+        EXPECT_TRUE(waitFor([&] { return topLevelWindow(pixels).isEmpty(); })) << "and its window goes";
         app.terminate();
         EXPECT_TRUE(app.waitForFinished(10000));
     }
+    if (scale > 1) {
+        return;
+    }
+    // Without Xwayland's display the overlays are what a native client can have: ordinary windows.
     QProcess app;
-    ASSERT_TRUE(startApplication(app, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}}));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME"))));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer shell"))));
+    ASSERT_TRUE(startApplication(app, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
+                                       {QStringLiteral("DISPLAY"), QString()}}));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME, as QT_QPA_PLATFORM=wayland asks"))));
+    EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer "
+                                              "shell and DISPLAY names no Xwayland"))));
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
 }

@@ -1,7 +1,8 @@
 // The eyedropper on GNOME with its loupe, beside the real zorvdesign, a native Wayland probe
 // window, and the real desktop portal with GNOME's back end (started by the bus): with the grant
 // already in the permission store, Ctrl+Alt+C's command freezes the desktop from the Screenshot
-// portal, the loupe is shown over it through Xwayland, a click picks the probe's exact colour, and
+// portal, the loupe is shown over it on the studio's own X11 window through Xwayland (the studio
+// itself native), a click picks the probe's exact colour, and
 // the portal's file is gone. Without the grant the colour picker portal picks (GNOME Shell's own
 // picker, clicked through mutter's pointer).
 
@@ -36,8 +37,8 @@ bool setScreenshotPermission(const QString& value)
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
 }
 
-// Our top-level X11 window covering the whole monitor: the frozen screen with the loupe (mutter
-// frames the studio, so it is no child of the root window).
+// Our top-level X11 window covering the whole monitor, override-redirect (no window manager's
+// frame, above the top bar): the frozen screen with the loupe.
 bool loupeShown()
 {
     const QString size = QStringLiteral("%1x%2+0+0").arg(800 * scale()).arg(600 * scale());
@@ -47,8 +48,11 @@ bool loupeShown()
         QRegularExpression::MultilineOption);
     const auto match =
         line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
-    return match.hasMatch() && output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), match.captured(1)})
-                                   .contains(QStringLiteral("IsViewable"));
+    if (!match.hasMatch()) {
+        return false;
+    }
+    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), match.captured(1)});
+    return info.contains(QStringLiteral("IsViewable")) && info.contains(QStringLiteral("Override Redirect State: yes"));
 }
 
 // Pictures the portal left in its home (the session's runtime folder here).
@@ -108,20 +112,26 @@ TEST(GnomeShellEyedropper, FreezesTheScreenshotPortalsFrameWithTheLoupeAndPicksT
     ASSERT_TRUE(startApplication(app));
     ASSERT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: the Screenshot portal's frozen screen"))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
-    // A window of its own above the studio, on the desktop.
-    ProbeWindow front(ProbeWindow::Placement::windowed);
-    ASSERT_TRUE(front.waitUntilShown()) << qPrintable(front.errors());
     ASSERT_TRUE(leaveOverview());
     // Settled: the overview and the shell's first notification gone, two pictures alike.
     QImage bare;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const QImage previous = bare;
-            QThread::msleep(300);
-            bare = shellScreenshot(dir, QStringLiteral("bare"));
-            return !previous.isNull() && changedSamples(previous, bare) == 0;
-        },
-        20000));
+    const auto settle = [&] {
+        bare = QImage();
+        return waitFor(
+            [&] {
+                const QImage previous = bare;
+                QThread::msleep(300);
+                bare = shellScreenshot(dir, QStringLiteral("bare"));
+                return !previous.isNull() && changedSamples(previous, bare) == 0;
+            },
+            20000);
+    };
+    // The native studio's window is on screen before the probe comes, which then goes above it.
+    ASSERT_TRUE(settle());
+    // A window of its own above the studio, on the desktop.
+    ProbeWindow front(ProbeWindow::Placement::windowed);
+    ASSERT_TRUE(front.waitUntilShown()) << qPrintable(front.errors());
+    ASSERT_TRUE(settle());
     keep(bare, QStringLiteral("gnome-eyedropper-bare-%1x.png").arg(ratio));
     // The probe's colour on screen, in logical pixels.
     QRect probe;

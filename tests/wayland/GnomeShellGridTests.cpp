@@ -16,7 +16,6 @@
 #include <QDBusReply>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -109,27 +108,9 @@ Difference difference(const QImage& shot, const QImage& expected)
     return result;
 }
 
-QString studioWindow()
-{
-    return output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--name"), QStringLiteral("^ZorvDesign")})
-        .trimmed();
-}
-
 QString activeWindow()
 {
     return output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}).trimmed();
-}
-
-QPoint windowCentre(const QString& window)
-{
-    static const QRegularExpression position(QStringLiteral(R"(Position: (\d+),(\d+).*\n\s*Geometry: (\d+)x(\d+))"));
-    const auto match = position.match(output(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window}));
-    if (!match.hasMatch()) {
-        return {};
-    }
-    return {match.captured(1).toInt() + match.captured(3).toInt() / 2,
-            match.captured(2).toInt() + match.captured(4).toInt() / 2};
 }
 
 } // namespace
@@ -140,7 +121,7 @@ TEST(GnomeShellGrid, LetsClicksThroughToWaylandWindowsAndDrawsWhereTheX11Painter
         qEnvironmentVariableIsEmpty("ZORV_GNOME_EXTENSION")) {
         GTEST_SKIP() << "needs GNOME Shell with the grid extension (run through run-in-gnome.sh)";
     }
-    for (const char* tool : {"xdotool", "xprop"}) {
+    for (const char* tool : {"xprop"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
         }
@@ -158,12 +139,7 @@ TEST(GnomeShellGrid, LetsClicksThroughToWaylandWindowsAndDrawsWhereTheX11Painter
     ASSERT_TRUE(startApplication(app));
     ASSERT_TRUE(waitFor(
         logged(QStringLiteral("Screen grid: drawn by GNOME Shell's extension zorvdesign-grid-gnome43@corvane.com"))));
-    QString studio;
-    ASSERT_TRUE(waitFor([&] {
-        studio = studioWindow();
-        return !studio.isEmpty() && !studio.contains(QLatin1Char('\n'));
-    })) << "the studio is shown";
-    const QPoint studioCentre = windowCentre(studio);
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); })) << "the studio is up";
 
     ProbeWindow probe;
     ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
@@ -185,9 +161,9 @@ TEST(GnomeShellGrid, LetsClicksThroughToWaylandWindowsAndDrawsWhereTheX11Painter
     ASSERT_EQ(bare.size(), flat.size()) << "the shell takes screenshots for the name gnome-screenshot owns";
     ASSERT_TRUE(settled) << "nothing but the probe on screen";
 
-    // Inside the first column, away from every line; and where the studio sits below the probe
-    // (X11 counts the monitor's pixels).
-    const QList<QPoint> targets{QPoint(80, 300), studioCentre / ratio};
+    // Inside the first column, away from every line; and the monitor's centre, where the native
+    // studio sits below the probe.
+    const QList<QPoint> targets{QPoint(80, 300), QPoint(400, 300)};
     int presses = 0;
     const auto clickReachesProbe = [&](QPoint at) {
         pointer.moveTo(at.x(), at.y());

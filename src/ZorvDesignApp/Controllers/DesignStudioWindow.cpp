@@ -5,13 +5,17 @@
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvUnifiedTitlebar.h"
+#include "ZorvKit/System/ZorvDesktopSession.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVersionNumber>
 
 namespace {
 constexpr int kMinimumWidth = 1060;
@@ -20,11 +24,24 @@ constexpr int kDefaultWidth = 1240;
 constexpr int kDefaultHeight = 790;
 } // namespace
 
+QRect studioScreenArea(const QScreen* screen)
+{
+    QRect area = screen->availableGeometry();
+    static const bool deviceSizedByMutter = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                                            QLibraryInfo::version() < QVersionNumber(6, 5) &&
+                                            ZorvDesktopSession::detect().desktop == ZorvDesktopSession::Desktop::gnome;
+    const double scale = screen->devicePixelRatio();
+    if (deviceSizedByMutter && scale > 1) {
+        area.setSize((QSizeF(area.size()) / scale).toSize());
+    }
+    return area;
+}
+
 DesignStudioWindow::DesignStudioWindow(DesignStudioViewModel& viewModel) : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("DesignStudioWindow"));
-    zorvConfigureUnifiedTitlebar(this, ZorvUnifiedTitlebarMode::unifiedHeader, QStringLiteral("ZorvDesign — by Corvane"),
-                                 kMinimumWidth, kMinimumHeight);
+    zorvConfigureUnifiedTitlebar(this, ZorvUnifiedTitlebarMode::unifiedHeader,
+                                 QStringLiteral("ZorvDesign — by Corvane"), kMinimumWidth, kMinimumHeight);
     zorvApplyGlassLook(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +98,7 @@ bool DesignStudioWindow::eventFilter(QObject* watched, QEvent* event)
 void DesignStudioWindow::fitMinimumSizeTo(const QScreen* screen)
 {
     const QSize wanted(kMinimumWidth, kMinimumHeight);
-    setMinimumSize(screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted);
+    setMinimumSize(screen ? wanted.boundedTo(studioScreenArea(screen).size()) : wanted);
 }
 
 void DesignStudioWindow::showEvent(QShowEvent* event)

@@ -11,6 +11,12 @@ class MainDesignStudioView;
 class QScreen;
 class QTimer;
 
+// The part of a screen a window can fill, in the logical pixels windows are sized in. Qt before 6.5
+// takes mutter's output size in device pixels for the logical one (GNOME at an integer scale of 2
+// reports 1600 x 1200 for an 800 x 600 monitor), which would size and centre the studio for a
+// screen twice as large: there the area is the reported one divided by the scale.
+QRect studioScreenArea(const QScreen* screen);
+
 class DesignStudioWindow : public QWidget
 {
     Q_OBJECT

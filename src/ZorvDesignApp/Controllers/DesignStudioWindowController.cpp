@@ -46,7 +46,7 @@ void DesignStudioWindowController::restoreFrame(DesignStudioWindow& window)
     // Only a frame that still lies on a present screen comes back; otherwise the window is centred.
     if (saved.isValid()) {
         for (QScreen* screen : QGuiApplication::screens()) {
-            const QRect area = screen->availableGeometry();
+            const QRect area = studioScreenArea(screen);
             if (area.intersects(saved)) {
                 window.fitMinimumSizeTo(screen);
                 QRect frame = saved;
@@ -61,7 +61,7 @@ void DesignStudioWindowController::restoreFrame(DesignStudioWindow& window)
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         // Centred; a screen smaller than the window's minimum keeps its top-left corner (and the
         // title bar) reachable.
-        const QRect area = screen->availableGeometry();
+        const QRect area = studioScreenArea(screen);
         window.fitMinimumSizeTo(screen);
         const QSize size = window.size().boundedTo(area.size()).expandedTo(window.minimumSize());
         QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);

@@ -188,10 +188,24 @@ QList<FrozenScreenColorSampler::ScreenCapture> PortalScreenshotColorSampler::cut
 
 void PortalScreenshotColorSampler::showFrame(const QImage& frame)
 {
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        screens.append(screen->geometry());
+    if (!m_screens) {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            screens.append(screen->geometry());
+        }
+        showFrameOn(frame, screens);
+        return;
     }
+    const QPointer<PortalScreenshotColorSampler> self(this);
+    m_screens([self, frame, pick = m_pick](const QList<QRect>& screens) {
+        if (self && self->m_pick == pick && self->isPicking()) {
+            self->showFrameOn(frame, screens);
+        }
+    });
+}
+
+void PortalScreenshotColorSampler::showFrameOn(const QImage& frame, const QList<QRect>& screens)
+{
     m_frame = cut(frame, screens);
     if (m_frame.isEmpty()) {
         fallBack(false);

@@ -14,6 +14,7 @@
 #include <QDBusMessage>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 class QDBusPendingCallWatcher;
@@ -36,6 +37,11 @@ public:
         return QStringLiteral("the Screenshot portal's frozen screen, the color picker portal when it is refused");
     }
 
+    // The screens the frame is cut to (logical), told to `ready` when known: Qt's screens unless
+    // set (the frame shown on overlay windows of another display connection takes their monitors).
+    using Screens = std::function<void(std::function<void(QList<QRect>)> ready)>;
+    void setScreens(Screens screens) { m_screens = std::move(screens); }
+
     // For tests: the frozen screens while the loupe is up.
     FrozenScreenColorSampler& frozen() { return m_frozen; }
     bool isPicking() const { return bool(m_handler); }
@@ -52,6 +58,7 @@ private:
     void onCallFinished(QDBusPendingCallWatcher* call);
     void read(const QString& path);
     void showFrame(const QImage& frame);
+    void showFrameOn(const QImage& frame, const QList<QRect>& screens);
     void fallBack(bool refused);
     void unsubscribe();
     void finish(const Outcome& outcome);
@@ -61,6 +68,7 @@ private:
     FrozenScreenColorSampler m_frozen;
     QList<FrozenScreenColorSampler::ScreenCapture> m_frame;
     QThreadPool m_reader;
+    Screens m_screens;
     Handler m_handler;
     quint64 m_pick = 0;
     QString m_requestPath;

@@ -35,6 +35,8 @@ public:
     double remBasePreference() const { return m_remBase; }
     // Drawn as the compositor's own overlay surfaces (a Wayland layer shell), not an X11 window.
     virtual bool isLayerShellSurface() const { return false; }
+    // Drawn as X11 windows of its own through Xwayland by a native Wayland studio.
+    virtual bool isXwaylandOverlay() const { return false; }
 
 protected:
     RulerUnit m_unit = RulerUnit::px;

@@ -1,16 +1,12 @@
 #include "WaylandLayerColorSampler.h"
 
 #include "KWinScreenShot.h"
+#include "SamplerSurfacesPresenter.h"
 #include "WaylandLayerShell.h"
 #include "ZorvDesignApp/Overlays/FrozenScreenColorSampler.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPainter>
-
-namespace {
-
-} // namespace
 
 std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const QByteArray& display,
                                                                          const FallbackFactory& makeFallback)
@@ -36,65 +32,16 @@ WaylandLayerColorSampler::WaylandLayerColorSampler(std::unique_ptr<WaylandLayerS
     : m_shell(std::move(shell)), m_source(source), m_fallback(std::move(fallback))
 {
     // The frozen sampler shows what was captured before it was asked: the capture itself runs
-    // without waiting, in pick().
+    // without waiting, in pick(). The surfaces show its screens and hand them their input.
     m_frozen = std::make_unique<FrozenScreenColorSampler>([this] { return std::exchange(m_captured, {}); });
-    m_frozen->setPresenter(
-        [this](const QList<SamplerScreenWindow*>& windows) {
-            m_windows.clear();
-            for (SamplerScreenWindow* window : windows) {
-                m_windows.append(window);
-            }
-            m_shell->show({QByteArrayLiteral("zorvdesign-sampler"), true}, [this](QPainter& painter, QSize, int surface) {
-                if (SamplerScreenWindow* window = windowFor(surface)) {
-                    window->render(&painter);
-                }
-            });
-        },
-        [this] {
-            m_windows.clear();
-            // Not inside the pointer or key handler that ended the pick.
-            QMetaObject::invokeMethod(
-                this, [this] { m_shell->hide(); }, Qt::QueuedConnection);
-        });
-
-    WaylandLayerShell& layer = *m_shell;
-    layer.onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons, Qt::KeyboardModifiers) {
-        m_pointerSurface = surface;
-        if (SamplerScreenWindow* window = windowFor(surface)) {
-            window->setPointer(position);
-            m_shell->redraw(surface);
-        }
-    };
-    layer.onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
-                                   Qt::MouseButtons, Qt::KeyboardModifiers) {
-        m_pointerSurface = surface;
-        if (SamplerScreenWindow* window = windowFor(surface); window && pressed) {
-            window->buttonPressed(button, position);
-            m_shell->redraw(surface);
-        }
-    };
-    layer.onKey = [this](int key, Qt::KeyboardModifiers modifiers, bool pressed) {
-        SamplerScreenWindow* window = windowFor(m_pointerSurface);
-        if (!window && !m_windows.isEmpty()) {
-            window = m_windows.constFirst();
-        }
-        // The compositor's pointer stays where it is: the loupe steps on its own.
-        if (window && pressed && window->keyPressed(key, modifiers) != SamplerScreenWindow::KeyResult::ignored) {
-            m_shell->redraw();
-        }
-    };
+    m_presenter = std::make_unique<SamplerSurfacesPresenter>(*m_frozen, *m_shell);
 }
 
 WaylandLayerColorSampler::~WaylandLayerColorSampler()
 {
     // The frozen sampler's windows go first, then the surfaces they were drawn on.
+    m_presenter.reset();
     m_frozen.reset();
-}
-
-SamplerScreenWindow* WaylandLayerColorSampler::windowFor(int surface) const
-{
-    const int index = m_shell->outputIndexOf(surface);
-    return index >= 0 && index < m_windows.size() ? m_windows.at(index).data() : nullptr;
 }
 
 QString WaylandLayerColorSampler::route() const

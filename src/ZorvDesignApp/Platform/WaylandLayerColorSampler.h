@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-class SamplerScreenWindow;
+class SamplerSurfacesPresenter;
 class WaylandLayerShell;
 
 class WaylandLayerColorSampler : public ScreenColorSampler
@@ -51,7 +51,6 @@ private:
     };
     WaylandLayerColorSampler(std::unique_ptr<WaylandLayerShell> shell, Source source,
                              std::unique_ptr<ScreenColorSampler> fallback);
-    SamplerScreenWindow* windowFor(int surface) const;
     void framesArrived(const QList<QImage>& images);
     void pickWithFallback(Handler handler);
 
@@ -63,6 +62,5 @@ private:
     bool m_capturing = false;
     Handler m_pendingHandler;
     QList<FrozenScreenColorSampler::ScreenCapture> m_captured;
-    QList<QPointer<SamplerScreenWindow>> m_windows;
-    int m_pointerSurface = 0;
+    std::unique_ptr<SamplerSurfacesPresenter> m_presenter;
 };

@@ -2,6 +2,7 @@
 
 #include "KWinScreenShot.h"
 #include "WaylandLayerShell.h"
+#include "X11OverlaySurfaces.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerInteraction.h"
 
 #include <QPainter>
@@ -25,12 +26,22 @@ std::unique_ptr<WaylandLayerRulerOverlay> WaylandLayerRulerOverlay::create(const
     if (!shell) {
         return nullptr;
     }
-    return std::unique_ptr<WaylandLayerRulerOverlay>(new WaylandLayerRulerOverlay(std::move(shell)));
+    return std::unique_ptr<WaylandLayerRulerOverlay>(new WaylandLayerRulerOverlay(std::move(shell), true));
 }
 
-WaylandLayerRulerOverlay::WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerShell> shell) : m_shell(std::move(shell))
+std::unique_ptr<WaylandLayerRulerOverlay>
+WaylandLayerRulerOverlay::onXwayland(std::unique_ptr<X11OverlaySurfaces> surfaces)
 {
-    WaylandLayerShell& layer = *m_shell;
+    X11OverlaySurfaces& windows = *surfaces;
+    std::unique_ptr<WaylandLayerRulerOverlay> ruler(new WaylandLayerRulerOverlay(std::move(surfaces), false));
+    windows.onUnavailable = [ruler = ruler.get()](const QString&) { ruler->dismissSoon(); };
+    return ruler;
+}
+
+WaylandLayerRulerOverlay::WaylandLayerRulerOverlay(std::unique_ptr<OverlaySurfaces> shell, bool layerShell)
+    : m_shell(std::move(shell)), m_layerShell(layerShell)
+{
+    OverlaySurfaces& layer = *m_shell;
     layer.onSurfaceReady = [this](int surface, QSize size) { addSurface(surface, size); };
     layer.onSurfaceGone = [this](int surface) {
         m_surfaces.erase(surface);

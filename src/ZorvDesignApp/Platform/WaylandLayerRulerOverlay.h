@@ -7,7 +7,9 @@
 // pointer and keys, and is drawn with the X11 ruler's painter at its output's scale. A surface the
 // pointer is not on shows the dimming only. The first E freezes every output (the surfaces draw
 // nothing for the copy's frame or two) for edge mode, through the compositor's screen copy or
-// KWin's screenshots, as the eyedropper does.
+// KWin's screenshots, as the eyedropper does. Where the compositor has no layer shell (GNOME), the
+// same ruler is drawn on override-redirect X11 windows through Xwayland instead, which grab the
+// pointer and the keyboard; edge mode there has no frozen frame.
 
 #include "DesignRulerOverlay.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
@@ -20,8 +22,9 @@
 #include <map>
 #include <memory>
 
+class OverlaySurfaces;
 class ScreenRulerInteraction;
-class WaylandLayerShell;
+class X11OverlaySurfaces;
 
 class WaylandLayerRulerOverlay : public QObject, public DesignRulerOverlay
 {
@@ -30,13 +33,16 @@ class WaylandLayerRulerOverlay : public QObject, public DesignRulerOverlay
 public:
     // Nothing without a Wayland display offering the layer shell and a seat.
     static std::unique_ptr<WaylandLayerRulerOverlay> create(const QByteArray& display = {});
+    // On X11 overlay windows through Xwayland; an opening the X server does not answer is dismissed.
+    static std::unique_ptr<WaylandLayerRulerOverlay> onXwayland(std::unique_ptr<X11OverlaySurfaces> surfaces);
     ~WaylandLayerRulerOverlay() override;
 
     void show(const QString& accentHex, bool snapTo8pt) override;
     void updatePreferences(const QString& accentHex, bool snapTo8pt) override;
     void hide(bool notify) override;
     void tearDown() override;
-    bool isLayerShellSurface() const override { return true; }
+    bool isLayerShellSurface() const override { return m_layerShell; }
+    bool isXwaylandOverlay() const override { return !m_layerShell; }
     void setUnitPreferences(RulerUnit unit, double remBase) override;
 
     // For tests.
@@ -47,7 +53,7 @@ public:
     const ScreenRulerInteraction* pointerRuler() const { return interaction(m_pointerSurface); }
 
 private:
-    explicit WaylandLayerRulerOverlay(std::unique_ptr<WaylandLayerShell> shell);
+    WaylandLayerRulerOverlay(std::unique_ptr<OverlaySurfaces> shell, bool layerShell);
     void addSurface(int surface, QSize size);
     ScreenRulerInteraction* interaction(int surface) const;
     void dismissSoon();
@@ -55,7 +61,8 @@ private:
     void toggleEdgeMode();
     void framesArrived(const QList<QImage>& images);
 
-    std::unique_ptr<WaylandLayerShell> m_shell;
+    std::unique_ptr<OverlaySurfaces> m_shell;
+    bool m_layerShell = true;
     std::map<int, std::unique_ptr<ScreenRulerInteraction>> m_surfaces;
     std::map<int, QSize> m_sizes;
     enum class Frames

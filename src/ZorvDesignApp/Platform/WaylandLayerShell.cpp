@@ -1,5 +1,7 @@
 #include "WaylandLayerShell.h"
 
+#include "OverlayKeys.h"
+
 // The protocol names an argument "namespace", a C++ keyword.
 #define namespace layer_namespace
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -57,54 +59,6 @@ struct Buffer
 const wl_buffer_listener bufferListener = {
     [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; },
 };
-
-int qtKey(xkb_keysym_t sym)
-{
-    if (sym >= XKB_KEY_a && sym <= XKB_KEY_z) {
-        return Qt::Key_A + int(sym - XKB_KEY_a);
-    }
-    if (sym >= XKB_KEY_A && sym <= XKB_KEY_Z) {
-        return Qt::Key_A + int(sym - XKB_KEY_A);
-    }
-    switch (sym) {
-    case XKB_KEY_Escape:
-        return Qt::Key_Escape;
-    case XKB_KEY_Return:
-    case XKB_KEY_KP_Enter:
-        return Qt::Key_Return;
-    case XKB_KEY_Left:
-        return Qt::Key_Left;
-    case XKB_KEY_Right:
-        return Qt::Key_Right;
-    case XKB_KEY_Up:
-        return Qt::Key_Up;
-    case XKB_KEY_Down:
-        return Qt::Key_Down;
-    case XKB_KEY_bracketleft:
-        return Qt::Key_BracketLeft;
-    case XKB_KEY_bracketright:
-        return Qt::Key_BracketRight;
-    case XKB_KEY_Shift_L:
-    case XKB_KEY_Shift_R:
-        return Qt::Key_Shift;
-    case XKB_KEY_space:
-        return Qt::Key_Space;
-    case XKB_KEY_BackSpace:
-        return Qt::Key_Backspace;
-    case XKB_KEY_plus:
-    case XKB_KEY_KP_Add:
-        return Qt::Key_Plus;
-    case XKB_KEY_equal:
-        return Qt::Key_Equal;
-    case XKB_KEY_minus:
-    case XKB_KEY_KP_Subtract:
-        return Qt::Key_Minus;
-    case XKB_KEY_underscore:
-        return Qt::Key_Underscore;
-    default:
-        return 0;
-    }
-}
 
 Qt::MouseButton qtButton(uint32_t button)
 {
@@ -710,7 +664,7 @@ struct WaylandLayerShell::Connection
             return;
         }
         // Wayland sends evdev codes; XKB's are 8 higher.
-        const int qt = qtKey(xkb_state_key_get_one_sym(keyState, key + 8));
+        const int qt = overlayQtKey(xkb_state_key_get_one_sym(keyState, key + 8));
         if (qt != 0) {
             owner->onKey(qt, modifiers(), pressed);
         }

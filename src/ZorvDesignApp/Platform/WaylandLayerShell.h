@@ -8,80 +8,47 @@
 // offers fractional scales (and viewports), the buffers are in device pixels at the scale it
 // prefers, shown at the logical size; elsewhere they are at the output's integer scale.
 
-#include <QImage>
-#include <QList>
-#include <QObject>
-#include <QPointF>
-#include <QRect>
-#include <QSize>
+#include "OverlaySurfaces.h"
 
-#include <functional>
+#include <QObject>
+
 #include <memory>
 
-class QPainter;
 struct WaylandScreenCopies;
 
-class WaylandLayerShell : public QObject
+class WaylandLayerShell : public QObject, public OverlaySurfaces
 {
     Q_OBJECT
 
 public:
-    struct SurfaceOptions
-    {
-        QByteArray nameSpace; // "zorvdesign-grid"
-        bool takesInput = false;
-    };
-    // Paints one surface; the painter is set to logical coordinates (its device's pixel ratio is
-    // the surface's scale) and starts transparent.
-    using Painter = std::function<void(QPainter& painter, QSize logicalSize, int surface)>;
-
     // Nothing when there is no Wayland display or it offers no layer shell (GNOME, weston), or,
     // for `withSeat`, no seat to take input from.
     static std::unique_ptr<WaylandLayerShell> connect(const QByteArray& display = {}, bool withSeat = false);
     ~WaylandLayerShell() override;
 
     // One surface per output, now and for outputs that come later, drawn with `painter`.
-    void show(const SurfaceOptions& options, Painter painter);
+    void show(const SurfaceOptions& options, Painter painter) override;
     // Draws every surface again: at once for those that let input through, at the compositor's
     // next frame for those that take it (a pointer moves faster than frames are shown).
-    void redraw();
+    void redraw() override;
     // Only the one surface (the pointer's): the others have not changed.
-    void redraw(int surface);
-    void hide();
-    bool isShown() const;
-
-    // Told when a surface has its size (the first configure) and when it goes.
-    std::function<void(int surface, QSize logicalSize)> onSurfaceReady;
-    std::function<void(int surface)> onSurfaceGone;
-    // Input on surfaces that take it: pointer positions in the surface's logical coordinates.
-    std::function<void(int surface, QPointF position, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)>
-        onPointerMotion;
-    std::function<void(int surface, QPointF position, Qt::MouseButton button, bool pressed, Qt::MouseButtons buttons,
-                       Qt::KeyboardModifiers modifiers)>
-        onPointerButton;
-    // Keys as Qt names them (only those overlays use), with the modifiers held.
-    std::function<void(int key, Qt::KeyboardModifiers modifiers, bool pressed)> onKey;
-    // The pointer went from a surface (to another output, or off the surfaces).
-    std::function<void(int surface)> onPointerLeft;
+    void redraw(int surface) override;
+    void hide() override;
+    bool isShown() const override;
 
     // Each output's picture as the compositor shows it now (without the pointer), in device
     // pixels with the output's scale as device pixel ratio, in the order surfaces are made, told
     // to `done` from the event loop once every copy is in (a frame or two); a null picture for a
     // copy that failed or was not in by `timeoutMs`, none when the compositor offers no screen
     // copy. Nothing waits meanwhile. A new capture replaces one on its way.
-    void captureOutputs(std::function<void(QList<QImage>)> done, int timeoutMs = 2000);
-    bool offersScreenCopy() const;
+    void captureOutputs(std::function<void(QList<QImage>)> done, int timeoutMs = 2000) override;
+    bool offersScreenCopy() const override;
 
     // The position in the output list (as captureOutputs orders them) of a surface's output.
-    int outputIndexOf(int surface) const;
+    int outputIndexOf(int surface) const override;
     // Each output's place in the compositor's logical space and its scale (fractional where the
     // compositor offers fractional scales), in the same order.
-    struct OutputGeometry
-    {
-        QRect logical;
-        double scale = 1;
-    };
-    QList<OutputGeometry> outputGeometries() const;
+    QList<OutputGeometry> outputGeometries() const override;
     // A picture of the whole workspace (KWin's) cut into one picture per output, each at its scale.
     static QList<QImage> splitWorkspace(const QImage& workspace, const QList<OutputGeometry>& outputs);
 
@@ -89,7 +56,7 @@ public:
     int outputCount() const;
     int framesCommitted() const;
     // Waits (dispatching this connection only) until every shown surface has drawn its frame.
-    bool waitUntilDrawn(int timeoutMs);
+    bool waitUntilDrawn(int timeoutMs) override;
 
     struct Connection;
 

@@ -8,6 +8,10 @@ DesignDisplayMode DesignDisplayMode::of(const OverlaysViewModel& overlays)
     mode.waylandSession = overlays.desktopSession().wayland;
     mode.studioNative = overlays.desktopSession().platform.startsWith(QLatin1String("wayland"));
     mode.rulerOnLayerShell = overlays.rulerIsLayerShellSurface();
+    mode.rulerOnXwayland = overlays.rulerIsXwaylandOverlay();
+    mode.xwaylandMissing = mode.studioNative && !mode.rulerOnLayerShell && !mode.rulerOnXwayland &&
+                           overlays.desktopSession().desktop == ZorvDesktopSession::Desktop::gnome &&
+                           qEnvironmentVariableIsEmpty("DISPLAY");
     // On a Wayland session only a layer-shell grid lets clicks through to every window.
     mode.gridOnLayerShell = mode.waylandSession && overlays.gridPassesClicksToEveryWindow();
     mode.desktopName = overlays.desktopSession().desktopName();
@@ -22,6 +26,8 @@ QStringList DesignDisplayMode::logLines() const
     QStringList lines;
     if (gridOnLayerShell) {
         lines << QStringLiteral("Screen grid: layer-shell surfaces; clicks pass through to every window");
+    } else if (rulerOnXwayland) {
+        lines << QStringLiteral("Screen grid: X11 windows through Xwayland; clicks on it do not reach Wayland windows");
     } else if (studioNative) {
         lines << QStringLiteral("Screen grid: ordinary Wayland windows; the compositor offers no layer shell");
     } else {
@@ -29,6 +35,12 @@ QStringList DesignDisplayMode::logLines() const
     }
     if (rulerOnLayerShell) {
         lines << QStringLiteral("Laser ruler: layer-shell surfaces, one per output");
+    } else if (rulerOnXwayland) {
+        lines << QStringLiteral(
+            "Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar");
+    } else if (xwaylandMissing) {
+        lines << QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer shell and "
+                                "DISPLAY names no Xwayland");
     } else if (studioNative) {
         lines << QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer shell");
     } else {
@@ -53,7 +65,7 @@ QString DesignDisplayMode::settingsNote(const std::function<QString(const QStrin
                                          "clicks pass through the grid to every window."),
                           QStringLiteral(": cetvel ve ızgara her pencerenin üzerinde katman yüzeyleridir; tıklamalar "
                                          "ızgaradan her pencereye geçer."));
-    } else if (studioNative) {
+    } else if (studioNative && !rulerOnXwayland) {
         note =
             studio + text(QStringLiteral(", which offers no layer shell: the ruler and the grid are ordinary windows "
                                          "here."),

@@ -2,7 +2,8 @@
 
 // How the studio and its overlays reach the screen on this session, said the same way in the log
 // and in Settings: the studio natively or through Xwayland, the ruler and grid as layer-shell
-// surfaces, X11 windows or, where the compositor has no layer shell, ordinary Wayland windows.
+// surfaces, X11 windows (of the studio's own platform, or of their own through Xwayland for a
+// native studio on GNOME) or, where neither is to be had, ordinary Wayland windows.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,8 @@ struct DesignDisplayMode
     bool waylandSession = false;
     bool studioNative = false; // Qt's Wayland platform, not xcb through Xwayland
     bool rulerOnLayerShell = false;
+    bool rulerOnXwayland = false; // X11 windows of its own beside a native studio
+    bool xwaylandMissing = false; // a native studio without a layer shell, and no DISPLAY
     bool gridOnLayerShell = false;
     QString desktopName;
 

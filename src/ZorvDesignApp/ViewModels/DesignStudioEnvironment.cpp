@@ -10,11 +10,15 @@
 #include "ZorvDesignApp/Platform/QtGuideOverlay.h"
 #include "ZorvDesignApp/Platform/QtRulerOverlay.h"
 #include "ZorvDesignApp/Platform/QtTimerSource.h"
+#include "ZorvDesignApp/Platform/SamplerSurfacesPresenter.h"
 #include "ZorvDesignApp/Platform/SuiteLiveTilePublisher.h"
 #include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
 #include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
+#include "ZorvDesignApp/Platform/X11OverlaySurfaces.h"
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
+#include "ZorvDesignApp/Platform/XwaylandClipboard.h"
+#include "ZorvDesignApp/Platform/XwaylandGridOverlay.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
@@ -24,7 +28,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -48,18 +56,51 @@ QString installedCliCommand()
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// Xwayland on GNOME names no scale: a monitor's is that of the Wayland output of its size, in
+// mutter's layout (in device pixels unless it scales framebuffers) or in device pixels.
+int waylandScaleOf(QRect monitorPixels)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const double ratio = screen->devicePixelRatio();
+        if (screen->geometry().size() == monitorPixels.size() ||
+            (QSizeF(screen->geometry().size()) * ratio).toSize() == monitorPixels.size()) {
+            return std::max(1, qRound(ratio));
+        }
+    }
+    return 1;
+}
+
+std::unique_ptr<X11OverlaySurfaces> xwaylandSurfaces()
+{
+    return std::make_unique<X11OverlaySurfaces>(QByteArray(), &waylandScaleOf);
+}
+
 } // namespace
 
 DesignStudioEnvironment DesignStudioEnvironment::desktop()
 {
     DesignStudioEnvironment environment;
-    environment.clipboard = std::make_unique<QtDesignClipboard>();
     environment.session = ZorvDesktopSession::detect();
     environment.session.platform = QGuiApplication::platformName();
+    const bool gnomeOnWayland =
+        environment.session.wayland && environment.session.desktop == ZorvDesktopSession::Desktop::gnome;
+    // A native studio on GNOME, which has no layer shell, draws its ruler, eyedropper and grid
+    // fallback as X11 windows of their own through Xwayland, over the top bar; without DISPLAY
+    // they are ordinary Wayland windows.
+    const bool xwaylandOverlays = gnomeOnWayland && environment.session.platform.startsWith(QLatin1String("wayland")) &&
+                                  !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (xwaylandOverlays) {
+        environment.clipboard = std::make_unique<XwaylandClipboard>(xwaylandSurfaces());
+    } else {
+        environment.clipboard = std::make_unique<QtDesignClipboard>();
+    }
     // Likewise the ruler, so it measures over Wayland windows with the keyboard its own;
     // ZORV_WAYLAND_RULER=off keeps the X11 one.
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_RULER") != u"off") {
         environment.rulerOverlay = WaylandLayerRulerOverlay::create();
+    }
+    if (!environment.rulerOverlay && xwaylandOverlays) {
+        environment.rulerOverlay = WaylandLayerRulerOverlay::onXwayland(xwaylandSurfaces());
     }
     if (!environment.rulerOverlay) {
         environment.rulerOverlay = std::make_unique<QtRulerOverlay>();
@@ -70,14 +111,17 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_GRID") != u"off") {
         environment.guideOverlay = WaylandLayerGridOverlay::create();
     }
-    const bool gnomeOnWayland =
-        environment.session.wayland && environment.session.desktop == ZorvDesktopSession::Desktop::gnome;
     if (!environment.guideOverlay && gnomeOnWayland) {
         // GNOME Shell draws it through our extension when enabled; the X11 grid otherwise.
         environment.gnomeShellGridExtension = std::make_shared<GnomeShellGridExtension>();
-        environment.guideOverlay = std::make_unique<GnomeShellGridOverlay>(std::make_unique<QtGuideOverlay>(),
-                                                                           environment.gnomeShellGridExtension,
-                                                                           std::make_unique<GnomeShellGridPublisher>());
+        std::unique_ptr<DesignGuideOverlay> x11Grid;
+        if (xwaylandOverlays) {
+            x11Grid = std::make_unique<XwaylandGridOverlay>(xwaylandSurfaces());
+        } else {
+            x11Grid = std::make_unique<QtGuideOverlay>();
+        }
+        environment.guideOverlay = std::make_unique<GnomeShellGridOverlay>(
+            std::move(x11Grid), environment.gnomeShellGridExtension, std::make_unique<GnomeShellGridPublisher>());
     }
     if (!environment.guideOverlay) {
         environment.guideOverlay = std::make_unique<QtGuideOverlay>();
@@ -88,18 +132,42 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     if (environment.session.wayland && qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
         environment.colorSampler = WaylandLayerColorSampler::create({}, &ScreenColorSampler::create);
     }
-    // On GNOME the Screenshot portal gives the frame our loupe freezes, shown through Xwayland;
-    // its picker portal picks when screenshots are refused.
-    if (!environment.colorSampler && gnomeOnWayland && QGuiApplication::platformName() == u"xcb" &&
+    // On GNOME the Screenshot portal gives the frame our loupe freezes, shown through Xwayland
+    // (the studio's own X11 windows, or a native studio's X11 overlay windows); its picker portal
+    // picks when screenshots are refused.
+    if (!environment.colorSampler && gnomeOnWayland && (environment.session.platform == u"xcb" || xwaylandOverlays) &&
         qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
-        environment.colorSampler = std::make_unique<PortalScreenshotColorSampler>(ScreenColorSampler::create());
+        auto sampler = std::make_unique<PortalScreenshotColorSampler>(ScreenColorSampler::create());
+        if (xwaylandOverlays) {
+            auto surfaces = xwaylandSurfaces();
+            X11OverlaySurfaces& windows = *surfaces;
+            // An X server that does not answer ends the pick rather than leaving it waiting.
+            windows.onUnavailable = [frozen = &sampler->frozen()](const QString&) {
+                if (frozen->isPicking()) {
+                    frozen->finish(std::nullopt);
+                }
+            };
+            // The frame is cut to the monitors as the overlay windows cover them, once they are known.
+            sampler->setScreens([&windows](std::function<void(QList<QRect>)> ready) {
+                windows.whenConnected([&windows, ready = std::move(ready)](bool connected) {
+                    QList<QRect> screens;
+                    for (const OverlaySurfaces::OutputGeometry& output : windows.outputGeometries()) {
+                        screens.append(output.logical);
+                    }
+                    ready(connected ? screens : QList<QRect>());
+                });
+            });
+            new SamplerSurfacesPresenter(sampler->frozen(), std::move(surfaces), sampler.get());
+        }
+        environment.colorSampler = std::move(sampler);
     }
     if (!environment.colorSampler) {
         environment.colorSampler = ScreenColorSampler::create();
     }
     environment.loginItem = std::make_unique<XdgLoginItem>();
     environment.tilePublisher = std::make_unique<SuiteLiveTilePublisher>();
-    environment.hotkeyManager = std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
+    environment.hotkeyManager =
+        std::make_unique<ZorvGlobalHotkeyManager>(ZorvHotkeyBackend::create(environment.session));
     if (gnomeOnWayland) {
         environment.desktopKeybindings = GnomeDesktopKeybindings::create();
     }

@@ -88,6 +88,11 @@ bool OverlaysViewModel::rulerIsLayerShellSurface() const
     return m_services.rulerOverlay.isLayerShellSurface();
 }
 
+bool OverlaysViewModel::rulerIsXwaylandOverlay() const
+{
+    return m_services.rulerOverlay.isXwaylandOverlay();
+}
+
 void OverlaysViewModel::applyConfigChanges(DesignConfigKeys changed)
 {
     const DesignAppConfig& config = m_services.config();

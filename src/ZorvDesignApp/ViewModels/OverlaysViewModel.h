@@ -128,6 +128,8 @@ public:
     // False for an X11 grid on a Wayland session: clicks on it stop short of Wayland windows.
     bool gridPassesClicksToEveryWindow() const;
     bool rulerIsLayerShellSurface() const;
+    // X11 windows of its own through Xwayland, the studio being a native Wayland client.
+    bool rulerIsXwaylandOverlay() const;
     // GNOME on Wayland, with some of our keybindings not yet in its list.
     bool canAddDesktopKeybindings() const { return m_canAddDesktopKeybindings; }
     QList<ShortcutCommand> shortcutCommands() const;

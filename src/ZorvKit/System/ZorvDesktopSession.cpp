@@ -57,11 +57,7 @@ QByteArray zorvChooseDisplay(const ZorvDesktopSession& session, const QProcessEn
         return {};
     }
     const bool xwayland = !environment.value(QStringLiteral("DISPLAY")).isEmpty();
-    // GNOME offers no layer shell: its ruler, eyedropper and grid fallback are X11 windows through
-    // Xwayland, which the studio's own platform must then be (sharp at GNOME's integer scales).
-    if (session.desktop == ZorvDesktopSession::Desktop::gnome && xwayland) {
-        return QByteArrayLiteral("xcb");
-    }
+    // GNOME too: its overlays, lacking a layer shell there, open X11 windows of their own.
     // Qt's own default may be xcb (no XDG_SESSION_TYPE): ask for Wayland outright.
     return xwayland ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("wayland");
 }
@@ -85,8 +81,12 @@ QString zorvDisplayLogLine(const ZorvDesktopSession& session, const QString& pla
     if (!requested.isEmpty()) {
         return line + QStringLiteral(", as QT_QPA_PLATFORM=%1 asks").arg(requested);
     }
-    if (session.wayland && !native && session.desktop == ZorvDesktopSession::Desktop::gnome) {
-        return line + QStringLiteral(", where the overlays are X11 windows (GNOME offers no layer shell)");
+    if (native && session.desktop == ZorvDesktopSession::Desktop::gnome) {
+        return environment.value(QStringLiteral("DISPLAY")).isEmpty()
+                   ? line + QStringLiteral(", its overlays ordinary windows: GNOME offers no layer shell and DISPLAY "
+                                           "names no Xwayland")
+                   : line + QStringLiteral(", its overlays X11 windows of their own through Xwayland (GNOME offers "
+                                           "no layer shell)");
     }
     if (session.wayland && !native) {
         return line + QStringLiteral(" (Qt's Wayland platform did not start)");

@@ -1,9 +1,10 @@
 #pragma once
 
 // Which desktop the application runs on, read from the session's environment, and the display
-// back end chosen for it. A Wayland session gets Qt's Wayland platform, so the studio is drawn at
-// each output's own resolution (Xwayland scales it); the overlays keep display connections of
-// their own. A QT_QPA_PLATFORM the user set is always kept (xcb is the way to Xwayland).
+// back end chosen for it. A Wayland session (GNOME's too) gets Qt's Wayland platform, so the studio
+// is drawn at each output's own resolution (Xwayland scales it); the overlays keep display
+// connections of their own (layer-shell ones, or on GNOME Xwayland ones). A QT_QPA_PLATFORM the
+// user set is always kept (xcb is the way to Xwayland).
 
 #include <QProcessEnvironment>
 #include <QString>
