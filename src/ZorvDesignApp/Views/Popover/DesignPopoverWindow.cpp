@@ -55,20 +55,30 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     layout->addWidget(m_view);
 }
 
+QList<PopoverScreenArea> currentScreenAreas()
+{
+    QList<PopoverScreenArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.append({screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio()});
+    }
+    return areas;
+}
+
 void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
 {
     m_trayIconGeometry = trayIconGeometry;
     adjustSize();
-    const QPoint pointer = QCursor::pos();
-    QScreen* screen = trayIconGeometry ? QGuiApplication::screenAt(trayIconGeometry->center()) : nullptr;
-    if (!screen) {
-        screen = QGuiApplication::screenAt(pointer);
-    }
-    if (!screen) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen) {
-        move(popoverPosition(trayIconGeometry, size(), screen->geometry(), screen->availableGeometry(), pointer));
+    if (trayIconGeometry && trayIconGeometry->isValid() && !trayIconGeometry->isEmpty()) {
+        move(popoverPositionOnScreens(*trayIconGeometry, size(), currentScreenAreas()));
+    } else {
+        const QPoint pointer = QCursor::pos();
+        QScreen* screen = QGuiApplication::screenAt(pointer);
+        if (!screen) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen) {
+            move(popoverPosition(std::nullopt, size(), screen->geometry(), screen->availableGeometry(), pointer));
+        }
     }
     show();
     raise();

@@ -3,6 +3,9 @@
 // The frameless popup that carries the popover panel next to the tray icon. Rounded and
 // translucent where a compositor runs; opaque elsewhere.
 
+#include "PopoverPlacement.h"
+
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +14,8 @@
 class DesignStudioViewModel;
 class MenuBarDesignPopoverView;
 
+// The screens as the placement rule reads them.
+QList<PopoverScreenArea> currentScreenAreas();
 class DesignPopoverWindow : public QWidget
 {
     Q_OBJECT
