@@ -7,6 +7,7 @@
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
+#include "ZorvDesignApp/Views/Popover/WaylandLayerWidgetHost.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 
@@ -21,6 +22,8 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
     : QObject(parent), m_viewModel(viewModel), m_onOpenStudio(std::move(onOpenStudio))
 {
     m_popover = std::make_unique<DesignPopoverWindow>(viewModel, [this] { m_onOpenStudio(); });
+    m_layerHost = WaylandLayerWidgetHost::create();
+    m_popover->setLayerHost(m_layerHost.get());
     // The open popover takes the click on the icon; a right (or middle) one still does its job.
     connect(m_popover.get(), &DesignPopoverWindow::trayIconPressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -221,6 +224,21 @@ void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
     // Beside the icon, by the popover's rule, where the host says where the click was or the tray
     // where the icon is; else at the pointer.
     const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
+    if (m_layerHost) {
+        QList<PopoverScreenArea> outputs;
+        for (const QRect& output : m_layerHost->outputs()) {
+            outputs.append({output, output, 1.0});
+        }
+        const QRect anchor =
+            trayIconAround(at ? *at : (outputs.isEmpty() ? QPoint() : outputs.front().geometry.topRight()));
+        menu->setAttribute(Qt::WA_DontShowOnScreen);
+        menu->ensurePolished();
+        const QPoint topLeft = popoverPositionOnScreens(anchor, menu->sizeHint(), outputs);
+        menu->popup(topLeft);
+        m_layerHost->onPressOutside = nullptr;
+        m_layerHost->show(menu, menu->pos());
+        return;
+    }
     if (at || (geometry.isValid() && !geometry.isEmpty())) {
         const QRect anchor = at ? trayIconAround(*at) : geometry;
         menu->ensurePolished();
@@ -233,6 +251,9 @@ void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
 void MenuBarDesignController::tearDown()
 {
     closePopover();
+    if (m_layerHost) {
+        m_layerHost->hide();
+    }
     if (m_openMenu) {
         m_openMenu->close();
     }

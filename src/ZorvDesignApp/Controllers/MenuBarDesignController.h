@@ -22,6 +22,7 @@ class DesignStudioViewModel;
 class QMenu;
 class QSystemTrayIcon;
 class StatusNotifierItem;
+class WaylandLayerWidgetHost;
 
 class MenuBarDesignController : public QObject
 {
@@ -59,6 +60,8 @@ private:
     std::function<void()> m_onOpenStudio;
     QSystemTrayIcon* m_statusItem = nullptr;
     StatusNotifierItem* m_notifierItem = nullptr;
+    // A native Wayland studio's popover and menu, where the compositor offers the layer shell.
+    std::unique_ptr<WaylandLayerWidgetHost> m_layerHost;
     // No host shows our StatusNotifierItem: the QSystemTrayIcon is the icon.
     bool m_useStandIn = false;
     bool m_everShown = false;

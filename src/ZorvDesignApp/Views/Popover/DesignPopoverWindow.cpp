@@ -4,10 +4,12 @@
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "PopoverPlacement.h"
+#include "WaylandLayerWidgetHost.h"
 #include "ZorvKit/Design/ZorvButtonKeys.h"
 #include "ZorvKit/Design/ZorvCompositor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -64,10 +66,42 @@ QList<PopoverScreenArea> currentScreenAreas()
     return areas;
 }
 
+void DesignPopoverWindow::setLayerHost(WaylandLayerWidgetHost* host)
+{
+    m_layerHost = host;
+    if (host) {
+        // Never mapped by Qt: the host paints it and hands it its input.
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+}
+
 void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
 {
     m_trayIconGeometry = trayIconGeometry;
     adjustSize();
+    if (m_layerHost) {
+        QList<PopoverScreenArea> outputs;
+        for (const QRect& output : m_layerHost->outputs()) {
+            outputs.append({output, output, 1.0});
+        }
+        // Without a point, below the first output's top-right corner, where trays mostly are.
+        const QRect anchor = trayIconGeometry && trayIconGeometry->isValid() && !outputs.isEmpty()
+                                 ? *trayIconGeometry
+                                 : trayIconAround(outputs.isEmpty() ? QPoint() : outputs.front().geometry.topRight());
+        move(popoverPositionOnScreens(anchor, size(), outputs));
+        show();
+        QPointer<DesignPopoverWindow> guard(this);
+        m_layerHost->onPressOutside = [guard](QPoint global, Qt::MouseButton button) {
+            if (guard && guard->m_trayIconGeometry && guard->m_trayIconGeometry->contains(global)) {
+                Q_EMIT guard->trayIconPressed(button, QGuiApplication::queryKeyboardModifiers());
+            }
+        };
+        m_layerHost->show(this, pos());
+        QApplication::setActiveWindow(this);
+        setFocus(Qt::PopupFocusReason);
+        return;
+    }
     if (trayIconGeometry && trayIconGeometry->isValid() && !trayIconGeometry->isEmpty()) {
         move(popoverPositionOnScreens(*trayIconGeometry, size(), currentScreenAreas()));
     } else {
@@ -92,6 +126,9 @@ void DesignPopoverWindow::dismiss()
 {
     if (isVisible()) {
         hide();
+    }
+    if (m_layerHost && m_layerHost->widget() == this) {
+        m_layerHost->hide();
     }
 }
 

@@ -13,6 +13,7 @@
 
 class DesignStudioViewModel;
 class MenuBarDesignPopoverView;
+class WaylandLayerWidgetHost;
 
 // The screens as the placement rule reads them.
 QList<PopoverScreenArea> currentScreenAreas();
@@ -26,6 +27,9 @@ public:
     // Shows the popover beside the icon (or at the pointer without one) and gives it the keyboard.
     void present(std::optional<QRect> trayIconGeometry);
     void dismiss();
+    // On a native Wayland studio: the compositor's layer shell shows the popover where it is put.
+    void setLayerHost(WaylandLayerWidgetHost* host);
+    WaylandLayerWidgetHost* layerHost() const { return m_layerHost; }
     // Runs `work` once the popover is off the screen, so a frozen capture never shows it.
     void runAfterDismiss(std::function<void()> work);
 
@@ -42,4 +46,5 @@ protected:
 private:
     MenuBarDesignPopoverView* m_view = nullptr;
     std::optional<QRect> m_trayIconGeometry;
+    WaylandLayerWidgetHost* m_layerHost = nullptr;
 };
