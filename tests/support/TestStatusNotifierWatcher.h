@@ -40,7 +40,23 @@ public:
     }
 
     QStringList items() const { return m_items; }
-    bool hostRegistered() const { return true; }
+    // Counts the reads: an item asks whenever it hears that hosts changed.
+    bool hostRegistered() const
+    {
+        ++m_hostQueries;
+        return m_hostRegistered;
+    }
+    int hostQueries() const { return m_hostQueries; }
+    // As a panel that comes or goes: says so on the bus.
+    void setHostRegistered(bool registered)
+    {
+        m_hostRegistered = registered;
+        if (registered) {
+            Q_EMIT StatusNotifierHostRegistered();
+        } else {
+            Q_EMIT StatusNotifierHostUnregistered();
+        }
+    }
     int protocolVersion() const { return 0; }
     int registrations() const { return m_registrations; }
 
@@ -94,9 +110,12 @@ Q_SIGNALS:
     void StatusNotifierItemRegistered(const QString& service);
     void StatusNotifierItemUnregistered(const QString& service);
     void StatusNotifierHostRegistered();
+    void StatusNotifierHostUnregistered();
 
 private:
     QDBusConnection m_bus;
     QStringList m_items;
     int m_registrations = 0;
+    bool m_hostRegistered = true;
+    mutable int m_hostQueries = 0;
 };
