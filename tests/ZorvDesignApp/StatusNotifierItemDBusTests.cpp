@@ -89,7 +89,9 @@ TEST(StatusNotifierItemOnABus, RegistersWithEachWatcherAndTakesHostNewsOnlyFromI
     ASSERT_TRUE(watcher.start());
     EXPECT_TRUE(pumpUntil([&] { return watcher.registrations() > registrations && item.isShown(); }));
     EXPECT_EQ(shown.count(), 6) << "no, yes, no, yes, no, yes";
-    panelBus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+    watcher.stop();
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("panel"));
 }
 
 TEST(StatusNotifierItemOnABus, ReportsClicksWithTheirPointAndHandsOverItsIcon)
@@ -161,4 +163,5 @@ TEST(StatusNotifierItemOnABus, ReportsClicksWithTheirPointAndHandsOverItsIcon)
     EXPECT_EQ(property(QStringLiteral("Status")).toString(), QStringLiteral("Active"));
     const QDBusArgument toolTip = property(QStringLiteral("ToolTip")).value<QDBusArgument>();
     EXPECT_EQ(toolTip.currentSignature(), QStringLiteral("(sa(iiay)ss)"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("host"));
 }
