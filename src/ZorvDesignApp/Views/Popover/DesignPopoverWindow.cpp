@@ -49,7 +49,12 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     // back on top once the overlay is up.
     connect(&viewModel.overlays(), &OverlaysViewModel::isGuideGridActiveChanged, this, [this] {
         QTimer::singleShot(0, this, [this] {
-            if (isVisible()) {
+            if (!isVisible()) {
+                return;
+            }
+            if (m_layerHost && m_layerHost->widget() == this) {
+                m_layerHost->raise();
+            } else {
                 raise();
             }
         });

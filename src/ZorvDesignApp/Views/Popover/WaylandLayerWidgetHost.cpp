@@ -1,6 +1,7 @@
 #include "WaylandLayerWidgetHost.h"
 
 #include "ZorvDesignApp/Platform/WaylandLayerShell.h"
+#include "ZorvKit/System/ZorvDesktopSession.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -21,7 +22,9 @@ std::unique_ptr<WaylandLayerWidgetHost> WaylandLayerWidgetHost::create()
     if (!shell) {
         return nullptr;
     }
-    return std::unique_ptr<WaylandLayerWidgetHost>(new WaylandLayerWidgetHost(std::move(shell)));
+    auto host = std::unique_ptr<WaylandLayerWidgetHost>(new WaylandLayerWidgetHost(std::move(shell)));
+    host->m_newestOnTop = ZorvDesktopSession::detect().desktop == ZorvDesktopSession::Desktop::kde;
+    return host;
 }
 
 WaylandLayerWidgetHost::WaylandLayerWidgetHost(std::unique_ptr<WaylandLayerShell> shell) : m_shell(std::move(shell))
@@ -93,6 +96,17 @@ void WaylandLayerWidgetHost::hide()
     if (m_shell->isShown()) {
         m_shell->hide();
     }
+}
+
+void WaylandLayerWidgetHost::raise()
+{
+    if (!m_newestOnTop || !isShown()) {
+        return;
+    }
+    const QPointer<QWidget> widget = m_widget;
+    const QPoint topLeft = m_topLeft;
+    m_shell->hide();
+    show(widget, topLeft);
 }
 
 bool WaylandLayerWidgetHost::isShown() const

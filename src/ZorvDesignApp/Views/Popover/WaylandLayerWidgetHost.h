@@ -36,6 +36,10 @@ public:
     void show(QWidget* widget, QPoint topLeft);
     void hide();
     bool isShown() const;
+    // Back above an overlay that mapped after it. The protocol leaves the order within a layer to
+    // the compositor: KWin puts the newest surface on top, so there the surfaces are made anew;
+    // sway keeps the oldest on top, where the widget already is.
+    void raise();
     QWidget* widget() const { return m_widget; }
     // Where the widget is, in the compositor's space.
     QRect widgetGeometry() const;
@@ -65,4 +69,5 @@ private:
     QPointer<QWidget> m_hovered;
     QPointer<QWidget> m_pressed;
     bool m_redrawQueued = false;
+    bool m_newestOnTop = false;
 };
