@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -137,21 +138,30 @@ bool rulerHotkeyIsFree()
     return grabbed;
 }
 
-// The application's visible windows other than the studio, larger than an icon.
-QList<QRect> otherWindows(qint64 pid)
+// The application's visible windows larger than an icon, by id.
+QMap<QString, QRect> visibleWindows(qint64 pid)
 {
-    QList<QRect> result;
-    const QString studio = studioWindow();
+    QMap<QString, QRect> result;
     const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                             QStringLiteral("--pid"), QString::number(pid)})
                                 .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& id : ids) {
-        if (id.trimmed() == studio) {
-            continue;
-        }
         const QRect frame = windowGeometry(id.trimmed());
         if (frame.width() > 64 && frame.height() > 64) {
-            result.append(frame);
+            result.insert(id.trimmed(), frame);
+        }
+    }
+    return result;
+}
+
+// Those that came since `before` was taken.
+QList<QRect> newWindows(qint64 pid, const QMap<QString, QRect>& before)
+{
+    QList<QRect> result;
+    const QMap<QString, QRect> now = visibleWindows(pid);
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (!before.contains(it.key())) {
+            result.append(it.value());
         }
     }
     return result;
@@ -177,7 +187,10 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
     ASSERT_TRUE(watcher.start());
     App app;
     ASSERT_TRUE(waitFor([&] { return !watcher.items().isEmpty(); })) << "the item did not register";
-    ASSERT_TRUE(waitFor([] { return !studioWindow().isEmpty(); }));
+    // The studio, in whatever language it speaks.
+    ASSERT_TRUE(waitFor([&] { return !visibleWindows(app.pid()).isEmpty(); }));
+    pump(500);
+    const QMap<QString, QRect> studio = visibleWindows(app.pid());
     EXPECT_EQ(watcher.itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
               QStringLiteral("/NO_DBUSMENU"));
     EXPECT_FALSE(watcher.itemProperty(QStringLiteral("ToolTip")).isNull());
@@ -198,27 +211,27 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), row.at));
-        ASSERT_TRUE(waitFor([&] { return otherWindows(app.pid()).size() == 1; })) << "no popover";
+        ASSERT_TRUE(waitFor([&] { return newWindows(app.pid(), studio).size() == 1; })) << "no popover";
         pump(300);
-        const QRect popover = otherWindows(app.pid()).value(0);
+        const QRect popover = newWindows(app.pid(), studio).value(0);
         EXPECT_TRUE(row.beside(popover)) << popover.x() << "," << popover.y() << " " << popover.width() << "x"
                                          << popover.height();
         snapshot(QStringLiteral("x11-popover-%1").arg(QLatin1String(row.name)));
         // A second click closes it.
         ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), row.at));
-        ASSERT_TRUE(waitFor([&] { return otherWindows(app.pid()).isEmpty(); })) << "the popover stayed";
+        ASSERT_TRUE(waitFor([&] { return newWindows(app.pid(), studio).isEmpty(); })) << "the popover stayed";
     }
 
     // The middle click opens the menu below a top panel's point; the right click is the ruler's.
     ASSERT_TRUE(watcher.click(QStringLiteral("SecondaryActivate"), {640, 10}));
-    ASSERT_TRUE(waitFor([&] { return otherWindows(app.pid()).size() == 1; })) << "no menu";
+    ASSERT_TRUE(waitFor([&] { return newWindows(app.pid(), studio).size() == 1; })) << "no menu";
     pump(300);
-    const QRect menu = otherWindows(app.pid()).value(0);
+    const QRect menu = newWindows(app.pid(), studio).value(0);
     EXPECT_EQ(menu.top(), 29);
     EXPECT_LE(std::abs(menu.center().x() - 640), 1);
     snapshot(QStringLiteral("x11-menu-top"));
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-    ASSERT_TRUE(waitFor([&] { return otherWindows(app.pid()).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return newWindows(app.pid(), studio).isEmpty(); }));
     ASSERT_TRUE(watcher.click(QStringLiteral("ContextMenu"), {640, 10}));
     EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }));
     ASSERT_TRUE(watcher.click(QStringLiteral("ContextMenu"), {640, 10}));
@@ -230,7 +243,7 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
     ASSERT_TRUE(watcher.start());
     EXPECT_TRUE(waitFor([&] { return watcher.registrations() > before && !watcher.items().isEmpty(); }));
     ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), {640, 10}));
-    EXPECT_TRUE(waitFor([&] { return otherWindows(app.pid()).size() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return newWindows(app.pid(), studio).size() == 1; }));
     EXPECT_TRUE(app.terminate());
 }
 
