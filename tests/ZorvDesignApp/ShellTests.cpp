@@ -194,6 +194,41 @@ TEST(PopoverPlacement, Table)
     }
 }
 
+// A host's click point: below a top panel, above a bottom one, left of a right one, on the
+// screen that holds the point (the second screen here sits right of the first at scale 2).
+TEST(PopoverPlacement, AtAHostsClickPoint)
+{
+    const QSize popover(340, 420);
+    const QList<PopoverScreenArea> screens = {
+        {QRect(0, 0, 1440, 900), QRect(0, 28, 1440, 872), 1.0},
+        {QRect(1440, 0, 1280, 800), QRect(1440, 0, 1280, 768), 2.0},
+    };
+    struct Row
+    {
+        const char* name;
+        QPoint at;
+        QPoint expected;
+    };
+    const Row rows[] = {
+        {"top panel", {700, 14}, {530, 33}},
+        {"top panel, far right, clamped", {1430, 14}, {1100, 33}},
+        {"top panel, a point higher up", {700, 10}, {530, 29}},
+        {"bottom panel of the second screen", {2000, 784}, {1830, 347}},
+        {"bottom panel, a point lower down: kept in the usable area", {2000, 790}, {1830, 348}},
+        {"right edge of the second screen", {2710, 400}, {2353, 190}},
+        {"the first screen's right edge", {1439, 500}, {1082, 290}},
+        {"off every screen: the nearest", {3000, 400}, {2380, 190}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(popoverPositionOnScreens(trayIconAround(row.at), popover, screens), row.expected);
+    }
+    EXPECT_EQ(trayIconAround({700, 14}).center(), QPoint(700, 14));
+    // Device pixels: the second screen keeps its origin and halves the rest.
+    EXPECT_EQ(logicalPointFromDevice({2000, 400}, screens), QPoint(1720, 200));
+    EXPECT_EQ(logicalPointFromDevice({700, 14}, screens), QPoint(700, 14));
+}
+
 namespace {
 
 struct MenuFixture

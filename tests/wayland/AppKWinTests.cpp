@@ -8,6 +8,7 @@
 #include "CompositorScreenshots.h"
 #include "KWinScripting.h"
 #include "ProbeWindow.h"
+#include "TrayPopoverChecks.h"
 #include "WaylandInput.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,34 @@ TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
     const bool focused = waitFor([&] { return kwinScript(kwinForWindows(title, QStringLiteral("w.active"))) == u"true"; }, 3000);
     std::cout << "KWin: zorvdesign-cli open brought the studio back " << (focused ? "focused" : "without the focus") << std::endl;
 
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+}
+
+// A panel on the session bus clicks the tray item: the popover and the menu are drawn by KWin
+// beside the point it reports, as layer-shell surfaces of the native studio.
+TEST(AppOnKWin, TrayPopoverAndMenuOpenAtThePanelsPoint)
+{
+    if (!testCompositorIsKWin()) {
+        GTEST_SKIP() << "needs KWin (run through run-in-kwin.sh)";
+    }
+    TestStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    QTemporaryDir dir;
+    QProcess app;
+    ASSERT_TRUE(startApplication(app, {{QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
+                                       {QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE")}}));
+    const QString title = QStringLiteral("ZorvDesign");
+    ASSERT_TRUE(waitFor([&] { return !kwinScript(kwinForWindows(title, QStringLiteral("w.caption"))).isEmpty(); }))
+        << "the studio window opens";
+    EXPECT_EQ(kwinScript(kwinForWindows(title, QStringLiteral("w.minimized = true"))), QStringLiteral("true"));
+    VirtualPointer pointer;
+    ASSERT_TRUE(pointer.isValid()) << "KWin offers fake input";
+    const int scale =
+        qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    expectTrayPopoverAtHostPoints(
+        watcher, pointer, [&] { return compositorScreenshot(dir, QStringLiteral("tray")); }, scale,
+        QStringLiteral("kwin"));
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
 }

@@ -5,6 +5,7 @@
 #include "AppSessionHelpers.h"
 #include "ScreenComparison.h"
 #include "ProbeWindow.h"
+#include "TrayPopoverChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,6 +191,35 @@ TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
                   << (studio.value(QStringLiteral("focused")).toBool() ? "focused" : "marked urgent") << std::endl;
     }
 
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+}
+
+// A panel on the session bus clicks the tray item: the popover and the menu are drawn by sway
+// beside the point it reports, as layer-shell surfaces of the native studio.
+TEST(AppOnSway, TrayPopoverAndMenuOpenAtThePanelsPoint)
+{
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK")) {
+        GTEST_SKIP() << "needs sway (run through run-in-sway.sh)";
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("grim")).isEmpty()) {
+        GTEST_SKIP() << "grim is not installed (scripts/install-deps.sh installs it)";
+    }
+    TestStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    QTemporaryDir dir;
+    QProcess app;
+    ASSERT_TRUE(startApplication(app, {{QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}}));
+    const QString title = QStringLiteral("ZorvDesign — by Corvane");
+    ASSERT_TRUE(waitFor([&] { return swayTree().contains(title); })) << "the studio window opens";
+    sway(QStringLiteral("[title=\"^ZorvDesign\"] kill"));
+    ASSERT_TRUE(waitFor([&] { return !swayTree().contains(title); })) << "and closes to the tray";
+    VirtualPointer pointer;
+    ASSERT_TRUE(pointer.isValid()) << "sway offers a virtual pointer";
+    pointer.setLayoutSize(800, 600);
+    const int scale =
+        qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
+    expectTrayPopoverAtHostPoints(watcher, pointer, [&] { return screenshot(dir); }, scale, QStringLiteral("sway"));
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
 }

@@ -1,13 +1,17 @@
 // The real zorvdesign in a small desktop session (openbox, trayer, xcompmgr, a private session
 // bus): hotkeys, URL hand-over from a second launch, suite commands and tiles, the studio window's
-// frame across close and relaunch, and a clean SIGTERM.
+// frame across close and relaunch, and a clean SIGTERM; with a StatusNotifierWatcher on the bus,
+// the popover and the menu open at the point the host clicked.
 
 #include "ZorvKit/System/X11HotkeyBackend.h"
 #include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
 #include "support/EventPump.h"
+#include "support/TestStatusNotifierWatcher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -88,6 +92,7 @@ public:
         m_process.terminate();
         return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit;
     }
+    qint64 pid() const { return m_process.processId(); }
     void stop()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -115,7 +120,114 @@ bool rulerHotkeyIsFree()
     return grabbed;
 }
 
+// The application's visible windows larger than an icon, by id.
+QMap<QString, QRect> visibleWindows(qint64 pid)
+{
+    QMap<QString, QRect> result;
+    const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                            QStringLiteral("--pid"), QString::number(pid)})
+                                .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        const QRect frame = windowGeometry(id.trimmed());
+        if (frame.width() > 64 && frame.height() > 64) {
+            result.insert(id.trimmed(), frame);
+        }
+    }
+    return result;
+}
+
+// Those that came since `before` was taken.
+QList<QRect> newWindows(qint64 pid, const QMap<QString, QRect>& before)
+{
+    QList<QRect> result;
+    const QMap<QString, QRect> now = visibleWindows(pid);
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (!before.contains(it.key())) {
+            result.append(it.value());
+        }
+    }
+    return result;
+}
+
+void snapshot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+}
+
 } // namespace
+
+TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
+{
+    if (QGuiApplication::platformName() != u"xcb") {
+        GTEST_SKIP() << "needs the xcb platform (run through run-desktop-session.sh)";
+    }
+    TestStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    App app;
+    ASSERT_TRUE(pumpUntil([&] { return !watcher.items().isEmpty(); }, appTimeoutMs, appCheckEveryMs)) << "the item did not register";
+    // The studio, in whatever language it speaks.
+    ASSERT_TRUE(pumpUntil([&] { return !visibleWindows(app.pid()).isEmpty(); }, appTimeoutMs, appCheckEveryMs));
+    pumpFor(500);
+    const QMap<QString, QRect> studio = visibleWindows(app.pid());
+    EXPECT_EQ(watcher.itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
+              QStringLiteral("/NO_DBUSMENU"));
+    EXPECT_FALSE(watcher.itemProperty(QStringLiteral("ToolTip")).isNull());
+
+    // The screen is 1280 x 800; the point stands for an icon from 11 before it to 12 after, and
+    // the popover keeps 6 from that.
+    struct Row
+    {
+        const char* name;
+        QPoint at;
+        std::function<bool(QRect)> beside;
+    };
+    const Row rows[] = {
+        {"top", {640, 10}, [](QRect r) { return r.top() == 29 && std::abs(r.center().x() - 640) <= 1; }},
+        {"bottom", {1200, 786}, [](QRect r) { return r.bottom() + 1 == 769 && r.right() == 1279; }},
+        {"right", {1270, 400}, [](QRect r) { return r.right() + 1 == 1253 && std::abs(r.center().y() - 400) <= 1; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), row.at));
+        ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs)) << "no popover";
+        pumpFor(300);
+        const QRect popover = newWindows(app.pid(), studio).value(0);
+        EXPECT_TRUE(row.beside(popover)) << popover.x() << "," << popover.y() << " " << popover.width() << "x"
+                                         << popover.height();
+        snapshot(QStringLiteral("x11-popover-%1").arg(QLatin1String(row.name)));
+        // A second click closes it.
+        ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), row.at));
+        ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).isEmpty(); }, appTimeoutMs, appCheckEveryMs)) << "the popover stayed";
+    }
+
+    // The middle click opens the menu below a top panel's point; the right click is the ruler's.
+    ASSERT_TRUE(watcher.click(QStringLiteral("SecondaryActivate"), {640, 10}));
+    ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs)) << "no menu";
+    pumpFor(300);
+    const QRect menu = newWindows(app.pid(), studio).value(0);
+    EXPECT_EQ(menu.top(), 29);
+    EXPECT_LE(std::abs(menu.center().x() - 640), 1);
+    snapshot(QStringLiteral("x11-menu-top"));
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).isEmpty(); }, appTimeoutMs, appCheckEveryMs));
+    ASSERT_TRUE(watcher.click(QStringLiteral("ContextMenu"), {640, 10}));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }, appTimeoutMs, appCheckEveryMs));
+    ASSERT_TRUE(watcher.click(QStringLiteral("ContextMenu"), {640, 10}));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }, appTimeoutMs, appCheckEveryMs));
+
+    // A panel that restarts gets the item again.
+    watcher.stop();
+    const int before = watcher.registrations();
+    ASSERT_TRUE(watcher.start());
+    EXPECT_TRUE(pumpUntil([&] { return watcher.registrations() > before && !watcher.items().isEmpty(); }, appTimeoutMs, appCheckEveryMs));
+    ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), {640, 10}));
+    EXPECT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs));
+    EXPECT_TRUE(app.terminate());
+}
 
 TEST(AppOnADesktop, HotkeysHandOverSuiteCommandsFramesAndShutdown)
 {

@@ -1,15 +1,19 @@
 #include "MenuBarDesignController.h"
 
 #include "DesignStatusIcon.h"
+#include "StatusNotifierItem.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
+#include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
+#include "ZorvDesignApp/Views/Popover/WaylandLayerWidgetHost.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -18,6 +22,8 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
     : QObject(parent), m_viewModel(viewModel), m_onOpenStudio(std::move(onOpenStudio))
 {
     m_popover = std::make_unique<DesignPopoverWindow>(viewModel, [this] { m_onOpenStudio(); });
+    m_layerHost = WaylandLayerWidgetHost::create();
+    m_popover->setLayerHost(m_layerHost.get());
     // The open popover takes the click on the icon; a right (or middle) one still does its job.
     connect(m_popover.get(), &DesignPopoverWindow::trayIconPressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -27,6 +33,21 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
                     handleActivation(QSystemTrayIcon::MiddleClick, modifiers);
                 }
             });
+    m_notifierItem = new StatusNotifierItem(QDBusConnection::sessionBus(), this);
+    connect(m_notifierItem, &StatusNotifierItem::shownChanged, this, &MenuBarDesignController::onNotifierShownChanged);
+    connect(m_notifierItem, &StatusNotifierItem::activated, this, [this](QPoint at) {
+        handleActivation(QSystemTrayIcon::Trigger, QGuiApplication::queryKeyboardModifiers(), logicalClickPoint(at));
+    });
+    connect(m_notifierItem, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint at) {
+        handleActivation(QSystemTrayIcon::Context, QGuiApplication::queryKeyboardModifiers(), logicalClickPoint(at));
+    });
+    connect(m_notifierItem, &StatusNotifierItem::secondaryActivated, this, [this](QPoint at) {
+        handleActivation(QSystemTrayIcon::MiddleClick, QGuiApplication::queryKeyboardModifiers(),
+                         logicalClickPoint(at));
+    });
+    if (!m_notifierItem->start()) {
+        m_useStandIn = true;
+    }
     ensureStatusItem();
     for (auto signal : {&OverlaysViewModel::isRulerActiveChanged, &OverlaysViewModel::isGuideGridActiveChanged,
                         &OverlaysViewModel::languageChanged}) {
@@ -37,8 +58,40 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
 
 MenuBarDesignController::~MenuBarDesignController() { tearDown(); }
 
+void MenuBarDesignController::onNotifierShownChanged(bool shown)
+{
+    if (shown) {
+        // A host shows the item (perhaps one that came after the stand-in): one icon only.
+        m_useStandIn = false;
+        m_everShown = true;
+        if (m_statusItem) {
+            m_statusItem->hide();
+            m_statusItem->deleteLater();
+            m_statusItem = nullptr;
+        }
+        return;
+    }
+    // A watcher that goes away is waited for (the item registers again when it is back); the
+    // stand-in comes only when none was there to begin with.
+    if (!m_statusItem && !m_useStandIn && m_notifierItem && !m_notifierItem->isShown() && !m_everShown) {
+        m_useStandIn = true;
+        renderStatusItem();
+    }
+}
+
+QPoint MenuBarDesignController::logicalClickPoint(QPoint hostPoint)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return hostPoint;
+    }
+    return logicalPointFromDevice(hostPoint, currentScreenAreas());
+}
+
 void MenuBarDesignController::ensureStatusItem()
 {
+    if (!m_useStandIn) {
+        return;
+    }
     if (m_statusItem) {
         m_statusItem->show();
         return;
@@ -57,22 +110,33 @@ void MenuBarDesignController::renderStatusItem()
     ensureStatusItem();
     const DesignStatusIconState state =
         DesignStatusIcon::state(m_viewModel.overlays().isRulerActive(), m_viewModel.overlays().isGuideGridActive());
-    m_statusItem->setIcon(DesignStatusIcon::icon(state));
     const QString ruler = ZorvKeyNames::controlOption(QLatin1Char('R'));
-    m_statusItem->setToolTip(m_viewModel.t(
+    const QString toolTip = m_viewModel.t(
         QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (%1) · Middle-click: Menu").arg(ruler),
-        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (%1) · Orta tık: Menü").arg(ruler)));
+        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (%1) · Orta tık: Menü").arg(ruler));
+    if (m_statusItem) {
+        m_statusItem->setIcon(DesignStatusIcon::icon(state));
+        m_statusItem->setToolTip(toolTip);
+    }
+    if (m_notifierItem) {
+        QList<QImage> pictures;
+        for (int size : {16, 22, 24, 32, 48, 64}) {
+            pictures.append(DesignStatusIcon::render(state, size, 1.0));
+        }
+        m_notifierItem->setIcon(pictures);
+        m_notifierItem->setToolTip(toolTip, QString());
+    }
 }
 
 void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason reason,
-                                               Qt::KeyboardModifiers modifiers)
+                                               Qt::KeyboardModifiers modifiers, std::optional<QPoint> at)
 {
     switch (routeTrayClick(reason, modifiers)) {
     case TrayClickAction::togglePopover:
         if (isPopoverShown()) {
             closePopover();
         } else {
-            showPopover();
+            showPopover(at);
         }
         break;
     case TrayClickAction::toggleRuler:
@@ -81,7 +145,7 @@ void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason
         break;
     case TrayClickAction::showContextMenu:
         closePopover();
-        showContextMenu();
+        showContextMenu(at);
         break;
     case TrayClickAction::none:
         break;
@@ -90,13 +154,17 @@ void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason
 
 bool MenuBarDesignController::isPopoverShown() const { return m_popover && m_popover->isVisible(); }
 
-void MenuBarDesignController::showPopover()
+void MenuBarDesignController::showPopover(std::optional<QPoint> at)
 {
     ensureStatusItem();
     if (isPopoverShown()) {
         return;
     }
-    const QRect geometry = m_statusItem->geometry();
+    if (at) {
+        m_popover->present(trayIconAround(*at));
+        return;
+    }
+    const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
     m_popover->present(geometry.isValid() && !geometry.isEmpty() ? std::optional<QRect>(geometry) : std::nullopt);
 }
 
@@ -145,7 +213,7 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
     return menu;
 }
 
-void MenuBarDesignController::showContextMenu()
+void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
 {
     if (m_openMenu) {
         m_openMenu->close();
@@ -153,16 +221,39 @@ void MenuBarDesignController::showContextMenu()
     QMenu* menu = buildContextMenu().release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_openMenu = menu;
-    // Just below the icon where the tray tells us where it is, else at the pointer.
+    // Beside the icon, by the popover's rule, where the host says where the click was or the tray
+    // where the icon is; else at the pointer.
     const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
-    const QPoint at = geometry.isValid() && !geometry.isEmpty() ? QPoint(geometry.left(), geometry.bottom() + 4)
-                                                                 : QCursor::pos();
-    menu->popup(at);
+    if (m_layerHost) {
+        QList<PopoverScreenArea> outputs;
+        for (const QRect& output : m_layerHost->outputs()) {
+            outputs.append({output, output, 1.0});
+        }
+        const QRect anchor =
+            trayIconAround(at ? *at : (outputs.isEmpty() ? QPoint() : outputs.front().geometry.topRight()));
+        menu->setAttribute(Qt::WA_DontShowOnScreen);
+        menu->ensurePolished();
+        const QPoint topLeft = popoverPositionOnScreens(anchor, menu->sizeHint(), outputs);
+        menu->popup(topLeft);
+        m_layerHost->onPressOutside = nullptr;
+        m_layerHost->show(menu, menu->pos());
+        return;
+    }
+    if (at || (geometry.isValid() && !geometry.isEmpty())) {
+        const QRect anchor = at ? trayIconAround(*at) : geometry;
+        menu->ensurePolished();
+        menu->popup(popoverPositionOnScreens(anchor, menu->sizeHint(), currentScreenAreas()));
+    } else {
+        menu->popup(QCursor::pos());
+    }
 }
 
 void MenuBarDesignController::tearDown()
 {
     closePopover();
+    if (m_layerHost) {
+        m_layerHost->hide();
+    }
     if (m_openMenu) {
         m_openMenu->close();
     }
@@ -172,4 +263,7 @@ void MenuBarDesignController::tearDown()
         delete m_statusItem;
         m_statusItem = nullptr;
     }
+    m_useStandIn = false;
+    delete m_notifierItem;
+    m_notifierItem = nullptr;
 }

@@ -47,6 +47,10 @@ int overlayQtKey(std::uint32_t sym)
         return Qt::Key_Minus;
     case XKB_KEY_underscore:
         return Qt::Key_Underscore;
+    case XKB_KEY_Tab:
+        return Qt::Key_Tab;
+    case XKB_KEY_ISO_Left_Tab:
+        return Qt::Key_Backtab;
     default:
         return 0;
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int chipSide = 18;
+constexpr int visionChipSide = 18;
 
 QString typeLabel(ColorVisionDeficiency type, const ColorLabViewModel& vm)
 {
@@ -102,7 +102,7 @@ ColorVisionCard::ColorVisionCard(ColorLabViewModel& viewModel, QWidget* parent)
     m_contrast->setWordWrap(true);
     pair->addWidget(m_contrast, 1);
     grid->addLayout(pair, 1, 1);
-    m_swatches = new ColorChipRow(chipSide, m_preview);
+    m_swatches = new ColorChipRow(visionChipSide, m_preview);
     m_swatches->setObjectName(QStringLiteral("simulatedSwatches"));
     grid->addWidget(m_swatches, 2, 1);
     m_palettesTitle =
@@ -143,7 +143,7 @@ void ColorVisionCard::rebuildPalettes()
         QLabel* name = zorvLabel(palette.name, zorvUIFont(11), ZorvGlassTokens::textSecondary(), m_preview);
         name->setMaximumWidth(zorvTextPixels(140));
         m_palettes->addWidget(name, row, 0);
-        auto* chips = new ColorChipRow(chipSide, m_preview);
+        auto* chips = new ColorChipRow(visionChipSide, m_preview);
         chips->setObjectName(QStringLiteral("simulatedPalette"));
         m_palettes->addWidget(chips, row, 1);
         ++row;

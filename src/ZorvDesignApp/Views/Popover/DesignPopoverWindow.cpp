@@ -4,11 +4,13 @@
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "PopoverPlacement.h"
+#include "WaylandLayerWidgetHost.h"
 #include "ZorvKit/Design/ZorvAccessibleApplication.h"
 #include "ZorvKit/Design/ZorvButtonKeys.h"
 #include "ZorvKit/Design/ZorvCompositor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -51,7 +53,12 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     // back on top once the overlay is up.
     connect(&viewModel.overlays(), &OverlaysViewModel::isGuideGridActiveChanged, this, [this] {
         QTimer::singleShot(0, this, [this] {
-            if (isVisible()) {
+            if (!isVisible()) {
+                return;
+            }
+            if (m_layerHost && m_layerHost->widget() == this) {
+                m_layerHost->raise();
+            } else {
                 raise();
             }
         });
@@ -59,20 +66,62 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     layout->addWidget(m_view);
 }
 
+QList<PopoverScreenArea> currentScreenAreas()
+{
+    QList<PopoverScreenArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.append({screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio()});
+    }
+    return areas;
+}
+
+void DesignPopoverWindow::setLayerHost(WaylandLayerWidgetHost* host)
+{
+    m_layerHost = host;
+    if (host) {
+        // Never mapped by Qt: the host paints it and hands it its input.
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+}
+
 void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
 {
     m_trayIconGeometry = trayIconGeometry;
     adjustSize();
-    const QPoint pointer = QCursor::pos();
-    QScreen* screen = trayIconGeometry ? QGuiApplication::screenAt(trayIconGeometry->center()) : nullptr;
-    if (!screen) {
-        screen = QGuiApplication::screenAt(pointer);
+    if (m_layerHost) {
+        QList<PopoverScreenArea> outputs;
+        for (const QRect& output : m_layerHost->outputs()) {
+            outputs.append({output, output, 1.0});
+        }
+        // Without a point, below the first output's top-right corner, where trays mostly are.
+        const QRect anchor = trayIconGeometry && trayIconGeometry->isValid() && !outputs.isEmpty()
+                                 ? *trayIconGeometry
+                                 : trayIconAround(outputs.isEmpty() ? QPoint() : outputs.front().geometry.topRight());
+        move(popoverPositionOnScreens(anchor, size(), outputs));
+        show();
+        QPointer<DesignPopoverWindow> guard(this);
+        m_layerHost->onPressOutside = [guard](QPoint global, Qt::MouseButton button) {
+            if (guard && guard->m_trayIconGeometry && guard->m_trayIconGeometry->contains(global)) {
+                Q_EMIT guard->trayIconPressed(button, QGuiApplication::queryKeyboardModifiers());
+            }
+        };
+        m_layerHost->show(this, pos());
+        QApplication::setActiveWindow(this);
+        setFocus(Qt::PopupFocusReason);
+        return;
     }
-    if (!screen) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen) {
-        move(popoverPosition(trayIconGeometry, size(), screen->geometry(), screen->availableGeometry(), pointer));
+    if (trayIconGeometry && trayIconGeometry->isValid() && !trayIconGeometry->isEmpty()) {
+        move(popoverPositionOnScreens(*trayIconGeometry, size(), currentScreenAreas()));
+    } else {
+        const QPoint pointer = QCursor::pos();
+        QScreen* screen = QGuiApplication::screenAt(pointer);
+        if (!screen) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen) {
+            move(popoverPosition(std::nullopt, size(), screen->geometry(), screen->availableGeometry(), pointer));
+        }
     }
     show();
     raise();
@@ -86,6 +135,9 @@ void DesignPopoverWindow::dismiss()
 {
     if (isVisible()) {
         hide();
+    }
+    if (m_layerHost && m_layerHost->widget() == this) {
+        m_layerHost->hide();
     }
 }
 

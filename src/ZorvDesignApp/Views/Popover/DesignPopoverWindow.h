@@ -3,6 +3,9 @@
 // The frameless popup that carries the popover panel next to the tray icon. Rounded and
 // translucent where a compositor runs; opaque elsewhere.
 
+#include "PopoverPlacement.h"
+
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +13,10 @@
 
 class DesignStudioViewModel;
 class MenuBarDesignPopoverView;
+class WaylandLayerWidgetHost;
 
+// The screens as the placement rule reads them.
+QList<PopoverScreenArea> currentScreenAreas();
 class DesignPopoverWindow : public QWidget
 {
     Q_OBJECT
@@ -21,6 +27,9 @@ public:
     // Shows the popover beside the icon (or at the pointer without one) and gives it the keyboard.
     void present(std::optional<QRect> trayIconGeometry);
     void dismiss();
+    // On a native Wayland studio: the compositor's layer shell shows the popover where it is put.
+    void setLayerHost(WaylandLayerWidgetHost* host);
+    WaylandLayerWidgetHost* layerHost() const { return m_layerHost; }
     // Runs `work` once the popover is off the screen, so a frozen capture never shows it.
     void runAfterDismiss(std::function<void()> work);
 
@@ -37,4 +46,5 @@ protected:
 private:
     MenuBarDesignPopoverView* m_view = nullptr;
     std::optional<QRect> m_trayIconGeometry;
+    WaylandLayerWidgetHost* m_layerHost = nullptr;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
-// Where the tray popover opens: beside the tray icon on the side facing the screen's centre (above
-// a bottom panel, below a top one, beside a side one), kept inside the usable area; at the pointer
-// when the tray reports no geometry.
+// Where the tray popover (and the tray menu) opens: beside the tray icon on the side facing away
+// from the panel (below a top panel, above a bottom one, beside a side one), kept inside the
+// usable area; at the pointer when the tray reports no geometry. A host that tells only the
+// point of the click gives an icon-sized square around that point.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -12,3 +14,20 @@
 
 QPoint popoverPosition(std::optional<QRect> trayIconGeometry, QSize popoverSize, QRect screenGeometry,
                        QRect availableGeometry, QPoint pointer);
+
+struct PopoverScreenArea
+{
+    QRect geometry;  // logical
+    QRect available; // logical, without the panels
+    qreal devicePixelRatio = 1.0;
+};
+
+// The icon-sized square a host's click point stands for.
+QRect trayIconAround(QPoint point);
+// The screen holding `point` (else the nearest), as an index into `screens`; -1 for none.
+int popoverScreenFor(QPoint point, const QList<PopoverScreenArea>& screens);
+// Beside `anchor` on the screen that holds its centre.
+QPoint popoverPositionOnScreens(QRect anchor, QSize popoverSize, const QList<PopoverScreenArea>& screens);
+// A host's point in device pixels as a logical point: each screen keeps its origin and divides
+// the rest by its ratio, as Qt's scaling does.
+QPoint logicalPointFromDevice(QPoint device, const QList<PopoverScreenArea>& screens);
