@@ -223,6 +223,18 @@ TEST(PopoverPlacement, AtAHostsClickPoint)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(popoverPositionOnScreens(trayIconAround(row.at), popover, screens), row.expected);
     }
+    // The menu starts at the icon's leading edge, 4 pixels off it, as a menu under a button does.
+    const QSize menu(220, 180);
+    const Row menuRows[] = {
+        {"menu under a top panel's icon", {700, 14}, {689, 31}},
+        {"menu at the far right, clamped", {1430, 14}, {1220, 31}},
+        {"menu above the second screen's bottom panel, kept in the usable area", {2000, 784}, {1989, 588}},
+        {"menu left of the second screen's right edge", {2710, 400}, {2475, 389}},
+    };
+    for (const Row& row : menuRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(popoverPositionOnScreens(trayIconAround(row.at), menu, screens, PopupAnchoring::leading), row.expected);
+    }
     EXPECT_EQ(trayIconAround({700, 14}).center(), QPoint(700, 14));
     // Device pixels: the second screen keeps its origin and halves the rest.
     EXPECT_EQ(logicalPointFromDevice({2000, 400}, screens), QPoint(1720, 200));

@@ -121,13 +121,14 @@ inline void expectTrayPopoverAtHostPoints(TestStatusNotifierWatcher& watcher, Vi
         << gone.x() << "," << gone.y() << " " << gone.width() << "x" << gone.height();
     EXPECT_EQ(liveTileTitle(), QStringLiteral("Screen Grid Active")) << "and goes nowhere else";
 
-    // The middle click's menu opens below the point too, and its second item hides the grid.
+    // The middle click's menu opens below the point too, from the icon's left edge 4 pixels down,
+    // and its second item hides the grid.
     const QImage withGrid = settledScreen(shot);
     ASSERT_TRUE(watcher.click(QStringLiteral("SecondaryActivate"), {400, 10}));
     QRect menu;
     EXPECT_TRUE(waitFor([&] {
         menu = changed(withGrid, settledScreen(shot));
-        return std::abs(menu.top() - 29 * s) <= s && std::abs(menu.center().x() - 400 * s) <= 2 * s;
+        return std::abs(menu.top() - 27 * s) <= s && std::abs(menu.left() - 389 * s) <= 2 * s;
     })) << "menu at "
         << menu.x() << "," << menu.y() << " " << menu.width() << "x" << menu.height();
     keep(shot(), QStringLiteral("%1-menu-top-%2x.png").arg(prefix).arg(scale));

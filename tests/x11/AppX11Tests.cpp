@@ -204,13 +204,14 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
         ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).isEmpty(); }, appTimeoutMs, appCheckEveryMs)) << "the popover stayed";
     }
 
-    // The middle click opens the menu below a top panel's point; the right click is the ruler's.
+    // The middle click opens the menu below a top panel's point, starting at the icon's left edge
+    // 4 pixels down, as a menu under a button does; the right click is the ruler's.
     ASSERT_TRUE(watcher.click(QStringLiteral("SecondaryActivate"), {640, 10}));
     ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs)) << "no menu";
     pumpFor(300);
     const QRect menu = newWindows(app.pid(), studio).value(0);
-    EXPECT_EQ(menu.top(), 29);
-    EXPECT_LE(std::abs(menu.center().x() - 640), 1);
+    EXPECT_EQ(menu.top(), 27);
+    EXPECT_EQ(menu.left(), 629);
     snapshot(QStringLiteral("x11-menu-top"));
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).isEmpty(); }, appTimeoutMs, appCheckEveryMs));

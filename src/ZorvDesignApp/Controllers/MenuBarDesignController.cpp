@@ -233,7 +233,7 @@ void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
             trayIconAround(at ? *at : (outputs.isEmpty() ? QPoint() : outputs.front().geometry.topRight()));
         menu->setAttribute(Qt::WA_DontShowOnScreen);
         menu->ensurePolished();
-        const QPoint topLeft = popoverPositionOnScreens(anchor, menu->sizeHint(), outputs);
+        const QPoint topLeft = popoverPositionOnScreens(anchor, menu->sizeHint(), outputs, PopupAnchoring::leading);
         menu->popup(topLeft);
         m_layerHost->onPressOutside = nullptr;
         m_layerHost->show(menu, menu->pos());
@@ -242,7 +242,7 @@ void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
     if (at || (geometry.isValid() && !geometry.isEmpty())) {
         const QRect anchor = at ? trayIconAround(*at) : geometry;
         menu->ensurePolished();
-        menu->popup(popoverPositionOnScreens(anchor, menu->sizeHint(), currentScreenAreas()));
+        menu->popup(popoverPositionOnScreens(anchor, menu->sizeHint(), currentScreenAreas(), PopupAnchoring::leading));
     } else {
         menu->popup(QCursor::pos());
     }

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kGap = 6;
+constexpr int kMenuGap = 4;
 // A point this close to the top or bottom edge sits in a horizontal panel, even where the
 // desktop tells no usable area (Wayland) and a side edge is nearer.
 constexpr int kPanelReach = 48;
@@ -71,7 +72,7 @@ int distanceTo(QPoint point, QRect rect)
 } // namespace
 
 QPoint popoverPosition(std::optional<QRect> trayIconGeometry, QSize popoverSize, QRect screenGeometry,
-                       QRect availableGeometry, QPoint pointer)
+                       QRect availableGeometry, QPoint pointer, PopupAnchoring anchoring)
 {
     if (!trayIconGeometry || !trayIconGeometry->isValid() || trayIconGeometry->isEmpty()) {
         // Open at the pointer, flipped to the side with room.
@@ -86,19 +87,23 @@ QPoint popoverPosition(std::optional<QRect> trayIconGeometry, QSize popoverSize,
     }
     const QRect icon = *trayIconGeometry;
     const QPoint centre = icon.center();
+    const bool centred = anchoring == PopupAnchoring::centred;
+    const int gap = centred ? kGap : kMenuGap;
+    const int x = centred ? centre.x() - popoverSize.width() / 2 : icon.left();
+    const int y = centred ? centre.y() - popoverSize.height() / 2 : icon.top();
     QPoint topLeft;
     switch (panelEdge(centre, screenGeometry, availableGeometry)) {
     case Edge::top:
-        topLeft = {centre.x() - popoverSize.width() / 2, icon.bottom() + 1 + kGap};
+        topLeft = {x, icon.bottom() + 1 + gap};
         break;
     case Edge::bottom:
-        topLeft = {centre.x() - popoverSize.width() / 2, icon.top() - kGap - popoverSize.height()};
+        topLeft = {x, icon.top() - gap - popoverSize.height()};
         break;
     case Edge::left:
-        topLeft = {icon.right() + 1 + kGap, centre.y() - popoverSize.height() / 2};
+        topLeft = {icon.right() + 1 + gap, y};
         break;
     case Edge::right:
-        topLeft = {icon.left() - kGap - popoverSize.width(), centre.y() - popoverSize.height() / 2};
+        topLeft = {icon.left() - gap - popoverSize.width(), y};
         break;
     }
     return clampInto(topLeft, popoverSize, availableGeometry);
@@ -124,7 +129,8 @@ int popoverScreenFor(QPoint point, const QList<PopoverScreenArea>& screens)
     return best;
 }
 
-QPoint popoverPositionOnScreens(QRect anchor, QSize popoverSize, const QList<PopoverScreenArea>& screens)
+QPoint popoverPositionOnScreens(QRect anchor, QSize popoverSize, const QList<PopoverScreenArea>& screens,
+                                PopupAnchoring anchoring)
 {
     const int index = popoverScreenFor(anchor.center(), screens);
     if (index < 0) {
@@ -132,7 +138,7 @@ QPoint popoverPositionOnScreens(QRect anchor, QSize popoverSize, const QList<Pop
     }
     const PopoverScreenArea& screen = screens[index];
     const QRect available = screen.available.isValid() ? screen.available : screen.geometry;
-    return popoverPosition(anchor, popoverSize, screen.geometry, available, anchor.center());
+    return popoverPosition(anchor, popoverSize, screen.geometry, available, anchor.center(), anchoring);
 }
 
 QPoint logicalPointFromDevice(QPoint device, const QList<PopoverScreenArea>& screens)
