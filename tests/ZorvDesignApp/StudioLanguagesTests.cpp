@@ -100,6 +100,13 @@ TEST(StudioLanguages, EveryTabAndThePopoverShowThePacksTexts)
             vm.setSelectedTab(tab);
             vm.waitForBackgroundWork();
             QApplication::processEvents();
+            if (tab == DesignStudioTab::screenColorLab) {
+                // Contrast grades read in the language too (the active colour fails on white).
+                const auto* versus = view.findChild<QLabel*>(QStringLiteral("versusLine"));
+                ASSERT_TRUE(versus);
+                EXPECT_FALSE(versus->text().contains(QStringLiteral("Fail"))) << versus->text().toStdString();
+                EXPECT_FALSE(versus->text().contains(QStringLiteral("vs White"))) << versus->text().toStdString();
+            }
             if (!dir.isEmpty()) {
                 reportSqueezed(&view, row.language.rawValue() + QLatin1Char(' ') + QLatin1String(tabName(tab)));
                 view.grab().save(QDir(dir).filePath(QStringLiteral("studio-%1-%2-%3x.png")

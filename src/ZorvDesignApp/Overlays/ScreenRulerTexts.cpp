@@ -55,6 +55,13 @@ QString shortcutBar(const ScreenRulerFrame& frame)
              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R).toString(QKeySequence::NativeText));
 }
 
+QString cursorHint(const ScreenRulerFrame& frame)
+{
+    return t(frame, QStringLiteral("Click & drag to measure · %1: 8pt snap"),
+             QStringLiteral("Ölçmek için tıklayıp sürükleyin · %1: 8pt yasla"))
+        .arg(keyName(Qt::Key_Shift));
+}
+
 QString statusLine(const ScreenRulerFrame& frame)
 {
     QStringList parts;
