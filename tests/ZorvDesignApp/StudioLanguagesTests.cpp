@@ -8,13 +8,16 @@
 #include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvLayoutDirection.h"
+#include "ZorvKit/Design/ZorvVersionAndLogsView.h"
 #include "support/DesignStudioFakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -129,4 +132,45 @@ TEST(StudioLanguages, EveryTabAndThePopoverShowThePacksTexts)
     vm.setLanguage(ZorvLanguage::en);
     zorvApplyLayoutDirection(ZorvLanguage::en);
     vm.setSelectedTab(DesignStudioTab::screenColorLab);
+}
+
+// Parts remade for a new language (the font collections' chips, the version and logs panel) leave
+// the old ones waiting for deletion: hidden at once, so no frame draws both languages on each other.
+TEST(StudioLanguages, PartsRemadeForANewLanguageDrawOnlyTheNewOnes)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView view(vm);
+    zorvApplyGlassLook(&view);
+    view.resize(1240, 790);
+    view.show();
+    for (const DesignStudioTab tab : {DesignStudioTab::fontManager, DesignStudioTab::settingsLogs}) {
+        vm.setSelectedTab(tab);
+        vm.waitForBackgroundWork();
+        QApplication::processEvents();
+    }
+    // Not hidden: drawn whenever its page is.
+    const auto shown = [](const QList<QWidget*>& widgets) {
+        return std::count_if(widgets.begin(), widgets.end(), [](QWidget* w) { return !w->isHidden(); });
+    };
+    const auto allChips = [&view] {
+        const QList<QPushButton*> chips = view.findChildren<QPushButton*>(QStringLiteral("collection_all"));
+        return QList<QWidget*>(chips.begin(), chips.end());
+    };
+    const auto panels = [&view] {
+        const QList<ZorvVersionAndLogsView*> found = view.findChildren<ZorvVersionAndLogsView*>();
+        return QList<QWidget*>(found.begin(), found.end());
+    };
+    ASSERT_EQ(shown(allChips()), 1);
+    ASSERT_EQ(shown(panels()), 1);
+    vm.setLanguage(ZorvLanguage::tr);
+    QApplication::processEvents(); // shows the new ones; the old ones wait for the event loop's deletion
+    EXPECT_EQ(shown(allChips()), 1);
+    EXPECT_EQ(shown(panels()), 1);
+    for (QWidget* chip : allChips()) {
+        if (!chip->isHidden()) {
+            EXPECT_EQ(static_cast<QPushButton*>(chip)->text(), QStringLiteral("Tüm Aileler"));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
 }
