@@ -1325,6 +1325,26 @@ TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnl
 
 // A preset holds the whole configuration: saved, changed, loaded back, it is what was saved; a
 // file that is no complete preset leaves the configuration as it is.
+// The controls column scrolls up and down only: it is as wide as its panel and the scroll bar.
+TEST_F(LibraryTabsTest, MockupControlsScrollOnlyVertically)
+{
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm.mockups());
+    zorvApplyGlassLook(&tab);
+    for (const QSize size : {QSize(1240, 790), QSize(960, 680)}) {
+        tab.resize(size);
+        tab.show();
+        QApplication::processEvents();
+        auto* controls = tab.findChild<QWidget*>(QStringLiteral("mockupControls"));
+        ASSERT_TRUE(controls);
+        auto* scroll = qobject_cast<QScrollArea*>(controls->parentWidget()->parentWidget());
+        ASSERT_TRUE(scroll);
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << size.height();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << size.height();
+    }
+    harness.drain();
+}
+
 TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
 {
     QTemporaryDir files;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 MockupStudioTabView::MockupStudioTabView(MockupStudioViewModel& viewModel, QWidget* parent)
@@ -76,7 +77,9 @@ MockupStudioTabView::MockupStudioTabView(MockupStudioViewModel& viewModel, QWidg
 
     auto* scroll = new QScrollArea(this);
     zorvMakeClearScrollArea(scroll);
-    scroll->setFixedWidth(MockupControlsPanel::panelWidth + 12);
+    // The panel and the vertical scroll bar beside it, as wide as the style draws it: no room short,
+    // or a horizontal bar appears for the last pixels.
+    scroll->setFixedWidth(MockupControlsPanel::panelWidth + scroll->verticalScrollBar()->sizeHint().width());
     m_controls = new MockupControlsPanel(viewModel);
     scroll->setWidget(m_controls);
     row->addWidget(scroll);
