@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -282,6 +283,10 @@ TEST_F(ColorToolsViewTest, ThePopoversCopyButtonUsesTheChosenFormat)
                   language == ZorvLanguage::tr ? QStringLiteral("Şablon Kopyala") : QStringLiteral("Copy Template"));
         copy->click();
         EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("pink-400"));
+        // The longer label widens the popover rather than being cut.
+        QApplication::processEvents();
+        EXPECT_GE(popover.view()->width(), popover.view()->layout()->minimumSize().width());
+        EXPECT_GE(copy->width(), copy->sizeHint().width());
         snapshot(popover, QStringLiteral("popover-copy-template"), language);
         popover.dismiss();
         harness.drain();

@@ -3,6 +3,7 @@
 // picture of each tab, the popover and Settings.
 
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
@@ -117,15 +118,15 @@ TEST(StudioLanguages, EveryTabAndThePopoverShowThePacksTexts)
                                                         .arg(view.devicePixelRatioF())));
             }
         }
-        MenuBarDesignPopoverView popover(
-            vm, [] {}, [] {});
-        zorvApplyGlassLook(&popover);
-        popover.show();
+        // Made as the tray makes it: its panel is measured under the glass style from the start.
+        DesignPopoverWindow window(vm, [] {});
+        window.present(std::nullopt);
         QApplication::processEvents();
+        MenuBarDesignPopoverView& popover = *window.view();
         EXPECT_EQ(popover.layoutDirection(), row.language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
         if (!dir.isEmpty()) {
             reportSqueezed(&popover, row.language.rawValue() + QStringLiteral(" popover"));
-            popover.grab().save(QDir(dir).filePath(
+            window.grab().save(QDir(dir).filePath(
                 QStringLiteral("popover-%1-%2x.png").arg(row.language.rawValue()).arg(popover.devicePixelRatioF())));
         }
     }
