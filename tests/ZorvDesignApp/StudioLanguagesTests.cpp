@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -104,6 +105,13 @@ TEST(StudioLanguages, EveryTabAndThePopoverShowThePacksTexts)
             vm.setSelectedTab(tab);
             vm.waitForBackgroundWork();
             QApplication::processEvents();
+            if (tab == DesignStudioTab::mockupStudio) {
+                // The canvas sizes are measurements, read left to right in every language: they
+                // start with digits, which take the paragraph's direction without a mark.
+                const auto* canvas = view.findChild<QComboBox*>(QStringLiteral("canvasPicker"));
+                ASSERT_TRUE(canvas);
+                EXPECT_TRUE(canvas->currentText().startsWith(QChar(0x200E))) << canvas->currentText().toStdString();
+            }
             if (tab == DesignStudioTab::screenColorLab) {
                 // Contrast grades read in the language too (the active colour fails on white).
                 const auto* versus = view.findChild<QLabel*>(QStringLiteral("versusLine"));
