@@ -120,6 +120,7 @@ TEST_F(ColorToolsViewTest, SettingsAndTheColourLabShowOneChoice)
         zorvApplyGlassLook(&settings);
         settings.resize(1240, 1200);
         settings.show();
+        QApplication::processEvents(); // the panel made for the new language is shown by the event loop
         snapshot(settings, QStringLiteral("settings-copy-format"), language);
     }
     vm.setLanguage(ZorvLanguage::en);

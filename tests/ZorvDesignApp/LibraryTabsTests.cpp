@@ -1299,6 +1299,7 @@ TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnl
         vm.setSelectedTab(DesignStudioTab::mockupStudio);
         studio.show();
         const QString ratio = QString::number(studio.devicePixelRatioF());
+        QApplication::processEvents(); // laid out under the glass style, as a shown window is
         studio.grab().save(QDir(dir).filePath(QStringLiteral("mockup-first-open-%1x.png").arg(ratio)));
         harness.timers->advance(45);
         harness.drain();
