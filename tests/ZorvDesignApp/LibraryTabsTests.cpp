@@ -205,6 +205,25 @@ TEST_F(LibraryTabsTest, FontTabShowsTheLoadingStateUntilTheCatalogArrives)
     EXPECT_EQ(tab.searchField()->placeholderText(), QStringLiteral("Search 3 fonts..."));
 }
 
+// A sample line longer than its field shows its beginning, also once the window narrows.
+TEST_F(LibraryTabsTest, TheSampleFieldShowsTheStartOfALongLine)
+{
+    DesignStudioViewModel& vm = harness.start();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    vm.fonts().setSelectedFontFamilyName(QStringLiteral("Atlas Sans"));
+    harness.drain();
+    auto* field = tab.findChild<QLineEdit*>(QStringLiteral("sampleTextField"));
+    ASSERT_TRUE(field);
+    vm.fonts().setFontSampleText(QStringLiteral("Hızlı kahverengi tilki · ").repeated(6));
+    tab.resize(700, 700);
+    QApplication::processEvents();
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 12) << "the first letters are in view";
+}
+
 // A symbol family's name is set in the desktop font: in its own face it reads as pictures (URW's
 // dingbats even claim the ASCII letters). Other families show their name in their own face.
 TEST_F(LibraryTabsTest, ASymbolFamilysNameIsSetInTheDesktopFont)
