@@ -210,6 +210,28 @@ TEST(ScreenRulerTexts, SelectionLines)
               QStringLiteral("dx -100  dy -50  ·  dist 111.8px  ·  206.6°  ·  8pt → 104×48"));
 }
 
+// The cards speak the frame's language, as the bar does; English keeps its words.
+TEST(ScreenRulerTexts, TheCardsSpeakTheFramesLanguage)
+{
+    const struct
+    {
+        ZorvLanguage language;
+        const char* copied;
+        const char* hint;
+    } rows[] = {
+        {ZorvLanguage::en, "✓ Copied CSS (320 × 200 px)", "Click & drag to measure · Shift: 8pt snap"},
+        {ZorvLanguage::tr, "✓ CSS kopyalandı (320 × 200 px)", "Ölçmek için tıklayıp sürükleyin · Shift: 8pt yasla"},
+        {ZorvLanguage::de, "✓ CSS kopiert (320 × 200 px)", "Zum Messen klicken und ziehen · Shift: 8-pt-Einrasten"},
+    };
+    for (const auto& row : rows) {
+        ScreenRulerFrame frame{};
+        frame.language = row.language;
+        EXPECT_EQ(ScreenRulerPainter::selectionPrimaryText({0, 0}, {320, 200}, true, row.language),
+                  QString::fromUtf8(row.copied));
+        EXPECT_EQ(ScreenRulerTexts::cursorHint(frame), QString::fromUtf8(row.hint));
+    }
+}
+
 // The ruler covers the tray, so its bar says what ends it: Esc, and the hotkey as the desktop
 // names it.
 TEST(ScreenRulerTexts, TheBarSaysEscAndTheHotkeyEndTheRuler)

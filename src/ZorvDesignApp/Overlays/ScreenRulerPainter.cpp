@@ -90,7 +90,8 @@ void drawSelection(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
     painter.setBrush(Qt::NoBrush);
 
     const QColor badge = m.isAlignedTo8ptGrid ? rgb(0.24, 0.90, 0.66) : accentColor(frame.accent, 1);
-    drawCardImpl(painter, size, selectionPrimaryText(s, e, frame.showCopiedFlash, frame.unit, frame.unitScale),
+    drawCardImpl(painter, size,
+                 selectionPrimaryText(s, e, frame.showCopiedFlash, frame.unit, frame.unitScale, frame.language),
                  selectionSecondaryText(s, e), badge, QPointF(box.right() + 14, box.bottom() + 12), floor);
 }
 
@@ -174,28 +175,29 @@ QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near, double floor)
     return QRectF(QPointF(x, y), cardSize);
 }
 
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied)
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, ZorvLanguage language)
 {
     const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
     const QString size =
         QStringLiteral("%1 × %2").arg(roundHalfAwayFromZero(m.width)).arg(roundHalfAwayFromZero(m.height));
     if (copied) {
-        return QStringLiteral("✓ Copied CSS (") + size + QStringLiteral(" px)");
+        return ScreenRulerTexts::copiedCSS(size + QStringLiteral(" px"), language);
     }
     return size + QStringLiteral(" px   ·   ") + m.aspectRatio.compact();
 }
 
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale)
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale,
+                             ZorvLanguage language)
 {
     if (scale.effective(unit) == RulerUnit::px) {
-        return selectionPrimaryText(from, to, copied);
+        return selectionPrimaryText(from, to, copied, language);
     }
     const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
     const QString size =
         QStringLiteral("%1 × %2 %3")
             .arg(scale.number(m.width, unit), scale.number(m.height, unit), rulerUnitSymbol(scale.effective(unit)));
     if (copied) {
-        return QStringLiteral("✓ Copied CSS (") + m.pixelSummary() + QLatin1Char(')');
+        return ScreenRulerTexts::copiedCSS(m.pixelSummary(), language);
     }
     return size + QStringLiteral("   ·   ") + m.aspectRatio.compact();
 }

@@ -57,9 +57,11 @@ QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near, double floor = d
 // Just above the shortcut bar and the status line as they are laid out for the frame.
 double cardFloor(const QPainter& painter, QSizeF size, const ScreenRulerFrame& frame);
 
-// The two lines of the selection card; the first in the frame's unit when given one.
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied);
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale);
+// The two lines of the selection card; the first in the frame's unit when given one, and the
+// copied flash in the frame's language.
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, ZorvLanguage language = ZorvLanguage::en);
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale,
+                             ZorvLanguage language = ZorvLanguage::en);
 QString selectionSecondaryText(QPointF from, QPointF to);
 
 // A rounded card with two lines near a point (its lower-left corner), kept on screen; its size.
