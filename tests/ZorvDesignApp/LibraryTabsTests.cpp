@@ -609,7 +609,9 @@ TEST_F(LibraryTabsTest, TheStarTakesClicksWhereItIsDrawn)
     shot.fill(QColor(0x1E, 0x10, 0x18));
     list->viewport()->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        zorvApplyGlassLook(&tab); // the chips and buttons as the studio draws them
         tab.categoryChip(1)->click();
+        QApplication::processEvents();
         QImage whole(tab.size() * dpr, QImage::Format_ARGB32);
         whole.setDevicePixelRatio(dpr);
         whole.fill(QColor(0x1E, 0x10, 0x18));
@@ -712,6 +714,8 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
     vm.assets().setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("noMatch"));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        zorvApplyGlassLook(&tab); // on the glass it sits on in the studio
+        QApplication::processEvents();
         tab.grab().save(QDir(dir).filePath(QStringLiteral("assets-no-match-%1x.png").arg(tab.devicePixelRatioF())));
     }
     EXPECT_FALSE(tab.findChild<QPushButton*>(QStringLiteral("emptyImportFiles"))->isVisibleTo(&tab));
@@ -1200,6 +1204,9 @@ TEST_F(LibraryTabsTest, MissingAndUnreadableFilesShowTheirOwnPlaceholders)
 
         DesignStudioViewModel& vm = local.start();
         AssetLibraryTabView tab(vm.assets());
+        if (!qEnvironmentVariableIsEmpty("ZORV_VIEW_SNAPSHOTS")) {
+            zorvApplyGlassLook(&tab); // the picture on the glass it sits on in the studio
+        }
         tab.resize(1100, 700);
         tab.show();
         local.drain();
