@@ -82,14 +82,24 @@ QString separator()
 QStringList breakLines(const QString& text, const QFontMetricsF& metrics, double maxWidth)
 {
     const QString joint = separator();
-    const QStringList items = text.split(joint);
-    const auto width = [&](qsizetype from, qsizetype to) { // items [from, to)
-        return metrics.horizontalAdvance(items.mid(from, to - from).join(joint));
-    };
-    if (items.size() <= 1 || width(0, items.size()) <= maxWidth) {
+    if (metrics.horizontalAdvance(text) <= maxWidth) {
         return {text};
     }
+    const QStringList items = text.split(joint);
     const qsizetype n = items.size();
+    if (n <= 1) {
+        return {text};
+    }
+    // Measured once each: the ruler lays its bar out at every pointer move. Items meet at the
+    // separator's spaces, where nothing kerns, so a line is as wide as its parts.
+    std::vector<double> prefix(size_t(n) + 1, 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        prefix[size_t(i) + 1] = prefix[size_t(i)] + metrics.horizontalAdvance(items.at(i));
+    }
+    const double jointWidth = metrics.horizontalAdvance(joint);
+    const auto width = [&](qsizetype from, qsizetype to) { // items [from, to)
+        return prefix[size_t(to)] - prefix[size_t(from)] + double(to - from - 1) * jointWidth;
+    };
     constexpr double none = std::numeric_limits<double>::infinity();
     for (qsizetype lines = 2; lines <= n; ++lines) {
         // best[k][i]: the narrowest widest line for the first i items in k lines; cut: where the last begins.
