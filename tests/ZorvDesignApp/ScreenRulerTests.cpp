@@ -321,6 +321,16 @@ TEST(ScreenRulerBar, FitsEveryOutputAtLeast640Wide)
                 renderFrame(frame, QSize(640, 360), ratio, QColor(0x33, 0x66, 0xCC))
                     .save(QDir(dir).filePath(
                         QStringLiteral("ruler-bar-640-%1-%2x.png").arg(language.rawValue()).arg(ratio)));
+                // Edge mode without a frozen frame, a unit and a pin: the status line above the bar.
+                frame.dragOrigin.reset();
+                frame.dragCurrent.reset();
+                frame.edgeMode = true;
+                frame.hasFrozenFrame = true;
+                frame.unit = RulerUnit::rem;
+                frame.pins.push_back(ScreenRulerPin::distance(QPointF(40, 200), QPointF(200, 300)));
+                renderFrame(frame, QSize(640, 360), ratio, QColor(0x33, 0x66, 0xCC))
+                    .save(QDir(dir).filePath(
+                        QStringLiteral("ruler-bar-640-edges-%1-%2x.png").arg(language.rawValue()).arg(ratio)));
             }
         }
     }
