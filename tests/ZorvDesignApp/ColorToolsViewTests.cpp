@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -119,6 +120,7 @@ TEST_F(ColorToolsViewTest, SettingsAndTheColourLabShowOneChoice)
         zorvApplyGlassLook(&settings);
         settings.resize(1240, 1200);
         settings.show();
+        QApplication::processEvents(); // the panel made for the new language is shown by the event loop
         snapshot(settings, QStringLiteral("settings-copy-format"), language);
     }
     vm.setLanguage(ZorvLanguage::en);
@@ -147,18 +149,20 @@ TEST_F(ColorToolsViewTest, TheColourVisionCardShowsTheLabAsEachTypeSeesIt)
             const char* name;
             const char* active;
             const char* contrast;
+            const char* contrastTR; // the grade in the language
         } cases[] = {
-            {ColorVisionDeficiency::protanopia, "protan", "#FF0000 → #6D5F00", "2.97:1 · Fail"},
-            {ColorVisionDeficiency::deuteranopia, "deutan", "#FF0000 → #A39000", "5.86:1 · AA"},
-            {ColorVisionDeficiency::tritanopia, "tritan", "#FF0000 → #FF000F", "4.71:1 · AA"},
-            {ColorVisionDeficiency::achromatopsia, "achroma", "#FF0000 → #7F7F7F", "4.71:1 · AA"},
+            {ColorVisionDeficiency::protanopia, "protan", "#FF0000 → #6D5F00", "2.97:1 · Fail", "2.97:1 · Başarısız"},
+            {ColorVisionDeficiency::deuteranopia, "deutan", "#FF0000 → #A39000", "5.86:1 · AA", "5.86:1 · AA"},
+            {ColorVisionDeficiency::tritanopia, "tritan", "#FF0000 → #FF000F", "4.71:1 · AA", "4.71:1 · AA"},
+            {ColorVisionDeficiency::achromatopsia, "achroma", "#FF0000 → #7F7F7F", "4.71:1 · AA", "4.71:1 · AA"},
         };
         int index = 0;
         for (const auto& c : cases) {
             card.typePicker()->segment(index++)->click();
             EXPECT_EQ(vm.colors().visionPreview().type(), c.type);
             EXPECT_EQ(card.activeHexLabel()->text(), QString::fromUtf8(c.active));
-            EXPECT_TRUE(card.contrastLabel()->text().startsWith(QString::fromUtf8(c.contrast)))
+            EXPECT_TRUE(card.contrastLabel()->text().startsWith(
+                QString::fromUtf8(language == ZorvLanguage::tr ? c.contrastTR : c.contrast)))
                 << card.contrastLabel()->text().toStdString();
             EXPECT_EQ(card.swatchRow()->colors(), vm.colors().visionPreview().swatches());
             ASSERT_EQ(card.paletteRows().size(), qsizetype(vm.colors().savedPalettes().size()));
@@ -186,6 +190,16 @@ TEST_F(ColorToolsViewTest, TheColourLabTabHoldsTheNewCards)
         ASSERT_TRUE(lab.findChild<ColorVisionCard*>());
         vm.colors().visionPreview().setType(ColorVisionDeficiency::protanopia);
         vm.colors().visionPreview().setEnabled(true);
+        // The contrast lab names the grades in the language; English keeps the exact line.
+        const bool turkish = language == ZorvLanguage::tr;
+        const auto* versus = lab.findChild<QLabel*>(QStringLiteral("versusLine"));
+        ASSERT_TRUE(versus);
+        EXPECT_EQ(versus->text(),
+                  turkish ? QStringLiteral("Beyaz üstünde: 2.68:1 (Başarısız) · Siyah üstünde: 7.84:1 (AAA)")
+                          : QStringLiteral("vs White: 2.68:1 (Fail) · vs Black: 7.84:1 (AAA)"));
+        const auto* large = lab.findChild<QLabel*>(QStringLiteral("badge_1"));
+        ASSERT_TRUE(large);
+        EXPECT_EQ(large->text(), turkish ? QStringLiteral("AA Büyük") : QStringLiteral("AA Large"));
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
             QWidget* content = lab.widget();
             content->resize(content->sizeHint().expandedTo(QSize(1240, 1000)));
@@ -215,7 +229,13 @@ TEST_F(ColorToolsViewTest, TheScaleCardShowsEachStepAndItsContrast)
         EXPECT_EQ(card.stepHex(10)->text(), QStringLiteral("#3D001A"));
         EXPECT_EQ(card.stepOnWhite(5)->text(), QStringLiteral("4.65:1 AA"));
         EXPECT_EQ(card.stepOnBlack(5)->text(), QStringLiteral("4.52:1 AA"));
-        EXPECT_EQ(card.stepOnWhite(0)->text(), QStringLiteral("1.23:1 Fail"));
+        // The grades in the language; English keeps the engine's words.
+        const bool turkish = language == ZorvLanguage::tr;
+        EXPECT_EQ(card.stepOnWhite(0)->text(),
+                  turkish ? QStringLiteral("1.23:1 Başarısız") : QStringLiteral("1.23:1 Fail"));
+        EXPECT_EQ(card.stepOnWhite(4)->text(),
+                  turkish ? QStringLiteral("3.51:1 AA Büyük") : QStringLiteral("3.51:1 AA Large"));
+        EXPECT_EQ(card.stepOnWhite(10)->text(), QStringLiteral("17.27:1 AAA"));
         EXPECT_EQ(card.saveButton()->text(), language == ZorvLanguage::tr ? QStringLiteral("Palet Olarak Kaydet")
                                                                           : QStringLiteral("Save as Palette"));
         snapshot(card, QStringLiteral("scale-FF6B9D"), language);
@@ -264,6 +284,10 @@ TEST_F(ColorToolsViewTest, ThePopoversCopyButtonUsesTheChosenFormat)
                   language == ZorvLanguage::tr ? QStringLiteral("Şablon Kopyala") : QStringLiteral("Copy Template"));
         copy->click();
         EXPECT_EQ(harness.clipboard->texts.back(), QStringLiteral("pink-400"));
+        // The longer label widens the popover rather than being cut.
+        QApplication::processEvents();
+        EXPECT_GE(popover.view()->width(), popover.view()->layout()->minimumSize().width());
+        EXPECT_GE(copy->width(), copy->sizeHint().width());
         snapshot(popover, QStringLiteral("popover-copy-template"), language);
         popover.dismiss();
         harness.drain();

@@ -12,6 +12,7 @@
 #include "support/EventPump.h"
 #include "support/FakeGnomeShell.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +78,7 @@ TEST(GridExtensionPanel, SaysWhetherGnomeShellDrawsTheGridAndOffersToEnableIt)
                 EXPECT_EQ(panel->statusLabel()->text(), c.status) << c.what;
             }
             if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+                QApplication::processEvents(); // laid out under the glass style, as a shown window is
                 view.grab().save(QDir(dir).filePath(QStringLiteral("settings-grid-extension-%1-%2-%3x.png")
                                                         .arg(QString::fromUtf8(c.what), language.rawValue())
                                                         .arg(view.devicePixelRatioF())));

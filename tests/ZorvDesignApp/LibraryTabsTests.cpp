@@ -209,6 +209,25 @@ TEST_F(LibraryTabsTest, FontTabShowsTheLoadingStateUntilTheCatalogArrives)
     EXPECT_EQ(tab.searchField()->placeholderText(), QStringLiteral("Search 3 fonts..."));
 }
 
+// A sample line longer than its field shows its beginning, also once the window narrows.
+TEST_F(LibraryTabsTest, TheSampleFieldShowsTheStartOfALongLine)
+{
+    DesignStudioViewModel& vm = harness.start();
+    FontManagerTabView tab(vm.fonts());
+    tab.resize(1000, 700);
+    tab.show();
+    harness.drain();
+    vm.fonts().setSelectedFontFamilyName(QStringLiteral("Atlas Sans"));
+    harness.drain();
+    auto* field = tab.findChild<QLineEdit*>(QStringLiteral("sampleTextField"));
+    ASSERT_TRUE(field);
+    vm.fonts().setFontSampleText(QStringLiteral("Hızlı kahverengi tilki · ").repeated(6));
+    tab.resize(700, 700);
+    QApplication::processEvents();
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 12) << "the first letters are in view";
+}
+
 // A symbol family's name is set in the desktop font: in its own face it reads as pictures (URW's
 // dingbats even claim the ASCII letters). Other families show their name in their own face.
 TEST_F(LibraryTabsTest, ASymbolFamilysNameIsSetInTheDesktopFont)
@@ -594,7 +613,9 @@ TEST_F(LibraryTabsTest, TheStarTakesClicksWhereItIsDrawn)
     shot.fill(QColor(0x1E, 0x10, 0x18));
     list->viewport()->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        zorvApplyGlassLook(&tab); // the chips and buttons as the studio draws them
         tab.categoryChip(1)->click();
+        QApplication::processEvents();
         QImage whole(tab.size() * dpr, QImage::Format_ARGB32);
         whole.setDevicePixelRatio(dpr);
         whole.fill(QColor(0x1E, 0x10, 0x18));
@@ -697,6 +718,8 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
     vm.assets().setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("noMatch"));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        zorvApplyGlassLook(&tab); // on the glass it sits on in the studio
+        QApplication::processEvents();
         tab.grab().save(QDir(dir).filePath(QStringLiteral("assets-no-match-%1x.png").arg(tab.devicePixelRatioF())));
     }
     EXPECT_FALSE(tab.findChild<QPushButton*>(QStringLiteral("emptyImportFiles"))->isVisibleTo(&tab));
@@ -1269,6 +1292,9 @@ TEST_F(LibraryTabsTest, MissingAndUnreadableFilesShowTheirOwnPlaceholders)
 
         DesignStudioViewModel& vm = local.start();
         AssetLibraryTabView tab(vm.assets());
+        if (!qEnvironmentVariableIsEmpty("ZORV_VIEW_SNAPSHOTS")) {
+            zorvApplyGlassLook(&tab); // the picture on the glass it sits on in the studio
+        }
         tab.resize(1100, 700);
         tab.show();
         local.drain();
@@ -1388,6 +1414,7 @@ TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnl
         vm.setSelectedTab(DesignStudioTab::mockupStudio);
         studio.show();
         const QString ratio = QString::number(studio.devicePixelRatioF());
+        QApplication::processEvents(); // laid out under the glass style, as a shown window is
         studio.grab().save(QDir(dir).filePath(QStringLiteral("mockup-first-open-%1x.png").arg(ratio)));
         harness.timers->advance(45);
         harness.drain();
@@ -1414,6 +1441,26 @@ TEST_F(LibraryTabsTest, MockupStatusLineFollowsTheScreenshotAndResetIsOfferedOnl
 
 // A preset holds the whole configuration: saved, changed, loaded back, it is what was saved; a
 // file that is no complete preset leaves the configuration as it is.
+// The controls column scrolls up and down only: it is as wide as its panel and the scroll bar.
+TEST_F(LibraryTabsTest, MockupControlsScrollOnlyVertically)
+{
+    DesignStudioViewModel& vm = harness.start();
+    MockupStudioTabView tab(vm.mockups());
+    zorvApplyGlassLook(&tab);
+    for (const QSize size : {QSize(1240, 790), QSize(960, 680)}) {
+        tab.resize(size);
+        tab.show();
+        QApplication::processEvents();
+        auto* controls = tab.findChild<QWidget*>(QStringLiteral("mockupControls"));
+        ASSERT_TRUE(controls);
+        auto* scroll = qobject_cast<QScrollArea*>(controls->parentWidget()->parentWidget());
+        ASSERT_TRUE(scroll);
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << size.height();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << size.height();
+    }
+    harness.drain();
+}
+
 TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
 {
     QTemporaryDir files;

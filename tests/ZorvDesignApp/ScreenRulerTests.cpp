@@ -1,5 +1,7 @@
 // The laser ruler: its frame drawn offscreen, and its canvas driven with synthetic events.
 
+#include "ZorvDesignApp/Overlays/OverlayPainting.h"
+#include "ZorvDesignApp/Overlays/ScreenRulerBar.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerCanvasView.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerInteraction.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,10 +36,9 @@ void mouse(QWidget& canvas, QEvent::Type type, QPointF viewPoint, Qt::MouseButto
            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF local(viewPoint.x(), canvas.height() - viewPoint.y());
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                     : type == QEvent::MouseMove && button == Qt::NoButton
-                                         ? Qt::NoButton
-                                         : Qt::MouseButtons(button);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease                    ? Qt::NoButton
+                                     : type == QEvent::MouseMove && button == Qt::NoButton ? Qt::NoButton
+                                                                                           : Qt::MouseButtons(button);
     QMouseEvent event(type, local, canvas.mapToGlobal(local), button, buttons, modifiers);
     QApplication::sendEvent(&canvas, &event);
 }
@@ -198,12 +200,35 @@ TEST_F(RulerCanvas, EscapeAndRightClickAskToDismiss)
 
 TEST(ScreenRulerTexts, SelectionLines)
 {
-    EXPECT_EQ(ScreenRulerPainter::selectionPrimaryText({0, 0}, {320, 200}, false), QStringLiteral("320 × 200 px   ·   16:10"));
+    EXPECT_EQ(ScreenRulerPainter::selectionPrimaryText({0, 0}, {320, 200}, false),
+              QStringLiteral("320 × 200 px   ·   16:10"));
     EXPECT_EQ(ScreenRulerPainter::selectionSecondaryText({0, 0}, {320, 200}),
               QStringLiteral("dx 320  dy 200  ·  dist 377.4px  ·  32.0°  ·  8pt ✓"));
     // Left and down: negative dx and dy, angle between 180 and 270.
     EXPECT_EQ(ScreenRulerPainter::selectionSecondaryText({300, 300}, {200, 250}),
               QStringLiteral("dx -100  dy -50  ·  dist 111.8px  ·  206.6°  ·  8pt → 104×48"));
+}
+
+// The cards speak the frame's language, as the bar does; English keeps its words.
+TEST(ScreenRulerTexts, TheCardsSpeakTheFramesLanguage)
+{
+    const struct
+    {
+        ZorvLanguage language;
+        const char* copied;
+        const char* hint;
+    } rows[] = {
+        {ZorvLanguage::en, "✓ Copied CSS (320 × 200 px)", "Click & drag to measure · Shift: 8pt snap"},
+        {ZorvLanguage::tr, "✓ CSS kopyalandı (320 × 200 px)", "Ölçmek için tıklayıp sürükleyin · Shift: 8pt yasla"},
+        {ZorvLanguage::de, "✓ CSS kopiert (320 × 200 px)", "Zum Messen klicken und ziehen · Shift: 8-pt-Einrasten"},
+    };
+    for (const auto& row : rows) {
+        ScreenRulerFrame frame{};
+        frame.language = row.language;
+        EXPECT_EQ(ScreenRulerPainter::selectionPrimaryText({0, 0}, {320, 200}, true, row.language),
+                  QString::fromUtf8(row.copied));
+        EXPECT_EQ(ScreenRulerTexts::cursorHint(frame), QString::fromUtf8(row.hint));
+    }
 }
 
 // The ruler covers the tray, so its bar says what ends it: Esc, and the hotkey as the desktop
@@ -212,6 +237,120 @@ TEST(ScreenRulerTexts, TheBarSaysEscAndTheHotkeyEndTheRuler)
 {
     const QString bar = ScreenRulerTexts::shortcutBar(ScreenRulerFrame{});
     EXPECT_TRUE(bar.endsWith(QStringLiteral("Esc / Ctrl+Alt+R / Right-Click: Dismiss"))) << bar.toStdString();
+}
+
+// The bar and the status line read whole on every output at least 640 wide, at scales 1 and 2 and
+// in the longer languages: a line that does not fit breaks between its items into centred lines.
+// Measured in the system font and in the fonts the test lab installs (DejaVu Sans is the widest).
+TEST(ScreenRulerBar, FitsEveryOutputAtLeast640Wide)
+{
+    std::vector<std::pair<std::string, std::optional<QFont>>> fonts{{"system", std::nullopt}};
+    for (const char* file :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        ASSERT_GE(id, 0) << file << " (scripts/install-deps.sh installs it)";
+        fonts.emplace_back(file, QFont(QFontDatabase::applicationFontFamilies(id).value(0)));
+    }
+    const auto modes = [](ScreenRulerFrame frame) {
+        std::vector<std::pair<const char*, ScreenRulerFrame>> result{{"measuring", frame}};
+        frame.edgeMode = true;
+        frame.hasFrozenFrame = true;
+        frame.unit = RulerUnit::rem;
+        frame.pins.push_back(ScreenRulerPin::distance(QPointF(10, 10), QPointF(60, 40)));
+        frame.hoveredPin = 0;
+        result.emplace_back("edges, pins and status", frame);
+        return result;
+    };
+    ScreenRulerFrame german{};
+    german.language = ZorvLanguage::de;
+    ASSERT_NE(ScreenRulerTexts::shortcutBar(german), ScreenRulerTexts::shortcutBar(ScreenRulerFrame{}))
+        << "the German pack is read";
+    int broken = 0;
+    for (const double width : {640.0, 800.0, 1280.0, 1920.0}) {
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr, ZorvLanguage::de}) {
+            for (const double ratio : {1.0, 2.0}) {
+                ScreenRulerFrame base{DesignRGBColor::zorvCrimson, QPointF(300, 200), std::nullopt, std::nullopt};
+                base.language = language;
+                for (const auto& [mode, frame] : modes(base)) {
+                    for (const auto& [fontName, font] : fonts) {
+                        const QSizeF size(width, 480);
+                        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(ratio);
+                        const ScreenRulerBar::Layout bar = ScreenRulerBar::layout(frame, &image, size, font);
+                        const std::string where = std::to_string(int(width)) + " " + language.rawValue().toStdString() +
+                                                  " @" + std::to_string(int(ratio)) + "x, " + mode + ", " + fontName;
+                        std::vector<std::pair<const ScreenRulerBar::Pill*, QString>> pills{
+                            {&bar.bar, ScreenRulerTexts::shortcutBar(frame)}};
+                        EXPECT_EQ(bar.status.has_value(), frame.edgeMode) << where;
+                        if (bar.status) {
+                            pills.emplace_back(&*bar.status, ScreenRulerTexts::statusLine(frame));
+                        }
+                        for (const auto& [pill, text] : pills) {
+                            EXPECT_EQ(pill->lines.join(ScreenRulerBar::separator()), text) << where;
+                            EXPECT_GE(pill->rect.left(), 0) << where;
+                            EXPECT_LE(pill->rect.right(), width) << where;
+                            for (const QRectF& line : pill->textRects) {
+                                EXPECT_GE(line.left(), pill->rect.left()) << where;
+                                EXPECT_LE(line.right(), pill->rect.right()) << where;
+                                EXPECT_NEAR(line.center().x(), width / 2, 0.5) << where << ": centred";
+                            }
+                        }
+                        broken += bar.bar.lines.size() > 1;
+                        if (font) {
+                            continue;
+                        }
+                        // A card near the bottom keeps clear of a bar of any height (as painted).
+                        QPainter painter(&image);
+                        const QRectF card =
+                            ScreenRulerPainter::cardRect(size, QSizeF(200, 50), QPointF(300, 10),
+                                                         ScreenRulerPainter::cardFloor(painter, size, frame));
+                        EXPECT_GT(card.y(), bar.top()) << where;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(broken, 0) << "the narrow outputs break the bar";
+    if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr, ZorvLanguage::de}) {
+            for (const double ratio : {1.0, 2.0}) {
+                ScreenRulerFrame frame{DesignRGBColor::zorvCrimson, QPointF(420, 60), QPointF(260, 150),
+                                       QPointF(420, 60)};
+                frame.language = language;
+                renderFrame(frame, QSize(640, 360), ratio, QColor(0x33, 0x66, 0xCC))
+                    .save(QDir(dir).filePath(
+                        QStringLiteral("ruler-bar-640-%1-%2x.png").arg(language.rawValue()).arg(ratio)));
+                // Edge mode without a frozen frame, a unit and a pin: the status line above the bar.
+                frame.dragOrigin.reset();
+                frame.dragCurrent.reset();
+                frame.edgeMode = true;
+                frame.hasFrozenFrame = true;
+                frame.unit = RulerUnit::rem;
+                frame.pins.push_back(ScreenRulerPin::distance(QPointF(40, 200), QPointF(200, 300)));
+                renderFrame(frame, QSize(640, 360), ratio, QColor(0x33, 0x66, 0xCC))
+                    .save(QDir(dir).filePath(
+                        QStringLiteral("ruler-bar-640-edges-%1-%2x.png").arg(language.rawValue()).arg(ratio)));
+            }
+        }
+    }
+    // Where one line fits, the bar stays one line.
+    QImage wide(QSize(1920, 480), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(ScreenRulerBar::layout(ScreenRulerFrame{}, &wide, QSizeF(1920, 480)).bar.lines.size(), 1);
+}
+
+TEST(ScreenRulerBar, BreaksAtSeparatorsIntoTheFewestEvenLines)
+{
+    QImage image(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(OverlayPainting::systemFont(11.5, QFont::DemiBold, &image), &image);
+    const QString text = QStringLiteral("Aaaa  ·  Bbbb  ·  Cccc  ·  Dddd");
+    const double all = metrics.horizontalAdvance(text);
+    EXPECT_EQ(ScreenRulerBar::breakLines(text, metrics, all), QStringList{text});
+    EXPECT_EQ(ScreenRulerBar::breakLines(text, metrics, all - 1),
+              (QStringList{QStringLiteral("Aaaa  ·  Bbbb"), QStringLiteral("Cccc  ·  Dddd")}));
+    // Narrower than any two items: one per line; a text without separators stays whole.
+    EXPECT_EQ(ScreenRulerBar::breakLines(text, metrics, 1).size(), 4);
+    EXPECT_EQ(ScreenRulerBar::breakLines(QStringLiteral("Edge Mode"), metrics, 1),
+              QStringList{QStringLiteral("Edge Mode")});
 }
 
 TEST(ScreenRulerCard, FlipsBelowAndStaysOnScreen)

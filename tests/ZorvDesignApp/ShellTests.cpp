@@ -853,6 +853,8 @@ TEST(MainDesignStudioView, TheToastsUndoButtonUndoes)
         EXPECT_EQ(undo->text(), language == ZorvLanguage::tr ? QStringLiteral("Geri Al") : QStringLiteral("Undo"));
         EXPECT_TRUE(view.toast()->rect().contains(undo->geometry())) << "inside the capsule";
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            zorvApplyGlassLook(&view); // as the studio window draws it
+            QApplication::processEvents();
             view.grab().save(QDir(dir).filePath(QStringLiteral("undo-toast-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
         }
         undo->click();

@@ -3,18 +3,23 @@
 // picture of each tab, the popover and Settings.
 
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
+#include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/MenuBarDesignPopoverView.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvLayoutDirection.h"
+#include "ZorvKit/Design/ZorvVersionAndLogsView.h"
 #include "support/DesignStudioFakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -100,6 +105,20 @@ TEST(StudioLanguages, EveryTabAndThePopoverShowThePacksTexts)
             vm.setSelectedTab(tab);
             vm.waitForBackgroundWork();
             QApplication::processEvents();
+            if (tab == DesignStudioTab::mockupStudio) {
+                // The canvas sizes are measurements, read left to right in every language: they
+                // start with digits, which take the paragraph's direction without a mark.
+                const auto* canvas = view.findChild<QComboBox*>(QStringLiteral("canvasPicker"));
+                ASSERT_TRUE(canvas);
+                EXPECT_TRUE(canvas->currentText().startsWith(QChar(0x200E))) << canvas->currentText().toStdString();
+            }
+            if (tab == DesignStudioTab::screenColorLab) {
+                // Contrast grades read in the language too (the active colour fails on white).
+                const auto* versus = view.findChild<QLabel*>(QStringLiteral("versusLine"));
+                ASSERT_TRUE(versus);
+                EXPECT_FALSE(versus->text().contains(QStringLiteral("Fail"))) << versus->text().toStdString();
+                EXPECT_FALSE(versus->text().contains(QStringLiteral("vs White"))) << versus->text().toStdString();
+            }
             if (!dir.isEmpty()) {
                 reportSqueezed(&view, row.language.rawValue() + QLatin1Char(' ') + QLatin1String(tabName(tab)));
                 view.grab().save(QDir(dir).filePath(QStringLiteral("studio-%1-%2-%3x.png")
@@ -107,19 +126,60 @@ TEST(StudioLanguages, EveryTabAndThePopoverShowThePacksTexts)
                                                         .arg(view.devicePixelRatioF())));
             }
         }
-        MenuBarDesignPopoverView popover(
-            vm, [] {}, [] {});
-        zorvApplyGlassLook(&popover);
-        popover.show();
+        // Made as the tray makes it: its panel is measured under the glass style from the start.
+        DesignPopoverWindow window(vm, [] {});
+        window.present(std::nullopt);
         QApplication::processEvents();
+        MenuBarDesignPopoverView& popover = *window.view();
         EXPECT_EQ(popover.layoutDirection(), row.language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
         if (!dir.isEmpty()) {
             reportSqueezed(&popover, row.language.rawValue() + QStringLiteral(" popover"));
-            popover.grab().save(QDir(dir).filePath(
+            window.grab().save(QDir(dir).filePath(
                 QStringLiteral("popover-%1-%2x.png").arg(row.language.rawValue()).arg(popover.devicePixelRatioF())));
         }
     }
     vm.setLanguage(ZorvLanguage::en);
     zorvApplyLayoutDirection(ZorvLanguage::en);
     vm.setSelectedTab(DesignStudioTab::screenColorLab);
+}
+
+// Parts remade for a new language (the font collections' chips, the version and logs panel) leave
+// the old ones waiting for deletion: hidden at once, so no frame draws both languages on each other.
+TEST(StudioLanguages, PartsRemadeForANewLanguageDrawOnlyTheNewOnes)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    MainDesignStudioView view(vm);
+    zorvApplyGlassLook(&view);
+    view.resize(1240, 790);
+    view.show();
+    for (const DesignStudioTab tab : {DesignStudioTab::fontManager, DesignStudioTab::settingsLogs}) {
+        vm.setSelectedTab(tab);
+        vm.waitForBackgroundWork();
+        QApplication::processEvents();
+    }
+    // Not hidden: drawn whenever its page is.
+    const auto shown = [](const QList<QWidget*>& widgets) {
+        return std::count_if(widgets.begin(), widgets.end(), [](QWidget* w) { return !w->isHidden(); });
+    };
+    const auto allChips = [&view] {
+        const QList<QPushButton*> chips = view.findChildren<QPushButton*>(QStringLiteral("collection_all"));
+        return QList<QWidget*>(chips.begin(), chips.end());
+    };
+    const auto panels = [&view] {
+        const QList<ZorvVersionAndLogsView*> found = view.findChildren<ZorvVersionAndLogsView*>();
+        return QList<QWidget*>(found.begin(), found.end());
+    };
+    ASSERT_EQ(shown(allChips()), 1);
+    ASSERT_EQ(shown(panels()), 1);
+    vm.setLanguage(ZorvLanguage::tr);
+    QApplication::processEvents(); // shows the new ones; the old ones wait for the event loop's deletion
+    EXPECT_EQ(shown(allChips()), 1);
+    EXPECT_EQ(shown(panels()), 1);
+    for (QWidget* chip : allChips()) {
+        if (!chip->isHidden()) {
+            EXPECT_EQ(static_cast<QPushButton*>(chip)->text(), QStringLiteral("Tüm Aileler"));
+        }
+    }
+    vm.setLanguage(ZorvLanguage::en);
 }

@@ -375,6 +375,7 @@ TEST_F(StudioTabsTest, PalettesGoOutAndComeInThroughFiles)
             view.resize(1240, 1100);
             vm.setSelectedTab(DesignStudioTab::screenColorLab);
             view.show();
+            QApplication::processEvents(); // laid out under the glass style, as a shown window is
             view.grab().save(QDir(dir).filePath(
                 QStringLiteral("palettes-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
         }
@@ -531,6 +532,7 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
                 EXPECT_EQ(panel->addToDesktopButton()->isVisibleTo(panel), c.gnomeKeybindings) << c.what;
             }
             if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+                QApplication::processEvents(); // laid out under the glass style, as a shown window is
                 view.grab().save(QDir(dir).filePath(QStringLiteral("settings-shortcuts-%1-%2-%3x.png")
                                                         .arg(QString::fromUtf8(c.what), language.rawValue())
                                                         .arg(view.devicePixelRatioF())));

@@ -110,7 +110,8 @@ void drawEdges(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
         const QSizeF card = ScreenRulerPainter::cardSize(painter, primary, secondary);
         const double left = c.x() - card.width() - 18;
         ScreenRulerPainter::drawCard(painter, size, primary, secondary, accent,
-                                     QPointF(left < 16 ? c.x() + 18 : left, c.y() - card.height() - 18));
+                                     QPointF(left < 16 ? c.x() + 18 : left, c.y() - card.height() - 18),
+                                     ScreenRulerPainter::cardFloor(painter, size, frame));
     }
 }
 

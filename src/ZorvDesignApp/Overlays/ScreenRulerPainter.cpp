@@ -1,6 +1,7 @@
 #include "ScreenRulerPainter.h"
 
 #include "OverlayPainting.h"
+#include "ScreenRulerBar.h"
 #include "ScreenRulerEdgePainting.h"
 #include "ScreenRulerTexts.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 
 using OverlayPainting::rgb;
 
@@ -43,12 +45,12 @@ void drawCrosshair(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
 }
 
 void drawCardImpl(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
-                  QPointF near)
+                  QPointF near, double floor)
 {
     const QFont primaryFont = OverlayPainting::monospacedSystemFont(13, QFont::Bold, painter.device());
     const QFont secondaryFont = OverlayPainting::monospacedSystemFont(10.5, QFont::Medium, painter.device());
     const QSizeF p = OverlayPainting::textSize(primary, primaryFont, painter.device());
-    const QRectF card = cardRect(size, cardSize(painter, primary, secondary), near);
+    const QRectF card = cardRect(size, cardSize(painter, primary, secondary), near, floor);
 
     QPainterPath path;
     path.addRoundedRect(card, 11, 11);
@@ -63,7 +65,7 @@ void drawCardImpl(QPainter& painter, QSizeF size, const QString& primary, const 
                               QPointF(card.x() + 14, card.y() + 8));
 }
 
-void drawSelection(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+void drawSelection(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame, double floor)
 {
     const QPointF s = *frame.dragOrigin;
     const QPointF e = *frame.dragCurrent;
@@ -88,52 +90,37 @@ void drawSelection(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame
     painter.setBrush(Qt::NoBrush);
 
     const QColor badge = m.isAlignedTo8ptGrid ? rgb(0.24, 0.90, 0.66) : accentColor(frame.accent, 1);
-    drawCardImpl(painter, size, selectionPrimaryText(s, e, frame.showCopiedFlash, frame.unit, frame.unitScale),
-                 selectionSecondaryText(s, e), badge, QPointF(box.right() + 14, box.bottom() + 12));
+    drawCardImpl(painter, size,
+                 selectionPrimaryText(s, e, frame.showCopiedFlash, frame.unit, frame.unitScale, frame.language),
+                 selectionSecondaryText(s, e), badge, QPointF(box.right() + 14, box.bottom() + 12), floor);
 }
 
-void drawCursorPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+void drawCursorPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame, double floor)
 {
     const QPointF c = frame.cursorPoint;
     const QString primary = QStringLiteral("X: %1 px   Y: %2 px")
                                 .arg(roundHalfAwayFromZero(c.x()))
                                 .arg(roundHalfAwayFromZero(size.height() - c.y()));
-    drawCardImpl(painter, size, primary, QStringLiteral("Click & drag to measure · Shift: 8pt snap"),
-                 accentColor(frame.accent, 1), c + QPointF(16, 16));
+    drawCardImpl(painter, size, primary, ScreenRulerTexts::cursorHint(frame), accentColor(frame.accent, 1),
+                 c + QPointF(16, 16), floor);
 }
 
-// A centred pill `bottom` points above the bottom; returns its top.
-double drawBarPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame, const QString& line, double bottom,
-                   double points)
+double floorAbove(const ScreenRulerBar::Layout& bar)
 {
-    const QFont font = OverlayPainting::systemFont(points, QFont::DemiBold, painter.device());
-    const QSizeF text = OverlayPainting::textSize(line, font, painter.device());
-    const QSizeF pill(text.width() + 28, text.height() + 14);
-    const QRectF rect((size.width() - pill.width()) / 2, bottom, pill.width(), pill.height());
-    QPainterPath path;
-    path.addRoundedRect(rect, pill.height() / 2, pill.height() / 2);
-    painter.fillPath(path, rgb(0.12, 0.05, 0.10, 1));
-    painter.strokePath(path, QPen(accentColor(frame.accent, 0.6), 1));
-    OverlayPainting::drawText(painter, line, font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
-    return rect.bottom();
-}
-
-void drawShortcutBar(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
-{
-    // The bar 20 above the bottom, the status line (when there is one) just above it.
-    const double top = drawBarPill(painter, size, frame, ScreenRulerTexts::shortcutBar(frame), 20, 11.5);
-    const QString status = ScreenRulerTexts::statusLine(frame);
-    if (!status.isEmpty()) {
-        drawBarPill(painter, size, frame, status, top + 6, 10.5);
-    }
+    return std::max(defaultCardFloor, bar.top() + 6);
 }
 
 } // namespace
 
 void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
-              QPointF near)
+              QPointF near, double floor)
 {
-    drawCardImpl(painter, size, primary, secondary, badge, near);
+    drawCardImpl(painter, size, primary, secondary, badge, near, floor);
+}
+
+double cardFloor(const QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
+{
+    return frame.hasPointer ? floorAbove(ScreenRulerBar::layout(frame, painter.device(), size)) : defaultCardFloor;
 }
 
 QSizeF cardSize(QPainter& painter, const QString& primary, const QString& secondary)
@@ -174,7 +161,7 @@ QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColo
     return rect;
 }
 
-QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near)
+QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near, double floor)
 {
     double x = near.x();
     if (x + cardSize.width() + 16 > viewSize.width()) {
@@ -184,32 +171,33 @@ QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near)
     if (y + cardSize.height() + 16 > viewSize.height()) {
         y = std::max(near.y() - cardSize.height() - 34, 16.0); // flips below the point
     }
-    y = std::max(y, 56.0); // clear of the shortcut bar
+    y = std::max(y, floor); // clear of the shortcut bar
     return QRectF(QPointF(x, y), cardSize);
 }
 
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied)
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, ZorvLanguage language)
 {
     const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
     const QString size =
         QStringLiteral("%1 × %2").arg(roundHalfAwayFromZero(m.width)).arg(roundHalfAwayFromZero(m.height));
     if (copied) {
-        return QStringLiteral("✓ Copied CSS (") + size + QStringLiteral(" px)");
+        return ScreenRulerTexts::copiedCSS(size + QStringLiteral(" px"), language);
     }
     return size + QStringLiteral(" px   ·   ") + m.aspectRatio.compact();
 }
 
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale)
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale,
+                             ZorvLanguage language)
 {
     if (scale.effective(unit) == RulerUnit::px) {
-        return selectionPrimaryText(from, to, copied);
+        return selectionPrimaryText(from, to, copied, language);
     }
     const PixelMeasurement m = ColorAndGeometryEngine::measure(from, to);
     const QString size =
         QStringLiteral("%1 × %2 %3")
             .arg(scale.number(m.width, unit), scale.number(m.height, unit), rulerUnitSymbol(scale.effective(unit)));
     if (copied) {
-        return QStringLiteral("✓ Copied CSS (") + m.pixelSummary() + QLatin1Char(')');
+        return ScreenRulerTexts::copiedCSS(m.pixelSummary(), language);
     }
     return size + QStringLiteral("   ·   ") + m.aspectRatio.compact();
 }
@@ -239,13 +227,17 @@ void paint(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame)
     } else if (frame.hasPointer) {
         drawCrosshair(painter, size, frame);
     }
+    // The bar is laid out first: the cards keep clear of however many lines it takes.
+    const std::optional<ScreenRulerBar::Layout> bar =
+        frame.hasPointer ? std::optional(ScreenRulerBar::layout(frame, painter.device(), size)) : std::nullopt;
+    const double floor = bar ? floorAbove(*bar) : defaultCardFloor;
     if (frame.dragOrigin && frame.dragCurrent) {
-        drawSelection(painter, size, frame);
+        drawSelection(painter, size, frame, floor);
     } else if (frame.hasPointer && !frame.edgeMode) {
-        drawCursorPill(painter, size, frame);
+        drawCursorPill(painter, size, frame, floor);
     }
-    if (frame.hasPointer) {
-        drawShortcutBar(painter, size, frame);
+    if (bar) {
+        ScreenRulerBar::paint(painter, *bar, frame.accent);
     }
 }
 

@@ -48,18 +48,26 @@ namespace ScreenRulerPainter {
 
 void paint(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame);
 
-// Where the card of the given size lands for a point, kept on screen and clear of the shortcut bar.
-QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near);
+// The lowest a card may sit: clear of a one-line shortcut bar.
+inline constexpr double defaultCardFloor = 56;
 
-// The two lines of the selection card; the first in the frame's unit when given one.
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied);
-QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale);
+// Where the card of the given size lands for a point, kept on screen and no lower than `floor`
+// (clear of the shortcut bar).
+QRectF cardRect(QSizeF viewSize, QSizeF cardSize, QPointF near, double floor = defaultCardFloor);
+// Just above the shortcut bar and the status line as they are laid out for the frame.
+double cardFloor(const QPainter& painter, QSizeF size, const ScreenRulerFrame& frame);
+
+// The two lines of the selection card; the first in the frame's unit when given one, and the
+// copied flash in the frame's language.
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, ZorvLanguage language = ZorvLanguage::en);
+QString selectionPrimaryText(QPointF from, QPointF to, bool copied, RulerUnit unit, const RulerUnitScale& scale,
+                             ZorvLanguage language = ZorvLanguage::en);
 QString selectionSecondaryText(QPointF from, QPointF to);
 
 // A rounded card with two lines near a point (its lower-left corner), kept on screen; its size.
 // For the edge and pin drawing.
 void drawCard(QPainter& painter, QSizeF size, const QString& primary, const QString& secondary, const QColor& badge,
-              QPointF near);
+              QPointF near, double floor = defaultCardFloor);
 QSizeF cardSize(QPainter& painter, const QString& primary, const QString& secondary);
 // A one-line pill placed by `alignment` around `anchor` (bottom-left when none), kept on screen.
 QRectF drawPill(QPainter& painter, QSizeF size, const QString& text, const QColor& stroke, QPointF anchor,

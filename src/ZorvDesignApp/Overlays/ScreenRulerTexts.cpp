@@ -55,6 +55,20 @@ QString shortcutBar(const ScreenRulerFrame& frame)
              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R).toString(QKeySequence::NativeText));
 }
 
+QString copiedCSS(const QString& measurement, ZorvLanguage language)
+{
+    return zorvText(QStringLiteral("✓ Copied CSS (%1)"), QStringLiteral("✓ CSS kopyalandı (%1)"), std::nullopt,
+                    language)
+        .arg(measurement);
+}
+
+QString cursorHint(const ScreenRulerFrame& frame)
+{
+    return t(frame, QStringLiteral("Click & drag to measure · %1: 8pt snap"),
+             QStringLiteral("Ölçmek için tıklayıp sürükleyin · %1: 8pt yasla"))
+        .arg(keyName(Qt::Key_Shift));
+}
+
 QString statusLine(const ScreenRulerFrame& frame)
 {
     QStringList parts;

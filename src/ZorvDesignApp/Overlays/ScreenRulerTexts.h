@@ -13,6 +13,10 @@ namespace ScreenRulerTexts {
 QString keyName(int key);
 
 QString shortcutBar(const ScreenRulerFrame& frame);
+// The selection card's first line for a moment after C copied the measurement ("200 × 150 px").
+QString copiedCSS(const QString& measurement, ZorvLanguage language);
+// The second line of the card that follows the pointer before a measurement.
+QString cursorHint(const ScreenRulerFrame& frame);
 // Empty when there is nothing to say: px, no pins and not in edge mode.
 QString statusLine(const ScreenRulerFrame& frame);
 

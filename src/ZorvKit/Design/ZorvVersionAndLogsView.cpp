@@ -36,6 +36,7 @@ void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            widget->hide(); // drawn no more while it waits for deletion
             widget->deleteLater();
         }
         delete item;

@@ -261,6 +261,7 @@ void AssetInspectorPanel::refreshPreview()
 void AssetInspectorPanel::rebuildPalette()
 {
     while (QLayoutItem* item = m_paletteFlow->takeAt(0)) {
+        item->widget()->hide(); // drawn no more while it waits for deletion
         item->widget()->deleteLater();
         delete item;
     }
@@ -286,6 +287,7 @@ void AssetInspectorPanel::rebuildPalette()
 void AssetInspectorPanel::rebuildTags()
 {
     while (QLayoutItem* item = m_tagFlow->takeAt(0)) {
+        item->widget()->hide(); // drawn no more while it waits for deletion
         item->widget()->deleteLater();
         delete item;
     }

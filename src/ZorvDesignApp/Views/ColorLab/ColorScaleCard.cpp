@@ -1,5 +1,6 @@
 #include "ColorScaleCard.h"
 
+#include "ContrastGradeTexts.h"
 #include "ZorvDesignApp/ViewModels/ColorCopyFormatSetting.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignCore/Engine/ColorScale.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr int chipSide = 20;
-
-QString contrastText(const WCAGContrastReport& report)
-{
-    return report.formattedRatio() + QStringLiteral(" ") + report.gradeLabel();
-}
 
 } // namespace
 
@@ -87,6 +83,7 @@ ColorScaleCard::ColorScaleCard(ColorLabViewModel& viewModel, QWidget* parent)
 void ColorScaleCard::refresh()
 {
     const ColorLabViewModel& vm = m_viewModel;
+    const auto t = [&vm](const QString& en, const QString& tr) { return vm.t(en, tr); };
     m_header->setTitle(vm.t(QStringLiteral("Tints & Shades"), QStringLiteral("Açık ve Koyu Tonlar")));
     m_save->setText(vm.t(QStringLiteral("Save as Palette"), QStringLiteral("Palet Olarak Kaydet")));
     m_caption->setText(vm.t(QStringLiteral("Even steps in OKLCH lightness, hue kept, every step in sRGB. "
@@ -108,8 +105,8 @@ void ColorScaleCard::refresh()
         zorvNameIconButton(row.chip,
                            vm.t(QStringLiteral("Copy %1").arg(step.name), QStringLiteral("%1 Kopyala").arg(step.name)));
         row.hex->setText(step.color.hexString());
-        row.onWhite->setText(contrastText(step.contrastOnWhite));
-        row.onBlack->setText(contrastText(step.contrastOnBlack));
+        row.onWhite->setText(ContrastGradeTexts::ratioAndGrade(step.contrastOnWhite, t));
+        row.onBlack->setText(ContrastGradeTexts::ratioAndGrade(step.contrastOnBlack, t));
         // The input's step stands out.
         row.name->setText(QString::number(step.name) + (step.isInput ? QStringLiteral(" ●") : QString()));
         row.name->setFont(zorvMonoFont(11, step.isInput ? QFont::Bold : QFont::Normal));

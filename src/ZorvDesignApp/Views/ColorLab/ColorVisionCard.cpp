@@ -1,6 +1,7 @@
 #include "ColorVisionCard.h"
 
 #include "ColorChipRow.h"
+#include "ContrastGradeTexts.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/ColorVisionPreview.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
@@ -197,7 +198,8 @@ void ColorVisionCard::refresh()
     m_pairSample->setStyleSheet(sampleStyle(seen, background));
     const WCAGContrastReport simulated = preview.contrast();
     const WCAGContrastReport original = vm.customContrastReport();
-    m_contrast->setText(simulated.formattedRatio() + QStringLiteral(" · ") + simulated.gradeLabel() +
+    const auto t = [&vm](const QString& en, const QString& tr) { return vm.t(en, tr); };
+    m_contrast->setText(simulated.formattedRatio() + QStringLiteral(" · ") + ContrastGradeTexts::grade(simulated, t) +
                         vm.t(QStringLiteral("  (unsimulated %1)"), QStringLiteral("  (simülasyonsuz %1)"))
                             .arg(original.formattedRatio()));
     m_swatches->setColors(preview.swatches());

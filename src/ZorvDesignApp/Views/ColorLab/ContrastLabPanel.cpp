@@ -1,5 +1,6 @@
 #include "ContrastLabPanel.h"
 
+#include "ContrastGradeTexts.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignCore/Engine/APCAContrast.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -13,10 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-const char* const kBadgeNames[4] = {"AA Normal", "AA Large", "AAA Normal", "AAA Large"};
-} // namespace
 
 ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
@@ -92,8 +89,7 @@ ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent
         auto* row = new QHBoxLayout();
         row->setSpacing(5);
         m_badgeIcons[i] = new QLabel(this);
-        m_badges[i] = zorvLabel(QString::fromLatin1(kBadgeNames[i]), zorvUIFont(11, QFont::Medium),
-                                ZorvGlassTokens::textPrimary(), this);
+        m_badges[i] = zorvLabel(QString(), zorvUIFont(11, QFont::Medium), ZorvGlassTokens::textPrimary(), this);
         m_badges[i]->setObjectName(QStringLiteral("badge_%1").arg(i));
         row->addWidget(m_badgeIcons[i]);
         row->addWidget(m_badges[i], 1);
@@ -103,6 +99,7 @@ ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent
     column->addLayout(result);
     m_versus = zorvLabel(QString(), zorvMonoFont(11), ZorvGlassTokens::textSecondary(), this);
     m_versus->setObjectName(QStringLiteral("versusLine"));
+    m_versus->setWordWrap(true); // longer in some languages than the lab is wide
     column->addWidget(m_versus);
 
     for (auto signal : {&ColorLabViewModel::customContrastReportChanged, &ColorLabViewModel::compareBackgroundHexChanged,
@@ -134,6 +131,7 @@ void ContrastLabPanel::refresh()
     m_previewBody->setText(vm.t(QStringLiteral("Body copy contrast preview at 13pt regular weight."),
                                 QStringLiteral("13pt normal kalınlıkta gövde metni kontrast önizlemesi.")));
 
+    const auto t = [&vm](const QString& en, const QString& tr) { return vm.t(en, tr); };
     const WCAGContrastReport& report = vm.customContrastReport();
     m_ratio->setText(report.formattedRatio());
     const bool passed[4] = {report.aaNormal, report.aaLarge, report.aaaNormal, report.aaaLarge};
@@ -141,12 +139,14 @@ void ContrastLabPanel::refresh()
         m_badgeIcons[i]->setPixmap(ZorvSymbols::pixmap(
             passed[i] ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
             passed[i] ? ZorvGlassTokens::success() : ZorvGlassTokens::danger(), 12, 2.0));
+        const QString name = ContrastGradeTexts::badgeName(i, t);
+        m_badges[i]->setText(name);
         m_badges[i]->setProperty("passed", passed[i]);
         // The icon alone says pass or fail; a screen reader hears it in words.
         const QString verdict = passed[i] ? vm.t(QStringLiteral("passes"), QStringLiteral("geçer"))
                                           : vm.t(QStringLiteral("fails"), QStringLiteral("geçmez"));
         m_badgeIcons[i]->setAccessibleName(verdict);
-        m_badges[i]->setAccessibleName(QString::fromLatin1(kBadgeNames[i]) + QStringLiteral(": ") + verdict);
+        m_badges[i]->setAccessibleName(name + QStringLiteral(": ") + verdict);
     }
     // The result, heard in the background field a colour was typed into.
     m_background->setAccessibleDescription(
@@ -169,9 +169,5 @@ void ContrastLabPanel::refresh()
                                               "icons and other non-text 45"),
                                QStringLiteral("APCA: gövde metni |Lc| 75, büyük metin (24 px ya da 16 px kalın) 60, "
                                               "simgeler ve diğer metin dışı öğeler 45 ister")));
-    const ColorInspectionResult& inspection = vm.colorInspection();
-    m_versus->setText(QStringLiteral("vs White: ") + inspection.contrastOnWhite.formattedRatio() + QStringLiteral(" (")
-                      + inspection.contrastOnWhite.gradeLabel() + QStringLiteral(") · vs Black: ")
-                      + inspection.contrastOnBlack.formattedRatio() + QStringLiteral(" (")
-                      + inspection.contrastOnBlack.gradeLabel() + QLatin1Char(')'));
+    m_versus->setText(ContrastGradeTexts::versusWhiteAndBlack(vm.colorInspection(), t));
 }

@@ -255,6 +255,8 @@ void FontManagerTabView::rebuildCollections()
 {
     for (QPushButton* chip : m_collectionChips) {
         m_collectionFlow->removeWidget(chip);
+        // The chip may be the one whose click is being handled; hidden, it is no longer drawn under the new ones.
+        chip->hide();
         chip->deleteLater();
     }
     m_collectionChips.clear();

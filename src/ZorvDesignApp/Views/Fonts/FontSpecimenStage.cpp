@@ -163,6 +163,10 @@ void FontSpecimenStage::updateSamples()
 {
     if (m_sampleField->text() != m_viewModel.fontSampleText()) {
         m_sampleField->setText(m_viewModel.fontSampleText());
+        if (!m_sampleField->hasFocus()) {
+            // A line longer than the field shows its beginning, not its last words.
+            m_sampleField->setCursorPosition(0);
+        }
     }
     for (const SampleLabel& sample : m_samples) {
         sample.label->setText(sampleText(sample.kind));

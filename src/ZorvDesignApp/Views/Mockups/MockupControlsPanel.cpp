@@ -152,7 +152,10 @@ MockupControlsPanel::MockupControlsPanel(MockupStudioViewModel& viewModel, QWidg
     m_canvas = new QComboBox(this);
     m_canvas->setObjectName(QStringLiteral("canvasPicker"));
     for (const MockupCanvasPreset preset : MockupCanvasPresetCases::allCases) {
-        m_canvas->addItem(MockupCanvasPresetCases::title(preset), MockupCanvasPresetCases::rawValue(preset));
+        // "16:9 (1920×1080)" holds no letter to set its direction: a left-to-right mark keeps it
+        // from reading 1080×1920 in a right-to-left language.
+        m_canvas->addItem(QChar(0x200E) + MockupCanvasPresetCases::title(preset),
+                          MockupCanvasPresetCases::rawValue(preset));
     }
     connect(m_canvas, &QComboBox::activated, this, [this](int chosen) {
         const MockupCanvasPreset preset = MockupCanvasPresetCases::allCases[static_cast<std::size_t>(chosen)];

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 MockupStudioTabView::MockupStudioTabView(MockupStudioViewModel& viewModel, QWidget* parent)
@@ -76,7 +77,10 @@ MockupStudioTabView::MockupStudioTabView(MockupStudioViewModel& viewModel, QWidg
 
     auto* scroll = new QScrollArea(this);
     zorvMakeClearScrollArea(scroll);
-    scroll->setFixedWidth(zorvTextPixels(MockupControlsPanel::panelWidth) + 12);
+    // The panel and the vertical scroll bar beside it, as wide as the style draws it: no room short,
+    // or a horizontal bar appears for the last pixels.
+    scroll->setFixedWidth(zorvTextPixels(MockupControlsPanel::panelWidth) +
+                          scroll->verticalScrollBar()->sizeHint().width());
     m_controls = new MockupControlsPanel(viewModel);
     scroll->setWidget(m_controls);
     row->addWidget(scroll);
@@ -94,8 +98,8 @@ QString MockupStudioTabView::statusText() const
     const QSize canvas = MockupCanvasPresetCases::pixelSize(config.canvasPreset);
     const QString source = m_viewModel.sourceFileName().value_or(
         m_viewModel.t(QStringLiteral("Built-in Demo Screen"), QStringLiteral("Dahili Örnek Ekran")));
-    return MockupDeviceFrameCases::titleEN(config.deviceFrame) + QStringLiteral(" · %1 × %2 px · ").arg(canvas.width()).arg(canvas.height()) +
-           source;
+    return MockupDeviceFrameCases::titleEN(config.deviceFrame) +
+           QStringLiteral(" · %1 × %2 px · ").arg(canvas.width()).arg(canvas.height()) + source;
 }
 
 void MockupStudioTabView::retranslate()
@@ -104,7 +108,8 @@ void MockupStudioTabView::retranslate()
     m_title->setText(vm.t(QStringLiteral("HiDPI Mockup Compositor"), QStringLiteral("HiDPI Mockup Kompozitörü")));
     m_reset->setText(vm.t(QStringLiteral("Reset Screen"), QStringLiteral("Ekranı Sıfırla")));
     m_pick->setText(vm.t(QStringLiteral("Drop / Pick Screenshot"), QStringLiteral("Ekran Görüntüsü Seç")));
-    m_caption->setText(vm.t(QStringLiteral("Lossless HiDPI PNG export"), QStringLiteral("Kayıpsız HiDPI PNG dışa aktarma")));
+    m_caption->setText(
+        vm.t(QStringLiteral("Lossless HiDPI PNG export"), QStringLiteral("Kayıpsız HiDPI PNG dışa aktarma")));
     m_copy->setText(vm.t(QStringLiteral("Copy PNG"), QStringLiteral("PNG Kopyala")));
     m_export->setText(vm.t(QStringLiteral("Export Lossless PNG"), QStringLiteral("Kayıpsız PNG İndir")));
     refreshStatus();

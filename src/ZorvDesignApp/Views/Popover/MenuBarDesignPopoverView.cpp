@@ -248,6 +248,8 @@ void MenuBarDesignPopoverView::refresh()
     m_quit->setText(vm.t(QStringLiteral("Quit"), QStringLiteral("Çıkış")));
     rebuildSwatches();
     // As wide as the longest title and value need in this language, and never narrower than usual.
+    // Activated first: the rows' own layouts keep their old sizes until then (a new copy label).
+    layout()->activate();
     setFixedWidth(std::max(zorvTextPixels(narrowestWidth), layout()->minimumSize().width()));
 }
 

@@ -74,6 +74,8 @@ SettingsLogsTabView::SettingsLogsTabView(DesignStudioViewModel& viewModel, QWidg
     // The panel speaks the language it was made in: a new one is made when the language changes.
     connect(&viewModel, &DesignStudioViewModel::languageChanged, this, [this, logs] {
         QLayoutItem* old = logs->contentLayout()->takeAt(0);
+        // Hidden at once: until it is deleted it would be drawn under the new one.
+        old->widget()->hide();
         old->widget()->deleteLater();
         delete old;
         auto* fresh = new ZorvVersionAndLogsView(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(),
