@@ -8,6 +8,7 @@
 #include "KWinScripting.h"
 #include "ScreenComparison.h"
 #include "SwayTree.h"
+#include "WaylandInput.h"
 #include "ZorvDesignApp/Controllers/DesignStudioWindow.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "support/DesignStudioFakes.h"
@@ -223,13 +224,39 @@ TEST(AppStudioCrisp, TextIsDrawnInDevicePixels)
         report("2x shrunk", shrunk);
         EXPECT_LT(offTextShare(drawn, shrunk), tolerance) << "the 2x drawing, shrunk by KWin";
         EXPECT_GT(offTextShare(shrunk, expected), tolerance) << "softer than text drawn at the output's own ratio";
-        app.terminate();
-        EXPECT_TRUE(app.waitForFinished(10000));
-        return;
-    }
+    } else
 #endif
-    EXPECT_LT(offTextShare(drawn, expected), tolerance) << "drawn as the offscreen window at the same ratio";
-    EXPECT_GT(sharpness(drawn), 0.85) << "as sharp as the offscreen window";
+    {
+        EXPECT_LT(offTextShare(drawn, expected), tolerance) << "drawn as the offscreen window at the same ratio";
+        EXPECT_GT(sharpness(drawn), 0.85) << "as sharp as the offscreen window";
+    }
+
+    // For the record: the application's ruler and eyedropper over the studio, the pointer on its
+    // text, as the compositor shows them.
+    if (!qEnvironmentVariableIsEmpty("ZORV_VIEW_SNAPSHOTS")) {
+        VirtualPointer pointer;
+        ASSERT_TRUE(pointer.isValid());
+        pointer.setLayoutSize(screen.width() / scale, screen.height() / scale);
+        pointer.moveTo(content.x() + 120, content.y() + 140);
+        const QString cli = QStringLiteral(ZORV_CLI_PATH);
+        for (const auto& [url, name] :
+             {std::pair{"zorvdesign://ruler/show", "ruler"}, std::pair{"zorvdesign://color/pick", "loupe"}}) {
+            ASSERT_EQ(run(cli, {QStringLiteral("open"), QString::fromLatin1(url)}), 0);
+            EXPECT_TRUE(waitFor([&] {
+                return changedSamples(screen, compositorScreenshot(dir, QStringLiteral("tool"))) > 1000;
+            })) << name
+                << " shows";
+            pointer.moveTo(content.x() + 124, content.y() + 142);
+            pumpEvents(600);
+            keep(compositorScreenshot(dir, QStringLiteral("tool")),
+                 QStringLiteral("%1-%2-%3.png").arg(QLatin1String(name), testCompositorName(), testScaleName()));
+            if (QLatin1String(name) == QLatin1String("ruler")) {
+                ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://ruler/hide")}), 0);
+                waitFor(
+                    [&] { return changedSamples(screen, compositorScreenshot(dir, QStringLiteral("tool"))) < 100; });
+            }
+        }
+    }
 
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
