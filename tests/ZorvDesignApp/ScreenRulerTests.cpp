@@ -365,64 +365,6 @@ TEST(ScreenRulerFrame, ReadoutsAreOpaque)
     }
 }
 
-// The shortcut bar stays on the screen: on an 800-point output, and in Turkish, it takes as many
-// lines as it needs rather than running past both edges; on a wide one it is one line.
-TEST(ScreenRulerFrame, TheShortcutBarStaysOnNarrowScreens)
-{
-    for (const int width : {800, 1024, 2560}) {
-        for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
-            for (const bool edgeMode : {false, true}) {
-                SCOPED_TRACE(testing::Message() << width << " " << language.rawValue().toStdString() << (edgeMode ? " edges" : ""));
-                // The pointer at the left edge, its crosshair clear of the bar.
-                ScreenRulerFrame frame{DesignRGBColor::zorvCrimson, QPointF(4, 500), std::nullopt, std::nullopt};
-                frame.language = language;
-                frame.edgeMode = edgeMode;
-                frame.hasFrozenFrame = edgeMode;
-                if (edgeMode) {
-                    frame.frozenFrame = QImage(width, 600, QImage::Format_ARGB32_Premultiplied);
-                    frame.frozenFrame.fill(Qt::transparent);
-                }
-                const QImage image = renderFrame(frame, QSize(width, 600)).convertToFormat(QImage::Format_ARGB32);
-                if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && width != 2560) {
-                    image.save(QDir(dir).filePath(QStringLiteral("ruler-bar-%1-%2%3.png")
-                                                      .arg(width)
-                                                      .arg(language.rawValue(), edgeMode ? QStringLiteral("-edges") : QString())));
-                }
-                // The row just inside the pill's lower edge: opaque from its left end to its right.
-                const int row = 600 - 24;
-                int left = -1;
-                int right = -1;
-                for (int x = 0; x < width; ++x) {
-                    if (qAlpha(image.pixel(x, row)) == 255) {
-                        left = left < 0 ? x : left;
-                        right = x;
-                    }
-                }
-                ASSERT_GE(left, 0) << "the bar is drawn";
-                EXPECT_GE(left, 12);
-                EXPECT_LE(right, width - 13);
-                // One line where the screen is wide enough.
-                int lines = 0;
-                bool inText = false;
-                for (int y = 600 - 21; y > 400; --y) {
-                    bool text = false;
-                    for (int x = left; x <= right && !text; ++x) {
-                        text = qGray(image.pixel(x, y)) > 200;
-                    }
-                    lines += text && !inText;
-                    inText = text;
-                    if (qAlpha(image.pixel(width / 2, y)) < 255 && qAlpha(image.pixel(width / 2 + 40, y)) < 255) {
-                        break; // above the pill
-                    }
-                }
-                if (width == 2560) {
-                    EXPECT_EQ(lines, 1);
-                }
-            }
-        }
-    }
-}
-
 TEST(ScreenRulerOverlay, ShowsOnAScreenAndDismissesOnce)
 {
     ScreenRulerOverlayController controller;

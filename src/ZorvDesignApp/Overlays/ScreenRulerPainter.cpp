@@ -9,7 +9,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -103,53 +102,19 @@ void drawCursorPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& fram
                  accentColor(frame.accent, 1), c + QPointF(16, 16));
 }
 
-// `line` broken at its "  ·  " separators into lines no wider than `room` (a part wider than that
-// keeps a line of its own).
-QStringList barLines(const QString& line, const QFont& font, const QPaintDevice* device, double room)
-{
-    const QString separator = QStringLiteral("  ·  ");
-    QStringList lines;
-    for (const QString& part : line.split(separator)) {
-        if (!lines.isEmpty() &&
-            OverlayPainting::textSize(lines.last() + separator + part, font, device).width() <= room) {
-            lines.last() += separator + part;
-        } else {
-            lines.append(part);
-        }
-    }
-    return lines;
-}
-
-// A centred pill `bottom` points above the bottom; returns its top. A line wider than the screen
-// (an 800-point output, or a longer language) goes on as many lines as it needs, each centred.
+// A centred pill `bottom` points above the bottom; returns its top.
 double drawBarPill(QPainter& painter, QSizeF size, const ScreenRulerFrame& frame, const QString& line, double bottom,
                    double points)
 {
     const QFont font = OverlayPainting::systemFont(points, QFont::DemiBold, painter.device());
-    constexpr double margin = 16;
-    constexpr double padding = 14;
-    const QStringList lines = barLines(line, font, painter.device(), size.width() - 2 * (margin + padding));
-    double widest = 0;
-    double lineHeight = 0;
-    for (const QString& text : lines) {
-        const QSizeF measured = OverlayPainting::textSize(text, font, painter.device());
-        widest = std::max(widest, measured.width());
-        lineHeight = std::max(lineHeight, measured.height());
-    }
-    const QSizeF pill(widest + 2 * padding, lineHeight * lines.size() + 14);
+    const QSizeF text = OverlayPainting::textSize(line, font, painter.device());
+    const QSizeF pill(text.width() + 28, text.height() + 14);
     const QRectF rect((size.width() - pill.width()) / 2, bottom, pill.width(), pill.height());
-    const double radius = (lineHeight + 14) / 2;
     QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
+    path.addRoundedRect(rect, pill.height() / 2, pill.height() / 2);
     painter.fillPath(path, rgb(0.12, 0.05, 0.10, 1));
     painter.strokePath(path, QPen(accentColor(frame.accent, 0.6), 1));
-    // The view is bottom-up: the first line is the highest.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double width = OverlayPainting::textSize(lines[i], font, painter.device()).width();
-        OverlayPainting::drawText(
-            painter, lines[i], font, rgb(1, 1, 1, 0.92),
-            QPointF((size.width() - width) / 2, rect.y() + 7 + lineHeight * (lines.size() - 1 - i)));
-    }
+    OverlayPainting::drawText(painter, line, font, rgb(1, 1, 1, 0.92), rect.topLeft() + QPointF(14, 7));
     return rect.bottom();
 }
 
