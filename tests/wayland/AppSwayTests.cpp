@@ -5,6 +5,7 @@
 #include "AppSessionHelpers.h"
 #include "ScreenComparison.h"
 #include "ProbeWindow.h"
+#include "SwayTree.h"
 #include "TrayPopoverChecks.h"
 
 #include <QCoreApplication>
@@ -32,15 +33,6 @@ int sway(const QString& command)
     return run(QStringLiteral("swaymsg"), {command});
 }
 
-// sway's window tree, as JSON text.
-QString swayTree()
-{
-    QProcess process;
-    process.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QImage screenshot(const QTemporaryDir& dir)
 {
     static int count = 0;
@@ -49,22 +41,6 @@ QImage screenshot(const QTemporaryDir& dir)
         return {};
     }
     return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
-
-// The node of sway's tree with this name, searched depth first.
-QJsonObject swayNode(const QJsonObject& node, const QString& name)
-{
-    if (node.value(QStringLiteral("name")).toString() == name) {
-        return node;
-    }
-    for (const char* children : {"nodes", "floating_nodes"}) {
-        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray()) {
-            if (const QJsonObject found = swayNode(child.toObject(), name); !found.isEmpty()) {
-                return found;
-            }
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -120,13 +96,7 @@ TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
             studioShot = now;
             return still;
         })) << "the studio is painted";
-        const QJsonObject studio = swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title);
-        const QJsonObject outer = studio.value(QStringLiteral("rect")).toObject();
-        const QJsonObject inner = studio.value(QStringLiteral("window_rect")).toObject();
-        const QRect content(outer.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
-                            outer.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt(),
-                            inner.value(QStringLiteral("width")).toInt(),
-                            inner.value(QStringLiteral("height")).toInt());
+        const QRect content = swayContentRect(swayNode(title));
         const QImage window = studioShot.copy(QRect(content.topLeft() * 2, content.size() * 2));
         keep(window, QStringLiteral("sway-app-studio-2x.png"));
         const double doubled = pixelDoubledShare(window);

@@ -4,6 +4,7 @@
 #include "ZorvGlassTokens.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QToolTip>
@@ -28,6 +30,19 @@
 #include <mutex>
 
 namespace {
+
+// A text field's glass: a translucent rounded shape, its edge the accent while it has the focus.
+void drawGlassField(const QStyleOption* option, QPainter* painter)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool focused = option->state & QStyle::State_HasFocus;
+    painter->setBrush(zorvColor(0x000000, 0.22));
+    painter->setPen(QPen(focused ? option->palette.color(QPalette::Highlight) : ZorvGlassTokens::borderSubtle(), 1.0));
+    painter->drawRoundedRect(shape, 8, 8);
+    painter->restore();
+}
 
 const char* const kLookProperty = "zorvButtonLook";
 const char* const kActiveProperty = "zorvGlassActive";
@@ -363,6 +378,15 @@ void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOpti
             return;
         }
     }
+    if (control == CC_SpinBox) {
+        // Without step buttons a spin box is a text field: the same glass field, not the base's
+        // frame with the editor's field inside it.
+        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+            spin && spin->buttonSymbols == QAbstractSpinBox::NoButtons) {
+            drawGlassField(option, painter);
+            return;
+        }
+    }
     if (control == CC_ComboBox) {
         if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
             // Fusion caches its opaque gradients; the glass field is a translucent rounded shape.
@@ -393,17 +417,11 @@ void ZorvGlassStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
                                    const QWidget* widget) const
 {
     if (element == PE_PanelLineEdit || element == PE_FrameLineEdit) {
-        if (element == PE_FrameLineEdit) {
+        // The editor inside a spin box leaves the field to the spin box, which draws it whole.
+        if (element == PE_FrameLineEdit || (widget && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))) {
             return; // drawn with the panel
         }
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF shape = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        const bool focused = option->state & State_HasFocus;
-        painter->setBrush(zorvColor(0x000000, 0.22));
-        painter->setPen(QPen(focused ? option->palette.color(QPalette::Highlight) : ZorvGlassTokens::borderSubtle(), 1.0));
-        painter->drawRoundedRect(shape, 8, 8);
-        painter->restore();
+        drawGlassField(option, painter);
         return;
     }
     if (element == PE_PanelTipLabel) {

@@ -15,10 +15,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -307,6 +309,36 @@ TEST(ZorvFocusRing, ButtonsSlidersAndSwitchesShowTheSameAccentRing)
 }
 
 // An ampersand in a label is text, not a mnemonic: the button is wide enough to show all of it.
+// A spin box without step buttons wears one glass field, as a line edit does: not the base
+// style's square frame with the editor's rounded field inside it.
+TEST_P(GlassAtRatio, ASpinBoxWithoutButtonsIsOneField)
+{
+    const qreal ratio = GetParam();
+    QWidget window;
+    zorvApplyGlassLook(&window);
+    auto* row = new QVBoxLayout(&window);
+    auto* line = new QLineEdit(QStringLiteral("16 px"), &window);
+    auto* spin = new QSpinBox(&window);
+    spin->setSuffix(QStringLiteral(" px"));
+    spin->setValue(16);
+    spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    row->addWidget(line);
+    row->addWidget(spin);
+    window.resize(160, 90);
+    window.show();
+    QApplication::processEvents();
+    const QImage field = render(*line, ratio).convertToFormat(QImage::Format_ARGB32);
+    const QImage box = render(*spin, ratio).convertToFormat(QImage::Format_ARGB32);
+    // The fill near the trailing end, clear of the text: one layer of the field's glass.
+    const auto fill = [ratio](const QImage& image, const QWidget& widget) {
+        return image.pixelColor(QPoint(widget.width() - 14, widget.height() / 2) * ratio);
+    };
+    EXPECT_TRUE(near(fill(box, *spin), fill(field, *line)));
+    // The corners stay round: nothing drawn in the square corner the rounded field leaves out.
+    EXPECT_TRUE(near(box.pixelColor(QPoint(1, 1) * ratio), kBackground));
+    EXPECT_TRUE(near(box.pixelColor(QPoint(spin->width() - 2, spin->height() - 2) * ratio), kBackground));
+}
+
 TEST(ZorvButtonLook, AmpersandLabelsFit)
 {
     QWidget host;
