@@ -10,6 +10,7 @@
 
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
