@@ -148,8 +148,7 @@ TEST_F(ColorToolsViewTest, TheColourVisionCardShowsTheLabAsEachTypeSeesIt)
             const char* active;
             const char* contrast;
         } cases[] = {
-            {ColorVisionDeficiency::protanopia, "protan", "#FF0000 → #6D5F00",
-             language == ZorvLanguage::tr ? "2.97:1 · Geçmez" : "2.97:1 · Fail"},
+            {ColorVisionDeficiency::protanopia, "protan", "#FF0000 → #6D5F00", "2.97:1 · Fail"},
             {ColorVisionDeficiency::deuteranopia, "deutan", "#FF0000 → #A39000", "5.86:1 · AA"},
             {ColorVisionDeficiency::tritanopia, "tritan", "#FF0000 → #FF000F", "4.71:1 · AA"},
             {ColorVisionDeficiency::achromatopsia, "achroma", "#FF0000 → #7F7F7F", "4.71:1 · AA"},
@@ -216,8 +215,7 @@ TEST_F(ColorToolsViewTest, TheScaleCardShowsEachStepAndItsContrast)
         EXPECT_EQ(card.stepHex(10)->text(), QStringLiteral("#3D001A"));
         EXPECT_EQ(card.stepOnWhite(5)->text(), QStringLiteral("4.65:1 AA"));
         EXPECT_EQ(card.stepOnBlack(5)->text(), QStringLiteral("4.52:1 AA"));
-        EXPECT_EQ(card.stepOnWhite(0)->text(),
-                  language == ZorvLanguage::tr ? QStringLiteral("1.23:1 Geçmez") : QStringLiteral("1.23:1 Fail"));
+        EXPECT_EQ(card.stepOnWhite(0)->text(), QStringLiteral("1.23:1 Fail"));
         EXPECT_EQ(card.saveButton()->text(), language == ZorvLanguage::tr ? QStringLiteral("Palet Olarak Kaydet")
                                                                           : QStringLiteral("Save as Palette"));
         snapshot(card, QStringLiteral("scale-FF6B9D"), language);

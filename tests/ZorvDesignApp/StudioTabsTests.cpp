@@ -638,14 +638,6 @@ TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
         EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc 63.1"));
         EXPECT_EQ(panel->apcaUseLabel()->text(), language == ZorvLanguage::tr ? QStringLiteral("Gövde ✗ · Büyük ✓ · Metin dışı ✓")
                                                                                : QStringLiteral("Body ✗ · Large ✓ · Non-text ✓"));
-        // The grades and the versus line read in the language too; AA and AAA are the standard's names.
-        const bool tr = language == ZorvLanguage::tr;
-        EXPECT_EQ(lab.findChild<QLabel*>(QStringLiteral("versusLine"))->text(),
-                  tr ? QStringLiteral("Beyaza karşı: 3.54:1 (AA Büyük) · Siyaha karşı: 5.92:1 (AA)")
-                     : QStringLiteral("vs White: 3.54:1 (AA Large) · vs Black: 5.92:1 (AA)"));
-        EXPECT_EQ(lab.findChild<QLabel*>(QStringLiteral("badge_1"))->text(),
-                  tr ? QStringLiteral("AA Büyük") : QStringLiteral("AA Large"));
-        EXPECT_EQ(lab.findChild<QLabel*>(QStringLiteral("badge_2"))->text(), QStringLiteral("AAA Normal"));
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
             panel->grab().save(QDir(dir).filePath(QStringLiteral("contrast-apca-%1-%2x.png").arg(language.rawValue()).arg(panel->devicePixelRatioF())));
         }

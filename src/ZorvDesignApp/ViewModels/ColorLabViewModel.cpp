@@ -39,15 +39,6 @@ void ColorLabViewModel::setCompareBackgroundHex(const QString& value) { assignPr
 void ColorLabViewModel::setCustomContrastReport(const WCAGContrastReport& value) { assignProperty(*this, m_customContrastReport, value, &ColorLabViewModel::customContrastReportChanged); }
 void ColorLabViewModel::setNewPaletteName(const QString& value) { assignProperty(*this, m_newPaletteName, value, &ColorLabViewModel::newPaletteNameChanged); }
 
-QString ColorLabViewModel::gradeText(const WCAGContrastReport& report) const
-{
-    if (report.aaNormal) {
-        return report.gradeLabel();
-    }
-    return report.aaLarge ? t(QStringLiteral("AA Large"), QStringLiteral("AA Büyük"))
-                          : t(QStringLiteral("Fail"), QStringLiteral("Geçmez"));
-}
-
 void ColorLabViewModel::pickScreenColor()
 {
     // One pick at a time: a second request would freeze a screen that already shows the first.

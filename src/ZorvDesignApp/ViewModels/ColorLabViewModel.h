@@ -71,9 +71,6 @@ public:
     // lands on the row it was aimed at.
     bool holdsRemovedPalettePlaces() const { return m_holdsRemovedPalettePlaces; }
     QString t(const QString& en, const QString& tr) const { return m_services.text(en, tr); }
-    // The report's grade as the interface shows it: AAA and AA are the standard's names, the rest
-    // words of the language.
-    QString gradeText(const WCAGContrastReport& report) const;
     ZorvLanguage language() const { return m_services.language(); }
     // The format a pick and the popover's copy button copy in.
     ColorCopyFormatSetting& copyFormat() const { return *m_copyFormat; }

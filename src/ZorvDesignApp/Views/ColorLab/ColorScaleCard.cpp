@@ -19,9 +19,9 @@ namespace {
 
 constexpr int chipSide = 20;
 
-QString contrastText(const WCAGContrastReport& report, const ColorLabViewModel& vm)
+QString contrastText(const WCAGContrastReport& report)
 {
-    return report.formattedRatio() + QStringLiteral(" ") + vm.gradeText(report);
+    return report.formattedRatio() + QStringLiteral(" ") + report.gradeLabel();
 }
 
 } // namespace
@@ -108,8 +108,8 @@ void ColorScaleCard::refresh()
         zorvNameIconButton(row.chip,
                            vm.t(QStringLiteral("Copy %1").arg(step.name), QStringLiteral("%1 Kopyala").arg(step.name)));
         row.hex->setText(step.color.hexString());
-        row.onWhite->setText(contrastText(step.contrastOnWhite, m_viewModel));
-        row.onBlack->setText(contrastText(step.contrastOnBlack, m_viewModel));
+        row.onWhite->setText(contrastText(step.contrastOnWhite));
+        row.onBlack->setText(contrastText(step.contrastOnBlack));
         // The input's step stands out.
         row.name->setText(QString::number(step.name) + (step.isInput ? QStringLiteral(" ●") : QString()));
         row.name->setFont(zorvMonoFont(11, step.isInput ? QFont::Bold : QFont::Normal));

@@ -197,7 +197,7 @@ void ColorVisionCard::refresh()
     m_pairSample->setStyleSheet(sampleStyle(seen, background));
     const WCAGContrastReport simulated = preview.contrast();
     const WCAGContrastReport original = vm.customContrastReport();
-    m_contrast->setText(simulated.formattedRatio() + QStringLiteral(" · ") + vm.gradeText(simulated) +
+    m_contrast->setText(simulated.formattedRatio() + QStringLiteral(" · ") + simulated.gradeLabel() +
                         vm.t(QStringLiteral("  (unsimulated %1)"), QStringLiteral("  (simülasyonsuz %1)"))
                             .arg(original.formattedRatio()));
     m_swatches->setColors(preview.swatches());

@@ -15,22 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The four success criteria, in the order of the badges.
-QString badgeName(int index, const ColorLabViewModel& vm)
-{
-    switch (index) {
-    case 0:
-        return vm.t(QStringLiteral("AA Normal"), QStringLiteral("AA Normal"));
-    case 1:
-        return vm.t(QStringLiteral("AA Large"), QStringLiteral("AA Büyük"));
-    case 2:
-        return vm.t(QStringLiteral("AAA Normal"), QStringLiteral("AAA Normal"));
-    default:
-        return vm.t(QStringLiteral("AAA Large"), QStringLiteral("AAA Büyük"));
-    }
-}
-
+const char* const kBadgeNames[4] = {"AA Normal", "AA Large", "AAA Normal", "AAA Large"};
 } // namespace
 
 ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent)
@@ -107,7 +92,7 @@ ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent
         auto* row = new QHBoxLayout();
         row->setSpacing(5);
         m_badgeIcons[i] = new QLabel(this);
-        m_badges[i] = zorvLabel(QString(), zorvUIFont(11, QFont::Medium),
+        m_badges[i] = zorvLabel(QString::fromLatin1(kBadgeNames[i]), zorvUIFont(11, QFont::Medium),
                                 ZorvGlassTokens::textPrimary(), this);
         m_badges[i]->setObjectName(QStringLiteral("badge_%1").arg(i));
         row->addWidget(m_badgeIcons[i]);
@@ -161,8 +146,7 @@ void ContrastLabPanel::refresh()
         const QString verdict = passed[i] ? vm.t(QStringLiteral("passes"), QStringLiteral("geçer"))
                                           : vm.t(QStringLiteral("fails"), QStringLiteral("geçmez"));
         m_badgeIcons[i]->setAccessibleName(verdict);
-        m_badges[i]->setText(badgeName(i, vm));
-        m_badges[i]->setAccessibleName(m_badges[i]->text() + QStringLiteral(": ") + verdict);
+        m_badges[i]->setAccessibleName(QString::fromLatin1(kBadgeNames[i]) + QStringLiteral(": ") + verdict);
     }
     // The result, heard in the background field a colour was typed into.
     m_background->setAccessibleDescription(
@@ -186,8 +170,8 @@ void ContrastLabPanel::refresh()
                                QStringLiteral("APCA: gövde metni |Lc| 75, büyük metin (24 px ya da 16 px kalın) 60, "
                                               "simgeler ve diğer metin dışı öğeler 45 ister")));
     const ColorInspectionResult& inspection = vm.colorInspection();
-    m_versus->setText(vm.t(QStringLiteral("vs White: %1 (%2) · vs Black: %3 (%4)"),
-                           QStringLiteral("Beyaza karşı: %1 (%2) · Siyaha karşı: %3 (%4)"))
-                          .arg(inspection.contrastOnWhite.formattedRatio(), vm.gradeText(inspection.contrastOnWhite),
-                               inspection.contrastOnBlack.formattedRatio(), vm.gradeText(inspection.contrastOnBlack)));
+    m_versus->setText(QStringLiteral("vs White: ") + inspection.contrastOnWhite.formattedRatio() + QStringLiteral(" (")
+                      + inspection.contrastOnWhite.gradeLabel() + QStringLiteral(") · vs Black: ")
+                      + inspection.contrastOnBlack.formattedRatio() + QStringLiteral(" (")
+                      + inspection.contrastOnBlack.gradeLabel() + QLatin1Char(')'));
 }
