@@ -555,6 +555,47 @@ TEST_F(LibraryTest, AFailedExportKeepsTheOldFile)
     EXPECT_EQ(old.readAll(), QByteArray("old export"));
 }
 
+// What went wrong is said in the chosen language: an export that cannot be written, a file that is
+// no preset, and a library change that cannot be saved.
+TEST_F(LibraryTest, FailuresAreSaidInTheChosenLanguage)
+{
+    ZorvLanguage::setCurrent(ZorvLanguage::tr);
+    TinyFilesystem disk;
+    DesignStudioHarness local(disk.isMounted() ? std::optional(QDir(disk.path()).filePath(QStringLiteral("data")))
+                                               : std::nullopt);
+    DesignStudioViewModel& vm = local.start();
+    const QString folder = local.folder.path();
+
+    local.dialogs->answer = {QDir(folder).filePath(QStringLiteral("no such folder/mockup.png"))};
+    vm.mockups().exportPNG();
+    local.drain();
+    EXPECT_EQ(vm.toastMessage(), QStringLiteral("mockup.png yazılamadı"));
+
+    QFile partial(QDir(folder).filePath(QStringLiteral("partial.json")));
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write(R"({"deviceFrame": "iPhonePro"})");
+    partial.close();
+    vm.mockups().loadPreset(partial.fileName());
+    local.drain();
+    EXPECT_EQ(vm.toastMessage(),
+              QStringLiteral("Ön ayar yüklenemedi: partial.json eksiksiz bir mockup ön ayarı değil"));
+
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    const QString picture = QDir(folder).filePath(QStringLiteral("poster.png"));
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    local.drain();
+    disk.fill();
+    vm.assets().importAssetURLs({picture});
+    local.drain();
+    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_TRUE(vm.toastMessage()->startsWith(QStringLiteral("Varlık kataloğu kaydedilemedi: ")))
+        << vm.toastMessage()->toStdString();
+}
+
 TEST_F(LibraryTest, OpeningALibraryOfOlderPrintsMakesThemAgainInTheBackground)
 {
     {

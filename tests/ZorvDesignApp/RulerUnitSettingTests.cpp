@@ -2,13 +2,21 @@
 // the ruler comes back to the setting, CSS copies follow rem, and the choice outlives the process.
 
 #include "ZorvDesignApp/Platform/DesignRulerOverlay.h"
+#include "ZorvDesignApp/ViewModels/DesignBackgroundWork.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/ViewModels/RulerUnitSetting.h"
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 #include "support/DesignStudioFakes.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -78,4 +86,28 @@ TEST_F(RulerUnitSettingTest, AStoredUnitOrBaseThatMakesNoSenseReadsAsTheDefault)
     EXPECT_EQ(units.unit(), RulerUnit::px);
     EXPECT_EQ(units.remBase(), 16);
     harness.drain();
+}
+
+// Quitting while every background thread is busy: the unit chosen last is still written, though
+// its write never got a thread before the work was asked to stop.
+TEST_F(RulerUnitSettingTest, AChoiceMadeJustBeforeQuittingIsKept)
+{
+    {
+        DesignBackgroundWork background;
+        for (int i = 0; i < std::max(2, QThread::idealThreadCount()); ++i) {
+            background.run([](const std::atomic<bool>& stopping) {
+                while (!stopping) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        }
+        RulerUnitSetting units(background);
+        units.setUnit(RulerUnit::pt);
+        units.setRemBase(12);
+        ASSERT_TRUE(background.stopAndWait(10000));
+    }
+    DesignBackgroundWork background;
+    const RulerUnitSetting stored(background);
+    EXPECT_EQ(stored.unit(), RulerUnit::pt);
+    EXPECT_EQ(stored.remBase(), 12);
 }

@@ -179,6 +179,8 @@ private:
     void changeCatalog(std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
                        std::function<void()> applied = {});
     void toast(const QString& message, bool isError = false) const { m_services.toast(message, isError); }
+    // A library error as the interface says it.
+    QString errorText(const AssetLibraryError& error) const;
 
     Services m_services;
     std::shared_ptr<AssetLibraryEngine> m_assetEngine;

@@ -51,6 +51,34 @@ std::vector<DesignAssetItem> AssetLibraryViewModel::filteredAssets() const
     return items;
 }
 
+QString AssetLibraryViewModel::errorText(const AssetLibraryError& error) const
+{
+    const QString& payload = error.payload;
+    switch (error.kind) {
+    case AssetLibraryError::fileNotFound:
+        return t(QStringLiteral("Asset file not found: %1").arg(payload),
+                 QStringLiteral("Varlık dosyası bulunamadı: %1").arg(payload));
+    case AssetLibraryError::unsupportedFormat:
+        return t(QStringLiteral("Unsupported visual asset format: .%1").arg(payload),
+                 QStringLiteral("Desteklenmeyen görsel varlık biçimi: .%1").arg(payload));
+    case AssetLibraryError::catalogUnreadable:
+        return t(QStringLiteral("The asset catalog cannot be read: %1").arg(payload),
+                 QStringLiteral("Varlık kataloğu okunamıyor: %1").arg(payload));
+    case AssetLibraryError::catalogNotSaved:
+        break;
+    case AssetLibraryError::notRegularFile:
+        return payload;
+    case AssetLibraryError::fileUnreadable:
+        return t(QStringLiteral("The asset file could not be read: %1").arg(payload),
+                 QStringLiteral("Varlık dosyası okunamadı: %1").arg(payload));
+    case AssetLibraryError::invalidFileName:
+        return t(QStringLiteral("File name is not valid UTF-8 and cannot be opened: %1").arg(payload),
+                 QStringLiteral("Dosya adı geçerli UTF-8 değil ve açılamıyor: %1").arg(payload));
+    }
+    return t(QStringLiteral("The asset catalog could not be saved: %1").arg(payload),
+             QStringLiteral("Varlık kataloğu kaydedilemedi: %1").arg(payload));
+}
+
 void AssetLibraryViewModel::promptImportAssetFiles()
 {
     QPointer<AssetLibraryViewModel> guard(this);
@@ -145,7 +173,7 @@ void AssetLibraryViewModel::importAssetURLs(const QStringList& paths)
             vm.m_services.logger.info(QStringLiteral("Imported %1 visual assets into library").arg(count), QStringLiteral("assets"));
             vm.sayLibraryNotices();
             if (saveError) {
-                vm.toast(saveError->errorDescription(), true);
+                vm.toast(vm.errorText(*saveError), true);
             } else if (count == 0) {
                 vm.toast(vm.t(QStringLiteral("No supported visual assets found"),
                                   QStringLiteral("Desteklenen görsel varlık bulunamadı")),
@@ -213,7 +241,7 @@ void AssetLibraryViewModel::changeCatalog(std::function<ZorvExpected<AssetLibrar
             vm.setAllAssets(vm.m_assetEngine->snapshot());
             vm.sayLibraryNotices();
             if (!result) {
-                vm.toast(result.error().errorDescription(), true);
+                vm.toast(vm.errorText(result.error()), true);
             } else if (applied) {
                 applied();
             }

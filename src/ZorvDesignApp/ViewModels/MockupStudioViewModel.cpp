@@ -59,6 +59,19 @@ void MockupStudioViewModel::setIsRendering(bool value)
     assignProperty(*this, m_isRendering, value, &MockupStudioViewModel::isRenderingChanged);
 }
 
+QString MockupStudioViewModel::errorText(MockupCompositorError error) const
+{
+    switch (error) {
+    case MockupCompositorError::contextCreationFailed:
+        return t(QStringLiteral("Could not allocate HiDPI bitmap context."),
+                 QStringLiteral("HiDPI bitmap bağlamı ayrılamadı."));
+    case MockupCompositorError::pngEncodingFailed:
+        break;
+    }
+    return t(QStringLiteral("Could not encode rendered mockup to lossless PNG data."),
+             QStringLiteral("Oluşturulan mockup kayıpsız PNG verisine kodlanamadı."));
+}
+
 void MockupStudioViewModel::cancelPendingRender()
 {
     m_renderDelay.reset();
@@ -191,16 +204,20 @@ void MockupStudioViewModel::exportPNG()
             const MockupRenderConfig config = vm.m_config;
             vm.m_services.background.run([guard, path, config, image = vm.m_sourceImage](const std::atomic<bool>&) {
                 const auto png = MockupCompositorEngine::renderPNGData(image, config, std::nullopt);
-                std::optional<QString> error;
-                if (!png) {
-                    error = errorDescription(png.error());
-                } else if (!ZorvAtomicFile::write(path, *png)) {
-                    // The old file, if any, is left as it was.
-                    error = QStringLiteral("Could not write %1").arg(QFileInfo(path).fileName());
-                }
-                applyOnMainThread(guard, [path, config, error](MockupStudioViewModel& vm) {
-                    if (error) {
-                        vm.showToast(*error, true);
+                const std::optional<MockupCompositorError> failed =
+                    png ? std::nullopt : std::optional(png.error());
+                // The old file, if any, is left as it was when the new one cannot be written.
+                const bool written = png && ZorvAtomicFile::write(path, *png);
+                applyOnMainThread(guard, [path, config, failed, written](MockupStudioViewModel& vm) {
+                    if (failed) {
+                        vm.showToast(vm.errorText(*failed), true);
+                        return;
+                    }
+                    if (!written) {
+                        const QString file = QFileInfo(path).fileName();
+                        vm.showToast(vm.t(QStringLiteral("Could not write %1").arg(file),
+                                          QStringLiteral("%1 yazılamadı").arg(file)),
+                                     true);
                         return;
                     }
                     const QSize size = MockupCanvasPresetCases::pixelSize(config.canvasPreset);
@@ -221,8 +238,8 @@ void MockupStudioViewModel::copyToClipboard()
     m_services.background.run([guard, config = m_config, image = m_sourceImage](const std::atomic<bool>&) {
         const auto png = MockupCompositorEngine::renderPNGData(image, config, std::nullopt);
         if (!png) {
-            applyOnMainThread(guard, [error = errorDescription(png.error())](MockupStudioViewModel& vm) {
-                vm.showToast(error, true);
+            applyOnMainThread(guard, [error = png.error()](MockupStudioViewModel& vm) {
+                vm.showToast(vm.errorText(error), true);
             });
             return;
         }
@@ -297,21 +314,21 @@ void MockupStudioViewModel::loadPreset(const QString& path)
     QPointer<MockupStudioViewModel> guard(this);
     m_services.background.run([guard, path](const std::atomic<bool>&) {
         std::optional<MockupRenderConfig> config;
-        QString error;
+        QString error; // the file's own error; empty when it was read but is no preset
         if (const auto data = ZorvBoundedFile::read(path, maxPresetBytes); !data) {
             error = data.error().message;
         } else {
             const QJsonDocument document = QJsonDocument::fromJson(*data);
             config = document.isObject() ? MockupRenderConfig::fromJson(document.object()) : std::nullopt;
-            if (!config) {
-                error = QStringLiteral("%1 is not a complete mockup preset").arg(QFileInfo(path).fileName());
-            }
         }
         applyOnMainThread(guard, [path, config, error](MockupStudioViewModel& vm) {
             if (!config) {
+                const QString file = QFileInfo(path).fileName();
                 vm.showToast(
                     vm.t(QStringLiteral("Could not load the preset: "), QStringLiteral("Ön ayar yüklenemedi: ")) +
-                        error,
+                        (error.isEmpty() ? vm.t(QStringLiteral("%1 is not a complete mockup preset").arg(file),
+                                                QStringLiteral("%1 eksiksiz bir mockup ön ayarı değil").arg(file))
+                                         : error),
                     true);
                 return;
             }

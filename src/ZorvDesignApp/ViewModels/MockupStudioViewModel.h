@@ -75,6 +75,8 @@ Q_SIGNALS:
     void languageChanged();
 
 private:
+    // The compositor's failure as the interface says it.
+    QString errorText(MockupCompositorError error) const;
     void setConfig(const MockupRenderConfig& value);
     void setSourceFileName(const std::optional<QString>& value);
     void setPreviewImage(const std::optional<QImage>& value);

@@ -11,11 +11,32 @@ struct NewestPreferenceWrites::Issued
 {
     std::mutex mutex;
     std::uint64_t count = 0;
+    std::uint64_t written = 0;
+    Values newest;
+
+    // With the mutex held.
+    void writeNewest()
+    {
+        const auto defaults = ZorvUserDefaults::open();
+        for (const auto& [key, value] : newest) {
+            defaults->setValue(key, value);
+        }
+        defaults->sync();
+        written = count;
+    }
 };
 
 NewestPreferenceWrites::NewestPreferenceWrites(DesignBackgroundWork& background)
     : m_background(background), m_issued(std::make_shared<Issued>())
 {
+}
+
+NewestPreferenceWrites::~NewestPreferenceWrites()
+{
+    const std::lock_guard lock(m_issued->mutex);
+    if (m_issued->written != m_issued->count) {
+        m_issued->writeNewest();
+    }
 }
 
 void NewestPreferenceWrites::write(Values values)
@@ -24,16 +45,13 @@ void NewestPreferenceWrites::write(Values values)
     {
         const std::lock_guard lock(m_issued->mutex);
         number = ++m_issued->count;
+        m_issued->newest = std::move(values);
     }
-    m_background.run([issued = m_issued, number, values = std::move(values)](const std::atomic<bool>&) {
+    m_background.run([issued = m_issued, number](const std::atomic<bool>&) {
         const std::lock_guard lock(issued->mutex);
-        if (number != issued->count) {
+        if (number != issued->count || issued->written == number) {
             return; // a newer choice is on its way, or already written
         }
-        const auto defaults = ZorvUserDefaults::open();
-        for (const auto& [key, value] : values) {
-            defaults->setValue(key, value);
-        }
-        defaults->sync();
+        issued->writeNewest();
     });
 }

@@ -2,7 +2,8 @@
 
 // Preference changes written off the UI thread. Writes may run on the pool in any order: each
 // carries its number and only the newest reaches the file, so a quick run of choices ends on the
-// last one.
+// last one. The pool skips tasks that start after quitting has asked work to stop; a choice whose
+// write never ran is written when this object goes.
 
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,9 @@ public:
     using Values = std::vector<std::pair<QString, QVariant>>;
 
     explicit NewestPreferenceWrites(DesignBackgroundWork& background);
+    ~NewestPreferenceWrites();
+    NewestPreferenceWrites(const NewestPreferenceWrites&) = delete;
+    NewestPreferenceWrites& operator=(const NewestPreferenceWrites&) = delete;
 
     // Writes every key of `values` together, unless a newer write was asked for before it runs.
     void write(Values values);

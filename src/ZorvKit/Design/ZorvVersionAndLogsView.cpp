@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -208,10 +209,13 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
     folder->setObjectName(QStringLiteral("folderButton"));
     connect(folder, &QPushButton::clicked, this, [this, folder] {
         // Nothing on this desktop opens folders: say so where the click was, naming the folder.
-        if (!m_logger.revealInFinder()) {
-            folder->setText(t("No file manager", "Dosya yöneticisi yok"));
-            folder->setToolTip(t("Could not open %1", "%1 açılamadı").arg(QFileInfo(m_logger.currentLogFileURL()).absolutePath()));
-        }
+        // The file manager answers later; the view may be gone by then.
+        m_logger.revealInFinder([this, guard = QPointer<ZorvVersionAndLogsView>(this), folder] {
+            if (guard) {
+                folder->setText(t("No file manager", "Dosya yöneticisi yok"));
+                folder->setToolTip(t("Could not open %1", "%1 açılamadı").arg(QFileInfo(m_logger.currentLogFileURL()).absolutePath()));
+            }
+        });
     });
     QPushButton* clear = glassButton(t("Clear", "Temizle"), QStringLiteral("trash"), card);
     clear->setObjectName(QStringLiteral("clearButton"));

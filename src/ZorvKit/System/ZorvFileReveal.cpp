@@ -8,23 +8,6 @@
 
 namespace ZorvFileReveal {
 
-bool reveal(const QString& path)
-{
-    const QFileInfo info(path);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (info.isFile() && bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-        if (reply.type() == QDBusMessage::ReplyMessage) {
-            return true;
-        }
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
-}
-
 void revealAsync(const QString& path, std::function<void()> failed)
 {
     const QFileInfo info(path);

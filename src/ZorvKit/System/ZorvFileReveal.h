@@ -10,11 +10,9 @@
 
 namespace ZorvFileReveal {
 
-// False when neither the file manager nor a handler for folders could show it.
-bool reveal(const QString& path);
-// The same without waiting for the file manager: the D-Bus call is asynchronous and the folder
-// is opened instead when it fails; `failed` runs when nothing could show it (no file manager and
-// no handler for folders). Call on the main thread.
+// Never waits for the file manager: the D-Bus call is asynchronous and the folder is opened
+// instead when it fails; `failed` runs when nothing could show it (no file manager and no handler
+// for folders). Call on the main thread.
 void revealAsync(const QString& path, std::function<void()> failed = {});
 // Only http and https addresses are opened; anything else is refused (false).
 bool openInBrowser(const QUrl& url);

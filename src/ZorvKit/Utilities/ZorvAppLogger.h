@@ -47,8 +47,9 @@ public:
     // Oldest first, one line per entry, no trailing line feed.
     QString exportPlainText(int limit, ZorvLogLevel minimumLevel) const;
     void clear();
-    // Shows the file (or the folder) in the desktop's file manager; false when nothing could.
-    bool revealInFinder() const;
+    // Shows the file (or the folder) in the desktop's file manager without waiting for it;
+    // `failed` runs later, on the main thread, when nothing could show it.
+    void revealInFinder(std::function<void()> failed = {}) const;
 
 private:
     QString rotatedFile(int index) const;

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool ZorvAppLogger::revealInFinder() const
+#include <utility>
+
+void ZorvAppLogger::revealInFinder(std::function<void()> failed) const
 {
     ZorvPaths::makePrivatePath(m_logDirectory);
-    return ZorvFileReveal::reveal(QFileInfo::exists(m_currentLogFile) ? m_currentLogFile : m_logDirectory);
+    ZorvFileReveal::revealAsync(QFileInfo::exists(m_currentLogFile) ? m_currentLogFile : m_logDirectory,
+                                std::move(failed));
 }
