@@ -462,11 +462,11 @@ TEST(ZorvDesignAppDelegate, CtrlAltDBringsBackTheStudioThatCtrlHHid)
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier);
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return !window->isVisible(); }, 5000)) << "Ctrl+H hid the studio";
     const std::uint32_t id = fixture.harness.hotkeys->keyCodeByID.key(2);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(fixture.delegate->viewModel().overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, id));
-    QTRY_VERIFY(window->isVisible());
+    EXPECT_TRUE(pumpUntil([&] { return window->isVisible(); }, 5000)) << "Ctrl+Alt+D brought it back";
 }
 
 // Launched to open a tab, the studio is built on that tab: the colour lab is never built first.
@@ -947,7 +947,7 @@ TEST(MenuBarDesignController, TheTraysActivationOpensThePopoverWithTheKeyboardIn
         controller.handleActivation(QSystemTrayIcon::Trigger, Qt::NoModifier);
         DesignPopoverWindow* popover = controller.popover();
         ASSERT_TRUE(popover->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), popover);
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == popover; }, 5000));
         QTest::keyClick(popover, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
