@@ -94,6 +94,38 @@ private:
     bool m_mounted = false;
 };
 
+// Makes a file impossible to rename while it stays writable: its folder read-only for a user,
+// the file bind-mounted onto itself for root (a mount point cannot be moved).
+class FileThatCannotBeMoved
+{
+public:
+    explicit FileThatCannotBeMoved(const QString& path) : m_path(path)
+    {
+        if (::geteuid() != 0) {
+            m_folder = QFileInfo(path).absolutePath();
+            m_held = ::chmod(QFile::encodeName(m_folder).constData(), 0555) == 0;
+            return;
+        }
+        m_held = run(QStringLiteral("mount --bind %1 %1").arg(quoted(path)));
+    }
+    ~FileThatCannotBeMoved() { release(); }
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (m_held && m_folder.isEmpty()) {
+            run(QStringLiteral("umount -l %1").arg(quoted(m_path)));
+        } else if (m_held) {
+            ::chmod(QFile::encodeName(m_folder).constData(), 0700);
+        }
+        m_held = false;
+    }
+
+private:
+    QString m_path;
+    QString m_folder;
+    bool m_held = false;
+};
+
 class CatalogSafety : public ::testing::Test
 {
 protected:
@@ -247,6 +279,32 @@ TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
     ASSERT_TRUE(AssetLibraryEngine(folder()).foldJournal());
     EXPECT_EQ(asideCopies(), aside) << "a fold never removes what was set aside";
     EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("After")));
+}
+
+// A journal of another catalog that cannot be set aside (a folder the user may not write, a
+// file held in place) is still never written over: the change goes to the catalog written
+// whole, or fails, and every record of that journal stays.
+TEST_F(CatalogSafety, AJournalOfAnotherCatalogThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
+        QDir(folder()).removeRecursively();
+        library(3, 4);
+        const QByteArray journalled = bytesOf(journal());
+        std::vector<DesignAssetItem> other = AssetCatalogCodec::decode(bytesOf(catalog())).items;
+        other.pop_back();
+        write(catalog(), AssetCatalogCodec::encode(other));
+        FileThatCannotBeMoved obstacle(journal());
+        if (!obstacle.isHeld()) {
+            GTEST_SKIP() << "cannot hold the journal in place here";
+        }
+        AssetLibraryEngine engine(folder(), load);
+        const auto tagged = engine.addTag(QStringLiteral("After"), other[0].id);
+        obstacle.release();
+        EXPECT_EQ(bytesOf(journal()), journalled) << "every record the user saved is kept";
+        if (tagged.hasValue()) {
+            EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("After")));
+        }
+    }
 }
 
 // Cut short after the new catalog took its place, a fold leaves a journal marked as folded into

@@ -667,15 +667,14 @@ void AssetLibraryEngine::removeLeftovers() const
     }
 }
 
-void AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& journal,
+bool AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& journal,
                                        const std::optional<AssetCatalogIdentity>& identity)
 {
     if (!journal.exists()) {
-        return;
+        return true;
     }
     if (AssetCatalogJournal::isFoldedInto(journal, identity ? identity : m_identity)) {
-        QFile::remove(m_journalFile); // every record is in the catalog already
-        return;
+        return QFile::remove(m_journalFile); // every record is in the catalog already
     }
     // Records that follow another catalog are never applied here, nor written over: they stay
     // the user's, beside the library.
@@ -683,7 +682,9 @@ void AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& jour
         notice(QStringLiteral("The asset library's journal does not follow this catalog, so its %1 were not applied; "
                               "it was set aside as %2.")
                    .arg(changesText(journal.records.size()), *aside));
+        return true;
     }
+    return false;
 }
 
 void AssetLibraryEngine::keepDamagedJournal()
@@ -811,8 +812,9 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
         const auto written = writeCatalog(items, health);
         return written ? EditResult(AssetLibraryEdit{true}) : EditResult(notSavedBecause(written.error()));
     }
-    if (journal.exists() && !follows) {
-        settleJournal(journal, identity);
+    // One that stays (it could not be moved) makes the append below refuse, and the catalog is
+    // written whole instead: it is never written over.
+    if (journal.exists() && !follows && settleJournal(journal, identity)) {
         journal = {};
         journalStamp.reset();
     }
@@ -871,7 +873,9 @@ std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(
         return std::nullopt;
     }
     if (!AssetCatalogJournal::follows(journal, index->catalogStamp(), index->catalogIdentity())) {
-        settleJournal(journal, index->catalogIdentity());
+        if (!settleJournal(journal, index->catalogIdentity())) {
+            return std::nullopt; // still there: the whole catalog takes the change
+        }
         journal = {};
     }
     if (journal.records.size() > viewRecordLimit) {
