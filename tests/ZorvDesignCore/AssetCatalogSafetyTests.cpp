@@ -253,6 +253,24 @@ TEST_F(CatalogSafety, AnOlderVersionsJournalLearnsItsCatalogAtTheNextChange)
     EXPECT_TRUE(copied[1].tags.contains(QStringLiteral("newer")));
 }
 
+// The studio holds the journal it last wrote: once it has written an older version's journal
+// again naming its catalog, its later changes append to it as it now is.
+TEST_F(CatalogSafety, AnOlderVersionsJournalWrittenAgainByTheStudioTakesLaterChangesWhole)
+{
+    const std::vector<DesignAssetItem> items = library(2, 0);
+    const Record tag{Record::addTag, {}, items[0].id, QStringLiteral("older"), {}, 0, {}};
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), std::nullopt, {}, {tag}));
+    AssetLibraryEngine studio(folder());
+    for (const QString& name : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
+        ASSERT_TRUE(studio.addTag(name, items[1].id)->changed);
+    }
+    const AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
+    EXPECT_EQ(contents.damagedLines, 0);
+    EXPECT_EQ(contents.records.size(), 4u);
+    EXPECT_EQ(contents.identity, AssetCatalogIdentity::of(bytesOf(catalog())));
+    EXPECT_EQ(AssetLibraryEngine(folder()).health(), AssetCatalogHealth{});
+}
+
 // A catalog restored from an older backup over a journal of later changes: the journal does not
 // follow it, so it is not applied, and it is set aside rather than written over or deleted.
 TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)

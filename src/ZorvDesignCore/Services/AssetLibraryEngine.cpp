@@ -835,8 +835,10 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
             m_journal->identity = identity;
             m_journal->created = QDateTime::currentDateTimeUtc();
             m_journalApplied = 0;
-        } else if (!(m_journal->base == stamp)) {
-            m_journal->base = stamp; // written again, naming this copy
+        } else if (!(m_journal->base == stamp) || !m_journal->identity) {
+            // Written again, naming this copy and its bytes: later changes append to it.
+            m_journal->base = stamp;
+            m_journal->identity = identity;
         }
         growth.bytesBefore = journal.exists() ? m_journal->validBytes : 0;
         growth.recordsBefore = m_journalApplied;
