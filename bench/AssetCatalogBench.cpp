@@ -7,9 +7,10 @@
 //
 //   bench_asset_catalog [--cli PATH] [--sizes 1000,10000,100000,300000]
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItemJson.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
@@ -183,7 +184,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         ZorvAtomicFile::write(catalog, [&items](const ZorvAtomicFile::Sink& sink) {
-            return AssetCatalogCodec::encode(items, sink);
+            return AssetCatalogWriter::encode(items, sink);
         });
         const double saveMs = milliseconds(timer);
 
@@ -192,11 +193,11 @@ int main(int argc, char** argv)
             timer.restart();
             QJsonArray array;
             for (const DesignAssetItem& item : items) {
-                array.append(item.toJson());
+                array.append(DesignAssetItemJson::toJson(item));
             }
             const QByteArray qtBytes = QJsonDocument(array).toJson(QJsonDocument::Indented);
             qtEncodeMs = milliseconds(timer);
-            if (qtBytes != AssetCatalogCodec::encode(items)) {
+            if (qtBytes != AssetCatalogWriter::encode(items)) {
                 std::fprintf(stderr, "the streamed catalog differs from QJsonDocument's bytes\n");
                 return 1;
             }
@@ -222,7 +223,7 @@ int main(int argc, char** argv)
             const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
             std::vector<DesignAssetItem> parsed;
             for (const QJsonValue& value : document.array()) {
-                if (auto item = DesignAssetItem::fromJson(value.toObject())) {
+                if (auto item = DesignAssetItemJson::fromJson(value.toObject())) {
                     parsed.push_back(std::move(*item));
                 }
             }

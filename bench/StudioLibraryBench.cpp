@@ -15,7 +15,7 @@
 
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 
 #include <QApplication>
@@ -58,7 +58,8 @@ void writeCatalog(const QString& directory, int count)
         items.push_back(std::move(item));
     }
     QDir().mkpath(directory);
-    ZorvAtomicFile::write(QDir(directory).filePath(QStringLiteral("asset-library.json")), AssetCatalogCodec::encode(items));
+    ZorvAtomicFile::write(QDir(directory).filePath(QStringLiteral("asset-library.json")),
+                          AssetCatalogWriter::encode(items));
 }
 
 void benchGrid(int count)

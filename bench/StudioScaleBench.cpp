@@ -14,7 +14,7 @@
 #include "BenchImages.h"
 #include "BenchProcess.h"
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 
@@ -221,7 +221,8 @@ int main(int argc, char** argv)
             item.name = QFileInfo(path).completeBaseName();
             items.push_back(std::move(item));
         }
-        ZorvAtomicFile::write(QDir(data).filePath(QStringLiteral("asset-library.json")), AssetCatalogCodec::encode(items));
+        ZorvAtomicFile::write(QDir(data).filePath(QStringLiteral("asset-library.json")),
+                              AssetCatalogWriter::encode(items));
         items.clear();
         for (int round = 0; round < 2; ++round) {
             const Open open = openStudio(app, home, display, true);

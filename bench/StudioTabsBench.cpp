@@ -18,7 +18,7 @@
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 
 #include <QApplication>
@@ -99,7 +99,8 @@ void writeCatalog(const QString& directory, const QStringList& photos, int count
         item.importedAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC).addSecs(i);
         items.push_back(std::move(item));
     }
-    ZorvAtomicFile::write(QDir(directory).filePath(QStringLiteral("asset-library.json")), AssetCatalogCodec::encode(items));
+    ZorvAtomicFile::write(QDir(directory).filePath(QStringLiteral("asset-library.json")),
+                          AssetCatalogWriter::encode(items));
 }
 
 // Lets queued thumbnails arrive until the loader has been quiet for a while.

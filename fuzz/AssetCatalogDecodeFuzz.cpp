@@ -1,7 +1,8 @@
 // asset-library.json is read from disk, where anything may have been written to it: decoding must
 // never crash, and whatever decodes must survive writing and reading again unchanged.
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogReader.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(bytes);
+    const AssetCatalogReader::Decoded decoded = AssetCatalogReader::decode(bytes);
     if (decoded.undecodable || decoded.items.empty()) {
         return 0;
     }
-    const QByteArray written = AssetCatalogCodec::encode(decoded.items);
-    const AssetCatalogCodec::Decoded again = AssetCatalogCodec::decode(written);
+    const QByteArray written = AssetCatalogWriter::encode(decoded.items);
+    const AssetCatalogReader::Decoded again = AssetCatalogReader::decode(written);
     if (again.undecodable || again.skippedItems != 0 || again.items != decoded.items) {
         std::abort(); // an item that reads but does not write back the same would be lost on the next save
     }

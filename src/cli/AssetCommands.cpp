@@ -3,9 +3,10 @@
 #include "CliCommand.h"
 
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItemJson.h"
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
@@ -83,7 +84,7 @@ bool readHeld(const Invocation& invocation, const AssetLibraryEngine& library)
 
 QJsonObject itemJson(const DesignAssetItem& item)
 {
-    QJsonObject object = item.toJson();
+    QJsonObject object = DesignAssetItemJson::toJson(item);
     object.insert(QStringLiteral("dimensionsText"), item.dimensionsText());
     object.insert(QStringLiteral("formattedSize"), item.formattedSize());
     object.insert(QStringLiteral("hasVisionFeaturePrint"), item.hasVisionFeaturePrint());
@@ -214,7 +215,7 @@ int assetsList(const Invocation& invocation)
     if (invocation.json()) {
         invocation.out.flush();
         QIODevice* device = invocation.out.device();
-        AssetCatalogCodec::ListingWriter writer([&](QByteArrayView bytes) {
+        AssetCatalogWriter::ListingWriter writer([&](QByteArrayView bytes) {
             if (device) {
                 return device->write(bytes.data(), bytes.size()) == bytes.size();
             }

@@ -11,7 +11,7 @@
 #include "support/StalePrints.h"
 #include "support/TinyFilesystem.h"
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogReader.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 
@@ -572,8 +572,8 @@ TEST_F(LibraryTest, OpeningALibraryOfOlderPrintsMakesThemAgainInTheBackground)
     ASSERT_EQ(vm.assets().allAssets().size(), 3u);
     int stale = 0;
     for (const DesignAssetItem& item : vm.assets().allAssets()) {
-        stale += AssetLibraryEngine::hasStalePrint(item) ? 1 : 0;
-        EXPECT_EQ(AssetLibraryEngine::hasStalePrint(item), item.filePath.endsWith(QStringLiteral("c.png"))) << item.name.toStdString();
+        stale += item.hasStalePrint() ? 1 : 0;
+        EXPECT_EQ(item.hasStalePrint(), item.filePath.endsWith(QStringLiteral("c.png"))) << item.name.toStdString();
     }
     EXPECT_EQ(stale, 1) << "the shown list holds the new prints";
     EXPECT_EQ(AssetLibraryEngine(harness.dataDirectory).stalePrintCount(), 1) << "and so does the catalog";
@@ -726,7 +726,7 @@ TEST_F(LibraryTest, TheCatalogTakesInItsJournalWhenQuietAndAtQuit)
     ASSERT_TRUE(QFile::exists(journal));
     vm.prepareForTermination();
     EXPECT_FALSE(QFile::exists(journal));
-    EXPECT_EQ(AssetCatalogCodec::decode([&] {
+    EXPECT_EQ(AssetCatalogReader::decode([&] {
                   QFile file(QDir(harness.dataDirectory).filePath(QStringLiteral("asset-library.json")));
                   file.open(QIODevice::ReadOnly);
                   return file.readAll();

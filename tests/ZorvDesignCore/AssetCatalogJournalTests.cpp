@@ -4,10 +4,12 @@
 
 #include "AssetFixtures.h"
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetCatalogJournal.h"
+#include "ZorvDesignCore/Services/AssetCatalogReader.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItemJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,7 +193,7 @@ TEST_F(CatalogJournal, ChangesAppendToTheJournalAndEveryReaderSeesThem)
 
     ASSERT_TRUE(app.foldJournal());
     EXPECT_FALSE(QFile::exists(journal()));
-    const AssetCatalogCodec::Decoded folded = AssetCatalogCodec::decode(bytesOf(catalog()));
+    const AssetCatalogReader::Decoded folded = AssetCatalogReader::decode(bytesOf(catalog()));
     EXPECT_EQ(folded.items, app.allAssets()) << "the catalog alone holds every change after a fold";
     EXPECT_FALSE(app.reloadIfChanged());
 }
@@ -243,7 +245,7 @@ TEST_F(CatalogJournal, ChangesFoldOnceTheJournalIsFull)
     EXPECT_TRUE(QFile::exists(journal()));
     ASSERT_TRUE(library.addTag(QStringLiteral("last"), item->id)->changed);
     EXPECT_FALSE(QFile::exists(journal())) << "the thousandth record folded the journal into the catalog";
-    const AssetCatalogCodec::Decoded folded = AssetCatalogCodec::decode(bytesOf(catalog()));
+    const AssetCatalogReader::Decoded folded = AssetCatalogReader::decode(bytesOf(catalog()));
     ASSERT_EQ(folded.items.size(), 1u);
     EXPECT_EQ(folded.items[0].tags.size(), 1 + AssetLibraryEngine::journalFoldRecords) << "svg and every added tag";
 }
@@ -335,7 +337,7 @@ TEST_F(CatalogJournal, AStaleOrDamagedIndexIsMadeAgainAndADamagedCatalogIsReadWh
     // Another writer's catalog: the index describes a version that is gone.
     std::vector<DesignAssetItem> items = library.allAssets();
     items[0].name = QStringLiteral("renamed");
-    write(catalog(), AssetCatalogCodec::encode(items));
+    write(catalog(), AssetCatalogWriter::encode(items));
     EXPECT_EQ(names(), (QStringList{"renamed", "a"}));
 
     for (const QByteArray& damage : {QByteArray("nonsense"), bytesOf(index()).left(100), bytesOf(index()) + "x"}) {
@@ -351,32 +353,32 @@ TEST_F(CatalogJournal, AStaleOrDamagedIndexIsMadeAgainAndADamagedCatalogIsReadWh
     EXPECT_EQ(indexed.filter({})[0].name, QStringLiteral("renamed"));
 }
 
-TEST(AssetCatalogCodecRanges, RangesLocateEachItemAndAListingIsWhatQtWrites)
+TEST(AssetCatalogRanges, RangesLocateEachItemAndAListingIsWhatQtWrites)
 {
     std::vector<DesignAssetItem> items{sample(QStringLiteral("one")), sample(QStringLiteral("two \\ } ] ,")),
                                        sample(QStringLiteral("three"))};
     items[1].featurePrintData.reset();
     items[2].pixelWidth = 0;
-    std::vector<AssetCatalogCodec::ItemRange> written;
+    std::vector<AssetCatalogItemRange> written;
     QByteArray bytes;
-    ASSERT_TRUE(AssetCatalogCodec::encode(items, [&](QByteArrayView piece) {
+    ASSERT_TRUE(AssetCatalogWriter::encode(items, [&](QByteArrayView piece) {
         bytes.append(piece);
         return true;
     }, &written));
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("asset-library.json"));
     write(path, bytes);
-    const AssetCatalogCodec::FileRead read = AssetCatalogCodec::readFile(path, {}, true);
+    const AssetCatalogReader::FileRead read = AssetCatalogReader::readFile(path, {}, true);
     ASSERT_EQ(read.decoded.ranges.size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(read.decoded.ranges[i].offset, written[i].offset);
         EXPECT_EQ(read.decoded.ranges[i].length, written[i].length);
-        EXPECT_EQ(AssetCatalogCodec::decodeItem(QByteArrayView(bytes).sliced(qsizetype(written[i].offset),
+        EXPECT_EQ(AssetCatalogReader::decodeItem(QByteArrayView(bytes).sliced(qsizetype(written[i].offset),
                                                                               qsizetype(written[i].length))),
                   items[i]);
     }
-    EXPECT_FALSE(AssetCatalogCodec::decodeItem("{\"id\": 1}").has_value());
-    EXPECT_FALSE(AssetCatalogCodec::decodeItem(QByteArrayView(bytes).sliced(qsizetype(written[0].offset),
+    EXPECT_FALSE(AssetCatalogReader::decodeItem("{\"id\": 1}").has_value());
+    EXPECT_FALSE(AssetCatalogReader::decodeItem(QByteArrayView(bytes).sliced(qsizetype(written[0].offset),
                                                                              qsizetype(written[0].length) + 2))
                      .has_value())
         << "an item followed by more is no item";
@@ -384,12 +386,12 @@ TEST(AssetCatalogCodecRanges, RangesLocateEachItemAndAListingIsWhatQtWrites)
     for (const std::size_t count : {std::size_t(0), items.size()}) {
         QJsonArray expected;
         QByteArray listing;
-        AssetCatalogCodec::ListingWriter writer([&](QByteArrayView piece) {
+        AssetCatalogWriter::ListingWriter writer([&](QByteArrayView piece) {
             listing.append(piece);
             return true;
         });
         for (std::size_t i = 0; i < count; ++i) {
-            QJsonObject object = items[i].toJson();
+            QJsonObject object = DesignAssetItemJson::toJson(items[i]);
             object.insert(QStringLiteral("dimensionsText"), items[i].dimensionsText());
             object.insert(QStringLiteral("formattedSize"), items[i].formattedSize());
             object.insert(QStringLiteral("hasVisionFeaturePrint"), items[i].hasVisionFeaturePrint());
@@ -448,7 +450,7 @@ TEST_F(CatalogJournal, KillsAtAnyMomentLoseNothingReportedDone)
         for (const QString& path : done) {
             EXPECT_TRUE(paths.contains(path)) << "reported done, then lost: " << path.toStdString();
         }
-        ASSERT_FALSE(AssetCatalogCodec::readFile(catalog()).decoded.undecodable);
+        ASSERT_FALSE(AssetCatalogReader::readFile(catalog()).decoded.undecodable);
     }
     EXPECT_GT(done.size(), 0) << "the worker never got to report a change";
 }

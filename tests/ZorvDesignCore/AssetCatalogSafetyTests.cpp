@@ -4,10 +4,11 @@
 
 #include "AssetFixtures.h"
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetCatalogJournal.h"
+#include "ZorvDesignCore/Services/AssetCatalogReader.h"
 #include "ZorvDesignCore/Services/AssetCatalogReplay.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
 #include <QDir>
@@ -219,7 +220,7 @@ TEST_P(CopiedLibrary, KeepsEveryJournalledChange)
     studio.reload();
     ASSERT_TRUE(studio.foldJournal());
     EXPECT_FALSE(QFile::exists(copyJournal));
-    EXPECT_EQ(AssetCatalogCodec::decode(bytesOf(QDir(target).filePath(QStringLiteral("asset-library.json")))).items,
+    EXPECT_EQ(AssetCatalogReader::decode(bytesOf(QDir(target).filePath(QStringLiteral("asset-library.json")))).items,
               expected);
     EXPECT_EQ(AssetLibraryEngine(folder()).allAssets(), items) << "the original is untouched";
 }
@@ -277,9 +278,9 @@ TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
 {
     library(3, 4);
     const QByteArray journalled = bytesOf(journal());
-    std::vector<DesignAssetItem> other = AssetCatalogCodec::decode(bytesOf(catalog())).items;
+    std::vector<DesignAssetItem> other = AssetCatalogReader::decode(bytesOf(catalog())).items;
     other.pop_back();
-    write(catalog(), AssetCatalogCodec::encode(other));
+    write(catalog(), AssetCatalogWriter::encode(other));
 
     AssetLibraryEngine reader(folder());
     EXPECT_EQ(reader.allAssets(), other);
@@ -331,7 +332,7 @@ TEST_F(CatalogSafety, AJournalAFoldLeftBehindIsRemovedQuietly)
 {
     const std::vector<DesignAssetItem> items = library(2, 3);
     const AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
-    const QByteArray folded = AssetCatalogCodec::encode(items);
+    const QByteArray folded = AssetCatalogWriter::encode(items);
     ASSERT_TRUE(AssetCatalogJournal::markFolded(journal(), contents, AssetCatalogIdentity::of(folded)));
     const QString temporary = catalog() + QStringLiteral(".new");
     write(temporary, folded);
@@ -358,7 +359,7 @@ TEST_F(CatalogSafety, ReadersSurviveFilesRewrittenInPlace)
     for (DesignAssetItem& item : second) {
         item.name += QStringLiteral("-restored");
     }
-    const QByteArray versions[] = {AssetCatalogCodec::encode(first), AssetCatalogCodec::encode(second)};
+    const QByteArray versions[] = {AssetCatalogWriter::encode(first), AssetCatalogWriter::encode(second)};
     const QByteArray indexBytes = bytesOf(index());
     std::atomic<bool> done = false;
     std::thread writer([&] {
@@ -443,7 +444,7 @@ TEST_F(CatalogSafety, AFoldThatFailsIsSaidAndTriedAgainOnlyAtItsNextLimit)
     obstacle.release();
     ASSERT_TRUE(studio.foldJournal());
     EXPECT_FALSE(QFile::exists(journal()));
-    EXPECT_EQ(AssetCatalogCodec::decode(bytesOf(catalog())).items[0].tags.size(), 26);
+    EXPECT_EQ(AssetCatalogReader::decode(bytesOf(catalog())).items[0].tags.size(), 26);
 }
 
 // The journal never grows past what readers accept: with the catalog unwritable, a change that

@@ -3,8 +3,10 @@
 
 #include "AssetFixtures.h"
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogReader.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/DesignAssetItemJson.h"
 #include "ZorvKit/Utilities/ZorvFileLock.h"
 
 #include <QJsonArray>
@@ -46,7 +48,7 @@ QByteArray qtBytes(const std::vector<DesignAssetItem>& items, QJsonDocument::Jso
 {
     QJsonArray array;
     for (const DesignAssetItem& i : items) {
-        array.append(i.toJson());
+        array.append(DesignAssetItemJson::toJson(i));
     }
     return QJsonDocument(array).toJson(format);
 }
@@ -81,34 +83,35 @@ std::vector<DesignAssetItem> awkwardItems()
 
 } // namespace
 
-TEST(AssetCatalogCodec, WritesExactlyTheBytesOfAQtDocumentAndReadsThemBack)
+TEST(AssetCatalogBytes, WritesExactlyTheBytesOfAQtDocumentAndReadsThemBack)
 {
     const std::vector<DesignAssetItem> items = awkwardItems();
     for (std::size_t count = 0; count <= items.size(); ++count) {
         const std::vector<DesignAssetItem> some(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
-        const QByteArray bytes = AssetCatalogCodec::encode(some);
+        const QByteArray bytes = AssetCatalogWriter::encode(some);
         EXPECT_EQ(bytes, qtBytes(some)) << count << " items";
         for (const QByteArray& form : {bytes, qtBytes(some, QJsonDocument::Compact)}) {
-            const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(form);
+            const AssetCatalogReader::Decoded decoded = AssetCatalogReader::decode(form);
             EXPECT_FALSE(decoded.undecodable);
             EXPECT_EQ(decoded.skippedItems, 0);
             ASSERT_EQ(decoded.items.size(), some.size());
             for (std::size_t i = 0; i < some.size(); ++i) {
                 // A lone surrogate has no UTF-8 form: it reads back as U+FFFD, as with Qt.
-                const auto expected = DesignAssetItem::fromJson(QJsonDocument::fromJson(bytes).array().at(int(i)).toObject());
+                const auto expected =
+                    DesignAssetItemJson::fromJson(QJsonDocument::fromJson(bytes).array().at(int(i)).toObject());
                 EXPECT_EQ(decoded.items[i], *expected) << i;
             }
         }
     }
 }
 
-TEST(AssetCatalogCodec, WritesInChunksAndStopsWhenTheSinkFails)
+TEST(AssetCatalogBytes, WritesInChunksAndStopsWhenTheSinkFails)
 {
     std::vector<DesignAssetItem> many(3000, item(QStringLiteral("repeated")));
     many[1500].filePath = QString(100000, QChar(u'é')); // one item larger than a chunk
     QByteArray joined;
     int pieces = 0;
-    ASSERT_TRUE(AssetCatalogCodec::encode(many, [&](QByteArrayView piece) {
+    ASSERT_TRUE(AssetCatalogWriter::encode(many, [&](QByteArrayView piece) {
         joined.append(piece);
         ++pieces;
         return true;
@@ -116,16 +119,54 @@ TEST(AssetCatalogCodec, WritesInChunksAndStopsWhenTheSinkFails)
     EXPECT_EQ(joined, qtBytes(many));
     EXPECT_GT(pieces, 1);
     int calls = 0;
-    EXPECT_FALSE(AssetCatalogCodec::encode(many, [&](QByteArrayView) { return ++calls < 2; }));
+    EXPECT_FALSE(AssetCatalogWriter::encode(many, [&](QByteArrayView) { return ++calls < 2; }));
     EXPECT_EQ(calls, 2) << "nothing more is written after a failed piece";
 }
 
-// One bad item among good ones spoils only itself; values any JSON writer may use are accepted.
-TEST(AssetCatalogCodec, MalformedItemsAreSkippedAndTheRestKept)
+// A listing streams the same way, its own fields written where they sort, also within an item
+// larger than a chunk and after a failed piece.
+TEST(AssetCatalogBytes, AListingWritesInChunksAndStopsWhenTheSinkFails)
 {
-    const QByteArray good = QJsonDocument(item(QStringLiteral("good")).toJson()).toJson(QJsonDocument::Compact);
+    std::vector<DesignAssetItem> many(3000, item(QStringLiteral("repeated")));
+    many[1500].name = QString(300000, QChar(u'\x1f')); // escaped at six bytes each: beyond a chunk
+    many[1501].tags = QStringList(40000, QStringLiteral("tag"));
+    QJsonArray expected;
+    for (const DesignAssetItem& i : many) {
+        QJsonObject object = DesignAssetItemJson::toJson(i);
+        object.insert(QStringLiteral("dimensionsText"), i.dimensionsText());
+        object.insert(QStringLiteral("formattedSize"), i.formattedSize());
+        object.insert(QStringLiteral("hasVisionFeaturePrint"), i.hasVisionFeaturePrint());
+        expected.append(object);
+    }
+    for (const int failAt : {0, 2, 3}) {
+        QByteArray listing;
+        int calls = 0;
+        AssetCatalogWriter::ListingWriter writer([&](QByteArrayView piece) {
+            listing.append(piece);
+            return ++calls != failAt;
+        });
+        bool added = true;
+        for (const DesignAssetItem& i : many) {
+            added = writer.add(i) && added;
+        }
+        const bool finished = writer.finish();
+        if (failAt == 0) {
+            EXPECT_TRUE(added && finished);
+            EXPECT_EQ(listing, QJsonDocument(expected).toJson(QJsonDocument::Indented));
+        } else {
+            EXPECT_FALSE(added && finished) << failAt;
+            EXPECT_EQ(calls, failAt) << "nothing more is written after a failed piece";
+        }
+    }
+}
+
+// One bad item among good ones spoils only itself; values any JSON writer may use are accepted.
+TEST(AssetCatalogBytes, MalformedItemsAreSkippedAndTheRestKept)
+{
+    const QByteArray good =
+        QJsonDocument(DesignAssetItemJson::toJson(item(QStringLiteral("good")))).toJson(QJsonDocument::Compact);
     auto withField = [&](const char* key, const char* json) {
-        QJsonObject object = item(QStringLiteral("middle")).toJson();
+        QJsonObject object = DesignAssetItemJson::toJson(item(QStringLiteral("middle")));
         QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
         const QByteArray marker = QByteArray("\"") + key + "\":";
         const qsizetype at = bytes.indexOf(marker);
@@ -185,35 +226,35 @@ TEST(AssetCatalogCodec, MalformedItemsAreSkippedAndTheRestKept)
     };
     for (const auto& c : cases) {
         const QByteArray json = "[" + good + "," + withField(c.key, c.value) + "," + good + "]";
-        const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(json);
+        const AssetCatalogReader::Decoded decoded = AssetCatalogReader::decode(json);
         EXPECT_FALSE(decoded.undecodable) << c.key << " " << c.value;
         EXPECT_EQ(decoded.items.size(), c.kept ? 3u : 2u) << c.key << " " << c.value;
         EXPECT_EQ(decoded.skippedItems, c.kept ? 0 : 1) << c.key << " " << c.value;
     }
-    const AssetCatalogCodec::Decoded escaped =
-        AssetCatalogCodec::decode("[" + withField("name", "\"caf\\u00e9 \\/ \\\"q\\\"\"") + "]");
+    const AssetCatalogReader::Decoded escaped =
+        AssetCatalogReader::decode("[" + withField("name", "\"caf\\u00e9 \\/ \\\"q\\\"\"") + "]");
     ASSERT_EQ(escaped.items.size(), 1u);
     EXPECT_EQ(escaped.items[0].name, QStringLiteral("café / \"q\""));
 
-    QJsonObject missing = item(QStringLiteral("m")).toJson();
+    QJsonObject missing = DesignAssetItemJson::toJson(item(QStringLiteral("m")));
     missing.remove(QStringLiteral("tags"));
-    const AssetCatalogCodec::Decoded noTags =
-        AssetCatalogCodec::decode("[" + good + "," + QJsonDocument(missing).toJson() + ", 7, [], null]");
+    const AssetCatalogReader::Decoded noTags =
+        AssetCatalogReader::decode("[" + good + "," + QJsonDocument(missing).toJson() + ", 7, [], null]");
     EXPECT_EQ(noTags.items.size(), 1u);
     EXPECT_EQ(noTags.skippedItems, 4);
 }
 
-TEST(AssetCatalogCodec, AFileThatIsNotAJsonArrayIsUndecodable)
+TEST(AssetCatalogBytes, AFileThatIsNotAJsonArrayIsUndecodable)
 {
     for (const char* json : {"", "   ", "{}", "null", "[", "[] []", "[1] x", "\xff[]"}) {
-        const AssetCatalogCodec::Decoded decoded = AssetCatalogCodec::decode(QByteArray(json));
+        const AssetCatalogReader::Decoded decoded = AssetCatalogReader::decode(QByteArray(json));
         EXPECT_TRUE(decoded.undecodable) << json;
         EXPECT_TRUE(decoded.items.empty()) << json;
     }
-    EXPECT_FALSE(AssetCatalogCodec::decode(QByteArray(" [ ] \n")).undecodable);
+    EXPECT_FALSE(AssetCatalogReader::decode(QByteArray(" [ ] \n")).undecodable);
     // An array cut after an item is a cut catalog, not a foreign file: its whole items (here one
     // that is no valid asset) are what it holds.
-    const AssetCatalogCodec::Decoded cut = AssetCatalogCodec::decode(QByteArray("[{\"id\": 1},"));
+    const AssetCatalogReader::Decoded cut = AssetCatalogReader::decode(QByteArray("[{\"id\": 1},"));
     EXPECT_FALSE(cut.undecodable);
     EXPECT_TRUE(cut.truncated);
     EXPECT_TRUE(cut.items.empty());
@@ -244,9 +285,10 @@ protected:
 
 TEST_F(AssetCatalogFile, PartlyMalformedCatalogLoadsTheGoodItemsAndIsSetAsideBeforeTheNextSave)
 {
-    QJsonObject bad = item(QStringLiteral("bad")).toJson();
+    QJsonObject bad = DesignAssetItemJson::toJson(item(QStringLiteral("bad")));
     bad.insert(QStringLiteral("pixelWidth"), QStringLiteral("wide"));
-    QJsonArray array{item(QStringLiteral("one")).toJson(), bad, item(QStringLiteral("two")).toJson()};
+    QJsonArray array{DesignAssetItemJson::toJson(item(QStringLiteral("one"))), bad,
+                     DesignAssetItemJson::toJson(item(QStringLiteral("two")))};
     const QByteArray original = QJsonDocument(array).toJson();
     write(catalog(), original);
 

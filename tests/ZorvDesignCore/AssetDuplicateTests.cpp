@@ -3,7 +3,7 @@
 
 #include "AssetFixtures.h"
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Vision/ZorvFeaturePrint.h"
@@ -292,7 +292,7 @@ TEST_F(AssetDuplicates, ItemsWithoutAHashAreComparedByPrintOnly)
         }
         QFile catalog(engine.catalogFileURL());
         ASSERT_TRUE(catalog.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        catalog.write(AssetCatalogCodec::encode(items));
+        catalog.write(AssetCatalogWriter::encode(items));
     }
     QFile::remove(QDir(library()).filePath(QStringLiteral("asset-library.journal")));
     QFile::remove(QDir(library()).filePath(QStringLiteral("asset-library.index")));

@@ -282,7 +282,7 @@ TEST(VisualSimilarity, OlderPrintsAreNotComparedAndArePrintedAgainResumably)
 
     QString unreadable;
     for (const DesignAssetItem& item : library.allAssets()) {
-        if (unreadable.isEmpty() && AssetLibraryEngine::hasStalePrint(item) && item.id != reference) {
+        if (unreadable.isEmpty() && item.hasStalePrint() && item.id != reference) {
             unreadable = item.filePath;
         }
     }
@@ -303,7 +303,7 @@ TEST(VisualSimilarity, OlderPrintsAreNotComparedAndArePrintedAgainResumably)
     EXPECT_EQ(library.stalePrintCount(), 1) << "a file that cannot be read keeps its old print for a later run";
     // Printing again also keeps the hash an older import lacked: the copies of scene 3 meet exactly.
     for (const DesignAssetItem& item : library.allAssets()) {
-        EXPECT_EQ(item.contentHash.has_value(), !AssetLibraryEngine::hasStalePrint(item) && item.featurePrintData.has_value())
+        EXPECT_EQ(item.contentHash.has_value(), !item.hasStalePrint() && item.featurePrintData.has_value())
             << qPrintable(item.name);
     }
     const auto exact = library.findDuplicates(false);

@@ -5,7 +5,7 @@
 //
 //   asset_catalog_stress --cli PATH [--rounds N] [--seconds S]
 
-#include "ZorvDesignCore/Services/AssetCatalogCodec.h"
+#include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 
 #include <QCoreApplication>
@@ -106,13 +106,13 @@ Versions twoVersions(const QString& root, const QString& name)
     engine.foldJournal();
     std::vector<DesignAssetItem> items = engine.allAssets();
     v.first = names(items);
-    v.bytes.push_back(AssetCatalogCodec::encode(items));
+    v.bytes.push_back(AssetCatalogWriter::encode(items));
     items.resize(5);
     for (DesignAssetItem& item : items) {
         item.name += QStringLiteral("-restored");
     }
     v.second = names(items);
-    v.bytes.push_back(AssetCatalogCodec::encode(items));
+    v.bytes.push_back(AssetCatalogWriter::encode(items));
     return v;
 }
 

@@ -1,5 +1,7 @@
 #include "AssetCatalogIndex.h"
 
+#include "AssetCatalogReader.h"
+
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvFileOwner.h"
@@ -9,7 +11,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <unordered_set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,8 +21,9 @@
 
 namespace {
 
-// Version 2 adds the catalog's size and digest.
-constexpr char magic[8] = {'Z', 'D', 'A', 'S', 'I', 'D', 'X', '2'};
+// "ZDASIDX" and the layout's version. Version 2 added the catalog's size and digest.
+static_assert(AssetCatalogIndex::version >= 0 && AssetCatalogIndex::version <= 9);
+constexpr char magic[8] = {'Z', 'D', 'A', 'S', 'I', 'D', 'X', char('0' + AssetCatalogIndex::version)};
 constexpr std::uint32_t byteOrderMark = 0x01020304;
 // No item of a catalog is shorter than this many bytes: an index claiming more items than the
 // catalog could hold is no index of it.
@@ -38,8 +43,64 @@ struct Header
     std::int64_t identitySize;
     std::uint8_t sha256[32];
 };
+using Entry = AssetCatalogIndex::Entry;
+
+// Every format has a stored byte of its own.
+constexpr bool formatCodesComplete()
+{
+    const auto& codes = AssetCatalogIndex::formatCodes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        for (std::size_t j = i + 1; j < codes.size(); ++j) {
+            if (codes[i].format == codes[j].format || codes[i].stored == codes[j].stored) {
+                return false;
+            }
+        }
+    }
+    for (const DesignAssetFormat format : DesignAssetFormatCases::allCases) {
+        if (!AssetCatalogIndex::formatStored(AssetCatalogIndex::storedFormat(format))) {
+            return false;
+        }
+    }
+    return codes.size() == DesignAssetFormatCases::allCases.size();
+}
+static_assert(formatCodesComplete(), "every format needs a stored byte of its own in formatCodes");
+
+// What a reader of the file depends on: sizes and places of every field, the flags, the palette
+// and the format bytes. Pinned for the version: a change to any of them is a new version, which
+// makes every index written before it again instead of misreading it.
+constexpr std::uint64_t layoutFingerprint()
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash = (hash ^ ((value >> (8 * byte)) & 0xff)) * 1099511628211ull;
+        }
+    };
+    for (const std::uint64_t value :
+         {sizeof(Header), offsetof(Header, magic), offsetof(Header, byteOrder), offsetof(Header, entrySize),
+          offsetof(Header, device), offsetof(Header, inode), offsetof(Header, size), offsetof(Header, modified),
+          offsetof(Header, count), offsetof(Header, printsLength), offsetof(Header, identitySize),
+          offsetof(Header, sha256), sizeof(Entry), offsetof(Entry, id), offsetof(Entry, pathHash),
+          offsetof(Entry, jsonOffset), offsetof(Entry, jsonLength), offsetof(Entry, format),
+          offsetof(Entry, paletteCount), offsetof(Entry, flags), offsetof(Entry, reserved),
+          offsetof(Entry, printOffset), offsetof(Entry, printLength), offsetof(Entry, palette),
+          std::uint64_t(AssetCatalogIndex::paletteSlots), std::uint64_t(AssetCatalogIndex::hasPrint),
+          std::uint64_t(AssetCatalogIndex::paletteIncomplete), std::uint64_t(byteOrderMark)}) {
+        add(value);
+    }
+    for (const auto& code : AssetCatalogIndex::formatCodes) {
+        add(code.stored);
+    }
+    return hash;
+}
+// One per version, at its number; versions 0 and 1 came before it. A new layout raises
+// AssetCatalogIndex::version and adds its own here.
+constexpr std::uint64_t pinnedLayouts[] = {0, 0, 0xd489571167c5fc93ull};
+static_assert(std::size(pinnedLayouts) == AssetCatalogIndex::version + 1 &&
+                  layoutFingerprint() == pinnedLayouts[AssetCatalogIndex::version],
+              "the index layout changed: raise AssetCatalogIndex::version and pin the new layout");
 static_assert(sizeof(Header) == 104);
-static_assert(sizeof(AssetCatalogIndex::Entry) == 192);
+static_assert(sizeof(Entry) == 192);
 
 ZorvFileStamp stampOf(const struct stat& info)
 {
@@ -122,7 +183,7 @@ void AssetCatalogIndex::fillPalette(Entry& entry, const QStringList& hexColors)
 
 bool AssetCatalogIndex::write(const QString& catalogPath, const ZorvFileStamp& stamp,
                               const AssetCatalogIdentity& identity, const std::vector<DesignAssetItem>& items,
-                              const std::vector<AssetCatalogCodec::ItemRange>& ranges)
+                              const std::vector<AssetCatalogItemRange>& ranges)
 {
     if (ranges.size() != items.size() || identity.sha256.size() != 32) {
         return false;
@@ -138,7 +199,7 @@ bool AssetCatalogIndex::write(const QString& catalogPath, const ZorvFileStamp& s
         entry.pathHash = hashPath(item.filePath);
         entry.jsonOffset = ranges[i].offset;
         entry.jsonLength = ranges[i].length;
-        entry.format = static_cast<std::uint8_t>(item.format);
+        entry.format = storedFormat(item.format);
         fillPalette(entry, item.dominantHexColors);
         if (item.featurePrintData) {
             entry.flags |= hasPrint;
@@ -230,7 +291,7 @@ bool AssetCatalogIndex::entriesHold() const
         if (entry.jsonOffset < previousEnd || entry.jsonOffset > m_catalogLength ||
             entry.jsonLength > m_catalogLength - entry.jsonOffset || entry.jsonLength < 2 ||
             entry.printOffset > printsLength || entry.printLength > printsLength - entry.printOffset ||
-            entry.paletteCount > paletteSlots) {
+            entry.paletteCount > paletteSlots || !formatStored(entry.format)) {
             return false;
         }
         previousEnd = entry.jsonOffset + entry.jsonLength;
@@ -259,9 +320,9 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         if (auto index = load(pathFor(catalogPath), catalogPath, *stamp)) {
             return index;
         }
-        const AssetCatalogCodec::FileRead read = AssetCatalogCodec::readFile(catalogPath, {}, true);
-        const AssetCatalogCodec::Decoded& decoded = read.decoded;
-        if (read.status != AssetCatalogCodec::FileRead::loaded || decoded.undecodable || decoded.truncated ||
+        const AssetCatalogReader::FileRead read = AssetCatalogReader::readFile(catalogPath, {}, true);
+        const AssetCatalogReader::Decoded& decoded = read.decoded;
+        if (read.status != AssetCatalogReader::FileRead::loaded || decoded.undecodable || decoded.truncated ||
             decoded.skippedItems > 0) {
             return nullptr;
         }
@@ -301,7 +362,7 @@ std::optional<DesignAssetItem> AssetCatalogIndex::item(std::size_t i) const
     if (!readExactly(m_catalogFd, json.data(), entry.jsonLength, entry.jsonOffset)) {
         return std::nullopt;
     }
-    auto item = AssetCatalogCodec::decodeItem(json);
+    auto item = AssetCatalogReader::decodeItem(json);
     // Bytes rewritten in place may still be an item, but not this entry's.
     if (!item || !hasId(i, idBytes(item->id)) || hashPath(item->filePath) != entry.pathHash) {
         return std::nullopt;

@@ -9,7 +9,8 @@
 // the index is read into memory and checked there once, and items are read from the catalog
 // through a descriptor, each checked against its entry, so a reader sees one version, or damage.
 
-#include "AssetCatalogCodec.h"
+#include "AssetCatalogIdentity.h"
+#include "AssetCatalogItemRange.h"
 #include "DesignAssetItem.h"
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
@@ -27,7 +28,46 @@
 class AssetCatalogIndex
 {
 public:
+    // The layout's version, the last byte of the file's magic ("ZDASIDX2"). An index of any
+    // other version (an older build's, or a newer one's) is not read but made again.
+    static constexpr int version = 2;
     static constexpr int paletteSlots = 6;
+
+    // The byte an entry stores for each format. Written once and never changed: the enum's own
+    // numbers shift when a case is added, these do not. Every case has one (checked where the
+    // index is written), and a change here is a change of layout (see `version`).
+    struct FormatCode
+    {
+        DesignAssetFormat format;
+        std::uint8_t stored;
+    };
+    static constexpr std::array<FormatCode, 7> formatCodes{{
+        {DesignAssetFormat::png, 0},
+        {DesignAssetFormat::jpg, 1},
+        {DesignAssetFormat::webp, 2},
+        {DesignAssetFormat::svg, 3},
+        {DesignAssetFormat::pdf, 4},
+        {DesignAssetFormat::heic, 5},
+        {DesignAssetFormat::other, 6},
+    }};
+    static constexpr std::uint8_t storedFormat(DesignAssetFormat format)
+    {
+        for (const FormatCode& code : formatCodes) {
+            if (code.format == format) {
+                return code.stored;
+            }
+        }
+        return 0xff; // no case is without a code (checked at compile time)
+    }
+    static constexpr std::optional<DesignAssetFormat> formatStored(std::uint8_t stored)
+    {
+        for (const FormatCode& code : formatCodes) {
+            if (code.stored == stored) {
+                return code.format;
+            }
+        }
+        return std::nullopt;
+    }
 
     struct Entry
     {
@@ -61,7 +101,7 @@ public:
     static std::shared_ptr<const AssetCatalogIndex> open(const QString& catalogPath);
     // Writes the index of a catalog just written as `stamp`; `ranges` are where its items lie.
     static bool write(const QString& catalogPath, const ZorvFileStamp& stamp, const AssetCatalogIdentity& identity,
-                      const std::vector<DesignAssetItem>& items, const std::vector<AssetCatalogCodec::ItemRange>& ranges);
+                      const std::vector<DesignAssetItem>& items, const std::vector<AssetCatalogItemRange>& ranges);
 
     const ZorvFileStamp& catalogStamp() const { return m_stamp; }
     const AssetCatalogIdentity& catalogIdentity() const { return m_identity; }
@@ -70,6 +110,11 @@ public:
     bool isCurrent() const;
     std::size_t size() const { return m_count; }
     const Entry& entry(std::size_t i) const { return m_entries[i]; }
+    // Every entry's format byte is known: an index with another is not loaded.
+    static DesignAssetFormat format(const Entry& entry)
+    {
+        return formatStored(entry.format).value_or(DesignAssetFormat::other);
+    }
     using IdBytes = std::array<std::uint8_t, 16>;
     static IdBytes idBytes(const QUuid& id);
     bool hasId(std::size_t i, const IdBytes& id) const;

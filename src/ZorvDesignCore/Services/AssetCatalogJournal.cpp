@@ -1,5 +1,6 @@
 #include "AssetCatalogJournal.h"
 
+#include "DesignAssetItemJson.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvFileOwner.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
@@ -187,10 +188,10 @@ QByteArray encodeLine(const Record& record)
     QJsonObject object{{QStringLiteral("op"), QLatin1String(kindName(record.kind))}};
     switch (record.kind) {
     case Record::store:
-        object.insert(QStringLiteral("item"), record.item.toJson());
+        object.insert(QStringLiteral("item"), DesignAssetItemJson::toJson(record.item));
         break;
     case Record::restore:
-        object.insert(QStringLiteral("item"), record.item.toJson());
+        object.insert(QStringLiteral("item"), DesignAssetItemJson::toJson(record.item));
         object.insert(QStringLiteral("position"), QString::number(record.position));
         break;
     case Record::addTag:
@@ -226,7 +227,7 @@ std::optional<Record> decodeLine(QByteArrayView line)
     switch (*kind) {
     case Record::store:
     case Record::restore: {
-        auto item = DesignAssetItem::fromJson(object->value(QStringLiteral("item")).toObject());
+        auto item = DesignAssetItemJson::fromJson(object->value(QStringLiteral("item")).toObject());
         if (!item) {
             return std::nullopt;
         }

@@ -43,7 +43,7 @@ public:
             if (const auto at = m_byPath.constFind(record.item.filePath); at != m_byPath.cend()) {
                 DesignAssetItem& existing = m_slots[*at].item;
                 DesignAssetItem stored = record.item;
-                stored.tags = AssetLibraryEngine::normalizeTags(existing.tags + record.item.tags);
+                stored.tags = DesignAssetItem::normalizeTags(existing.tags + record.item.tags);
                 if (stored.id != existing.id) {
                     if (m_byId.contains(stored.id)) {
                         return false; // not two items of one id
@@ -64,7 +64,7 @@ public:
             return true;
         case Record::addTag:
             if (DesignAssetItem* item = byId(record.id)) {
-                const QStringList tags = AssetLibraryEngine::normalizeTags(item->tags + QStringList{record.tag});
+                const QStringList tags = DesignAssetItem::normalizeTags(item->tags + QStringList{record.tag});
                 const bool changed = tags != item->tags;
                 item->tags = tags;
                 return changed;
@@ -92,7 +92,7 @@ public:
             insertAt(std::min(static_cast<std::size_t>(record.position), m_alive), record.item);
             return true;
         case Record::reprint:
-            if (DesignAssetItem* item = byId(record.id); item && AssetLibraryEngine::hasStalePrint(*item)) {
+            if (DesignAssetItem* item = byId(record.id); item && item->hasStalePrint()) {
                 item->featurePrintData = record.print;
                 if (!item->contentHash) {
                     item->contentHash = record.contentHash;

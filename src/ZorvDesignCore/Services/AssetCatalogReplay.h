@@ -8,7 +8,7 @@
 // erase(i).
 
 #include "AssetCatalogJournal.h"
-#include "AssetLibraryEngine.h"
+#include "DesignAssetItem.h"
 
 #include <algorithm>
 #include <functional>
@@ -35,7 +35,7 @@ bool apply(List& list, const AssetCatalogJournal::Record& record)
                 }
                 DesignAssetItem& existing = list.item(i);
                 DesignAssetItem stored = record.item;
-                stored.tags = AssetLibraryEngine::normalizeTags(existing.tags + record.item.tags);
+                stored.tags = DesignAssetItem::normalizeTags(existing.tags + record.item.tags);
                 existing = std::move(stored);
                 return true;
             }
@@ -52,7 +52,7 @@ bool apply(List& list, const AssetCatalogJournal::Record& record)
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list.hasId(i, record.id)) {
                 DesignAssetItem& item = list.item(i);
-                const QStringList tags = AssetLibraryEngine::normalizeTags(item.tags + QStringList{record.tag});
+                const QStringList tags = DesignAssetItem::normalizeTags(item.tags + QStringList{record.tag});
                 changed = changed || tags != item.tags;
                 item.tags = tags;
             }
@@ -86,7 +86,7 @@ bool apply(List& list, const AssetCatalogJournal::Record& record)
     case Record::reprint:
         // Only a stale print is replaced: whatever else happened to the item meanwhile stays.
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list.hasId(i, record.id) && AssetLibraryEngine::hasStalePrint(list.item(i))) {
+            if (list.hasId(i, record.id) && list.item(i).hasStalePrint()) {
                 DesignAssetItem& item = list.item(i);
                 item.featurePrintData = record.print;
                 if (!item.contentHash) {

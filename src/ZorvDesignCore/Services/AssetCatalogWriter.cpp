@@ -1,16 +1,22 @@
-// The writing half of AssetCatalogCodec: the bytes of a pretty-printed, key-sorted QJsonDocument,
-// streamed from the items a chunk at a time.
+#include "AssetCatalogWriter.h"
 
-#include "AssetCatalogCodec.h"
+#include "DesignAssetItemFields.h"
 
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
+#include <QDateTime>
+#include <QUuid>
+
+#include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
-namespace AssetCatalogCodec {
+namespace AssetCatalogWriter {
 namespace {
 
 // Fills a fixed buffer and hands it to the sink whenever an item could overflow it: the whole
@@ -22,27 +28,29 @@ public:
 
     explicit Writer(const ZorvAtomicFile::Sink& sink) : m_sink(sink) { m_buffer.resize(chunk); }
 
-    // Room for at least `bytes` more; an item larger than a chunk grows the buffer.
+    // Room for at least `bytes` more, even once the sink failed (false then); an item larger than
+    // a chunk grows the buffer.
     bool reserve(qsizetype bytes)
     {
         if (m_used + bytes <= m_buffer.size()) {
             return true;
         }
-        if (!flush()) {
-            return false;
-        }
+        const bool flushed = flush();
         if (bytes > m_buffer.size()) {
             m_buffer.resize(bytes);
         }
-        return true;
+        return flushed;
     }
 
+    // False once the sink failed, here or before: nothing more is handed to it then.
     bool flush()
     {
-        const bool ok = m_used == 0 || m_sink(QByteArrayView(m_buffer.constData(), m_used));
+        if (!m_failed && m_used > 0 && !m_sink(QByteArrayView(m_buffer.constData(), m_used))) {
+            m_failed = true;
+        }
         m_flushed += m_used;
         m_used = 0;
-        return ok;
+        return !m_failed;
     }
 
     // Bytes produced so far.
@@ -150,80 +158,140 @@ private:
     QByteArray m_buffer;
     qsizetype m_used = 0;
     qsizetype m_flushed = 0;
+    bool m_failed = false;
 };
 
-// An upper bound of the bytes writeItem produces: escaping grows a UTF-16 unit to at most six
-// bytes, and every list entry carries its indentation and quotes.
-qsizetype worstCaseSize(const DesignAssetItem& item)
+namespace fields = DesignAssetItemFields;
+
+// An upper bound of the bytes one value of field F takes: escaping grows a UTF-16 unit to at
+// most six bytes, and every list entry carries its indentation and quotes.
+template <typename F>
+qsizetype worstCaseSize(const typename F::Value& value)
 {
-    qsizetype size = 512 + (item.name.size() + item.filePath.size()) * 6;
-    for (const QStringList* list : {&item.tags, &item.dominantHexColors}) {
-        for (const QString& entry : *list) {
+    using Kind = fields::Kind;
+    if constexpr (F::kind == Kind::text) {
+        return 2 + value.size() * 6;
+    } else if constexpr (F::kind == Kind::texts) {
+        qsizetype size = 16;
+        for (const QString& entry : value) {
             size += 20 + entry.size() * 6;
         }
+        return size;
+    } else if constexpr (F::kind == Kind::base64) {
+        return 2 + (value.size() + 2) / 3 * 4;
+    } else {
+        return 64; // an id, a format's name, a number, a date, true or false
     }
-    if (item.featurePrintData) {
-        size += (item.featurePrintData->size() + 2) / 3 * 4 + 32;
-    }
-    if (item.contentHash) {
-        size += 32 + item.contentHash->size() * 6;
-    }
+}
+
+// The item's stored fields; a listing's fields are reserved for as they are written.
+qsizetype worstCaseSize(const DesignAssetItem& item)
+{
+    qsizetype size = 16;
+    fields::forEach([&](const auto& field, auto) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (F::presence == fields::Presence::required) {
+            size += qsizetype(field.key.size()) + 16 + worstCaseSize<F>(F::get(item));
+        } else if constexpr (F::presence == fields::Presence::optional) {
+            if (const auto& value = F::get(item)) {
+                size += qsizetype(field.key.size()) + 16 + worstCaseSize<F>(*value);
+            }
+        }
+    });
     return size;
 }
 
-// Keys in the order QJsonObject sorts them (UTF-16 order: "filePath" before "fileSizeBytes").
-// A listing adds its three derived fields where they sort.
-void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false)
+template <typename F>
+void writeValue(Writer& out, const typename F::Value& value)
+{
+    using Kind = fields::Kind;
+    if constexpr (F::kind == Kind::uuid) {
+        out.raw('"');
+        out.bytes(value.toByteArray(QUuid::WithoutBraces).toUpper());
+        out.raw('"');
+    } else if constexpr (F::kind == Kind::text) {
+        out.string(value);
+    } else if constexpr (F::kind == Kind::formatName) {
+        out.string(DesignAssetFormatCases::rawValue(value));
+    } else if constexpr (F::kind == Kind::integer) {
+        out.integer(value);
+    } else if constexpr (F::kind == Kind::texts) {
+        out.strings(value);
+    } else if constexpr (F::kind == Kind::isoDate) {
+        out.date(value);
+    } else if constexpr (F::kind == Kind::base64) {
+        out.raw('"');
+        out.bytes(value.toBase64());
+        out.raw('"');
+    } else {
+        static_assert(F::kind == Kind::boolean);
+        out.raw(value ? std::string_view("true") : std::string_view("false"));
+    }
+}
+
+// What goes before field i's value: the line break after the field before it, the indentation
+// and the quoted key, made once at compile time.
+template <std::size_t i>
+struct KeyText
+{
+    static constexpr std::string_view separator = ",\n        ";
+    static constexpr std::string_view key = std::get<i>(fields::fields).key;
+    static constexpr auto text = [] {
+        std::array<char, separator.size() + key.size() + 4> text{};
+        std::size_t at = 0;
+        for (const std::string_view part : {separator, std::string_view("\""), key, std::string_view("\": ")}) {
+            for (const char c : part) {
+                text[at++] = c;
+            }
+        }
+        return text;
+    }();
+    static constexpr std::string_view following{text.data(), text.size()};
+    static constexpr std::string_view leading = following.substr(separator.size());
+    // Of constant length either way, so each copy is a few moves.
+    static void write(Writer& out, bool& first)
+    {
+        if (first) {
+            out.raw(leading);
+        } else {
+            out.raw(following);
+        }
+        first = false;
+    }
+};
+
+// Fields in table order, the order QJsonObject sorts them in. A listing (`storedBound` is then
+// worstCaseSize(item), reserved before) adds its own where they sort, making room for each and for
+// whatever of the stored fields is still to come.
+void writeItem(Writer& out, const DesignAssetItem& item, bool listing = false, qsizetype storedBound = 0)
 {
     out.raw("    {\n        ");
-    if (item.contentHash) {
-        out.raw("\"contentHash\": ");
-        out.string(*item.contentHash);
-        out.raw(",\n        ");
-    }
-    if (listing) {
-        out.raw("\"dimensionsText\": ");
-        out.string(item.dimensionsText());
-        out.raw(",\n        ");
-    }
-    out.raw("\"dominantHexColors\": ");
-    out.strings(item.dominantHexColors);
-    if (item.featurePrintData) {
-        out.raw(",\n        \"featurePrintData\": \"");
-        out.bytes(item.featurePrintData->toBase64());
-        out.raw('"');
-    }
-    out.raw(",\n        \"filePath\": ");
-    out.string(item.filePath);
-    out.raw(",\n        \"fileSizeBytes\": ");
-    out.integer(item.fileSizeBytes);
-    out.raw(",\n        \"format\": ");
-    out.string(DesignAssetFormatCases::rawValue(item.format));
-    if (listing) {
-        out.raw(",\n        \"formattedSize\": ");
-        out.string(item.formattedSize());
-        out.raw(item.hasVisionFeaturePrint() ? ",\n        \"hasVisionFeaturePrint\": true"
-                                             : ",\n        \"hasVisionFeaturePrint\": false");
-    }
-    out.raw(",\n        \"id\": \"");
-    out.bytes(item.id.toByteArray(QUuid::WithoutBraces).toUpper());
-    out.raw('"');
-    out.raw(",\n        \"importedAt\": ");
-    out.date(item.importedAt);
-    out.raw(",\n        \"name\": ");
-    out.string(item.name);
-    out.raw(",\n        \"pixelHeight\": ");
-    out.integer(item.pixelHeight);
-    out.raw(",\n        \"pixelWidth\": ");
-    out.integer(item.pixelWidth);
-    out.raw(",\n        \"tags\": ");
-    out.strings(item.tags);
+    bool first = true;
+    fields::forEach([&](const auto& field, auto index) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        using Key = KeyText<decltype(index)::value>;
+        if constexpr (F::presence == fields::Presence::required) {
+            Key::write(out, first);
+            writeValue<F>(out, F::get(item));
+        } else if constexpr (F::presence == fields::Presence::optional) {
+            if (const auto& value = F::get(item)) {
+                Key::write(out, first);
+                writeValue<F>(out, *value);
+            }
+        } else if (listing) {
+            const auto value = F::get(item);
+            out.reserve(storedBound + qsizetype(Key::text.size()) + worstCaseSize<F>(value));
+            Key::write(out, first);
+            writeValue<F>(out, value);
+        }
+    });
     out.raw("\n    }");
 }
 
 } // namespace
 
-bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink, std::vector<ItemRange>* ranges)
+bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink,
+            std::vector<AssetCatalogItemRange>* ranges)
 {
     Writer out(sink);
     if (ranges) {
@@ -280,12 +348,12 @@ ListingWriter::~ListingWriter() = default;
 bool ListingWriter::add(const DesignAssetItem& item)
 {
     Writer& out = m_state->out;
-    // The derived texts are short: the item's own worst case with room for them.
-    if (!m_state->ok || !out.reserve(worstCaseSize(item) + 256)) {
+    const qsizetype bound = worstCaseSize(item);
+    if (!m_state->ok || !out.reserve(bound)) {
         return m_state->ok = false;
     }
     out.raw(m_state->count++ == 0 ? std::string_view("[\n") : std::string_view(",\n"));
-    writeItem(out, item, true);
+    writeItem(out, item, true, bound);
     return true;
 }
 
@@ -300,4 +368,4 @@ bool ListingWriter::finish()
     return out.flush();
 }
 
-} // namespace AssetCatalogCodec
+} // namespace AssetCatalogWriter

@@ -2,7 +2,8 @@
 
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
-#include "AssetCatalogCodec.h"
+#include "AssetCatalogReader.h"
+#include "AssetCatalogWriter.h"
 #include "AssetCatalogIndex.h"
 #include "AssetCatalogJournal.h"
 #include "AssetCatalogReplay.h"
@@ -319,7 +320,7 @@ AssetLibraryEngine::~AssetLibraryEngine() = default;
 
 void AssetLibraryEngine::load()
 {
-    AssetCatalogCodec::FileRead read;
+    AssetCatalogReader::FileRead read;
     AssetCatalogJournal::Contents journal;
     std::optional<ZorvFileStamp> stamp;
     std::optional<ZorvFileStamp> journalStamp;
@@ -329,7 +330,7 @@ void AssetLibraryEngine::load()
         // Stamps first: a file replaced between the steps is then merely read once more later.
         stamp = ZorvFileStamp::of(m_catalogFile);
         m_itemsRead = 0;
-        read = AssetCatalogCodec::readFile(m_catalogFile, [this](int items) {
+        read = AssetCatalogReader::readFile(m_catalogFile, [this](int items) {
             m_itemsRead.store(items, std::memory_order_relaxed);
             return !m_stopping.load();
         });
@@ -346,7 +347,7 @@ void AssetLibraryEngine::load()
     }
     m_itemsRead = int(read.decoded.items.size());
     AssetCatalogHealth health;
-    if (read.status == AssetCatalogCodec::FileRead::unreadable) {
+    if (read.status == AssetCatalogReader::FileRead::unreadable) {
         health = {AssetCatalogHealth::unreadable, 0, read.reason};
     } else if (read.decoded.undecodable) {
         health = {AssetCatalogHealth::undecodable, 0, {}};
@@ -354,14 +355,15 @@ void AssetLibraryEngine::load()
         health = {AssetCatalogHealth::truncated, read.decoded.skippedItems, {}};
     } else if (read.decoded.skippedItems > 0) {
         health = {AssetCatalogHealth::partlyDecoded, read.decoded.skippedItems, {}};
-    } else if (read.status == AssetCatalogCodec::FileRead::missing) {
+    } else if (read.status == AssetCatalogReader::FileRead::missing) {
         health.kind = AssetCatalogHealth::vanished; // healthy unless a list was held (below)
     }
     // The journal's changes follow one catalog, found again through a copy by its bytes. One that
     // follows another is left by a fold cut short (and marked as folded into this catalog), or
     // belongs to a catalog that is not here: it is not applied, and the next change sets it aside.
     std::size_t applied = 0;
-    const bool whole = read.status == AssetCatalogCodec::FileRead::loaded && health.kind == AssetCatalogHealth::healthy;
+    const bool whole =
+        read.status == AssetCatalogReader::FileRead::loaded && health.kind == AssetCatalogHealth::healthy;
     if (journal.stopped) {
         const QMutexLocker lock(&m_lock);
         m_loadInterrupted = true;
@@ -599,13 +601,13 @@ ZorvExpected<void, QString> AssetLibraryEngine::writeCatalog(const std::vector<D
     } else if (ours && journal.damagedLines > 0) {
         keepDamagedJournal();
     }
-    std::vector<AssetCatalogCodec::ItemRange> ranges;
+    std::vector<AssetCatalogItemRange> ranges;
     AssetCatalogIdentity::Hasher hasher;
     std::optional<AssetCatalogIdentity> identity;
     const auto written = ZorvAtomicFile::replace(
         m_catalogFile,
         [&](const ZorvAtomicFile::Sink& sink) {
-            return AssetCatalogCodec::encode(items, [&](QByteArrayView piece) {
+            return AssetCatalogWriter::encode(items, [&](QByteArrayView piece) {
                 hasher.add(piece);
                 return sink(piece);
             }, &ranges);
@@ -1077,21 +1079,6 @@ QStringList AssetLibraryEngine::tagsOf(const std::vector<DesignAssetItem>& items
     return tags;
 }
 
-QStringList AssetLibraryEngine::normalizeTags(const QStringList& tags)
-{
-    QStringList result;
-    QSet<QString> seen;
-    for (const QString& tag : tags) {
-        const QString trimmed = tag.trimmed();
-        if (trimmed.isEmpty() || seen.contains(trimmed.toLower())) {
-            continue;
-        }
-        seen.insert(trimmed.toLower());
-        result.append(trimmed);
-    }
-    return result;
-}
-
 ZorvExpected<AssetLibraryEngine::Prepared, AssetLibraryError>
 AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool computeVisionPrint) const
 {
@@ -1149,7 +1136,8 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
             item.featurePrintData = print->archived();
         }
     }
-    const QStringList newTags = normalizeTags(tags + QStringList{DesignAssetFormatCases::rawValue(format)});
+    const QStringList newTags =
+        DesignAssetItem::normalizeTags(tags + QStringList{DesignAssetFormatCases::rawValue(format)});
     item.tags = newTags;
     item.contentHash = AssetProbe::contentHash(standardised);
     item.importedAt = QDateTime::currentDateTimeUtc();
@@ -1332,16 +1320,10 @@ AssetLibraryEngine::importFolder(const QString& path, bool recursive, const QStr
     return imported;
 }
 
-bool AssetLibraryEngine::hasStalePrint(const DesignAssetItem& item)
-{
-    return item.featurePrintData &&
-           ZorvFeaturePrint::archivedVersion(*item.featurePrintData).value_or(0) < ZorvFeaturePrint::currentVersion;
-}
-
 int AssetLibraryEngine::stalePrintCount() const
 {
     const Items items = snapshot();
-    return static_cast<int>(std::count_if(items->begin(), items->end(), &AssetLibraryEngine::hasStalePrint));
+    return static_cast<int>(std::ranges::count_if(*items, &DesignAssetItem::hasStalePrint));
 }
 
 ZorvExpected<AssetLibraryEngine::ReprintReport, AssetLibraryError>
@@ -1350,7 +1332,7 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
     QList<QUuid> ids;
     QStringList paths;
     for (const DesignAssetItem& item : *snapshot()) {
-        if (hasStalePrint(item)) {
+        if (item.hasStalePrint()) {
             ids.append(item.id);
             paths.append(item.filePath);
         }
@@ -1528,7 +1510,7 @@ std::optional<std::vector<DesignAssetItem>> AssetLibraryEngine::filterView(const
         if (!view.isIndexed(i)) {
             item = view.item(i);
         }
-        const DesignAssetFormat itemFormat = item ? item->format : static_cast<DesignAssetFormat>(view.entry(i).format);
+        const DesignAssetFormat itemFormat = item ? item->format : AssetCatalogIndex::format(view.entry(i));
         if (format && itemFormat != *format) {
             continue;
         }

@@ -158,8 +158,6 @@ public:
                                                          const std::function<bool()>& stopRequested = {},
                                                          std::size_t limit = std::numeric_limits<std::size_t>::max());
 
-    // A print made by an older version of the feature print: kept, never compared, made again.
-    static bool hasStalePrint(const DesignAssetItem& item);
     int stalePrintCount() const;
     struct ReprintReport
     {
@@ -195,8 +193,6 @@ public:
     // What the engine found and did that the user should hear of once (a journal set aside, a
     // fold that failed), in order; each is given out once.
     QStringList takeNotices();
-
-    static QStringList normalizeTags(const QStringList& tags);
 
     // Quitting: a load under way stops replaying the journal within a moment, and nothing held
     // since is written (the journal keeps every change for the next start).

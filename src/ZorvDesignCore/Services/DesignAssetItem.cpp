@@ -2,9 +2,7 @@
 
 #include "ZorvKit/Utilities/ZorvByteFormatter.h"
 #include "ZorvKit/Utilities/ZorvEnumCases.h"
-#include "ZorvKit/Utilities/ZorvStrictJson.h"
-
-#include <QJsonArray>
+#include "ZorvKit/Vision/ZorvFeaturePrint.h"
 
 #include <algorithm>
 
@@ -150,69 +148,25 @@ QString DesignAssetItem::formattedSize() const
     return ZorvByteFormatter::format(fileSizeBytes);
 }
 
-QJsonObject DesignAssetItem::toJson() const
+bool DesignAssetItem::hasStalePrint() const
 {
-    QJsonObject object{
-        {QStringLiteral("id"), ZorvStrictJson::uuidText(id)},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("filePath"), filePath},
-        {QStringLiteral("format"), DesignAssetFormatCases::rawValue(format)},
-        {QStringLiteral("fileSizeBytes"), fileSizeBytes},
-        {QStringLiteral("pixelWidth"), pixelWidth},
-        {QStringLiteral("pixelHeight"), pixelHeight},
-        {QStringLiteral("dominantHexColors"), QJsonArray::fromStringList(dominantHexColors)},
-        {QStringLiteral("tags"), QJsonArray::fromStringList(tags)},
-        {QStringLiteral("importedAt"), ZorvStrictJson::isoDateText(importedAt)},
-    };
-    if (featurePrintData) {
-        object.insert(QStringLiteral("featurePrintData"), QString::fromLatin1(featurePrintData->toBase64()));
-    }
-    if (contentHash) {
-        object.insert(QStringLiteral("contentHash"), *contentHash);
-    }
-    return object;
+    return featurePrintData &&
+           ZorvFeaturePrint::archivedVersion(*featurePrintData).value_or(0) < ZorvFeaturePrint::currentVersion;
 }
 
-std::optional<DesignAssetItem> DesignAssetItem::fromJson(const QJsonObject& object)
+QStringList DesignAssetItem::normalizeTags(const QStringList& tags)
 {
-    ZorvStrictJson::Reader reader(object);
-    DesignAssetItem item;
-    item.id = reader.uuid(QStringLiteral("id"));
-    item.name = reader.string(QStringLiteral("name"));
-    item.filePath = reader.string(QStringLiteral("filePath"));
-    const auto format = DesignAssetFormatCases::fromRawValue(reader.string(QStringLiteral("format")));
-    item.fileSizeBytes = reader.integer(QStringLiteral("fileSizeBytes"));
-    const std::int64_t width = reader.integer(QStringLiteral("pixelWidth"));
-    const std::int64_t height = reader.integer(QStringLiteral("pixelHeight"));
-    item.dominantHexColors = reader.stringArray(QStringLiteral("dominantHexColors"));
-    item.tags = reader.stringArray(QStringLiteral("tags"));
-    item.importedAt = reader.date(QStringLiteral("importedAt"));
-    if (!reader.ok() || !format || width < INT32_MIN || width > INT32_MAX || height < INT32_MIN || height > INT32_MAX) {
-        return std::nullopt;
-    }
-    item.format = *format;
-    item.pixelWidth = static_cast<int>(width);
-    item.pixelHeight = static_cast<int>(height);
-    const QJsonValue print = object.value(QStringLiteral("featurePrintData"));
-    if (!print.isUndefined() && !print.isNull()) {
-        if (!print.isString()) {
-            return std::nullopt;
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString& tag : tags) {
+        const QString trimmed = tag.trimmed();
+        if (trimmed.isEmpty() || seen.contains(trimmed.toLower())) {
+            continue;
         }
-        auto decoded =
-            QByteArray::fromBase64Encoding(print.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded) {
-            return std::nullopt;
-        }
-        item.featurePrintData = *decoded;
+        seen.insert(trimmed.toLower());
+        result.append(trimmed);
     }
-    const QJsonValue hash = object.value(QStringLiteral("contentHash"));
-    if (!hash.isUndefined() && !hash.isNull()) {
-        if (!hash.isString()) {
-            return std::nullopt;
-        }
-        item.contentHash = hash.toString();
-    }
-    return item;
+    return result;
 }
 
 QString AssetLibraryError::errorDescription() const

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -81,10 +80,10 @@ struct DesignAssetItem
     QString dimensionsText() const; // "640 × 480" or "Vector"
     QString formattedSize() const;
     bool hasVisionFeaturePrint() const { return featurePrintData.has_value(); }
-
-    QJsonObject toJson() const;
-    // Every key but featurePrintData and contentHash is required.
-    static std::optional<DesignAssetItem> fromJson(const QJsonObject& object);
+    // A print made by an older version of the feature print: kept, never compared, made again.
+    bool hasStalePrint() const;
+    // Trimmed, empty ones dropped, and only the first of tags equal but for case.
+    static QStringList normalizeTags(const QStringList& tags);
 
     bool operator==(const DesignAssetItem&) const = default;
 };

@@ -1,38 +1,27 @@
 #pragma once
 
-// Reads and writes asset-library.json. The bytes written are exactly those of a pretty-printed
-// QJsonDocument with sorted keys (so files from any version stay comparable), but they are
-// streamed straight from the items, and reading uses an on-demand SIMD parser instead of a
-// document tree: at 100,000 items the tree costs seconds and gigabytes.
+// Reads asset-library.json (as AssetCatalogWriter writes it, or any JSON array of items) with an
+// on-demand SIMD parser instead of a document tree: at 100,000 items the tree costs seconds and
+// gigabytes. Items are read field by field as DesignAssetItemFields describes them.
 
 #include "AssetCatalogIdentity.h"
+#include "AssetCatalogItemRange.h"
 #include "DesignAssetItem.h"
 
-#include "ZorvKit/Utilities/ZorvAtomicFile.h"
-
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
-namespace AssetCatalogCodec {
-
-// Where one item's JSON object lies in the file, in bytes.
-struct ItemRange
-{
-    quint64 offset = 0;
-    quint32 length = 0;
-};
+namespace AssetCatalogReader {
 
 struct Decoded
 {
     std::vector<DesignAssetItem> items;
     // When asked for: where each item of `items` lies in the file.
-    std::vector<ItemRange> ranges;
+    std::vector<AssetCatalogItemRange> ranges;
     // Items that were JSON objects in a valid array but not valid assets; they are left out.
     int skippedItems = 0;
     // The file is not a JSON array at all: no item could be trusted.
@@ -62,30 +51,4 @@ std::optional<DesignAssetItem> decodeItem(QByteArrayView json);
 // unreadable file with the reason.
 FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead = {}, bool withRanges = false);
 
-// Streams the file's bytes to `sink` a chunk at a time; false when the sink failed. `ranges`,
-// when given, receives where each item was written.
-bool encode(const std::vector<DesignAssetItem>& items, const ZorvAtomicFile::Sink& sink,
-            std::vector<ItemRange>* ranges = nullptr);
-QByteArray encode(const std::vector<DesignAssetItem>& items);
-
-// The same layout for a listing: each item with the fields a reader of `assets list --json`
-// gets besides the stored ones (dimensionsText, formattedSize, hasVisionFeaturePrint), written
-// as items come, so a listing never holds the library.
-class ListingWriter
-{
-public:
-    explicit ListingWriter(const ZorvAtomicFile::Sink& sink);
-    ~ListingWriter();
-    ListingWriter(const ListingWriter&) = delete;
-    ListingWriter& operator=(const ListingWriter&) = delete;
-
-    bool add(const DesignAssetItem& item);
-    // Closes the array; false when any write failed.
-    bool finish();
-
-private:
-    struct State;
-    std::unique_ptr<State> m_state;
-};
-
-} // namespace AssetCatalogCodec
+} // namespace AssetCatalogReader

@@ -1,6 +1,6 @@
-// The reading half of AssetCatalogCodec (the writing half is AssetCatalogWriter.cpp).
+#include "AssetCatalogReader.h"
 
-#include "AssetCatalogCodec.h"
+#include "DesignAssetItemFields.h"
 
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
@@ -21,14 +21,18 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
-#include <cmath>
 
-namespace AssetCatalogCodec {
+namespace AssetCatalogReader {
 namespace {
 
 namespace od = simdjson::ondemand;
@@ -324,99 +328,124 @@ std::optional<QByteArray> decodeBase64(std::string_view text)
     return out;
 }
 
-bool readFeaturePrint(od::value value, std::optional<QByteArray>& into)
+namespace fields = DesignAssetItemFields;
+
+// One value of field F; false when it is not of the field's form.
+template <typename F>
+bool readValue(od::value value, typename F::Value& into, StringPool* pool)
 {
-    bool isNull = false;
-    if (take(value.is_null(), isNull) && isNull) {
-        return true;
+    using Kind = fields::Kind;
+    std::string_view view;
+    if constexpr (F::kind == Kind::text) {
+        return readString(value, into, pool);
+    } else if constexpr (F::kind == Kind::texts) {
+        return readStrings(value, into, pool);
+    } else if constexpr (F::kind == Kind::integer) {
+        using Value = typename F::Value;
+        std::int64_t number = 0;
+        const bool ok = readInteger(value, number) && number >= std::numeric_limits<Value>::min() &&
+                        number <= std::numeric_limits<Value>::max();
+        into = static_cast<Value>(number);
+        return ok;
+    } else if constexpr (F::kind == Kind::boolean) {
+        return take(value.get_bool(), into);
+    } else {
+        if (!stringView(value, view)) {
+            return false;
+        }
+        if constexpr (F::kind == Kind::uuid) {
+            const auto id = parseUuid(view);
+            into = id.value_or(QUuid());
+            return id.has_value();
+        } else if constexpr (F::kind == Kind::formatName) {
+            const auto format = DesignAssetFormatCases::fromRawValue(text(view));
+            into = format.value_or(DesignAssetFormat::other);
+            return format.has_value();
+        } else if constexpr (F::kind == Kind::isoDate) {
+            const auto date = parseDate(view);
+            into = date.value_or(QDateTime());
+            return date.has_value();
+        } else {
+            static_assert(F::kind == Kind::base64);
+            auto decoded = decodeBase64(view);
+            if (!decoded) {
+                return false;
+            }
+            into = std::move(*decoded);
+            return true;
+        }
     }
-    std::string_view base64;
-    if (!stringView(value, base64)) {
-        return false;
-    }
-    auto decoded = decodeBase64(base64);
-    if (!decoded) {
-        return false;
-    }
-    into = std::move(*decoded);
-    return true;
 }
 
-enum Key : unsigned {
-    idKey = 1 << 0,
-    nameKey = 1 << 1,
-    filePathKey = 1 << 2,
-    formatKey = 1 << 3,
-    fileSizeKey = 1 << 4,
-    widthKey = 1 << 5,
-    heightKey = 1 << 6,
-    colorsKey = 1 << 7,
-    tagsKey = 1 << 8,
-    importedAtKey = 1 << 9,
-    requiredKeys = (1 << 10) - 1,
+// The pools of the fields whose entries are shared across items; none for the others.
+class FieldPools
+{
+public:
+    // `shared`, when given, serves every field that shares (one item read alone needs no more).
+    explicit FieldPools(StringPool* shared = nullptr)
+    {
+        fields::forEach([&](const auto& field, auto index) {
+            if (field.sharedEntries > 0) {
+                if (shared) {
+                    m_pools[index] = shared;
+                } else {
+                    m_pools[index] = &m_owned[index].emplace(field.sharedEntries);
+                }
+            }
+        });
+    }
+    FieldPools(const FieldPools&) = delete;
+    FieldPools& operator=(const FieldPools&) = delete;
+    StringPool* operator[](std::size_t field) const { return m_pools[field]; }
+
+private:
+    std::array<std::optional<StringPool>, fields::count> m_owned;
+    std::array<StringPool*, fields::count> m_pools{};
 };
 
-// Every key but featurePrintData and contentHash is required; unknown keys are ignored.
-std::optional<DesignAssetItem> readItem(od::object object, StringPool& pool, StringPool& colorPool)
+// Every required field must be there; unknown keys (and listing fields) are ignored.
+std::optional<DesignAssetItem> readItem(od::object object, const FieldPools& pools)
 {
     DesignAssetItem item;
-    unsigned seen = 0;
+    std::uint64_t seen = 0;
     bool ok = true;
+    // Catalogs hold the keys in table order: each is looked for first from the one after the last.
+    std::size_t next = 0;
     for (auto field : object) {
         std::string_view key;
         take(field.unescaped_key(), key);
         od::value value;
         take(field.value(), value);
-        std::int64_t number = 0;
-        std::string_view view;
-        if (key == "id") {
-            const auto id = stringView(value, view) ? parseUuid(view) : std::nullopt;
-            ok = ok && id;
-            item.id = id.value_or(QUuid());
-            seen |= idKey;
-        } else if (key == "name") {
-            ok = readString(value, item.name) && ok;
-            seen |= nameKey;
-        } else if (key == "filePath") {
-            ok = readString(value, item.filePath) && ok;
-            seen |= filePathKey;
-        } else if (key == "format") {
-            const auto format = stringView(value, view) ? DesignAssetFormatCases::fromRawValue(text(view)) : std::nullopt;
-            ok = ok && format;
-            item.format = format.value_or(DesignAssetFormat::other);
-            seen |= formatKey;
-        } else if (key == "fileSizeBytes") {
-            ok = readInteger(value, number) && ok;
-            item.fileSizeBytes = number;
-            seen |= fileSizeKey;
-        } else if (key == "pixelWidth" || key == "pixelHeight") {
-            ok = readInteger(value, number) && number >= INT32_MIN && number <= INT32_MAX && ok;
-            (key == "pixelWidth" ? item.pixelWidth : item.pixelHeight) = static_cast<int>(number);
-            seen |= key == "pixelWidth" ? widthKey : heightKey;
-        } else if (key == "dominantHexColors") {
-            ok = readStrings(value, item.dominantHexColors, &colorPool) && ok;
-            seen |= colorsKey;
-        } else if (key == "tags") {
-            ok = readStrings(value, item.tags, &pool) && ok;
-            seen |= tagsKey;
-        } else if (key == "importedAt") {
-            const auto date = stringView(value, view) ? parseDate(view) : std::nullopt;
-            ok = ok && date;
-            item.importedAt = date.value_or(QDateTime());
-            seen |= importedAtKey;
-        } else if (key == "featurePrintData") {
-            item.featurePrintData.reset();
-            ok = readFeaturePrint(value, item.featurePrintData) && ok;
-        } else if (key == "contentHash") {
-            bool isNull = false;
-            if (!take(value.is_null(), isNull) || !isNull) {
-                QString hash;
-                ok = readString(value, hash) && ok;
-                item.contentHash = std::move(hash);
+        const auto read = [&](const auto& described, auto index) {
+            using F = std::remove_cvref_t<decltype(described)>;
+            if constexpr (F::presence == fields::Presence::listing) {
+                return false;
+            } else {
+                if (key != described.key) {
+                    return false;
+                }
+                next = index + 1;
+                if constexpr (F::presence == fields::Presence::optional) {
+                    bool isNull = false;
+                    if (take(value.is_null(), isNull) && isNull) {
+                        F::slot(item).reset();
+                        return true;
+                    }
+                    typename F::Value read{};
+                    ok = readValue<F>(value, read, pools[index]) && ok;
+                    F::slot(item) = std::move(read);
+                } else {
+                    ok = readValue<F>(value, F::slot(item), pools[index]) && ok;
+                    seen |= std::uint64_t(1) << index;
+                }
+                return true;
             }
-        }
+        };
+        const std::size_t from = next;
+        fields::findIf([&](const auto& described, auto index) { return index >= from && read(described, index); }) ||
+            fields::findIf([&](const auto& described, auto index) { return index < from && read(described, index); });
     }
-    if (!ok || seen != requiredKeys) {
+    if (!ok || seen != fields::requiredMask) {
         return std::nullopt;
     }
     return item;
@@ -438,15 +467,13 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
         }
         // Items take some 1.6 KB of the file each; growing the list by doubling would copy it.
         result.items.reserve(json.length() / 1200 + 1);
-        StringPool pool;
-        // Colours repeat across a library (white, black, a brand's own): many more are worth sharing.
-        StringPool colorPool(1 << 16);
+        const FieldPools pools;
         for (auto element : array) {
             od::value value;
             take(std::move(element), value);
             const char* start = value.raw_json_token().data();
             od::object object;
-            auto item = take(value.get_object(), object) ? readItem(object, pool, colorPool) : std::nullopt;
+            auto item = take(value.get_object(), object) ? readItem(object, pools) : std::nullopt;
             if (item) {
                 result.items.push_back(std::move(*item));
                 if (withRanges) {
@@ -541,7 +568,7 @@ std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
             return std::nullopt;
         }
         StringPool pool;
-        auto item = readItem(object, pool, pool);
+        auto item = readItem(object, FieldPools(&pool));
         // Anything after the object means it was not one object.
         if (!document.current_location().error()) {
             return std::nullopt;
@@ -728,4 +755,4 @@ FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead
     return unreadable(QStringLiteral("it kept changing while it was read"));
 }
 
-} // namespace AssetCatalogCodec
+} // namespace AssetCatalogReader
