@@ -309,9 +309,9 @@ TEST_F(CatalogSafety, AJournalOfAnotherCatalogThatCannotBeSetAsideIsNeverWritten
         QDir(folder()).removeRecursively();
         library(3, 4);
         const QByteArray journalled = bytesOf(journal());
-        std::vector<DesignAssetItem> other = AssetCatalogCodec::decode(bytesOf(catalog())).items;
+        std::vector<DesignAssetItem> other = AssetCatalogReader::decode(bytesOf(catalog())).items;
         other.pop_back();
-        write(catalog(), AssetCatalogCodec::encode(other));
+        write(catalog(), AssetCatalogWriter::encode(other));
         FileThatCannotBeMoved obstacle(journal());
         if (!obstacle.isHeld()) {
             GTEST_SKIP() << "cannot hold the journal in place here";
