@@ -625,6 +625,36 @@ TEST_F(CatalogSafety, FilesWrittenForALibraryKeepItsOwner)
     }
 }
 
+// Root changing another user's library never follows a link that user left in it: files
+// elsewhere are neither written nor given to them.
+TEST_F(CatalogSafety, LinksInAnotherUsersLibraryAreNotFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to write as another user";
+    }
+    constexpr uid_t nobody = 65534;
+    for (const QString& name : {QStringLiteral("asset-library.json.lock"), QStringLiteral("asset-library.index"),
+                                QStringLiteral("asset-library.json"), QStringLiteral("asset-library.journal")}) {
+        QDir(folder()).removeRecursively();
+        const std::vector<DesignAssetItem> items = library(1, 1);
+        const QString linked = QDir(folder()).filePath(name);
+        const QString victim = QDir(dir.path()).filePath(QStringLiteral("victim"));
+        QFile::remove(victim);
+        write(victim, bytesOf(linked).isEmpty() ? QByteArray("root's own") : bytesOf(linked));
+        const QByteArray before = bytesOf(victim);
+        ASSERT_TRUE(QFile::remove(linked));
+        ASSERT_TRUE(QFile::link(victim, linked));
+        ASSERT_TRUE(run(QStringLiteral("chown -hR %1:%1 %2").arg(nobody).arg(quoted(folder()))));
+        AssetLibraryEngine engine(folder(), AssetCatalogLoad::indexed);
+        engine.setJournalFoldRecords(2);
+        [[maybe_unused]] const auto tagged = engine.addTag(QStringLiteral("a"), items[0].id); // folds
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(victim).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u) << name.toStdString();
+        EXPECT_EQ(bytesOf(victim), before) << name.toStdString();
+    }
+}
+
 // The replay that finds items by id and path gives exactly what the plain rules give, record by
 // record, over random journals of every kind of change.
 TEST(AssetCatalogReplayRules, TheIndexedReplayAgreesWithThePlainRules)

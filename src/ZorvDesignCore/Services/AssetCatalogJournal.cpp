@@ -355,7 +355,8 @@ ZorvExpected<void, QString> appendInPlace(const QString& path, off_t keep, const
 {
     const QByteArray encoded = QFile::encodeName(path);
     const bool existed = ::access(encoded.constData(), F_OK) == 0;
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    // Not through a link: what it leads to is not this library's journal.
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         return QStringLiteral("%1: %2").arg(path, errnoText(errno));
     }
