@@ -14,7 +14,7 @@
 namespace ZorvAtomicFile {
 namespace {
 
-QString systemError(const QString& path)
+QString failedAt(const QString& path)
 {
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
 }
@@ -34,7 +34,7 @@ ZorvExpected<void, QString> replaceForOwner(const QString& path, const std::func
     QByteArray temporary = name + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return systemError(path);
+        return failedAt(path);
     }
     const auto abandon = [&](const QString& reason) {
         ::close(fd);
@@ -43,7 +43,7 @@ ZorvExpected<void, QString> replaceForOwner(const QString& path, const std::func
     };
     const mode_t mode = options.access == Access::ownerOnly ? 0600 : exists ? (existing.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0) {
-        return abandon(systemError(path));
+        return abandon(failedAt(path));
     }
     if (const auto given = ZorvFileOwner::give(fd, options.owner, path); !given) {
         return abandon(given.error());
@@ -62,16 +62,16 @@ ZorvExpected<void, QString> replaceForOwner(const QString& path, const std::func
         return ok;
     };
     if (!produce(sink)) {
-        return abandon(ok ? QStringLiteral("abandoned") : systemError(path));
+        return abandon(ok ? QStringLiteral("abandoned") : failedAt(path));
     }
     if (!ok || ::fsync(fd) != 0) {
-        return abandon(systemError(path));
+        return abandon(failedAt(path));
     }
     if (options.beforeCommit && !options.beforeCommit()) {
         return abandon(QStringLiteral("abandoned"));
     }
     if (::rename(temporary.constData(), name.constData()) != 0) {
-        return abandon(systemError(path));
+        return abandon(failedAt(path));
     }
     ::close(fd);
     return {};
