@@ -300,6 +300,22 @@ TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
     EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("After")));
 }
 
+// The studio and the command line say how many changes the journal they set aside holds.
+TEST_F(CatalogSafety, ASetAsideJournalIsSaidWithItsChanges)
+{
+    for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
+        QDir(folder()).removeRecursively();
+        library(3, 4);
+        std::vector<DesignAssetItem> other = AssetCatalogReader::decode(bytesOf(catalog())).items;
+        other.pop_back();
+        write(catalog(), AssetCatalogWriter::encode(other));
+        AssetLibraryEngine engine(folder(), load);
+        ASSERT_TRUE(engine.addTag(QStringLiteral("After"), other[0].id)->changed);
+        const QString notices = engine.takeNotices().join(QLatin1Char('\n'));
+        EXPECT_TRUE(notices.contains(QStringLiteral("its 4 changes were not applied"))) << notices.toStdString();
+    }
+}
+
 // A journal of another catalog that cannot be set aside (a folder the user may not write, a
 // file held in place) is still never written over: the change goes to the catalog written
 // whole, or fails, and every record of that journal stays.

@@ -816,7 +816,8 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
     }
     // One that stays (it could not be moved) makes the append below refuse, and the catalog is
     // written whole instead: it is never written over.
-    if (journal.exists() && !follows && settleJournal(journal, identity)) {
+    // Read again for its records, which the list held does not keep, so the notice counts them.
+    if (journal.exists() && !follows && settleJournal(AssetCatalogJournal::read(m_journalFile), identity)) {
         journal = {};
         journalStamp.reset();
     }
