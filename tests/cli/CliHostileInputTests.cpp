@@ -113,6 +113,44 @@ TEST_F(CliHostile, FilesBehindSupportedNamesFailAloneAndInTime)
     EXPECT_EQ(items.at(0).toObject().value("name").toString(), QStringLiteral("ok"));
 }
 
+// A pipe where a library file belongs is no file of it: reading it never waits for a writer.
+TEST_F(CliHostile, APipeInTheLibraryIsNotWaitedOn)
+{
+    png("files/a.png");
+    png("files/b.png");
+    const QString lib = path("lib");
+    ASSERT_EQ(runCli({"assets", "import", path("files"), "--dir", lib}).exitCode, 0);
+    const auto quoted = [](const QString& text) { return QStringLiteral("'%1'").arg(text); };
+    const struct
+    {
+        const char* name;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"asset-library.journal", 0, ""},
+        {"asset-library.index", 0, ""},
+        {"asset-library.json", 1, "not a regular file"},
+    };
+    for (const auto& row : cases) {
+        const QString file = QDir(lib).filePath(QString::fromLatin1(row.name));
+        const QString kept = file + QStringLiteral(".kept");
+        const bool existed = QFile::rename(file, kept);
+        ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        // The guard only ends a wait that would otherwise last for ever.
+        const CliResult result =
+            shell(QStringLiteral("timeout 20 \"$0\" assets list --dir %1").arg(quoted(lib)));
+        EXPECT_EQ(result.exitCode, row.exitCode) << row.name << "\n" << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QLatin1String(row.message))) << row.name << "\n" << result.err.toStdString();
+        if (row.exitCode == 0) {
+            EXPECT_EQ(result.out.count(QLatin1Char('\n')), 2) << row.name;
+        }
+        QFile::remove(file);
+        if (existed) {
+            ASSERT_TRUE(QFile::rename(kept, file));
+        }
+    }
+}
+
 TEST_F(CliHostile, AFolderImportSkipsCountsAndGoesOn)
 {
     png("folder/a.png");

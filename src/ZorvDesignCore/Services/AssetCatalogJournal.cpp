@@ -289,11 +289,18 @@ bool isFoldedInto(const Contents& journal, const std::optional<AssetCatalogIdent
 Contents read(const QString& path, const std::function<bool()>& stopRequested)
 {
     Contents contents;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting: a pipe of that name would otherwise hold the read until a writer came.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return contents;
     }
-    if (file.size() > maxBytes) {
+    QFile file;
+    struct stat info {};
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return contents;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || file.size() > maxBytes) {
         contents.refused = true;
         return contents;
     }
@@ -356,7 +363,7 @@ ZorvExpected<void, QString> appendInPlace(const QString& path, off_t keep, const
     const QByteArray encoded = QFile::encodeName(path);
     const bool existed = ::access(encoded.constData(), F_OK) == 0;
     // Not through a link: what it leads to is not this library's journal.
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         return QStringLiteral("%1: %2").arg(path, errnoText(errno));
     }
