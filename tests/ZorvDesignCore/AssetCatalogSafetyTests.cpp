@@ -300,6 +300,30 @@ TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
     EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("After")));
 }
 
+// However often it happens (a synced folder whose catalog and journal keep arriving apart), a
+// journal set aside is never removed to make room for the next.
+TEST_F(CatalogSafety, EveryJournalSetAsideIsKept)
+{
+    const std::vector<DesignAssetItem> items = library(3, 0);
+    QSet<QByteArray> journals;
+    for (int round = 0; round < 7; ++round) {
+        const Record tag{Record::addTag, {}, items[0].id, QStringLiteral("round%1").arg(round), {}, 0, {}};
+        const AssetCatalogIdentity elsewhere = AssetCatalogIdentity::of(QByteArray("another catalog ") + QByteArray::number(round));
+        ZorvFileStamp other = *ZorvFileStamp::of(catalog());
+        other.inode += 1;
+        ASSERT_TRUE(AssetCatalogJournal::append(journal(), other, elsewhere, {}, {tag}));
+        journals.insert(bytesOf(journal()));
+        ASSERT_TRUE(AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QStringLiteral("t%1").arg(round), items[1].id)->changed);
+        ASSERT_TRUE(AssetLibraryEngine(folder()).foldJournal());
+    }
+    QSet<QByteArray> kept;
+    for (const QString& name : asideCopies()) {
+        kept.insert(bytesOf(QDir(folder()).filePath(name)));
+    }
+    EXPECT_EQ(kept.size(), journals.size());
+    EXPECT_TRUE(kept == journals);
+}
+
 // The studio and the command line say how many changes the journal they set aside holds.
 TEST_F(CatalogSafety, ASetAsideJournalIsSaidWithItsChanges)
 {

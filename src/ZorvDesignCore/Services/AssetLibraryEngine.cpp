@@ -680,7 +680,9 @@ bool AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& jour
     }
     // Records that follow another catalog are never applied here, nor written over: they stay
     // the user's, beside the library.
-    if (const auto aside = ZorvFileSetAside::setAside(m_journalFile)) {
+    // Every one is kept: unlike a damaged file's copies, each holds changes reported saved.
+    if (const auto aside = ZorvFileSetAside::setAside(m_journalFile, QDateTime::currentDateTimeUtc(),
+                                                      std::numeric_limits<int>::max())) {
         notice(QStringLiteral("The asset library's journal does not follow this catalog, so its %1 were not applied; "
                               "it was set aside as %2.")
                    .arg(changesText(journal.records.size()), *aside));
