@@ -362,14 +362,14 @@ ZorvExpected<void, QString> appendInPlace(const QString& path, off_t keep, const
 {
     const QByteArray encoded = QFile::encodeName(path);
     const bool existed = ::access(encoded.constData(), F_OK) == 0;
-    // Not through a link: what it leads to is not this library's journal.
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const auto owner = ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath());
+    // Not through a link in another user's folder: what it leads to is not theirs to be given.
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | (owner ? O_NOFOLLOW : 0) | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         return QStringLiteral("%1: %2").arg(path, errnoText(errno));
     }
     if (!existed) {
-        if (const auto given = ZorvFileOwner::give(fd, ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath()), path);
-            !given) {
+        if (const auto given = ZorvFileOwner::give(fd, owner, path); !given) {
             ::close(fd);
             ::unlink(encoded.constData());
             return given.error();
