@@ -676,7 +676,9 @@ bool AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& jour
         return true;
     }
     if (AssetCatalogJournal::isFoldedInto(journal, identity ? identity : m_identity)) {
-        return QFile::remove(m_journalFile); // every record is in the catalog already
+        // Every record is in the catalog already: one that cannot be removed may be written over.
+        QFile::remove(m_journalFile);
+        return true;
     }
     // Records that follow another catalog are never applied here, nor written over: they stay
     // the user's, beside the library.
