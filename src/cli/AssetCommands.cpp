@@ -222,10 +222,17 @@ int assetsList(const Invocation& invocation)
             invocation.out << QString::fromUtf8(bytes);
             return true;
         });
-        listed = library->forEachAsset([&](const DesignAssetItem& item) { return writer.add(item); }) && writer.finish();
+        // A write that fails stops the listing; that is said as a failed output, not a damaged index.
+        bool written = true;
+        listed = library->forEachAsset([&](const DesignAssetItem& item) { return written = writer.add(item); });
+        written = written && writer.finish();
         // The stream flushes its device only when it wrote something itself.
         if (auto* file = qobject_cast<QFileDevice*>(device)) {
             file->flush();
+        }
+        if (listed && !written) {
+            return invocation.fail(QStringLiteral("cannot write to standard output: %1")
+                                       .arg(device ? device->errorString() : QStringLiteral("write failed")));
         }
     } else {
         listed = library->forEachAsset([&](const DesignAssetItem& item) {

@@ -258,6 +258,26 @@ TEST_F(CliHostile, FailedWritesAreReportedAndExitOne)
     EXPECT_TRUE(notALog.err.contains("holds no release record")) << notALog.err.toStdString();
 }
 
+// A listing that cannot be written says so, whichever form it takes; the index is not blamed.
+TEST_F(CliHostile, AListingThatCannotBeWrittenSaysWhy)
+{
+    // More than the listing holds back before it writes.
+    for (int i = 0; i < 240; ++i) {
+        write(QStringLiteral("files/%1.svg").arg(i),
+              QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect fill='#%1' width='8' height='8'/></svg>")
+                  .arg(i * 4567, 6, 16, QLatin1Char('0'))
+                  .toUtf8());
+    }
+    const QString lib = path("lib");
+    ASSERT_EQ(runCli({"assets", "import", path("files"), "--dir", lib, "--no-vision"}).exitCode, 0);
+    for (const QString& form : {QString(), QStringLiteral(" --json")}) {
+        const CliResult full = shell(QStringLiteral("\"$0\" assets list --dir '%1'%2 > /dev/full").arg(lib, form));
+        EXPECT_EQ(full.exitCode, 1) << form.toStdString();
+        EXPECT_TRUE(full.err.contains("cannot write to standard output")) << form.toStdString() << full.err.toStdString();
+        EXPECT_FALSE(full.err.contains("index")) << form.toStdString() << full.err.toStdString();
+    }
+}
+
 TEST_F(CliHostile, ALogThatCannotBeWrittenIsAFailure)
 {
     TinyFilesystem disk;
