@@ -231,8 +231,7 @@ int assetsList(const Invocation& invocation)
             file->flush();
         }
         if (listed && !written) {
-            return invocation.fail(QStringLiteral("cannot write to standard output: %1")
-                                       .arg(device ? device->errorString() : QStringLiteral("write failed")));
+            return failure; // the output's own check says why, once
         }
     } else {
         listed = library->forEachAsset([&](const DesignAssetItem& item) {
