@@ -665,6 +665,31 @@ TEST_F(CatalogSafety, FilesWrittenForALibraryKeepItsOwner)
     }
 }
 
+// The copy root keeps of a damaged journal it folds in another user's library is theirs to read.
+TEST_F(CatalogSafety, TheCopyOfADamagedJournalKeepsTheLibrarysOwner)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to write as another user";
+    }
+    const std::vector<DesignAssetItem> items = library(1, 0);
+    const AssetCatalogIdentity identity = AssetCatalogIdentity::of(bytesOf(catalog()));
+    const auto tag = [&](const QString& text) { return Record{Record::addTag, {}, items[0].id, text, {}, 0, {}}; };
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), identity, {}, {tag("a"), tag("b")}));
+    QByteArray damaged = bytesOf(journal());
+    damaged[damaged.indexOf("\"a\"") + 1] = 'x';
+    write(journal(), damaged);
+    constexpr uid_t nobody = 65534;
+    ASSERT_TRUE(run(QStringLiteral("chown -R %1:%1 %2").arg(nobody).arg(quoted(folder()))));
+    AssetLibraryEngine studio(folder());
+    ASSERT_TRUE(studio.foldJournal());
+    const QStringList copies = QDir(folder()).entryList({QStringLiteral("asset-library.journal.damaged-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(QDir(folder()).filePath(copies[0])).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, nobody);
+    EXPECT_EQ(bytesOf(QDir(folder()).filePath(copies[0])), damaged);
+}
+
 // Root changing another user's library never follows a link that user left in it: files
 // elsewhere are neither written nor given to them.
 TEST_F(CatalogSafety, LinksInAnotherUsersLibraryAreNotFollowed)

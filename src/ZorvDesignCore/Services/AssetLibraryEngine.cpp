@@ -698,7 +698,13 @@ void AssetLibraryEngine::keepDamagedJournal()
     // The records that did not read are still in the damaged copy.
     const QString copy = m_journalFile + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
-    if (QFile::copy(m_journalFile, copy)) {
+    // Written as the library's other files are: its owner's, and never through a link.
+    QFile journal(m_journalFile);
+    const QByteArray bytes = journal.open(QIODevice::ReadOnly) ? journal.read(AssetCatalogJournal::maxBytes) : QByteArray();
+    if (!bytes.isEmpty() &&
+        ZorvAtomicFile::replace(copy, [&](const ZorvAtomicFile::Sink& sink) { return sink(bytes); },
+                                {ZorvAtomicFile::Access::ownerOnly,
+                                 ZorvFileOwner::requiredIn(QFileInfo(m_journalFile).absolutePath()), {}})) {
         notice(QStringLiteral("Some lines of the asset library's journal could not be read; a copy of it is kept as %1.")
                    .arg(copy));
     }
