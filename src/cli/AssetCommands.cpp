@@ -222,10 +222,16 @@ int assetsList(const Invocation& invocation)
             invocation.out << QString::fromUtf8(bytes);
             return true;
         });
-        listed = library->forEachAsset([&](const DesignAssetItem& item) { return writer.add(item); }) && writer.finish();
+        // A write that fails stops the listing; that is said as a failed output, not a damaged index.
+        bool written = true;
+        listed = library->forEachAsset([&](const DesignAssetItem& item) { return written = writer.add(item); });
+        written = written && writer.finish();
         // The stream flushes its device only when it wrote something itself.
         if (auto* file = qobject_cast<QFileDevice*>(device)) {
             file->flush();
+        }
+        if (listed && !written) {
+            return failure; // the output's own check says why, once
         }
     } else {
         listed = library->forEachAsset([&](const DesignAssetItem& item) {

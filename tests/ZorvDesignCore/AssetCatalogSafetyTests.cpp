@@ -95,6 +95,38 @@ private:
     bool m_mounted = false;
 };
 
+// Makes a file impossible to rename while it stays writable: its folder read-only for a user,
+// the file bind-mounted onto itself for root (a mount point cannot be moved).
+class FileThatCannotBeMoved
+{
+public:
+    explicit FileThatCannotBeMoved(const QString& path) : m_path(path)
+    {
+        if (::geteuid() != 0) {
+            m_folder = QFileInfo(path).absolutePath();
+            m_held = ::chmod(QFile::encodeName(m_folder).constData(), 0555) == 0;
+            return;
+        }
+        m_held = run(QStringLiteral("mount --bind %1 %1").arg(quoted(path)));
+    }
+    ~FileThatCannotBeMoved() { release(); }
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (m_held && m_folder.isEmpty()) {
+            run(QStringLiteral("umount -l %1").arg(quoted(m_path)));
+        } else if (m_held) {
+            ::chmod(QFile::encodeName(m_folder).constData(), 0700);
+        }
+        m_held = false;
+    }
+
+private:
+    QString m_path;
+    QString m_folder;
+    bool m_held = false;
+};
+
 class CatalogSafety : public ::testing::Test
 {
 protected:
@@ -222,6 +254,24 @@ TEST_F(CatalogSafety, AnOlderVersionsJournalLearnsItsCatalogAtTheNextChange)
     EXPECT_TRUE(copied[1].tags.contains(QStringLiteral("newer")));
 }
 
+// The studio holds the journal it last wrote: once it has written an older version's journal
+// again naming its catalog, its later changes append to it as it now is.
+TEST_F(CatalogSafety, AnOlderVersionsJournalWrittenAgainByTheStudioTakesLaterChangesWhole)
+{
+    const std::vector<DesignAssetItem> items = library(2, 0);
+    const Record tag{Record::addTag, {}, items[0].id, QStringLiteral("older"), {}, 0, {}};
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), std::nullopt, {}, {tag}));
+    AssetLibraryEngine studio(folder());
+    for (const QString& name : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
+        ASSERT_TRUE(studio.addTag(name, items[1].id)->changed);
+    }
+    const AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
+    EXPECT_EQ(contents.damagedLines, 0);
+    EXPECT_EQ(contents.records.size(), 4u);
+    EXPECT_EQ(contents.identity, AssetCatalogIdentity::of(bytesOf(catalog())));
+    EXPECT_EQ(AssetLibraryEngine(folder()).health(), AssetCatalogHealth{});
+}
+
 // A catalog restored from an older backup over a journal of later changes: the journal does not
 // follow it, so it is not applied, and it is set aside rather than written over or deleted.
 TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
@@ -248,6 +298,72 @@ TEST_F(CatalogSafety, AJournalOfAnotherCatalogIsSetAsideAndSaid)
     ASSERT_TRUE(AssetLibraryEngine(folder()).foldJournal());
     EXPECT_EQ(asideCopies(), aside) << "a fold never removes what was set aside";
     EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("After")));
+}
+
+// However often it happens (a synced folder whose catalog and journal keep arriving apart), a
+// journal set aside is never removed to make room for the next.
+TEST_F(CatalogSafety, EveryJournalSetAsideIsKept)
+{
+    const std::vector<DesignAssetItem> items = library(3, 0);
+    QSet<QByteArray> journals;
+    for (int round = 0; round < 7; ++round) {
+        const Record tag{Record::addTag, {}, items[0].id, QStringLiteral("round%1").arg(round), {}, 0, {}};
+        const AssetCatalogIdentity elsewhere = AssetCatalogIdentity::of(QByteArray("another catalog ") + QByteArray::number(round));
+        ZorvFileStamp other = *ZorvFileStamp::of(catalog());
+        other.inode += 1;
+        ASSERT_TRUE(AssetCatalogJournal::append(journal(), other, elsewhere, {}, {tag}));
+        journals.insert(bytesOf(journal()));
+        ASSERT_TRUE(AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QStringLiteral("t%1").arg(round), items[1].id)->changed);
+        ASSERT_TRUE(AssetLibraryEngine(folder()).foldJournal());
+    }
+    QSet<QByteArray> kept;
+    for (const QString& name : asideCopies()) {
+        kept.insert(bytesOf(QDir(folder()).filePath(name)));
+    }
+    EXPECT_EQ(kept.size(), journals.size());
+    EXPECT_TRUE(kept == journals);
+}
+
+// The studio and the command line say how many changes the journal they set aside holds.
+TEST_F(CatalogSafety, ASetAsideJournalIsSaidWithItsChanges)
+{
+    for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
+        QDir(folder()).removeRecursively();
+        library(3, 4);
+        std::vector<DesignAssetItem> other = AssetCatalogReader::decode(bytesOf(catalog())).items;
+        other.pop_back();
+        write(catalog(), AssetCatalogWriter::encode(other));
+        AssetLibraryEngine engine(folder(), load);
+        ASSERT_TRUE(engine.addTag(QStringLiteral("After"), other[0].id)->changed);
+        const QString notices = engine.takeNotices().join(QLatin1Char('\n'));
+        EXPECT_TRUE(notices.contains(QStringLiteral("its 4 changes were not applied"))) << notices.toStdString();
+    }
+}
+
+// A journal of another catalog that cannot be set aside (a folder the user may not write, a
+// file held in place) is still never written over: the change goes to the catalog written
+// whole, or fails, and every record of that journal stays.
+TEST_F(CatalogSafety, AJournalOfAnotherCatalogThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
+        QDir(folder()).removeRecursively();
+        library(3, 4);
+        const QByteArray journalled = bytesOf(journal());
+        std::vector<DesignAssetItem> other = AssetCatalogReader::decode(bytesOf(catalog())).items;
+        other.pop_back();
+        write(catalog(), AssetCatalogWriter::encode(other));
+        FileThatCannotBeMoved obstacle(journal());
+        if (!obstacle.isHeld()) {
+            GTEST_SKIP() << "cannot hold the journal in place here";
+        }
+        AssetLibraryEngine engine(folder(), load);
+        const auto tagged = engine.addTag(QStringLiteral("After"), other[0].id);
+        obstacle.release();
+        EXPECT_EQ(bytesOf(journal()), journalled) << "every record the user saved is kept";
+        if (tagged.hasValue()) {
+            EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("After")));
+        }
+    }
 }
 
 // Cut short after the new catalog took its place, a fold leaves a journal marked as folded into
@@ -546,6 +662,61 @@ TEST_F(CatalogSafety, FilesWrittenForALibraryKeepItsOwner)
     for (const QString& path : {catalog(), index()}) {
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
         EXPECT_EQ(info.st_uid, nobody) << path.toStdString();
+    }
+}
+
+// The copy root keeps of a damaged journal it folds in another user's library is theirs to read.
+TEST_F(CatalogSafety, TheCopyOfADamagedJournalKeepsTheLibrarysOwner)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to write as another user";
+    }
+    const std::vector<DesignAssetItem> items = library(1, 0);
+    const AssetCatalogIdentity identity = AssetCatalogIdentity::of(bytesOf(catalog()));
+    const auto tag = [&](const QString& text) { return Record{Record::addTag, {}, items[0].id, text, {}, 0, {}}; };
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), identity, {}, {tag("a"), tag("b")}));
+    QByteArray damaged = bytesOf(journal());
+    damaged[damaged.indexOf("\"a\"") + 1] = 'x';
+    write(journal(), damaged);
+    constexpr uid_t nobody = 65534;
+    ASSERT_TRUE(run(QStringLiteral("chown -R %1:%1 %2").arg(nobody).arg(quoted(folder()))));
+    AssetLibraryEngine studio(folder());
+    ASSERT_TRUE(studio.foldJournal());
+    const QStringList copies = QDir(folder()).entryList({QStringLiteral("asset-library.journal.damaged-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(QDir(folder()).filePath(copies[0])).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, nobody);
+    EXPECT_EQ(bytesOf(QDir(folder()).filePath(copies[0])), damaged);
+}
+
+// Root changing another user's library never follows a link that user left in it: files
+// elsewhere are neither written nor given to them.
+TEST_F(CatalogSafety, LinksInAnotherUsersLibraryAreNotFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to write as another user";
+    }
+    constexpr uid_t nobody = 65534;
+    for (const QString& name : {QStringLiteral("asset-library.json.lock"), QStringLiteral("asset-library.index"),
+                                QStringLiteral("asset-library.json"), QStringLiteral("asset-library.journal")}) {
+        QDir(folder()).removeRecursively();
+        const std::vector<DesignAssetItem> items = library(1, 1);
+        const QString linked = QDir(folder()).filePath(name);
+        const QString victim = QDir(dir.path()).filePath(QStringLiteral("victim"));
+        QFile::remove(victim);
+        write(victim, bytesOf(linked).isEmpty() ? QByteArray("root's own") : bytesOf(linked));
+        const QByteArray before = bytesOf(victim);
+        ASSERT_TRUE(QFile::remove(linked));
+        ASSERT_TRUE(QFile::link(victim, linked));
+        ASSERT_TRUE(run(QStringLiteral("chown -hR %1:%1 %2").arg(nobody).arg(quoted(folder()))));
+        AssetLibraryEngine engine(folder(), AssetCatalogLoad::indexed);
+        engine.setJournalFoldRecords(2);
+        [[maybe_unused]] const auto tagged = engine.addTag(QStringLiteral("a"), items[0].id); // folds
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(victim).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u) << name.toStdString();
+        EXPECT_EQ(bytesOf(victim), before) << name.toStdString();
     }
 }
 

@@ -113,6 +113,44 @@ TEST_F(CliHostile, FilesBehindSupportedNamesFailAloneAndInTime)
     EXPECT_EQ(items.at(0).toObject().value("name").toString(), QStringLiteral("ok"));
 }
 
+// A pipe where a library file belongs is no file of it: reading it never waits for a writer.
+TEST_F(CliHostile, APipeInTheLibraryIsNotWaitedOn)
+{
+    png("files/a.png");
+    png("files/b.png");
+    const QString lib = path("lib");
+    ASSERT_EQ(runCli({"assets", "import", path("files"), "--dir", lib}).exitCode, 0);
+    const auto quoted = [](const QString& text) { return QStringLiteral("'%1'").arg(text); };
+    const struct
+    {
+        const char* name;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"asset-library.journal", 0, ""},
+        {"asset-library.index", 0, ""},
+        {"asset-library.json", 1, "not a regular file"},
+    };
+    for (const auto& row : cases) {
+        const QString file = QDir(lib).filePath(QString::fromLatin1(row.name));
+        const QString kept = file + QStringLiteral(".kept");
+        const bool existed = QFile::rename(file, kept);
+        ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        // The guard only ends a wait that would otherwise last for ever.
+        const CliResult result =
+            shell(QStringLiteral("timeout 20 \"$0\" assets list --dir %1").arg(quoted(lib)));
+        EXPECT_EQ(result.exitCode, row.exitCode) << row.name << "\n" << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QLatin1String(row.message))) << row.name << "\n" << result.err.toStdString();
+        if (row.exitCode == 0) {
+            EXPECT_EQ(result.out.count(QLatin1Char('\n')), 2) << row.name;
+        }
+        QFile::remove(file);
+        if (existed) {
+            ASSERT_TRUE(QFile::rename(kept, file));
+        }
+    }
+}
+
 TEST_F(CliHostile, AFolderImportSkipsCountsAndGoesOn)
 {
     png("folder/a.png");
@@ -218,6 +256,26 @@ TEST_F(CliHostile, FailedWritesAreReportedAndExitOne)
     const CliResult notALog = runCli({"release-log", path("binary.pdf")});
     EXPECT_EQ(notALog.exitCode, 1);
     EXPECT_TRUE(notALog.err.contains("holds no release record")) << notALog.err.toStdString();
+}
+
+// A listing that cannot be written says so, whichever form it takes; the index is not blamed.
+TEST_F(CliHostile, AListingThatCannotBeWrittenSaysWhy)
+{
+    // More than the listing holds back before it writes.
+    for (int i = 0; i < 240; ++i) {
+        write(QStringLiteral("files/%1.svg").arg(i),
+              QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect fill='#%1' width='8' height='8'/></svg>")
+                  .arg(i * 4567, 6, 16, QLatin1Char('0'))
+                  .toUtf8());
+    }
+    const QString lib = path("lib");
+    ASSERT_EQ(runCli({"assets", "import", path("files"), "--dir", lib, "--no-vision"}).exitCode, 0);
+    for (const QString& form : {QString(), QStringLiteral(" --json")}) {
+        const CliResult full = shell(QStringLiteral("\"$0\" assets list --dir '%1'%2 > /dev/full").arg(lib, form));
+        EXPECT_EQ(full.exitCode, 1) << form.toStdString();
+        EXPECT_TRUE(full.err.contains("cannot write to standard output")) << form.toStdString() << full.err.toStdString();
+        EXPECT_FALSE(full.err.contains("index")) << form.toStdString() << full.err.toStdString();
+    }
 }
 
 TEST_F(CliHostile, ALogThatCannotBeWrittenIsAFailure)

@@ -235,7 +235,8 @@ bool AssetCatalogIndex::write(const QString& catalogPath, const ZorvFileStamp& s
 std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& indexPath, const QString& catalogPath,
                                                                  const ZorvFileStamp& stamp)
 {
-    const int indexFd = ::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_CLOEXEC);
+    // Neither open waits: a pipe of either name is no file of the library.
+    const int indexFd = ::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (indexFd < 0) {
         return nullptr;
     }
@@ -269,7 +270,7 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& 
     // The catalog read must be the version described: a save between the two looks would
     // otherwise pair this index with other bytes. The descriptor keeps that version readable
     // even once a save has renamed another over it.
-    index->m_catalogFd = ::open(QFile::encodeName(catalogPath).constData(), O_RDONLY | O_CLOEXEC);
+    index->m_catalogFd = ::open(QFile::encodeName(catalogPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat catalogInfo {};
     if (index->m_catalogFd < 0 || ::fstat(index->m_catalogFd, &catalogInfo) != 0 || !(stampOf(catalogInfo) == stamp)) {
         return nullptr;

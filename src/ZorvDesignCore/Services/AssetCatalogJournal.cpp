@@ -289,11 +289,18 @@ bool isFoldedInto(const Contents& journal, const std::optional<AssetCatalogIdent
 Contents read(const QString& path, const std::function<bool()>& stopRequested)
 {
     Contents contents;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting: a pipe of that name would otherwise hold the read until a writer came.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return contents;
     }
-    if (file.size() > maxBytes) {
+    QFile file;
+    struct stat info {};
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return contents;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || file.size() > maxBytes) {
         contents.refused = true;
         return contents;
     }
@@ -355,13 +362,14 @@ ZorvExpected<void, QString> appendInPlace(const QString& path, off_t keep, const
 {
     const QByteArray encoded = QFile::encodeName(path);
     const bool existed = ::access(encoded.constData(), F_OK) == 0;
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const auto owner = ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath());
+    // Not through a link in another user's folder: what it leads to is not theirs to be given.
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | (owner ? O_NOFOLLOW : 0) | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         return QStringLiteral("%1: %2").arg(path, errnoText(errno));
     }
     if (!existed) {
-        if (const auto given = ZorvFileOwner::give(fd, ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath()), path);
-            !given) {
+        if (const auto given = ZorvFileOwner::give(fd, owner, path); !given) {
             ::close(fd);
             ::unlink(encoded.constData());
             return given.error();

@@ -669,7 +669,7 @@ bool isClean(const Decoded& decoded)
 FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges)
 {
     FileRead result;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // a pipe never waits
     if (fd < 0) {
         if (errno != ENOENT) {
             result.status = FileRead::unreadable;

@@ -669,23 +669,28 @@ void AssetLibraryEngine::removeLeftovers() const
     }
 }
 
-void AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& journal,
+bool AssetLibraryEngine::settleJournal(const AssetCatalogJournal::Contents& journal,
                                        const std::optional<AssetCatalogIdentity>& identity)
 {
     if (!journal.exists()) {
-        return;
+        return true;
     }
     if (AssetCatalogJournal::isFoldedInto(journal, identity ? identity : m_identity)) {
-        QFile::remove(m_journalFile); // every record is in the catalog already
-        return;
+        // Every record is in the catalog already: one that cannot be removed may be written over.
+        QFile::remove(m_journalFile);
+        return true;
     }
     // Records that follow another catalog are never applied here, nor written over: they stay
     // the user's, beside the library.
-    if (const auto aside = ZorvFileSetAside::setAside(m_journalFile)) {
+    // Every one is kept: unlike a damaged file's copies, each holds changes reported saved.
+    if (const auto aside = ZorvFileSetAside::setAside(m_journalFile, QDateTime::currentDateTimeUtc(),
+                                                      std::numeric_limits<int>::max())) {
         notice(QStringLiteral("The asset library's journal does not follow this catalog, so its %1 were not applied; "
                               "it was set aside as %2.")
                    .arg(changesText(journal.records.size()), *aside));
+        return true;
     }
+    return false;
 }
 
 void AssetLibraryEngine::keepDamagedJournal()
@@ -693,7 +698,13 @@ void AssetLibraryEngine::keepDamagedJournal()
     // The records that did not read are still in the damaged copy.
     const QString copy = m_journalFile + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
-    if (QFile::copy(m_journalFile, copy)) {
+    // Written as the library's other files are: its owner's, and never through a link.
+    QFile journal(m_journalFile);
+    const QByteArray bytes = journal.open(QIODevice::ReadOnly) ? journal.read(AssetCatalogJournal::maxBytes) : QByteArray();
+    if (!bytes.isEmpty() &&
+        ZorvAtomicFile::replace(copy, [&](const ZorvAtomicFile::Sink& sink) { return sink(bytes); },
+                                {ZorvAtomicFile::Access::ownerOnly,
+                                 ZorvFileOwner::requiredIn(QFileInfo(m_journalFile).absolutePath()), {}})) {
         notice(QStringLiteral("Some lines of the asset library's journal could not be read; a copy of it is kept as %1.")
                    .arg(copy));
     }
@@ -813,8 +824,10 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
         const auto written = writeCatalog(items, health);
         return written ? EditResult(AssetLibraryEdit{true}) : EditResult(notSavedBecause(written.error()));
     }
-    if (journal.exists() && !follows) {
-        settleJournal(journal, identity);
+    // One that stays (it could not be moved) makes the append below refuse, and the catalog is
+    // written whole instead: it is never written over.
+    // Read again for its records, which the list held does not keep, so the notice counts them.
+    if (journal.exists() && !follows && settleJournal(AssetCatalogJournal::read(m_journalFile), identity)) {
         journal = {};
         journalStamp.reset();
     }
@@ -835,8 +848,10 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
             m_journal->identity = identity;
             m_journal->created = QDateTime::currentDateTimeUtc();
             m_journalApplied = 0;
-        } else if (!(m_journal->base == stamp)) {
-            m_journal->base = stamp; // written again, naming this copy
+        } else if (!(m_journal->base == stamp) || !m_journal->identity) {
+            // Written again, naming this copy and its bytes: later changes append to it.
+            m_journal->base = stamp;
+            m_journal->identity = identity;
         }
         growth.bytesBefore = journal.exists() ? m_journal->validBytes : 0;
         growth.recordsBefore = m_journalApplied;
@@ -873,7 +888,9 @@ std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(
         return std::nullopt;
     }
     if (!AssetCatalogJournal::follows(journal, index->catalogStamp(), index->catalogIdentity())) {
-        settleJournal(journal, index->catalogIdentity());
+        if (!settleJournal(journal, index->catalogIdentity())) {
+            return std::nullopt; // still there: the whole catalog takes the change
+        }
         journal = {};
     }
     if (journal.records.size() > viewRecordLimit) {

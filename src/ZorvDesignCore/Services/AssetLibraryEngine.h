@@ -228,7 +228,8 @@ private:
     ZorvExpected<void, QString> writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
     void removeLeftovers() const;
     // A journal that does not follow the catalog: removed when a fold left it, else set aside.
-    void settleJournal(const AssetCatalogJournal::Contents& journal, const std::optional<struct AssetCatalogIdentity>& identity);
+    // False when one that is not in the catalog is still there.
+    bool settleJournal(const AssetCatalogJournal::Contents& journal, const std::optional<struct AssetCatalogIdentity>& identity);
     void keepDamagedJournal();
     void notice(const QString& text) const;
     void foldFailed(const QString& reason);

@@ -15,16 +15,19 @@
 ZorvFileLock::ZorvFileLock(const QString& dataPath)
 {
     const QByteArray lockPath = QFile::encodeName(dataPath + QStringLiteral(".lock"));
-    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const auto owner = ZorvFileOwner::requiredIn(QFileInfo(dataPath).absolutePath());
+    // Never through a link in another user's folder: root would otherwise make or take (and give
+    // them) whatever file the link leads to.
+    const int noLink = owner ? O_NOFOLLOW : 0;
+    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | noLink | O_CLOEXEC, 0600);
     if (fd >= 0) {
         // Made by root in a user's folder, it stays that user's: else their own changes could
         // never lock again.
-        [[maybe_unused]] const auto given =
-            ZorvFileOwner::give(fd, ZorvFileOwner::requiredIn(QFileInfo(dataPath).absolutePath()), QFile::decodeName(lockPath));
+        [[maybe_unused]] const auto given = ZorvFileOwner::give(fd, owner, QFile::decodeName(lockPath));
     }
     if (fd < 0) {
         // An existing lock file in a folder we may not write still serves for locking.
-        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(lockPath.constData(), O_RDONLY | noLink | O_CLOEXEC);
     }
     const auto fail = [&] {
         m_failure = QStringLiteral("%1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(errno)));
