@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <libheif/heif.h>
-
 #include <memory>
 
 namespace HeifDecoder {
@@ -60,8 +59,8 @@ ZorvImageProbe probe(const QString& path, int previewMaxPixels, qint64 maxDecode
         return result;
     }
     const QImage view(pixels, w, h, stride, QImage::Format_RGBA8888);
-    result.preview = view.scaled(QSize(previewMaxPixels, previewMaxPixels).boundedTo(view.size()),
-                                 Qt::KeepAspectRatio, Qt::SmoothTransformation)
+    result.preview = view.scaled(QSize(previewMaxPixels, previewMaxPixels).boundedTo(view.size()), Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation)
                          .copy();
     return result;
 }

@@ -2,18 +2,16 @@
 
 #include "PdfAndSvgDecoder.h"
 
+#include <QFile>
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <librsvg/rsvg.h>
+#include <memory>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 #include <poppler/qt6/poppler-qt6.h>
-
-#include <QFile>
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
 
 namespace PdfAndSvgDecoder {
 
@@ -32,7 +30,8 @@ ZorvImageProbe probePDF(const QString& path)
     // The stored size is the media box as the file declares it, unrotated; poppler's Qt API only
     // knows the crop box, its C++ API both.
     QSizeF media = box;
-    const std::unique_ptr<poppler::document> plain(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+    const std::unique_ptr<poppler::document> plain(
+        poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
     if (plain && !plain->is_locked() && plain->pages() > 0) {
         const std::unique_ptr<poppler::page> first(plain->create_page(0));
         if (first) {
@@ -68,8 +67,8 @@ std::optional<QImage> renderSVG(const QByteArray& svg, QSize size)
     }
     // From memory and without a base file: librsvg then resolves no external reference at all.
     GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.constData()), static_cast<gsize>(svg.size()), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.constData()),
+                                                   static_cast<gsize>(svg.size()), &error);
     if (handle == nullptr) {
         if (error != nullptr) {
             g_error_free(error);
@@ -78,8 +77,8 @@ std::optional<QImage> renderSVG(const QByteArray& svg, QSize size)
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
-                                                                   image.height(), static_cast<int>(image.bytesPerLine()));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), static_cast<int>(image.bytesPerLine()));
     cairo_t* cr = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, static_cast<double>(size.width()), static_cast<double>(size.height())};
     const gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);

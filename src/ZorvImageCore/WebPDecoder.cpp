@@ -2,10 +2,9 @@
 
 #include <QFile>
 
-#include <webp/decode.h>
-
 #include <algorithm>
 #include <cmath>
+#include <webp/decode.h>
 
 namespace WebPDecoder {
 

@@ -17,7 +17,8 @@ QByteArray encodeResponse(const ZorvImageProbe& probe)
 {
     QByteArray out(kMagic, 4);
     QDataStream stream(&out, QIODevice::Append);
-    const QImage preview = probe.preview ? probe.preview->convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
+    const QImage preview =
+        probe.preview ? probe.preview->convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
     stream << qint32(probe.width) << qint32(probe.height) << qint32(preview.width()) << qint32(preview.height());
     for (int y = 0; y < preview.height(); ++y) {
         out.append(reinterpret_cast<const char*>(preview.constScanLine(y)), preview.width() * 4);
@@ -55,7 +56,8 @@ std::optional<ZorvImageProbe> decodeResponse(const QByteArray& data)
     if (previewWidth > 0 && previewHeight > 0) {
         QImage preview(previewWidth, previewHeight, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < previewHeight; ++y) {
-            std::memcpy(preview.scanLine(y), data.constData() + 20 + qint64(y) * previewWidth * 4, std::size_t(previewWidth) * 4);
+            std::memcpy(preview.scanLine(y), data.constData() + 20 + qint64(y) * previewWidth * 4,
+                        std::size_t(previewWidth) * 4);
         }
         probe.preview = preview;
     }

@@ -49,7 +49,8 @@ public:
                 return {died && !crashed ? Outcome::failed : Outcome::overBudget, {}};
             }
             response += m_process->read(expected - response.size());
-            if (response.size() == ZorvDecodeProtocol::responseHeaderBytes && expected == ZorvDecodeProtocol::responseHeaderBytes) {
+            if (response.size() == ZorvDecodeProtocol::responseHeaderBytes &&
+                expected == ZorvDecodeProtocol::responseHeaderBytes) {
                 const std::optional<qint64> total = ZorvDecodeProtocol::responseSize(response);
                 if (!total) {
                     stop();
@@ -113,7 +114,10 @@ Result run(const QByteArray& request)
 
 } // namespace
 
-Budget budget() { return {g_milliseconds.load(), g_memoryBytes.load()}; }
+Budget budget()
+{
+    return {g_milliseconds.load(), g_memoryBytes.load()};
+}
 
 void setBudget(Budget value)
 {
@@ -121,7 +125,10 @@ void setBudget(Budget value)
     g_memoryBytes = value.memoryBytes;
 }
 
-void setDisabled(bool disabled) { g_disabled = disabled; }
+void setDisabled(bool disabled)
+{
+    g_disabled = disabled;
+}
 
 std::optional<QString> helperPath()
 {
@@ -131,9 +138,11 @@ std::optional<QString> helperPath()
             return override;
         }
         // Beside the programs: ../lib in the build tree, ../<libdir>/zorvdesign when installed.
-        const QDir programs(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+        const QDir programs(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                         : QDir::currentPath());
         for (const char* relative : {ZORV_DECODER_INSTALLED_DIR, "../lib"}) {
-            const QString candidate = programs.filePath(QString::fromLatin1(relative) + QStringLiteral("/zorvdesign-decoder"));
+            const QString candidate =
+                programs.filePath(QString::fromLatin1(relative) + QStringLiteral("/zorvdesign-decoder"));
             if (QFileInfo(candidate).isExecutable()) {
                 return QDir::cleanPath(candidate);
             }

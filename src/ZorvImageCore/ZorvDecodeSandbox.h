@@ -33,7 +33,14 @@ std::optional<QString> helperPath();
 // Decodes in process even when the helper is there: for benchmarks that weigh the sandbox.
 void setDisabled(bool disabled);
 
-enum class Outcome { decoded, overBudget, failed, notStarted, unavailable };
+enum class Outcome
+{
+    decoded,
+    overBudget,
+    failed,
+    notStarted,
+    unavailable
+};
 
 struct Result
 {

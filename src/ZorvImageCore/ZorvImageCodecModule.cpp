@@ -33,7 +33,8 @@ const ZorvImageCodecTable* codecs()
         const QDir programs(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                          : QDir::currentPath());
         for (const char* relative : {ZORV_IMAGE_CODECS_INSTALLED_DIR, "../lib"}) {
-            candidates.append(programs.filePath(QString::fromLatin1(relative) + QStringLiteral("/libzorvimagecodecs.so")));
+            candidates.append(
+                programs.filePath(QString::fromLatin1(relative) + QStringLiteral("/libzorvimagecodecs.so")));
         }
         for (const QString& candidate : candidates) {
             QLibrary module(candidate);

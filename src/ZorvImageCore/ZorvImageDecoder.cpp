@@ -42,7 +42,8 @@ QImage toSRGB(QImage image)
 
 void warnNotStarted(const QString& what)
 {
-    qWarning("ZorvDesign: the decoding helper could not start for %s; it is imported without a preview", qPrintable(what));
+    qWarning("ZorvDesign: the decoding helper could not start for %s; it is imported without a preview",
+             qPrintable(what));
 }
 
 void warnOverBudget(const QString& what)
@@ -62,7 +63,8 @@ std::optional<QImage> decodeImage(const QString& path, int vectorLongSide)
         return std::nullopt;
     }
     const QByteArray format = reader.format();
-    if (vectorLongSide > 0 && (format == "svg" || format == "svgz") && reader.size().isValid() && !reader.size().isEmpty()) {
+    if (vectorLongSide > 0 && (format == "svg" || format == "svgz") && reader.size().isValid() &&
+        !reader.size().isEmpty()) {
         QSize drawn = reader.size().scaled(vectorLongSide, vectorLongSide, Qt::KeepAspectRatio);
         if (!tooLarge(drawn)) {
             reader.setScaledSize(drawn.expandedTo(QSize(1, 1)));

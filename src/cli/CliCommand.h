@@ -2,8 +2,8 @@
 
 // One command of zorvdesign-cli: its words, options, help and handler.
 
-#include <QJsonValue>
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,13 +16,18 @@
 
 namespace Cli {
 
-enum ExitCode { success = 0, failure = 1, usageError = 2 };
+enum ExitCode
+{
+    success = 0,
+    failure = 1,
+    usageError = 2
+};
 
 // Parsed arguments of one invocation, plus the output streams.
 struct Invocation
 {
     QStringList positionals;
-    QList<QByteArray> rawPositionals; // the bytes each positional was given as
+    QList<QByteArray> rawPositionals;   // the bytes each positional was given as
     QMap<QString, QStringList> options; // valued options, each occurrence in order
     QStringList flags;                  // flags that were given, without "--"
     QTextStream& out;

@@ -8,7 +8,11 @@
 
 namespace Cli {
 
-enum class CommandHome { tool, module };
+enum class CommandHome
+{
+    tool,
+    module
+};
 
 struct CommandGroup
 {
@@ -17,10 +21,10 @@ struct CommandGroup
 };
 
 inline constexpr CommandGroup commandGroups[] = {
-    {"config", CommandHome::module},   {"color", CommandHome::tool},     {"color-image", CommandHome::module},
-    {"palette", CommandHome::tool},    {"geometry", CommandHome::tool},  {"font", CommandHome::tool},
-    {"mockup", CommandHome::module},   {"kit", CommandHome::tool},       {"feedback", CommandHome::module},
-    {"suite", CommandHome::module},    {"assets", CommandHome::module},  {"open", CommandHome::module},
+    {"config", CommandHome::module}, {"color", CommandHome::tool},    {"color-image", CommandHome::module},
+    {"palette", CommandHome::tool},  {"geometry", CommandHome::tool}, {"font", CommandHome::tool},
+    {"mockup", CommandHome::module}, {"kit", CommandHome::tool},      {"feedback", CommandHome::module},
+    {"suite", CommandHome::module},  {"assets", CommandHome::module}, {"open", CommandHome::module},
 };
 
 } // namespace Cli

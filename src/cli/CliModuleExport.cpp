@@ -15,8 +15,9 @@ void moduleCommands(const char* section, std::vector<Cli::Command>& into)
     using Section = std::vector<Cli::Command> (*)();
     static const std::pair<QByteArrayView, Section> sections[] = {
         {"config", Cli::configCommands}, {"color-image", Cli::colorImageCommands},
-        {"mockup", Cli::mockupCommands}, {"feedback", Cli::feedbackCommands}, {"suite", Cli::suiteCommands},
-        {"assets", Cli::assetCommands},  {"open", Cli::openCommands},
+        {"mockup", Cli::mockupCommands}, {"feedback", Cli::feedbackCommands},
+        {"suite", Cli::suiteCommands},   {"assets", Cli::assetCommands},
+        {"open", Cli::openCommands},
     };
     for (const auto& [name, commands] : sections) {
         if (name == QByteArrayView(section)) {

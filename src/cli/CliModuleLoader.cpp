@@ -22,7 +22,8 @@ ZorvExpected<const ModuleTable*, QString> loadModule()
         const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         const QDir programs = program.isEmpty() ? QDir::current() : QFileInfo(program).dir();
         for (const char* relative : {ZORV_CLI_MODULE_INSTALLED_DIR, "../lib"}) {
-            candidates.append(programs.filePath(QString::fromLatin1(relative) + QStringLiteral("/libzorvdesigncli.so")));
+            candidates.append(
+                programs.filePath(QString::fromLatin1(relative) + QStringLiteral("/libzorvdesigncli.so")));
         }
         for (const QString& candidate : candidates) {
             if (!QFileInfo::exists(candidate)) {

@@ -2,7 +2,6 @@
 
 #include "CliCommand.h"
 #include "EngineJson.h"
-
 #include "ZorvDesignCore/Engine/APCAContrast.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Engine/ColorMatching.h"
@@ -134,17 +133,42 @@ std::vector<Command> colorCommands()
     const QStringList json{QStringLiteral("json")};
     const QString group = QStringLiteral("color");
     std::vector<Command> commands{
-        {group, QStringLiteral("inspect"), QStringLiteral("TEXT [--json]"),
+        {group,
+         QStringLiteral("inspect"),
+         QStringLiteral("TEXT [--json]"),
          QStringLiteral("Inspect a colour as HEX, RGB, HSL, HSB and OKLCH, with its Tailwind token and contrast."),
-         json, {}, 1, 1, colorInspect},
-        {group, QStringLiteral("contrast"), QStringLiteral("FG BG [--apca] [--json]"),
+         json,
+         {},
+         1,
+         1,
+         colorInspect},
+        {group,
+         QStringLiteral("contrast"),
+         QStringLiteral("FG BG [--apca] [--json]"),
          QStringLiteral("WCAG 2.1 contrast of two colours; --apca adds the APCA Lc of FG as text on BG."),
-         {QStringLiteral("json"), QStringLiteral("apca")}, {}, 2, 2, colorContrast},
-        {group, QStringLiteral("token"), QStringLiteral("TEXT [--json]"),
-         QStringLiteral("The nearest Tailwind colour token."), json, {}, 1, 1, colorToken},
-        {group, QStringLiteral("from-oklch"), QStringLiteral("L C H [--json]"),
+         {QStringLiteral("json"), QStringLiteral("apca")},
+         {},
+         2,
+         2,
+         colorContrast},
+        {group,
+         QStringLiteral("token"),
+         QStringLiteral("TEXT [--json]"),
+         QStringLiteral("The nearest Tailwind colour token."),
+         json,
+         {},
+         1,
+         1,
+         colorToken},
+        {group,
+         QStringLiteral("from-oklch"),
+         QStringLiteral("L C H [--json]"),
          QStringLiteral("The sRGB colour of OKLCH lightness (0-1), chroma and hue (degrees), clipped to gamut."),
-         json, {}, 3, 3, colorFromOKLCH},
+         json,
+         {},
+         3,
+         3,
+         colorFromOKLCH},
     };
     for (Command& command : colorFormatCommands()) {
         commands.push_back(std::move(command));

@@ -2,7 +2,6 @@
 // need Qt Gui.
 
 #include "CliCommand.h"
-
 #include "ZorvDesignCore/Engine/DominantPalette.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
 
@@ -49,9 +48,15 @@ int colorPalette(const Invocation& invocation)
 std::vector<Command> colorImageCommands()
 {
     return {
-        {QStringLiteral("color"), QStringLiteral("palette"), QStringLiteral("IMAGE [--max N] [--json]"),
+        {QStringLiteral("color"),
+         QStringLiteral("palette"),
+         QStringLiteral("IMAGE [--max N] [--json]"),
          QStringLiteral("The dominant colours of an image, most frequent first (default 6, at most 12)."),
-         {QStringLiteral("json")}, {QStringLiteral("max")}, 1, 1, colorPalette},
+         {QStringLiteral("json")},
+         {QStringLiteral("max")},
+         1,
+         1,
+         colorPalette},
     };
 }
 

@@ -1,7 +1,6 @@
 // url parse, config defaults|load|save
 
 #include "CliCommand.h"
-
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
@@ -25,9 +24,9 @@ void printConfigSummary(const Invocation& invocation, const DesignAppConfig& con
     QTextStream& out = invocation.out;
     out << "Grid: " << grid.columns << " columns, gutter " << grid.gutterPx << " px, margin " << grid.marginPx
         << " px, opacity " << grid.opacity << ", tint " << grid.tintHex << '\n';
-    out << "Columns shown: " << (grid.showColumns ? "yes" : "no") << ", baseline grid: "
-        << (grid.showBaselineGrid ? "yes" : "no") << " every " << grid.baselineStepPx << " px, custom guides: "
-        << grid.customGuides.size() << '\n';
+    out << "Columns shown: " << (grid.showColumns ? "yes" : "no")
+        << ", baseline grid: " << (grid.showBaselineGrid ? "yes" : "no") << " every " << grid.baselineStepPx
+        << " px, custom guides: " << grid.customGuides.size() << '\n';
     out << "Ruler: accent " << config.rulerAccentHex << ", snap to 8 pt " << (config.rulerSnapTo8pt ? "on" : "off")
         << '\n';
     out << "Recent swatches: " << config.recentSwatches.join(QStringLiteral(" ")) << '\n';
@@ -106,18 +105,36 @@ std::vector<Command> configCommands()
     const QStringList json{QStringLiteral("json")};
     const QStringList dir{QStringLiteral("dir")};
     return {
-        {QStringLiteral("url"), QStringLiteral("parse"), QStringLiteral("URL"),
-         QStringLiteral("Print the command a zorvdesign:// URL asks for (exit 1 when it asks for none)."), {}, {}, 1, 1,
+        {QStringLiteral("url"),
+         QStringLiteral("parse"),
+         QStringLiteral("URL"),
+         QStringLiteral("Print the command a zorvdesign:// URL asks for (exit 1 when it asks for none)."),
+         {},
+         {},
+         1,
+         1,
          urlParse},
-        {QStringLiteral("config"), QStringLiteral("defaults"), QStringLiteral("[--json]"),
-         QStringLiteral("Print the default configuration (--json: the settings-file form)."), json, {}, 0, 0,
+        {QStringLiteral("config"),
+         QStringLiteral("defaults"),
+         QStringLiteral("[--json]"),
+         QStringLiteral("Print the default configuration (--json: the settings-file form)."),
+         json,
+         {},
+         0,
+         0,
          configDefaults},
         {QStringLiteral("config"), QStringLiteral("load"), QStringLiteral("[--dir DIR] [--json]"),
          QStringLiteral("Print the stored configuration, or the defaults when there is none."), json, dir, 0, 0,
          configLoad},
-        {QStringLiteral("config"), QStringLiteral("save"), QStringLiteral("[--dir DIR] < config.json"),
-         QStringLiteral("Save a configuration JSON document read from standard input (clamped into its limits)."), {},
-         dir, 0, 0, configSave},
+        {QStringLiteral("config"),
+         QStringLiteral("save"),
+         QStringLiteral("[--dir DIR] < config.json"),
+         QStringLiteral("Save a configuration JSON document read from standard input (clamped into its limits)."),
+         {},
+         dir,
+         0,
+         0,
+         configSave},
     };
 }
 

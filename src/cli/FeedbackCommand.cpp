@@ -2,7 +2,6 @@
 // in the commands module.
 
 #include "CliKit.h"
-
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/Utilities/ZorvFeedbackService.h"
 
@@ -27,9 +26,9 @@ int feedbackURL(const Invocation& invocation)
     if (const auto text = invocation.option(QStringLiteral("version"))) {
         current.shortVersion = *text;
     }
-    const auto url = ZorvFeedbackService::webFeedbackURL(invocation.option(QStringLiteral("app")).value_or(appName),
-                                                         current, kind, language,
-                                                         invocation.option(QStringLiteral("base")));
+    const auto url =
+        ZorvFeedbackService::webFeedbackURL(invocation.option(QStringLiteral("app")).value_or(appName), current, kind,
+                                            language, invocation.option(QStringLiteral("base")));
     if (!url) {
         return invocation.fail(QStringLiteral("the base address does not form a web address"));
     }
@@ -42,12 +41,16 @@ int feedbackURL(const Invocation& invocation)
 std::vector<Command> feedbackCommands()
 {
     return {
-        {QStringLiteral("feedback-url"), {},
+        {QStringLiteral("feedback-url"),
+         {},
          QStringLiteral("[--lang CODE] [--kind KIND] [--app NAME] [--version V] [--base URL]"),
-         QStringLiteral("The feedback form's address."), {},
+         QStringLiteral("The feedback form's address."),
+         {},
          {QStringLiteral("lang"), QStringLiteral("kind"), QStringLiteral("app"), QStringLiteral("version"),
           QStringLiteral("base")},
-         0, 0, feedbackURL},
+         0,
+         0,
+         feedbackURL},
     };
 }
 

@@ -1,7 +1,6 @@
 // fonts list|css|swiftui|blocks
 
 #include "CliCommand.h"
-
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvDesignCore/Services/FontScriptCoverage.h"
 
@@ -48,7 +47,8 @@ bool findFace(const Invocation& invocation, const FontFamilyRecord& family, std:
             return true;
         }
     }
-    invocation.fail(QStringLiteral("\"%1\" has no face with the PostScript name \"%2\"").arg(family.familyName, *wanted));
+    invocation.fail(
+        QStringLiteral("\"%1\" has no face with the PostScript name \"%2\"").arg(family.familyName, *wanted));
     return false;
 }
 
@@ -91,10 +91,12 @@ int fontsList(const Invocation& invocation)
         return success;
     }
     for (const FontFamilyRecord& family : families) {
-        invocation.out << printable(family.familyName) << "  (" << FontClassificationCases::labelEN(family.classification) << ", "
-                       << family.faces.size() << (family.faces.size() == 1 ? " face" : " faces")
-                       << (family.isVariable ? QStringLiteral(", variable: ") + family.variationAxes.join(QStringLiteral(", "))
-                                             : QString())
+        invocation.out << printable(family.familyName) << "  ("
+                       << FontClassificationCases::labelEN(family.classification) << ", " << family.faces.size()
+                       << (family.faces.size() == 1 ? " face" : " faces")
+                       << (family.isVariable
+                               ? QStringLiteral(", variable: ") + family.variationAxes.join(QStringLiteral(", "))
+                               : QString())
                        << ")\n";
     }
     return success;
@@ -157,22 +159,45 @@ std::vector<Command> fontCommands()
     const QStringList json{QStringLiteral("json")};
     const QString group = QStringLiteral("fonts");
     return {
-        {group, QStringLiteral("list"),
-         QStringLiteral("[--category C] [--query Q] [--favorites \"A,B\"] [--collection \"A,B\"] [--lang CODE] [--json]"),
+        {group,
+         QStringLiteral("list"),
+         QStringLiteral(
+             "[--category C] [--query Q] [--favorites \"A,B\"] [--collection \"A,B\"] [--lang CODE] [--json]"),
          QStringLiteral("Installed font families in catalog order, filtered as the font manager filters them; --lang "
                         "keeps the families that cover a language (fontconfig's codes: ar, he, ru, hi, th, ja…)."),
          json,
-         {QStringLiteral("category"), QStringLiteral("query"), QStringLiteral("favorites"), QStringLiteral("collection"),
-          QStringLiteral("lang")},
-         0, 0, fontsList},
-        {group, QStringLiteral("css"), QStringLiteral("FAMILY [--face POSTSCRIPT]"),
-         QStringLiteral("An @font-face rule for a family (its lightest face unless --face names one)."), {},
-         {QStringLiteral("face")}, 1, 1, fontsCss},
-        {group, QStringLiteral("swiftui"), QStringLiteral("FAMILY [--face POSTSCRIPT] [--size S]"),
-         QStringLiteral("A SwiftUI .font(.custom(...)) call for a family (size 16 unless given)."), {},
-         {QStringLiteral("face"), QStringLiteral("size")}, 1, 1, fontsSwiftUI},
-        {group, QStringLiteral("blocks"), QStringLiteral("[--json]"),
-         QStringLiteral("The Unicode specimen blocks of the font manager."), json, {}, 0, 0, fontsBlocks},
+         {QStringLiteral("category"), QStringLiteral("query"), QStringLiteral("favorites"),
+          QStringLiteral("collection"), QStringLiteral("lang")},
+         0,
+         0,
+         fontsList},
+        {group,
+         QStringLiteral("css"),
+         QStringLiteral("FAMILY [--face POSTSCRIPT]"),
+         QStringLiteral("An @font-face rule for a family (its lightest face unless --face names one)."),
+         {},
+         {QStringLiteral("face")},
+         1,
+         1,
+         fontsCss},
+        {group,
+         QStringLiteral("swiftui"),
+         QStringLiteral("FAMILY [--face POSTSCRIPT] [--size S]"),
+         QStringLiteral("A SwiftUI .font(.custom(...)) call for a family (size 16 unless given)."),
+         {},
+         {QStringLiteral("face"), QStringLiteral("size")},
+         1,
+         1,
+         fontsSwiftUI},
+        {group,
+         QStringLiteral("blocks"),
+         QStringLiteral("[--json]"),
+         QStringLiteral("The Unicode specimen blocks of the font manager."),
+         json,
+         {},
+         0,
+         0,
+         fontsBlocks},
     };
 }
 

@@ -2,7 +2,6 @@
 
 #include "CliCommand.h"
 #include "EngineJson.h"
-
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
@@ -45,8 +44,9 @@ int measureCommand(const Invocation& invocation)
                    << "Golden    " << fixed(m.goldenRatioWidth, 1) << " wide at this height, "
                    << fixed(m.goldenRatioHeight, 1) << " high at this width\n"
                    << "8pt grid  "
-                   << (m.isAlignedTo8ptGrid ? QStringLiteral("aligned")
-                                            : QStringLiteral("snap to %1 × %2").arg(m.snapped8ptWidth).arg(m.snapped8ptHeight))
+                   << (m.isAlignedTo8ptGrid
+                           ? QStringLiteral("aligned")
+                           : QStringLiteral("snap to %1 × %2").arg(m.snapped8ptWidth).arg(m.snapped8ptHeight))
                    << "\n\n"
                    << m.cssDimensionsSnippet() << '\n';
     return success;
@@ -98,15 +98,33 @@ std::vector<Command> geometryCommands()
 {
     const QStringList json{QStringLiteral("json")};
     return {
-        {QStringLiteral("measure"), {}, QStringLiteral("X1 Y1 X2 Y2 [--json]"),
+        {QStringLiteral("measure"),
+         {},
+         QStringLiteral("X1 Y1 X2 Y2 [--json]"),
          QStringLiteral("Measure from one point to another (y grows upwards): size, distance, angle, ratio, 8pt grid."),
-         json, {}, 4, 4, measureCommand},
-        {QStringLiteral("ratio"), {}, QStringLiteral("W H [--json]"),
-         QStringLiteral("Reduce a width and height to an aspect ratio and name it when it is a common one."), json, {},
-         2, 2, ratioCommand},
-        {QStringLiteral("spacing"), {}, QStringLiteral("VALUE [--property NAME]"),
-         QStringLiteral("A CSS spacing declaration with its rem and 8pt-grid notes (property: gap)."), {},
-         {QStringLiteral("property")}, 1, 1, spacingCommand},
+         json,
+         {},
+         4,
+         4,
+         measureCommand},
+        {QStringLiteral("ratio"),
+         {},
+         QStringLiteral("W H [--json]"),
+         QStringLiteral("Reduce a width and height to an aspect ratio and name it when it is a common one."),
+         json,
+         {},
+         2,
+         2,
+         ratioCommand},
+        {QStringLiteral("spacing"),
+         {},
+         QStringLiteral("VALUE [--property NAME]"),
+         QStringLiteral("A CSS spacing declaration with its rem and 8pt-grid notes (property: gap)."),
+         {},
+         {QStringLiteral("property")},
+         1,
+         1,
+         spacingCommand},
     };
 }
 

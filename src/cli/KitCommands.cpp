@@ -109,7 +109,8 @@ int textMatch(const Invocation& invocation)
 {
     const auto language = ZorvLanguage::match(invocation.positionals.first());
     if (!language) {
-        return invocation.fail(QStringLiteral("no interface language matches \"%1\"").arg(invocation.positionals.first()));
+        return invocation.fail(
+            QStringLiteral("no interface language matches \"%1\"").arg(invocation.positionals.first()));
     }
     invocation.out << language->rawValue() << '\n';
     return success;
@@ -205,7 +206,8 @@ int releaseLog(const Invocation& invocation)
             object.insert(QStringLiteral("id"), record.id());
             object.insert(QStringLiteral("shortDate"), record.shortDate());
             object.insert(QStringLiteral("localizedSummary"), record.localizedSummary(language));
-            object.insert(QStringLiteral("localizedDetails"), QJsonArray::fromStringList(record.localizedDetails(language)));
+            object.insert(QStringLiteral("localizedDetails"),
+                          QJsonArray::fromStringList(record.localizedDetails(language)));
             array.append(object);
         }
         invocation.printJson(array);

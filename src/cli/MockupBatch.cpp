@@ -109,7 +109,8 @@ int renderMockupBatch(const Invocation& invocation, const MockupRenderConfig& co
         invocation.err << "zorvdesign-cli: " << problem << '\n';
     }
     if (jobs.empty()) {
-        return invocation.fail(QStringLiteral("no pictures to frame in %1").arg(printable(sources.join(QStringLiteral(", ")))));
+        return invocation.fail(
+            QStringLiteral("no pictures to frame in %1").arg(printable(sources.join(QStringLiteral(", ")))));
     }
     if (!QDir().mkpath(outDir)) {
         return invocation.fail(QStringLiteral("cannot make the folder %1").arg(printable(outDir)));

@@ -4,7 +4,6 @@
 // configuration, several at a time, each written beside the others as NAME.png.
 
 #include "CliCommand.h"
-
 #include "ZorvDesignCore/Engine/MockupTypes.h"
 
 namespace Cli {

@@ -2,7 +2,6 @@
 // the application does.
 
 #include "CliCommand.h"
-
 #include "ZorvDesignCore/Models/DesignURLCommand.h"
 #include "ZorvDesignCore/Services/DesignInstanceClient.h"
 
@@ -19,8 +18,8 @@ int openURLs(const Invocation& invocation)
             return invocation.usage(QStringLiteral("Not a ZorvDesign command URL: ") + text);
         }
     }
-    const auto handed = DesignInstanceClient::handOff(invocation.positionals,
-                                                      DesignInstanceClient::activationTokenFromEnvironment());
+    const auto handed =
+        DesignInstanceClient::handOff(invocation.positionals, DesignInstanceClient::activationTokenFromEnvironment());
     if (!handed) {
         return invocation.fail(handed.error());
     }
@@ -32,9 +31,15 @@ int openURLs(const Invocation& invocation)
 std::vector<Command> openCommands()
 {
     return {
-        {QStringLiteral("open"), {}, QStringLiteral("[URL...]"),
-         QStringLiteral("Hand zorvdesign:// URLs to the running ZorvDesign (none: bring up its studio)."), {}, {}, 0,
-         -1, openURLs},
+        {QStringLiteral("open"),
+         {},
+         QStringLiteral("[URL...]"),
+         QStringLiteral("Hand zorvdesign:// URLs to the running ZorvDesign (none: bring up its studio)."),
+         {},
+         {},
+         0,
+         -1,
+         openURLs},
     };
 }
 

@@ -1,7 +1,6 @@
 // palette export|import: saved palettes to and from the files other design tools use.
 
 #include "CliCommand.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Engine/PaletteFiles.h"
 #include "ZorvDesignCore/Models/DesignConfigCoding.h"
@@ -34,8 +33,7 @@ int paletteExport(const Invocation& invocation)
     }
     const auto format = PaletteFileFormatCases::fromRawValue(*formatText);
     if (!format) {
-        return invocation.usage(
-            QStringLiteral("unknown format %1 (use %2)").arg(printable(*formatText), formatList()));
+        return invocation.usage(QStringLiteral("unknown format %1 (use %2)").arg(printable(*formatText), formatList()));
     }
     const auto savedName = invocation.option(QStringLiteral("name"));
     const auto colorList = invocation.option(QStringLiteral("colors"));
@@ -66,8 +64,8 @@ int paletteExport(const Invocation& invocation)
                 names.append(QLatin1Char('"') + printable(palette.name) + QLatin1Char('"'));
             }
             return invocation.fail(QStringLiteral("no saved palette is named \"%1\" (saved: %2)")
-                                       .arg(printable(*savedName),
-                                            names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
+                                       .arg(printable(*savedName), names.isEmpty() ? QStringLiteral("none")
+                                                                                   : names.join(QStringLiteral(", "))));
         }
         name = found->name;
         colors = found->hexColors;
@@ -102,8 +100,8 @@ int paletteImport(const Invocation& invocation)
     }
     const auto imported = PaletteFiles::importPalette(*data, QFileInfo(path).completeBaseName());
     if (!imported) {
-        return invocation.fail(
-            QStringLiteral("cannot import %1: %2").arg(printable(QFileInfo(path).fileName()), printable(imported.error().message)));
+        return invocation.fail(QStringLiteral("cannot import %1: %2")
+                                   .arg(printable(QFileInfo(path).fileName()), printable(imported.error().message)));
     }
     DesignSettingsStore store(invocation.option(QStringLiteral("dir")));
     DesignAppConfig config = store.load();
@@ -130,16 +128,26 @@ int paletteImport(const Invocation& invocation)
 std::vector<Command> paletteCommands()
 {
     return {
-        {QStringLiteral("palette"), QStringLiteral("export"),
+        {QStringLiteral("palette"),
+         QStringLiteral("export"),
          QStringLiteral("--format %1 (--name SAVED | --colors HEX,HEX…) [-o FILE] [--dir DIR]").arg(formatList()),
          QStringLiteral("Write a saved palette, or the given colours, as a palette file (standard output without -o)."),
-         {}, {QStringLiteral("format"), QStringLiteral("name"), QStringLiteral("colors"), QStringLiteral("o"),
-              QStringLiteral("output"), QStringLiteral("dir")},
-         0, 0, paletteExport},
-        {QStringLiteral("palette"), QStringLiteral("import"), QStringLiteral("FILE [--dir DIR] [--json]"),
+         {},
+         {QStringLiteral("format"), QStringLiteral("name"), QStringLiteral("colors"), QStringLiteral("o"),
+          QStringLiteral("output"), QStringLiteral("dir")},
+         0,
+         0,
+         paletteExport},
+        {QStringLiteral("palette"),
+         QStringLiteral("import"),
+         QStringLiteral("FILE [--dir DIR] [--json]"),
          QStringLiteral("Save the palette of a .gpl, .ase or Design Tokens JSON file as the newest saved palette, and "
                         "print it."),
-         {QStringLiteral("json")}, {QStringLiteral("dir")}, 1, 1, paletteImport},
+         {QStringLiteral("json")},
+         {QStringLiteral("dir")},
+         1,
+         1,
+         paletteImport},
     };
 }
 

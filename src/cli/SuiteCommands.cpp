@@ -1,7 +1,6 @@
 // suite send|peek|tiles|apps|kinds
 
 #include "CliCommand.h"
-
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/System/ZorvSuiteTelemetryBus.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
@@ -34,16 +33,23 @@ int suiteSend(const Invocation& invocation)
         return invocation.usage(QStringLiteral("suite send needs --to APP"));
     }
     const auto target = appArgument(invocation, *to);
-    const auto source = appArgument(invocation, invocation.option(QStringLiteral("from")).value_or(QStringLiteral("ZorvDesign")));
+    const auto source =
+        appArgument(invocation, invocation.option(QStringLiteral("from")).value_or(QStringLiteral("ZorvDesign")));
     if (!target || !source) {
         return usageError;
     }
-    ZorvSuiteCommandEnvelope envelope{QUuid::createUuid(), QDateTime::currentDateTimeUtc(), *source, *target, *kind,
-                                      std::nullopt, invocation.option(QStringLiteral("target-name")),
+    ZorvSuiteCommandEnvelope envelope{QUuid::createUuid(),
+                                      QDateTime::currentDateTimeUtc(),
+                                      *source,
+                                      *target,
+                                      *kind,
+                                      std::nullopt,
+                                      invocation.option(QStringLiteral("target-name")),
                                       invocation.option(QStringLiteral("payload"))};
     if (const auto pid = invocation.option(QStringLiteral("target-pid"))) {
         const auto value = parseInteger(*pid);
-        if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
+        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+            *value > std::numeric_limits<std::int32_t>::max()) {
             return invocation.usage(QStringLiteral("--target-pid needs a whole number"));
         }
         envelope.targetPID = static_cast<std::int32_t>(*value);
@@ -127,20 +133,45 @@ std::vector<Command> suiteCommands()
     const QString group = QStringLiteral("suite");
     const QStringList json{QStringLiteral("json")};
     return {
-        {group, QStringLiteral("send"),
-         QStringLiteral("KIND --to APP [--from APP] [--payload TEXT] [--target-name TEXT] [--target-pid N] [--dir DIR]"),
-         QStringLiteral("Queue a command for an application and ring its notification, as a sibling does."), {},
+        {group,
+         QStringLiteral("send"),
+         QStringLiteral(
+             "KIND --to APP [--from APP] [--payload TEXT] [--target-name TEXT] [--target-pid N] [--dir DIR]"),
+         QStringLiteral("Queue a command for an application and ring its notification, as a sibling does."),
+         {},
          {QStringLiteral("to"), QStringLiteral("from"), QStringLiteral("payload"), QStringLiteral("target-name"),
           QStringLiteral("target-pid"), QStringLiteral("dir")},
-         1, 1, suiteSend},
-        {group, QStringLiteral("peek"), QStringLiteral("APP [--json] [--dir DIR]"),
-         QStringLiteral("The command waiting for an application, without taking it (exit 1 for none)."), json,
-         {QStringLiteral("dir")}, 1, 1, suitePeek},
-        {group, QStringLiteral("tiles"), QStringLiteral("[--max-age SECONDS] [--json] [--dir DIR]"),
-         QStringLiteral("Live activity tiles of running applications, highest priority first (default 30 s)."), json,
-         {QStringLiteral("max-age"), QStringLiteral("dir")}, 0, 0, suiteTiles},
+         1,
+         1,
+         suiteSend},
+        {group,
+         QStringLiteral("peek"),
+         QStringLiteral("APP [--json] [--dir DIR]"),
+         QStringLiteral("The command waiting for an application, without taking it (exit 1 for none)."),
+         json,
+         {QStringLiteral("dir")},
+         1,
+         1,
+         suitePeek},
+        {group,
+         QStringLiteral("tiles"),
+         QStringLiteral("[--max-age SECONDS] [--json] [--dir DIR]"),
+         QStringLiteral("Live activity tiles of running applications, highest priority first (default 30 s)."),
+         json,
+         {QStringLiteral("max-age"), QStringLiteral("dir")},
+         0,
+         0,
+         suiteTiles},
         {group, QStringLiteral("apps"), {}, QStringLiteral("The applications of the suite."), {}, {}, 0, 0, suiteApps},
-        {group, QStringLiteral("kinds"), {}, QStringLiteral("The command kinds of the suite."), {}, {}, 0, 0, suiteKinds},
+        {group,
+         QStringLiteral("kinds"),
+         {},
+         QStringLiteral("The command kinds of the suite."),
+         {},
+         {},
+         0,
+         0,
+         suiteKinds},
     };
 }
 

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string_view>
 #include <utility>
-#include <cstdio>
-#include <cstring>
 
 using namespace Cli;
 
@@ -155,9 +155,10 @@ int finishOutput(QTextStream& out, int code)
     const int closeError = errno;
     if (streamFailed || flushFailed || closeFailed) {
         const int error = flushError ? flushError : closeError;
-        const QByteArray reason = error                               ? QByteArray(std::strerror(error))
-                                  : out.device() && !out.device()->errorString().isEmpty() ? out.device()->errorString().toLocal8Bit()
-                                                                                           : QByteArray("write failed");
+        const QByteArray reason = error ? QByteArray(std::strerror(error))
+                                  : out.device() && !out.device()->errorString().isEmpty()
+                                      ? out.device()->errorString().toLocal8Bit()
+                                      : QByteArray("write failed");
         std::fprintf(stderr, "zorvdesign-cli: cannot write to standard output: %s\n", reason.constData());
         return code == success ? failure : code;
     }
@@ -218,7 +219,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessageHandler);
     // Drawing needs the module's GUI application; without the module the command fails below, saying why.
-    const auto drawing = needsGuiApplication(argc, argv) ? loadModule() : ZorvExpected<const ModuleTable*, QString>(nullptr);
+    const auto drawing =
+        needsGuiApplication(argc, argv) ? loadModule() : ZorvExpected<const ModuleTable*, QString>(nullptr);
     const ModuleTable* module = drawing ? *drawing : nullptr;
     const std::unique_ptr<QCoreApplication> app(module ? module->guiApplication(argc, argv)
                                                        : new QCoreApplication(argc, argv));

@@ -3,6 +3,7 @@
 
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
+#include "support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +15,6 @@
 #include <QThread>
 
 #include <atomic>
-
-#include "support/EventPump.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +39,8 @@ TEST(AssetThumbnailLoader, DecodesNeverExceedTheRequestedSize)
     QTemporaryDir dir;
     QFile svg(QDir(dir.path()).filePath(QStringLiteral("wide.svg")));
     svg.open(QIODevice::WriteOnly);
-    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='4000' height='1000'><rect width='4000' height='1000' fill='#0EA5E9'/></svg>");
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='4000' height='1000'><rect width='4000' height='1000' "
+              "fill='#0EA5E9'/></svg>");
     svg.close();
     const struct
     {
@@ -214,12 +213,12 @@ TEST(AssetThumbnailLoader, DestroyedInTheMiddleOfADecode)
     std::atomic<bool> started = false;
     int delivered = 0;
     {
-        auto loader = std::make_unique<AssetThumbnailLoader>(
-            AssetThumbnailLoader::defaultCacheBytes, nullptr, [&](const QString& path, QSize size) {
-                started = true;
-                QThread::msleep(300);
-                return AssetThumbnailLoader::decode(path, size);
-            });
+        auto loader = std::make_unique<AssetThumbnailLoader>(AssetThumbnailLoader::defaultCacheBytes, nullptr,
+                                                             [&](const QString& path, QSize size) {
+                                                                 started = true;
+                                                                 QThread::msleep(300);
+                                                                 return AssetThumbnailLoader::decode(path, size);
+                                                             });
         QObject::connect(loader.get(), &AssetThumbnailLoader::thumbnailReady, [&] { ++delivered; });
         loader->request(slow, QSize(32, 32));
         ASSERT_TRUE(pumpUntil([&] { return started.load(); }));
@@ -233,7 +232,8 @@ TEST(AssetThumbnailLoader, DestroyedInTheMiddleOfADecode)
 TEST(AssetThumbnailLoader, TheSharedCacheSparesDecodesAcrossRuns)
 {
     QTemporaryDir dir;
-    const auto cache = std::make_shared<const ZorvThumbnailCache>(QDir(dir.path()).filePath(QStringLiteral("thumbnails")));
+    const auto cache =
+        std::make_shared<const ZorvThumbnailCache>(QDir(dir.path()).filePath(QStringLiteral("thumbnails")));
     const QString byFileManager = png(dir, QStringLiteral("wallpaper.png"), QSize(1600, 1000));
     const QString fresh = png(dir, QStringLiteral("fresh.png"), QSize(1600, 1000));
     const QString garbage = QDir(dir.path()).filePath(QStringLiteral("garbage.png"));
@@ -247,7 +247,8 @@ TEST(AssetThumbnailLoader, TheSharedCacheSparesDecodesAcrossRuns)
         QImage made(256, 160, QImage::Format_RGB32);
         made.fill(Qt::yellow);
         made.setText(QStringLiteral("Thumb::URI"), ZorvThumbnailCache::uriOf(byFileManager));
-        made.setText(QStringLiteral("Thumb::MTime"), QString::number(QFileInfo(byFileManager).lastModified().toSecsSinceEpoch()));
+        made.setText(QStringLiteral("Thumb::MTime"),
+                     QString::number(QFileInfo(byFileManager).lastModified().toSecsSinceEpoch()));
         QDir().mkpath(QFileInfo(cache->thumbnailPath(byFileManager, ZorvThumbnailCache::Flavor::large)).absolutePath());
         ASSERT_TRUE(made.save(cache->thumbnailPath(byFileManager, ZorvThumbnailCache::Flavor::large)));
     }

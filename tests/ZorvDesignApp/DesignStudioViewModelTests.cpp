@@ -1,27 +1,24 @@
 // The studio view model on recording fakes: toasts, commands, hotkeys, the live tile, colours,
 // guides, palettes, saving and shutdown. No X server, no session bus.
 
-#include "support/DesignStudioFakes.h"
-#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
-
-#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
-
-
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
+#include "support/DesignStudioFakes.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +144,8 @@ TEST_F(ViewModelTest, FontsLoadOnceAndSelectTheFirstFamilies)
     EXPECT_EQ(vm.fonts().allFontFamilies().size(), 2u);
     EXPECT_EQ(vm.fonts().selectedFontFamilyName(), QStringLiteral("Alpha"));
     EXPECT_EQ(vm.fonts().compareFontFamilyName(), QStringLiteral("Beta"));
-    EXPECT_EQ(messages(harness.logEntries(QStringLiteral("fonts"))), QStringList{QStringLiteral("Indexed 2 system font families")});
+    EXPECT_EQ(messages(harness.logEntries(QStringLiteral("fonts"))),
+              QStringList{QStringLiteral("Indexed 2 system font families")});
 }
 
 // Only designToggleRuler acts; every other kind leaves a log line and nothing else.
@@ -226,7 +224,8 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
         ZorvDesktopSession session;
         session.wayland = true;
         session.desktop = desktop;
-        session.currentDesktop = desktop == ZorvDesktopSession::Desktop::gnome ? QStringLiteral("GNOME") : QStringLiteral("sway");
+        session.currentDesktop =
+            desktop == ZorvDesktopSession::Desktop::gnome ? QStringLiteral("GNOME") : QStringLiteral("sway");
         return session;
     };
     {
@@ -252,12 +251,30 @@ TEST(ViewModelShortcuts, DesktopsWithoutKeyGrabsGetTheirCommandsBound)
         Route routeAfter;
         QString toast;
     } cases[] = {
-        {"none there yet", {}, {}, false, Route::desktopKeybindings, QStringLiteral("Added to GNOME Keyboard Shortcuts")},
-        {"one there from before", {QStringLiteral("zorvdesign-grid")}, {}, false, Route::desktopKeybindings,
+        {"none there yet",
+         {},
+         {},
+         false,
+         Route::desktopKeybindings,
          QStringLiteral("Added to GNOME Keyboard Shortcuts")},
-        {"Ctrl+Alt+G held by another shortcut", {}, {QStringLiteral("zorvdesign-grid")}, false, Route::none,
+        {"one there from before",
+         {QStringLiteral("zorvdesign-grid")},
+         {},
+         false,
+         Route::desktopKeybindings,
+         QStringLiteral("Added to GNOME Keyboard Shortcuts")},
+        {"Ctrl+Alt+G held by another shortcut",
+         {},
+         {QStringLiteral("zorvdesign-grid")},
+         false,
+         Route::none,
          QStringLiteral("Ctrl+Alt+G already belongs to another GNOME shortcut and was left as it is")},
-        {"settings not writable", {}, {}, true, Route::none, QStringLiteral("Could not add the shortcuts to GNOME's settings")},
+        {"settings not writable",
+         {},
+         {},
+         true,
+         Route::none,
+         QStringLiteral("Could not add the shortcuts to GNOME's settings")},
     };
     for (const auto& c : cases) {
         DesignStudioHarness harness;
@@ -307,7 +324,8 @@ TEST(ViewModelShortcuts, TheGridSaysOnceThatWaylandWindowsGetNoClicksThroughIt)
     harness.guides->passesClicks = false;
     DesignStudioViewModel& vm = harness.start();
     vm.overlays().toggleGuideGrid(true);
-    EXPECT_TRUE(vm.toastMessage()->endsWith(QStringLiteral("On Wayland, clicks on the grid do not reach the Wayland windows below it.")));
+    EXPECT_TRUE(vm.toastMessage()->endsWith(
+        QStringLiteral("On Wayland, clicks on the grid do not reach the Wayland windows below it.")));
     vm.overlays().toggleGuideGrid(false);
     vm.overlays().toggleGuideGrid(true);
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Screen Guides & Grid ON (Ctrl+Alt+G)"));
@@ -512,7 +530,8 @@ TEST_F(ViewModelTest, ContrastSwapKeepsTheRatio)
     EXPECT_EQ(vm.colors().compareBackgroundHex(), QStringLiteral("not a colour"));
     // Against black when the text does not parse.
     EXPECT_NEAR(vm.colors().customContrastReport().ratio,
-                WCAGContrastReport::forRatio((ColorAndGeometryEngine::relativeLuminance(vm.colors().activeColor()) + 0.05) / 0.05)
+                WCAGContrastReport::forRatio(
+                    (ColorAndGeometryEngine::relativeLuminance(vm.colors().activeColor()) + 0.05) / 0.05)
                     .ratio,
                 1e-12);
     vm.colors().swapContrastColors();
@@ -549,7 +568,8 @@ TEST_F(ViewModelTest, SliderBurstWritesOnceAfterItsQuietPeriod)
     const int writesBefore = vm.configSaver().writesStarted();
     const size_t tilesBefore = harness.tiles->tiles.size();
     for (int i = 0; i < 100; ++i) {
-        vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = i; }, DesignConfigCommit::debounced);
+        vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = i; },
+                                       DesignConfigCommit::debounced);
         harness.timers->advance(16);
     }
     EXPECT_EQ(vm.config().grid.marginPx, 99);
@@ -571,8 +591,8 @@ TEST_F(ViewModelTest, TerminationFlushesAndTearsDownInOrder)
     vm.overlays().updateGridConfig([](DesignGridConfig& grid) { grid.columns = 7; }, DesignConfigCommit::debounced);
     harness.log.events.clear();
     vm.prepareForTermination();
-    EXPECT_EQ(harness.log.events,
-              (QStringList{QStringLiteral("ruler.tearDown"), QStringLiteral("guides.tearDown"), QStringLiteral("tile.clear")}));
+    EXPECT_EQ(harness.log.events, (QStringList{QStringLiteral("ruler.tearDown"), QStringLiteral("guides.tearDown"),
+                                               QStringLiteral("tile.clear")}));
     EXPECT_TRUE(harness.hotkeys->grabbedKeyCodes.isEmpty());
     EXPECT_EQ(harness.timers->pendingCount(), 0);
     EXPECT_EQ(DesignSettingsStore(harness.dataDirectory).load().grid.columns, 7);
@@ -650,7 +670,8 @@ TEST(ViewModelLifetime, LatePickResultAfterDestructionIsDropped)
     ScreenColorSampler::Handler handler = harness.sampler->takeHandler();
     ASSERT_TRUE(handler);
     harness.viewModel.reset();
-    handler(ScreenColorSampler::Outcome::picked(DesignRGBColor::zorvCrimson)); // the model is gone: nothing happens, nothing crashes
+    handler(ScreenColorSampler::Outcome::picked(
+        DesignRGBColor::zorvCrimson)); // the model is gone: nothing happens, nothing crashes
     SUCCEED();
 }
 
@@ -825,9 +846,10 @@ TEST_F(ViewModelTest, UndoPutsBackADeletedPaletteAndClearedGuides)
 {
     DesignAppConfig config = DesignAppConfig::defaults();
     const QDateTime created = QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC);
-    config.savedPalettes = {{QUuid::createUuid(), QStringLiteral("Brand"), {QStringLiteral("#FF6B9D")}, created},
-                            {QUuid::createUuid(), QStringLiteral("Ocean"), {QStringLiteral("#0EA5E9"), QStringLiteral("#0F172A")}, created},
-                            {QUuid::createUuid(), QStringLiteral("Forest"), {QStringLiteral("#16A34A")}, created}};
+    config.savedPalettes = {
+        {QUuid::createUuid(), QStringLiteral("Brand"), {QStringLiteral("#FF6B9D")}, created},
+        {QUuid::createUuid(), QStringLiteral("Ocean"), {QStringLiteral("#0EA5E9"), QStringLiteral("#0F172A")}, created},
+        {QUuid::createUuid(), QStringLiteral("Forest"), {QStringLiteral("#16A34A")}, created}};
     config.grid.customGuides = {{QUuid::createUuid(), DesignGuideAxis::vertical, 120, QStringLiteral("#FF6B9D")},
                                 {QUuid::createUuid(), DesignGuideAxis::horizontal, 64, QStringLiteral("#0EA5E9")}};
     writeSettings(harness.dataDirectory, config);

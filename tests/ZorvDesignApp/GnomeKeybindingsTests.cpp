@@ -4,9 +4,8 @@
 
 #include "ZorvDesignApp/Platform/GnomeDesktopKeybindings.h"
 
-#include <gtest/gtest.h>
-
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -100,8 +99,9 @@ TEST_F(GnomeKeybindings, AddsExactlyOurFourOnceAndKeepsTheirEntries)
     EXPECT_EQ(first.value(QStringLiteral("zorvdesign-grid")), Outcome::keyTaken);
     EXPECT_EQ(first.value(QStringLiteral("zorvdesign-color")), Outcome::added);
     EXPECT_EQ(first.value(QStringLiteral("zorvdesign-studio")), Outcome::added);
-    EXPECT_EQ(listed(), (QStringList{theirs, base + QStringLiteral("zorvdesign-ruler/"), base + QStringLiteral("zorvdesign-color/"),
-                                     base + QStringLiteral("zorvdesign-studio/")}));
+    EXPECT_EQ(listed(),
+              (QStringList{theirs, base + QStringLiteral("zorvdesign-ruler/"),
+                           base + QStringLiteral("zorvdesign-color/"), base + QStringLiteral("zorvdesign-studio/")}));
     EXPECT_EQ(field(base + QStringLiteral("zorvdesign-studio/"), "binding"), QStringLiteral("<Control><Alt>d"));
     EXPECT_EQ(field(theirs, "command"), QStringLiteral("flameshot gui"));
     EXPECT_EQ(field(theirs, "binding"), QStringLiteral("<Primary><Alt>G"));
@@ -140,8 +140,8 @@ TEST(GnomeKeybindingsAccelerators, OneSpellingPerCombination)
         {"<Control><Alt>r", "<Control><Alt>g", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GnomeDesktopKeybindings::normalizedAccelerator(QString::fromUtf8(c.a))
-                      == GnomeDesktopKeybindings::normalizedAccelerator(QString::fromUtf8(c.b)),
+        EXPECT_EQ(GnomeDesktopKeybindings::normalizedAccelerator(QString::fromUtf8(c.a)) ==
+                      GnomeDesktopKeybindings::normalizedAccelerator(QString::fromUtf8(c.b)),
                   c.same)
             << c.a << " vs " << c.b;
     }

@@ -26,7 +26,12 @@ const QString service = QStringLiteral("org.kde.KWin.ScreenShot2");
 class FakeKWinScreenShot : public FakeBusService
 {
 public:
-    enum class Answer { picture, refusal, silence };
+    enum class Answer
+    {
+        picture,
+        refusal,
+        silence
+    };
 
     explicit FakeKWinScreenShot(Answer answer)
         : FakeBusService(QStringLiteral("fake-kwin"), service, QStringLiteral("/org/kde/KWin/ScreenShot2"), false),
@@ -42,8 +47,9 @@ public:
         ++calls;
         switch (m_answer) {
         case Answer::refusal:
-            connection.send(message.createErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized"),
-                                                     QStringLiteral("The process is not authorized to take a screenshot")));
+            connection.send(
+                message.createErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized"),
+                                         QStringLiteral("The process is not authorized to take a screenshot")));
             return true;
         case Answer::silence:
             message.setDelayedReply(true);

@@ -37,7 +37,8 @@ public:
         }
         if (message.member() == u"PickColor") {
             if (!m_offersScreenshot) {
-                connection.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such interface")));
+                connection.send(
+                    message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such interface")));
                 return true;
             }
             message.setDelayedReply(true);
@@ -54,7 +55,10 @@ public:
         return objectPath(call, options.value(QStringLiteral("handle_token")).toString());
     }
 
-    void reply(const QDBusMessage& call) { m_bus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(requestPath(call))))); }
+    void reply(const QDBusMessage& call)
+    {
+        m_bus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(requestPath(call)))));
+    }
 
     void respond(const QDBusMessage& call, uint code, double r = 0, double g = 0, double b = 0)
     {
@@ -66,8 +70,8 @@ public:
             color.endStructure();
             results.insert(QStringLiteral("color"), QVariant::fromValue(color));
         }
-        QDBusMessage signal = QDBusMessage::createSignal(requestPath(call), QStringLiteral("org.freedesktop.portal.Request"),
-                                                         QStringLiteral("Response"));
+        QDBusMessage signal = QDBusMessage::createSignal(
+            requestPath(call), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         signal << code << results;
         m_bus.send(signal);
     }

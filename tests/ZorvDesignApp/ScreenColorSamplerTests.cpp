@@ -7,10 +7,9 @@
 #include <QPainter>
 #include <QtCore/qtestsupport_core.h>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -178,11 +177,10 @@ TEST(FrozenScreenColorSampler, APickAveragesTheChosenSquare)
         QPointF at;
         const char* hex;
     } cases[] = {
-        {1, {10.5, 10.5}, "#000000"},
-        {3, {10.5, 10.5}, "#717171"}, // 4/9 white
-        {5, {10.5, 10.5}, "#7A7A7A"}, // 12/25
-        {11, {10.5, 10.5}, "#7E7E7E"}, // 60/121
-        {3, {0.5, 0.5}, "#808080"},    // the 2 x 2 on screen: 2/4
+        {1, {10.5, 10.5}, "#000000"},  {3, {10.5, 10.5}, "#717171"}, // 4/9 white
+        {5, {10.5, 10.5}, "#7A7A7A"},                                // 12/25
+        {11, {10.5, 10.5}, "#7E7E7E"},                               // 60/121
+        {3, {0.5, 0.5}, "#808080"},                                  // the 2 x 2 on screen: 2/4
     };
     for (const auto& c : cases) {
         sampler.setArea(c.area);
@@ -203,8 +201,11 @@ TEST(FrozenScreenColorSampler, APickAveragesTheChosenSquare)
     {
         Qt::Key key;
         int area;
-    } steps[] = {{Qt::Key_BracketRight, 3}, {Qt::Key_BracketRight, 5}, {Qt::Key_BracketRight, 11},
-                 {Qt::Key_BracketRight, 11}, {Qt::Key_BracketLeft, 5}};
+    } steps[] = {{Qt::Key_BracketRight, 3},
+                 {Qt::Key_BracketRight, 5},
+                 {Qt::Key_BracketRight, 11},
+                 {Qt::Key_BracketRight, 11},
+                 {Qt::Key_BracketLeft, 5}};
     for (const auto& step : steps) {
         key(window, step.key);
         EXPECT_EQ(sampler.area(), step.area);
@@ -232,7 +233,8 @@ TEST(FrozenScreenColorSampler, APickAveragesTheChosenSquare)
         shown.pick([](const ScreenColorSampler::Outcome&) {});
         auto* loupe = static_cast<SamplerScreenWindow*>(shown.windows().first());
         loupe->setPointer(QPointF(120.5, 60.5));
-        loupe->grab().save(QDir(dir).filePath(QStringLiteral("sampler-area-5-%1x.png").arg(loupe->devicePixelRatioF())));
+        loupe->grab().save(
+            QDir(dir).filePath(QStringLiteral("sampler-area-5-%1x.png").arg(loupe->devicePixelRatioF())));
         shown.finish(std::nullopt);
     }
 }

@@ -6,6 +6,7 @@
 #include "ZorvDesignApp/Overlays/ScreenRulerInteraction.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerTexts.h"
+#include "support/EventPump.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
-#include "support/EventPump.h"
 
 #include <gtest/gtest.h>
 

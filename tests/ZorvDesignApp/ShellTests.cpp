@@ -1,20 +1,15 @@
 // The application shell offscreen: tray icon states and click routing, popover placement, the
 // menu tree's titles and text-field rules, URL routing, the studio window and the popover panel.
 
-#include "support/EventPump.h"
-#include "support/DesignStudioFakes.h"
-#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
-
-#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
-#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
-
 #include "ZorvDesignApp/App/ZorvDesignAppDelegate.h"
 #include "ZorvDesignApp/Controllers/DesignStatusIcon.h"
 #include "ZorvDesignApp/Controllers/DesignStudioWindowController.h"
 #include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
 #include "ZorvDesignApp/Controllers/TrayClickRouting.h"
 #include "ZorvDesignApp/Platform/QtFileDialogs.h"
+#include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
 #include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
@@ -28,7 +23,10 @@
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
+#include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
+#include "support/DesignStudioFakes.h"
+#include "support/EventPump.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -63,8 +61,8 @@ int countNear(const QImage& image, const QColor& color, int tolerance)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = QColor::fromRgba(image.pixel(x, y));
-            if (c.alpha() > 200 && std::abs(c.red() - color.red()) <= tolerance
-                && std::abs(c.green() - color.green()) <= tolerance && std::abs(c.blue() - color.blue()) <= tolerance) {
+            if (c.alpha() > 200 && std::abs(c.red() - color.red()) <= tolerance &&
+                std::abs(c.green() - color.green()) <= tolerance && std::abs(c.blue() - color.blue()) <= tolerance) {
                 ++count;
             }
         }
@@ -113,7 +111,8 @@ TEST(DesignStatusIcon, StateTable)
             EXPECT_EQ(countNear(image, pink, 12) > 5, state == DesignStatusIconState::ruler);
             EXPECT_EQ(countNear(image, green, 12) > 5, state == DesignStatusIconState::grid);
             // The badge's dark disc fills the lower trailing corner.
-            const QColor corner = QColor::fromRgba(image.pixel(image.width() - int(4 * ratio), image.height() - int(3 * ratio)));
+            const QColor corner =
+                QColor::fromRgba(image.pixel(image.width() - int(4 * ratio), image.height() - int(3 * ratio)));
             EXPECT_EQ(corner.alpha() > 200 && corner.lightness() < 60, state != DesignStatusIconState::idle);
         }
     }
@@ -125,7 +124,8 @@ TEST(DesignStatusIcon, StateTable)
         QPainter painter(&strip);
         painter.fillRect(QRect(0, 48, strip.width(), 48), QColor(0xF2, 0xF2, 0xF2));
         int x = 0;
-        for (const DesignStatusIconState state : {DesignStatusIconState::idle, DesignStatusIconState::ruler, DesignStatusIconState::grid}) {
+        for (const DesignStatusIconState state :
+             {DesignStatusIconState::idle, DesignStatusIconState::ruler, DesignStatusIconState::grid}) {
             for (const qreal ratio : {1.0, 2.0}) {
                 const QImage icon = DesignStatusIcon::render(state, 22, ratio);
                 for (const int y : {0, 48}) {
@@ -233,7 +233,8 @@ TEST(PopoverPlacement, AtAHostsClickPoint)
     };
     for (const Row& row : menuRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(popoverPositionOnScreens(trayIconAround(row.at), menu, screens, PopupAnchoring::leading), row.expected);
+        EXPECT_EQ(popoverPositionOnScreens(trayIconAround(row.at), menu, screens, PopupAnchoring::leading),
+                  row.expected);
     }
     EXPECT_EQ(trayIconAround({700, 14}).center(), QPoint(700, 14));
     // Device pixels: the second screen keeps its origin and halves the rest.
@@ -285,7 +286,8 @@ TEST(ZorvAppMenuController, TitlesFollowTheLanguageWhenAMenuOpens)
     for (QMenu* menu : menus->topLevelMenus()) {
         titles.append(menu->title());
     }
-    EXPECT_EQ(titles.removeDuplicates(), 0) << "no two menus of one list share a title: " << titles.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(titles.removeDuplicates(), 0)
+        << "no two menus of one list share a title: " << titles.join(QStringLiteral(", ")).toStdString();
     fixture.language = ZorvLanguage::tr;
     // Opening the list retitles the menus in it before any of them opens.
     Q_EMIT menus->mainMenu()->aboutToShow();
@@ -403,10 +405,9 @@ struct DelegateFixture
 TEST(ZorvDesignAppDelegate, URLsInOrderPastAnInvalidOne)
 {
     DelegateFixture fixture;
-    fixture.delegate->applicationOpenURLs({QUrl(QStringLiteral("zorvdesign://ruler/show")),
-                                           QUrl(QStringLiteral("https://example.com/")),
-                                           QUrl(QStringLiteral("zorvdesign://nowhere")),
-                                           QUrl(QStringLiteral("zorvdesign://guides/show"))});
+    fixture.delegate->applicationOpenURLs(
+        {QUrl(QStringLiteral("zorvdesign://ruler/show")), QUrl(QStringLiteral("https://example.com/")),
+         QUrl(QStringLiteral("zorvdesign://nowhere")), QUrl(QStringLiteral("zorvdesign://guides/show"))});
     DesignStudioViewModel& vm = fixture.delegate->viewModel();
     EXPECT_TRUE(vm.overlays().isRulerActive());
     EXPECT_TRUE(vm.overlays().isGuideGridActive());
@@ -465,7 +466,8 @@ TEST(ZorvDesignAppDelegate, CtrlAltDBringsBackTheStudioThatCtrlHHid)
     ASSERT_TRUE(pumpUntil([&] { return !window->isVisible(); }, 5000)) << "Ctrl+H hid the studio";
     const std::uint32_t id = fixture.harness.hotkeys->keyCodeByID.key(2);
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(fixture.delegate->viewModel().overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, id));
+    ASSERT_TRUE(
+        fixture.delegate->viewModel().overlays().hotkeyManager().handleHotkeyEvent(ZorvHotkeyBackend::signature, id));
     EXPECT_TRUE(pumpUntil([&] { return window->isVisible(); }, 5000)) << "Ctrl+Alt+D brought it back";
 }
 
@@ -619,7 +621,8 @@ TEST(MenuBarDesignPopoverView, StatusToolsAndSwatches)
     DesignSettingsStore(harness.dataDirectory).save(config);
     DesignStudioViewModel& vm = harness.start();
     int dismissals = 0;
-    MenuBarDesignPopoverView popover(vm, [&dismissals] { ++dismissals; }, [] {});
+    MenuBarDesignPopoverView popover(
+        vm, [&dismissals] { ++dismissals; }, [] {});
     EXPECT_EQ(popover.statusLabel()->text(), QStringLiteral("Ready"));
     popover.gridButton()->click();
     EXPECT_TRUE(vm.overlays().isGuideGridActive());
@@ -658,13 +661,15 @@ TEST(MenuBarDesignPopoverView, TheOKLCHValueIsNeverClipped)
             const auto* oklch = popover.view()->findChild<QLabel*>(QStringLiteral("activeOKLCH"));
             ASSERT_NE(oklch, nullptr);
             const QString text = oklch->text();
-            EXPECT_TRUE(text.startsWith(QStringLiteral("oklch(")) && text.endsWith(QLatin1Char(')'))) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("oklch(")) && text.endsWith(QLatin1Char(')')))
+                << text.toStdString();
             // One line: a value breaks between the row's parts, never between its own numbers.
             EXPECT_LE(oklch->fontMetrics().horizontalAdvance(text), oklch->contentsRect().width())
                 << hex << " " << language.rawValue().toStdString();
             EXPECT_FALSE(oklch->wordWrap());
             if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && hex[1] == 'F') {
-                popover.grab().save(QDir(dir).filePath(QStringLiteral("popover-%1-%2x.png").arg(language.rawValue()).arg(popover.devicePixelRatioF())));
+                popover.grab().save(QDir(dir).filePath(
+                    QStringLiteral("popover-%1-%2x.png").arg(language.rawValue()).arg(popover.devicePixelRatioF())));
             }
             popover.dismiss();
         }
@@ -723,7 +728,8 @@ TEST(QtFileDialogs, PanelsOpenInTheLastFolderUsed)
         return static_cast<QFileDialog*>(nullptr);
     };
     QStringList chosen;
-    dialogs.openFiles(QStringLiteral("Import"), {QStringLiteral("Images (*.png)")}, [&](const QStringList& files) { chosen = files; });
+    dialogs.openFiles(QStringLiteral("Import"), {QStringLiteral("Images (*.png)")},
+                      [&](const QStringList& files) { chosen = files; });
     QFileDialog* first = openPanel();
     ASSERT_NE(first, nullptr);
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -855,7 +861,8 @@ TEST(MainDesignStudioView, TheToastsUndoButtonUndoes)
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
             zorvApplyGlassLook(&view); // as the studio window draws it
             QApplication::processEvents();
-            view.grab().save(QDir(dir).filePath(QStringLiteral("undo-toast-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
+            view.grab().save(QDir(dir).filePath(
+                QStringLiteral("undo-toast-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
         }
         undo->click();
         EXPECT_EQ(undone, 1);
@@ -926,7 +933,8 @@ TEST(DesignPopoverWindow, OpensWithNoButtonFocusedAndTabShowsAFocusRing)
         // The ring: the focused button's pixels differ from the same button unfocused.
         const QImage ringed = button->grab().toImage();
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && opening == 0) {
-            popover.grab().save(QDir(dir).filePath(QStringLiteral("popover-focus-%1x.png").arg(popover.devicePixelRatioF())));
+            popover.grab().save(
+                QDir(dir).filePath(QStringLiteral("popover-focus-%1x.png").arg(popover.devicePixelRatioF())));
         }
         button->clearFocus();
         const QImage plain = button->grab().toImage();
@@ -1006,7 +1014,9 @@ TEST(DesignPopoverWindow, ARightClickOnTheIconClosesThePopoverAndIsHandedOn)
     DesignPopoverWindow popover(vm, [] {});
     QList<std::pair<Qt::MouseButton, Qt::KeyboardModifiers>> handed;
     QObject::connect(&popover, &DesignPopoverWindow::trayIconPressed,
-                     [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) { handed.append({button, modifiers}); });
+                     [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                         handed.append({button, modifiers});
+                     });
     const QRect icon(1200, 0, 24, 24);
     const struct
     {
@@ -1022,8 +1032,8 @@ TEST(DesignPopoverWindow, ARightClickOnTheIconClosesThePopoverAndIsHandedOn)
         handed.clear();
         popover.present(icon);
         ASSERT_TRUE(popover.isVisible());
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(popover.mapFromGlobal(c.global)), QPointF(c.global), c.button,
-                          c.button, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(popover.mapFromGlobal(c.global)), QPointF(c.global),
+                          c.button, c.button, Qt::NoModifier);
         QApplication::sendEvent(&popover, &press);
         EXPECT_FALSE(popover.isVisible());
         EXPECT_EQ(handed.size(), c.handedOn ? 1 : 0);

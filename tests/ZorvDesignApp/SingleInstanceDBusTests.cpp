@@ -5,6 +5,7 @@
 
 #include "ZorvDesignApp/Platform/DesignSingleInstance.h"
 #include "ZorvDesignCore/Services/DesignInstanceClient.h"
+#include "support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -14,20 +15,20 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include "support/EventPump.h"
-
 #include <gtest/gtest.h>
 
 namespace {
 
 QDBusMessage call(const QString& method, const QVariantList& arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(DesignInstanceClient::serviceName, DesignInstanceClient::objectPath,
-                                                          DesignInstanceClient::interfaceName, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(DesignInstanceClient::serviceName, DesignInstanceClient::objectPath,
+                                       DesignInstanceClient::interfaceName, method);
     message.setArguments(arguments);
     // A connection of its own, so the call crosses the bus as another process's would; the reply
     // needs this process's event loop (the instance lives here), so it is awaited without blocking.
-    static QDBusConnection prober = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("prober"));
+    static QDBusConnection prober =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("prober"));
     QDBusPendingCall pending = prober.asyncCall(message, 5000);
     pumpUntil([&] { return pending.isFinished(); }, 6000);
     return pending.reply();
@@ -54,10 +55,11 @@ TEST(SingleInstanceDoor, CallsPastTheirBoundsAreRefusedWholeAndOthersAnsweredAtO
     ASSERT_EQ(instance.claim(), DesignSingleInstance::Claim::primary);
     QList<QStringList> received;
     QStringList tokens;
-    QObject::connect(&instance, &DesignSingleInstance::urlsReceived, [&](const QStringList& list, const QString& token) {
-        received.append(list);
-        tokens.append(token);
-    });
+    QObject::connect(&instance, &DesignSingleInstance::urlsReceived,
+                     [&](const QStringList& list, const QString& token) {
+                         received.append(list);
+                         tokens.append(token);
+                     });
     int activations = 0;
     QObject::connect(&instance, &DesignSingleInstance::activationRequested, [&] { ++activations; });
 
@@ -82,7 +84,8 @@ TEST(SingleInstanceDoor, CallsPastTheirBoundsAreRefusedWholeAndOthersAnsweredAtO
     EXPECT_TRUE(received.isEmpty()) << "nothing of a refused call is applied";
     EXPECT_EQ(activations, 0);
 
-    const QDBusMessage reply = call(QStringLiteral("OpenURLs"), {urls(DesignInstanceClient::maxURLsPerCall), QStringLiteral("token-1")});
+    const QDBusMessage reply =
+        call(QStringLiteral("OpenURLs"), {urls(DesignInstanceClient::maxURLsPerCall), QStringLiteral("token-1")});
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
     QCoreApplication::processEvents();
     ASSERT_EQ(received.size(), 1);

@@ -463,21 +463,49 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
         QString route;
         QStringList commands;
     } cases[] = {
-        {"x11", false, Desktop::other, "XFCE", ZorvHotkeyBackend::Route::x11Grab, false,
-         QStringLiteral("Work in every window, through X11 key grabs."), {}},
-        {"kde", true, Desktop::kde, "KDE", ZorvHotkeyBackend::Route::kglobalaccel, false,
-         QStringLiteral("Work in every window, through KDE's global shortcuts. Change them in System Settings → Shortcuts."), {}},
-        {"hyprland", true, Desktop::wlroots, "Hyprland", ZorvHotkeyBackend::Route::portal, false,
+        {"x11",
+         false,
+         Desktop::other,
+         "XFCE",
+         ZorvHotkeyBackend::Route::x11Grab,
+         false,
+         QStringLiteral("Work in every window, through X11 key grabs."),
+         {}},
+        {"kde",
+         true,
+         Desktop::kde,
+         "KDE",
+         ZorvHotkeyBackend::Route::kglobalaccel,
+         false,
+         QStringLiteral(
+             "Work in every window, through KDE's global shortcuts. Change them in System Settings → Shortcuts."),
+         {}},
+        {"hyprland",
+         true,
+         Desktop::wlroots,
+         "Hyprland",
+         ZorvHotkeyBackend::Route::portal,
+         false,
          QStringLiteral("Work in every window, through the desktop's global shortcuts portal. Your desktop's settings "
                         "can give them other keys."),
          {}},
-        {"sway", true, Desktop::wlroots, "sway", ZorvHotkeyBackend::Route::none, false,
+        {"sway",
+         true,
+         Desktop::wlroots,
+         "sway",
+         ZorvHotkeyBackend::Route::none,
+         false,
          QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"),
          {QStringLiteral("bindsym Ctrl+Alt+r exec zorvdesign-cli open zorvdesign://ruler/toggle"),
           QStringLiteral("bindsym Ctrl+Alt+g exec zorvdesign-cli open zorvdesign://guides/toggle"),
           QStringLiteral("bindsym Ctrl+Alt+c exec zorvdesign-cli open zorvdesign://color/pick"),
           QStringLiteral("bindsym Ctrl+Alt+d exec zorvdesign-cli open zorvdesign://studio")}},
-        {"gnome", true, Desktop::gnome, "GNOME", ZorvHotkeyBackend::Route::none, true,
+        {"gnome",
+         true,
+         Desktop::gnome,
+         "GNOME",
+         ZorvHotkeyBackend::Route::none,
+         true,
          QStringLiteral("Not bound yet. GNOME can run these commands for you:"),
          {QStringLiteral("zorvdesign-cli open zorvdesign://ruler/toggle"),
           QStringLiteral("zorvdesign-cli open zorvdesign://guides/toggle"),
@@ -549,20 +577,24 @@ TEST_F(StudioTabsTest, ShortcutCardSaysHowTheKeysAreBound)
                 local.hotkeys->fakeRoute = ZorvHotkeyBackend::Route::none;
                 Q_EMIT local.hotkeys->unavailable(QStringLiteral("the portal bound no shortcut (response 2)"));
                 local.drain();
-                EXPECT_EQ(panel->routeLabel()->text(),
-                          QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"));
-                EXPECT_EQ(panel->shownCommands(),
-                          (QStringList{QStringLiteral("bind = CTRL ALT, R, exec, zorvdesign-cli open zorvdesign://ruler/toggle"),
-                                       QStringLiteral("bind = CTRL ALT, G, exec, zorvdesign-cli open zorvdesign://guides/toggle"),
-                                       QStringLiteral("bind = CTRL ALT, C, exec, zorvdesign-cli open zorvdesign://color/pick"),
-                                       QStringLiteral("bind = CTRL ALT, D, exec, zorvdesign-cli open zorvdesign://studio")}));
+                EXPECT_EQ(
+                    panel->routeLabel()->text(),
+                    QStringLiteral("Not bound on this desktop. Bind these commands in your compositor's settings:"));
+                EXPECT_EQ(
+                    panel->shownCommands(),
+                    (QStringList{
+                        QStringLiteral("bind = CTRL ALT, R, exec, zorvdesign-cli open zorvdesign://ruler/toggle"),
+                        QStringLiteral("bind = CTRL ALT, G, exec, zorvdesign-cli open zorvdesign://guides/toggle"),
+                        QStringLiteral("bind = CTRL ALT, C, exec, zorvdesign-cli open zorvdesign://color/pick"),
+                        QStringLiteral("bind = CTRL ALT, D, exec, zorvdesign-cli open zorvdesign://studio")}));
                 const auto hotkeyLog = local.logEntries(QStringLiteral("hotkey"));
                 ASSERT_GE(hotkeyLog.size(), 2u);
-                EXPECT_EQ(hotkeyLog[hotkeyLog.size() - 2].message,
-                          QStringLiteral("Global shortcuts: the GlobalShortcuts portal turned them down: the portal bound no "
-                                         "shortcut (response 2)"));
-                EXPECT_TRUE(hotkeyLog.back().message.startsWith(
-                    QStringLiteral("Global shortcuts: none on Hyprland; bind in the desktop or compositor: Ctrl+Alt+R: ")));
+                EXPECT_EQ(
+                    hotkeyLog[hotkeyLog.size() - 2].message,
+                    QStringLiteral("Global shortcuts: the GlobalShortcuts portal turned them down: the portal bound no "
+                                   "shortcut (response 2)"));
+                EXPECT_TRUE(hotkeyLog.back().message.startsWith(QStringLiteral(
+                    "Global shortcuts: none on Hyprland; bind in the desktop or compositor: Ctrl+Alt+R: ")));
             }
             if (c.gnomeKeybindings && language == ZorvLanguage::en) {
                 panel->addToDesktopButton()->click();
@@ -616,8 +648,10 @@ TEST_F(StudioTabsTest, ANarrowTileGivesIconTabsInsteadOfOverlaps)
                 taken.append(at);
             }
             if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty() && width == 800) {
-                view.grab(QRect(0, 0, 800, 70)).save(QDir(dir).filePath(
-                    QStringLiteral("header-narrow-%1-%2x.png").arg(language.rawValue()).arg(view.devicePixelRatioF())));
+                view.grab(QRect(0, 0, 800, 70))
+                    .save(QDir(dir).filePath(QStringLiteral("header-narrow-%1-%2x.png")
+                                                 .arg(language.rawValue())
+                                                 .arg(view.devicePixelRatioF())));
             }
         }
     }
@@ -643,10 +677,12 @@ TEST_F(StudioTabsTest, TheContrastLabShowsAPCABesideTheRatio)
         vm.colors().updateCompareBackground(QStringLiteral("#FFFFFF"));
         EXPECT_EQ(panel->ratioLabel()->text(), QStringLiteral("3.54:1"));
         EXPECT_EQ(panel->apcaLabel()->text(), QStringLiteral("APCA Lc 63.1"));
-        EXPECT_EQ(panel->apcaUseLabel()->text(), language == ZorvLanguage::tr ? QStringLiteral("Gövde ✗ · Büyük ✓ · Metin dışı ✓")
-                                                                               : QStringLiteral("Body ✗ · Large ✓ · Non-text ✓"));
+        EXPECT_EQ(panel->apcaUseLabel()->text(), language == ZorvLanguage::tr
+                                                     ? QStringLiteral("Gövde ✗ · Büyük ✓ · Metin dışı ✓")
+                                                     : QStringLiteral("Body ✗ · Large ✓ · Non-text ✓"));
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
-            panel->grab().save(QDir(dir).filePath(QStringLiteral("contrast-apca-%1-%2x.png").arg(language.rawValue()).arg(panel->devicePixelRatioF())));
+            panel->grab().save(QDir(dir).filePath(
+                QStringLiteral("contrast-apca-%1-%2x.png").arg(language.rawValue()).arg(panel->devicePixelRatioF())));
         }
         vm.colors().swapContrastColors();
         EXPECT_EQ(panel->ratioLabel()->text(), QStringLiteral("3.54:1"));

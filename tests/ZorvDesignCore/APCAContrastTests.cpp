@@ -17,14 +17,10 @@ TEST(APCAContrast, MatchesThePublishedReferencePairs)
         const char* background;
         double lc;
     } cases[] = {
-        {"#888888", "#FFFFFF", 63.056469930209424},
-        {"#FFFFFF", "#888888", -68.54146436644962},
-        {"#000000", "#AAAAAA", 58.146262578561334},
-        {"#AAAAAA", "#000000", -56.24113336839742},
-        {"#112233", "#DDEEFF", 91.66830811481631},
-        {"#DDEEFF", "#112233", -93.06770049484275},
-        {"#112233", "#444444", 8.32326136957393},
-        {"#000000", "#FFFFFF", 106.04067321268862},
+        {"#888888", "#FFFFFF", 63.056469930209424},  {"#FFFFFF", "#888888", -68.54146436644962},
+        {"#000000", "#AAAAAA", 58.146262578561334},  {"#AAAAAA", "#000000", -56.24113336839742},
+        {"#112233", "#DDEEFF", 91.66830811481631},   {"#DDEEFF", "#112233", -93.06770049484275},
+        {"#112233", "#444444", 8.32326136957393},    {"#000000", "#FFFFFF", 106.04067321268862},
         {"#FFFFFF", "#000000", -107.88473318309848},
     };
     for (const auto& c : cases) {
@@ -51,8 +47,8 @@ TEST(APCAContrast, ClipsLowContrastAndGradesEitherPolarity)
         double lc;
         bool body, large, nonText;
     } levels[] = {
-        {106, true, true, true}, {-75, true, true, true}, {74.9, false, true, true},
-        {-60, false, true, true}, {45, false, false, true}, {-44.9, false, false, false}, {0, false, false, false},
+        {106, true, true, true},  {-75, true, true, true},      {74.9, false, true, true}, {-60, false, true, true},
+        {45, false, false, true}, {-44.9, false, false, false}, {0, false, false, false},
     };
     for (const auto& level : levels) {
         const APCAContrastReport report = APCAContrastReport::forLc(level.lc);

@@ -4,9 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 using namespace ColorAndGeometryEngine;
@@ -51,7 +50,8 @@ TEST(ColorDistances, BlackToWhite)
     EXPECT_DOUBLE_EQ(rgbDistance(DesignRGBColor::black, DesignRGBColor::white), 1.0);
     EXPECT_NEAR(perceptualDistance(DesignRGBColor::black, DesignRGBColor::white), 1.0, 1e-6);
     EXPECT_EQ(perceptualDistance(hex("#FF6B9D"), hex("#FF6B9D")), 0);
-    EXPECT_DOUBLE_EQ(perceptualDistance(hex("#FF6B9D"), hex("#0F172A")), perceptualDistance(hex("#0F172A"), hex("#FF6B9D")));
+    EXPECT_DOUBLE_EQ(perceptualDistance(hex("#FF6B9D"), hex("#0F172A")),
+                     perceptualDistance(hex("#0F172A"), hex("#FF6B9D")));
 }
 
 TEST(TailwindTokens, EveryReferenceColourMatchesItsOwnToken)

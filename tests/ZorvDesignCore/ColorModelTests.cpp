@@ -2,12 +2,10 @@
 
 #include <QJsonObject>
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 
 using namespace ColorAndGeometryEngine;
 
@@ -42,24 +40,21 @@ TEST_P(HexParsing, AcceptsExactlyTheDocumentedForms)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HexParsing,
-                         ::testing::Values(HexCase{"#ff6b9d", "#FF6B9D"}, HexCase{"FF6B9D", "#FF6B9D"},
-                                           HexCase{"0xff6b9d", "#FF6B9D"}, HexCase{"0XFF6B9D", "#FF6B9D"},
-                                           HexCase{"  #FF6B9D \n", "#FF6B9D"}, HexCase{"\t#FF6B9D\r\n", "#FF6B9D"},
-                                           HexCase{"#FF6B9DCC", "#FF6B9D"}, HexCase{"0xFF6B9D00", "#FF6B9D"},
-                                           HexCase{"#abc", "#AABBCC"}, HexCase{"0xabc", "#AABBCC"},
-                                           HexCase{"ABC", "#AABBCC"}, HexCase{"+FFFFF", "#0FFFFF"},
-                                           HexCase{"#+FFFFF", "#0FFFFF"}, HexCase{"-00000", "#000000"},
-                                           HexCase{"#000000", "#000000"},
-                                           // rejected
-                                           HexCase{"", nullptr}, HexCase{"#", nullptr}, HexCase{"   ", nullptr},
-                                           HexCase{"#FFFF", nullptr}, HexCase{"#FFFFF", nullptr},
-                                           HexCase{"#GGGGGG", nullptr}, HexCase{"##FFFFFF", nullptr},
-                                           HexCase{"#FFFFFFF", nullptr}, HexCase{"#FFFFFFFFF", nullptr},
-                                           HexCase{"-00001", nullptr}, HexCase{"++FFFF", nullptr},
-                                           HexCase{"+-0000", nullptr}, HexCase{"0x#FFFFFF", nullptr},
-                                           HexCase{"#0xFFFFFF", nullptr}, HexCase{"FF 6B 9D", nullptr},
-                                           HexCase{"#FF6B9", nullptr}, HexCase{"#１２３４５６", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HexParsing,
+    ::testing::Values(HexCase{"#ff6b9d", "#FF6B9D"}, HexCase{"FF6B9D", "#FF6B9D"}, HexCase{"0xff6b9d", "#FF6B9D"},
+                      HexCase{"0XFF6B9D", "#FF6B9D"}, HexCase{"  #FF6B9D \n", "#FF6B9D"},
+                      HexCase{"\t#FF6B9D\r\n", "#FF6B9D"}, HexCase{"#FF6B9DCC", "#FF6B9D"},
+                      HexCase{"0xFF6B9D00", "#FF6B9D"}, HexCase{"#abc", "#AABBCC"}, HexCase{"0xabc", "#AABBCC"},
+                      HexCase{"ABC", "#AABBCC"}, HexCase{"+FFFFF", "#0FFFFF"}, HexCase{"#+FFFFF", "#0FFFFF"},
+                      HexCase{"-00000", "#000000"}, HexCase{"#000000", "#000000"},
+                      // rejected
+                      HexCase{"", nullptr}, HexCase{"#", nullptr}, HexCase{"   ", nullptr}, HexCase{"#FFFF", nullptr},
+                      HexCase{"#FFFFF", nullptr}, HexCase{"#GGGGGG", nullptr}, HexCase{"##FFFFFF", nullptr},
+                      HexCase{"#FFFFFFF", nullptr}, HexCase{"#FFFFFFFFF", nullptr}, HexCase{"-00001", nullptr},
+                      HexCase{"++FFFF", nullptr}, HexCase{"+-0000", nullptr}, HexCase{"0x#FFFFFF", nullptr},
+                      HexCase{"#0xFFFFFF", nullptr}, HexCase{"FF 6B 9D", nullptr}, HexCase{"#FF6B9", nullptr},
+                      HexCase{"#１２３４５６", nullptr}));
 
 namespace {
 
@@ -105,24 +100,23 @@ TEST_P(ColorReadings, MatchTheFormatsTheLabShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ColorReadings,
-    ::testing::Values(
-        ReadingCase{"#FF6B9D", "rgb(255, 107, 157)", "hsl(340, 100%, 71%)", "hsb(340°, 58%, 100%)",
-                    "oklch(72.34% 0.1854 1.8)", "2.68:1", "7.84:1", "pink-400"},
-        ReadingCase{"#FFFFFF", "rgb(255, 255, 255)", "hsl(0, 0%, 100%)", "hsb(0°, 0%, 100%)",
-                    "oklch(100.00% 0.0000 0.0)", "1.00:1", "21.00:1", "white"},
-        ReadingCase{"#000000", "rgb(0, 0, 0)", "hsl(0, 0%, 0%)", "hsb(0°, 0%, 0%)", "oklch(0.00% 0.0000 0.0)",
-                    "21.00:1", "1.00:1", "black"},
-        ReadingCase{"#FF0000", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)", "hsb(0°, 100%, 100%)",
-                    "oklch(62.80% 0.2577 29.2)", "4.00:1", "5.25:1", "red-500"},
-        ReadingCase{"#0000FF", "rgb(0, 0, 255)", "hsl(240, 100%, 50%)", "hsb(240°, 100%, 100%)",
-                    "oklch(45.20% 0.3132 264.1)", "8.59:1", "2.44:1", "indigo-600"},
-        ReadingCase{"#00FF00", "rgb(0, 255, 0)", "hsl(120, 100%, 50%)", "hsb(120°, 100%, 100%)",
-                    "oklch(86.64% 0.2948 142.5)", "1.37:1", "15.30:1", "lime-400"},
-        // Magenta ties red and blue at the top: red wins, and the hue wraps to 300.
-        ReadingCase{"#FF00FF", "rgb(255, 0, 255)", "hsl(300, 100%, 50%)", "hsb(300°, 100%, 100%)",
-                    "oklch(70.17% 0.3225 328.4)", "3.14:1", "6.70:1", "fuchsia-500"},
-        ReadingCase{"#808080", "rgb(128, 128, 128)", "hsl(0, 0%, 50%)", "hsb(0°, 0%, 50%)",
-                    "oklch(59.99% 0.0000 0.0)", "3.95:1", "5.32:1", "zinc-500"}));
+    ::testing::Values(ReadingCase{"#FF6B9D", "rgb(255, 107, 157)", "hsl(340, 100%, 71%)", "hsb(340°, 58%, 100%)",
+                                  "oklch(72.34% 0.1854 1.8)", "2.68:1", "7.84:1", "pink-400"},
+                      ReadingCase{"#FFFFFF", "rgb(255, 255, 255)", "hsl(0, 0%, 100%)", "hsb(0°, 0%, 100%)",
+                                  "oklch(100.00% 0.0000 0.0)", "1.00:1", "21.00:1", "white"},
+                      ReadingCase{"#000000", "rgb(0, 0, 0)", "hsl(0, 0%, 0%)", "hsb(0°, 0%, 0%)",
+                                  "oklch(0.00% 0.0000 0.0)", "21.00:1", "1.00:1", "black"},
+                      ReadingCase{"#FF0000", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)", "hsb(0°, 100%, 100%)",
+                                  "oklch(62.80% 0.2577 29.2)", "4.00:1", "5.25:1", "red-500"},
+                      ReadingCase{"#0000FF", "rgb(0, 0, 255)", "hsl(240, 100%, 50%)", "hsb(240°, 100%, 100%)",
+                                  "oklch(45.20% 0.3132 264.1)", "8.59:1", "2.44:1", "indigo-600"},
+                      ReadingCase{"#00FF00", "rgb(0, 255, 0)", "hsl(120, 100%, 50%)", "hsb(120°, 100%, 100%)",
+                                  "oklch(86.64% 0.2948 142.5)", "1.37:1", "15.30:1", "lime-400"},
+                      // Magenta ties red and blue at the top: red wins, and the hue wraps to 300.
+                      ReadingCase{"#FF00FF", "rgb(255, 0, 255)", "hsl(300, 100%, 50%)", "hsb(300°, 100%, 100%)",
+                                  "oklch(70.17% 0.3225 328.4)", "3.14:1", "6.70:1", "fuchsia-500"},
+                      ReadingCase{"#808080", "rgb(128, 128, 128)", "hsl(0, 0%, 50%)", "hsb(0°, 0%, 50%)",
+                                  "oklch(59.99% 0.0000 0.0)", "3.95:1", "5.32:1", "zinc-500"}));
 
 TEST(DesignRGBColor, ConstructorsClampEveryChannel)
 {
@@ -149,8 +143,7 @@ TEST(DesignRGBColor, DerivedValuesRoundHalvesAwayFromZero)
 
 TEST(DesignRGBColor, JsonKeepsStoredChannelsButFormattingClamps)
 {
-    const auto decoded =
-        DesignRGBColor::fromJson(QJsonObject{{"red", 1.7}, {"green", -0.4}, {"blue", 0.5}});
+    const auto decoded = DesignRGBColor::fromJson(QJsonObject{{"red", 1.7}, {"green", -0.4}, {"blue", 0.5}});
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->red, 1.7) << "decoding takes the numbers as stored";
     EXPECT_EQ(decoded->hexString(), QStringLiteral("#FF0080"));

@@ -5,13 +5,11 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -63,10 +61,10 @@ TEST(DesignConfig, DefaultsHoldTheDocumentedValues)
     EXPECT_EQ(config.favoriteFonts.join(QLatin1Char(',')), QStringLiteral("SF Pro,Helvetica Neue,Menlo"));
     ASSERT_EQ(config.fontCollections.size(), 2u);
     EXPECT_EQ(config.fontCollections[0].name, QStringLiteral("UI Sans"));
-    EXPECT_EQ(config.fontCollections[0].familyNames.join(QLatin1Char(',')), QStringLiteral("Helvetica Neue,Avenir Next"));
+    EXPECT_EQ(config.fontCollections[0].familyNames.join(QLatin1Char(',')),
+              QStringLiteral("Helvetica Neue,Avenir Next"));
     EXPECT_EQ(config.fontCollections[1].name, QStringLiteral("Code Mono"));
-    EXPECT_EQ(config.fontCollections[1].familyNames.join(QLatin1Char(',')),
-              QStringLiteral("Menlo,Monaco,Courier New"));
+    EXPECT_EQ(config.fontCollections[1].familyNames.join(QLatin1Char(',')), QStringLiteral("Menlo,Monaco,Courier New"));
     EXPECT_FALSE(config.hideDockIcon);
     EXPECT_FALSE(config.startInMenuBarOnly);
     const qint64 age = config.savedPalettes[0].createdAt.secsTo(QDateTime::currentDateTimeUtc());
@@ -118,26 +116,22 @@ TEST_P(GridClamping, ForcesEachFieldIntoItsRange)
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 #define GRID_FIELD(name)                                                                                               \
-    #name, [](DesignGridConfig& g, double v) { g.name = static_cast<decltype(g.name)>(v); },                        \
-        [](const DesignGridConfig& g) { return static_cast<double>(g.name); }
+#name, [](DesignGridConfig & g,                                                                                    \
+              double v) { g.name = static_cast<decltype(g.name)>(v); },                                                \
+                                                                     [](const DesignGridConfig&                        \
+                                                                            g) { return static_cast<double>(g.name); }
 
-INSTANTIATE_TEST_SUITE_P(Table, GridClamping,
-                         ::testing::Values(GridClampCase{GRID_FIELD(columns), 0, 1},
-                                           GridClampCase{GRID_FIELD(columns), -7, 1},
-                                           GridClampCase{GRID_FIELD(columns), 30, 24},
-                                           GridClampCase{GRID_FIELD(columns), 24, 24},
-                                           GridClampCase{GRID_FIELD(gutterPx), -5, 0},
-                                           GridClampCase{GRID_FIELD(gutterPx), 200, 96},
-                                           GridClampCase{GRID_FIELD(gutterPx), notANumber, 0},
-                                           GridClampCase{GRID_FIELD(marginPx), 500, 400},
-                                           GridClampCase{GRID_FIELD(marginPx), notANumber, 0},
-                                           GridClampCase{GRID_FIELD(marginPx), 33.5, 33.5},
-                                           GridClampCase{GRID_FIELD(opacity), 1.0, 0.85},
-                                           GridClampCase{GRID_FIELD(opacity), 0.0, 0.05},
-                                           GridClampCase{GRID_FIELD(opacity), notANumber, 0.05},
-                                           GridClampCase{GRID_FIELD(baselineStepPx), 2, 4},
-                                           GridClampCase{GRID_FIELD(baselineStepPx), 100, 64},
-                                           GridClampCase{GRID_FIELD(baselineStepPx), notANumber, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridClamping,
+    ::testing::Values(
+        GridClampCase{GRID_FIELD(columns), 0, 1}, GridClampCase{GRID_FIELD(columns), -7, 1},
+        GridClampCase{GRID_FIELD(columns), 30, 24}, GridClampCase{GRID_FIELD(columns), 24, 24},
+        GridClampCase{GRID_FIELD(gutterPx), -5, 0}, GridClampCase{GRID_FIELD(gutterPx), 200, 96},
+        GridClampCase{GRID_FIELD(gutterPx), notANumber, 0}, GridClampCase{GRID_FIELD(marginPx), 500, 400},
+        GridClampCase{GRID_FIELD(marginPx), notANumber, 0}, GridClampCase{GRID_FIELD(marginPx), 33.5, 33.5},
+        GridClampCase{GRID_FIELD(opacity), 1.0, 0.85}, GridClampCase{GRID_FIELD(opacity), 0.0, 0.05},
+        GridClampCase{GRID_FIELD(opacity), notANumber, 0.05}, GridClampCase{GRID_FIELD(baselineStepPx), 2, 4},
+        GridClampCase{GRID_FIELD(baselineStepPx), 100, 64}, GridClampCase{GRID_FIELD(baselineStepPx), notANumber, 4}));
 
 TEST(DesignConfig, ClampingCutsRecentSwatchesToTheFirst24)
 {
@@ -322,7 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
         WrongValueCase{"boolAsNumber", [](QJsonObject& d) { d.insert(QStringLiteral("rulerSnapTo8pt"), 1); }},
         WrongValueCase{"stringAsNumber", [](QJsonObject& d) { d.insert(QStringLiteral("rulerAccentHex"), 255); }},
         WrongValueCase{"swatchNotString",
-                       [](QJsonObject& d) { d.insert(QStringLiteral("recentSwatches"), QJsonArray{"#FFFFFF", 3}); }},
+                       [](QJsonObject& d) {
+                           d.insert(QStringLiteral("recentSwatches"), QJsonArray{"#FFFFFF", 3});
+                       }},
         WrongValueCase{"gridNotObject", [](QJsonObject& d) { d.insert(QStringLiteral("grid"), QJsonArray{}); }},
         WrongValueCase{"columnsFractional", [](QJsonObject& d) { setGridValue(d, "columns", 12.5); }},
         WrongValueCase{"columnsString", [](QJsonObject& d) { setGridValue(d, "columns", "12"); }},
@@ -353,7 +349,8 @@ TEST(DesignConfigCoding, LowerCaseUuidsAndZoneOffsetsAreAccepted)
 
     const auto decoded = DesignConfigCoding::decodeAppConfig(document);
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->grid.customGuides[0].id, QUuid::fromString(QStringLiteral("5F0C1B2A-3D4E-4F60-8A7B-9C0D1E2F3A4B")));
+    EXPECT_EQ(decoded->grid.customGuides[0].id,
+              QUuid::fromString(QStringLiteral("5F0C1B2A-3D4E-4F60-8A7B-9C0D1E2F3A4B")));
     EXPECT_EQ(decoded->savedPalettes[0].createdAt, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
 }
 

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace {
@@ -184,8 +183,7 @@ TEST_P(DesignSettingsStoreBrokenFile, IsSetAsideBeforeTheFirstSaveAndNeverLost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DesignSettingsStoreBrokenFile,
-                         ::testing::Values(BrokenFileCase{"notJson", "{ this is not json"},
-                                           BrokenFileCase{"empty", ""},
+                         ::testing::Values(BrokenFileCase{"notJson", "{ this is not json"}, BrokenFileCase{"empty", ""},
                                            BrokenFileCase{"array", "[1, 2, 3]"},
                                            BrokenFileCase{"missingKey", "{\"hideDockIcon\": true}"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -265,7 +263,9 @@ TEST(PrivateFiles, SettingsCatalogAndLogAreOwnerOnly)
     QTemporaryDir home;
     const QString folder = QDir(home.path()).filePath(QStringLiteral("Corvane/ZorvDesign"));
     const auto mode = [](const QString& path) {
-        struct stat info{};
+        struct stat info
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
     };
 

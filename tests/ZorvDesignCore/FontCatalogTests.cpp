@@ -3,7 +3,6 @@
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <ostream>
 
@@ -196,8 +195,8 @@ TEST_P(FamilyClassification, FollowsTraitsClassesAndNames)
     const QStringList stylesInOrder{"Regular", "Bold", "Black"};
     for (std::size_t i = 0; i < c.faces.size(); ++i) {
         const QString ps = family + QString::number(i);
-        platform.descriptors.push_back(face(family, ps, stylesInOrder[static_cast<int>(i)], 0.4 * static_cast<double>(i),
-                                            c.faces[i].first));
+        platform.descriptors.push_back(
+            face(family, ps, stylesInOrder[static_cast<int>(i)], 0.4 * static_cast<double>(i), c.faces[i].first));
         platform.realFonts[ps] = RealFontInfo{10, {}, c.faces[i].second, std::nullopt};
     }
     EXPECT_EQ(FontClassificationCases::rawValue(only(buildCatalog(platform)).classification),
@@ -267,7 +266,8 @@ TEST(FontCatalog, MonospaceNameTestAndStylisticClass)
         {cls(1), "Anything", QStringLiteral("serif"), FontClassification::serif},
     };
     for (const auto& c : configured) {
-        EXPECT_EQ(classifyStylisticClass(c.symbolic, QString::fromUtf8(c.name), false, c.generic), c.expected) << c.name;
+        EXPECT_EQ(classifyStylisticClass(c.symbolic, QString::fromUtf8(c.name), false, c.generic), c.expected)
+            << c.name;
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvDesignCore/Services/FontFaceCache.h"
-#include "ZorvDesignCore/Services/FontconfigFontPlatform.h"
 #include "ZorvDesignCore/Services/FontScriptCoverage.h"
+#include "ZorvDesignCore/Services/FontconfigFontPlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,7 +119,8 @@ protected:
             config += QStringLiteral("<match target=\"scan\"><test name=\"file\"><string>%1</string></test>"
                                      "<edit name=\"family\" mode=\"assign\" binding=\"same\"><string>%2</string></edit>"
                                      "</match>\n")
-                          .arg(root.filePath(QStringLiteral("fonts/")) + QLatin1String(patch.file), QString::fromLatin1(patch.family));
+                          .arg(root.filePath(QStringLiteral("fonts/")) + QLatin1String(patch.file),
+                               QString::fromLatin1(patch.family));
         }
         for (const auto& [from, to] : renames) {
             config += QStringLiteral("<match target=\"scan\"><test name=\"family\"><string>%1</string></test>"
@@ -129,7 +130,8 @@ protected:
         }
         // Nimbus Roman's OS/2 class is 0 and its name says nothing: only the configuration's
         // aliases know it is a serif, as the system's metric aliases say of Times.
-        config += QStringLiteral("<alias><family>serif</family><prefer><family>Nimbus Roman</family></prefer></alias>\n");
+        config +=
+            QStringLiteral("<alias><family>serif</family><prefer><family>Nimbus Roman</family></prefer></alias>\n");
         config += QStringLiteral("</fontconfig>\n");
         QFile file(root.filePath(QStringLiteral("fonts.conf")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -362,10 +364,12 @@ TEST_F(FontconfigCatalog, ScriptFilterListsTheFamiliesCoveringALanguage)
         {"ar", {"DejaVu Sans", "Patched Face", "Renamed Serif"}},
         {"he", {"DejaVu Sans", "Liberation Book", "Liberation Fixed", "Patched Face", "Renamed Serif"}},
         {"hy", {"DejaVu Sans", "DejaVu Serif", "Patched Face", "Renamed Serif"}},
-        {"vi", {"DejaVu Sans", "DejaVu Serif", "Inter", "Inter Display", "JetBrains Mono", "Liberation Book",
-                "Liberation Fixed", "Patched Face", "Renamed Serif"}},
-        {"ru", {"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter", "Inter Display", "JetBrains Mono",
-                "Liberation Book", "Liberation Fixed", "Nimbus Roman", "Patched Face", "Renamed Serif"}},
+        {"vi",
+         {"DejaVu Sans", "DejaVu Serif", "Inter", "Inter Display", "JetBrains Mono", "Liberation Book",
+          "Liberation Fixed", "Patched Face", "Renamed Serif"}},
+        {"ru",
+         {"Chancery Hand", "DejaVu Sans", "DejaVu Serif", "Fira Code", "Inter", "Inter Display", "JetBrains Mono",
+          "Liberation Book", "Liberation Fixed", "Nimbus Roman", "Patched Face", "Renamed Serif"}},
         {"TH", {}}, // known, upper case accepted; nothing in the fixture writes Thai
         {"ja", {}},
     };
@@ -374,7 +378,8 @@ TEST_F(FontconfigCatalog, ScriptFilterListsTheFamiliesCoveringALanguage)
         ASSERT_TRUE(covering.has_value()) << c.language;
         EXPECT_EQ(names(FontScriptCoverage::keepCovering(*catalog, *covering)), c.families) << c.language;
     }
-    EXPECT_TRUE(FontScriptCoverage::familiesCoveringLanguage(QStringLiteral("ar"))->contains(QStringLiteral(".Hidden Sans")));
+    EXPECT_TRUE(
+        FontScriptCoverage::familiesCoveringLanguage(QStringLiteral("ar"))->contains(QStringLiteral(".Hidden Sans")));
     for (const char* unknown : {"", "klingon", "ar;en", "*"}) {
         EXPECT_FALSE(FontScriptCoverage::familiesCoveringLanguage(QString::fromLatin1(unknown)).has_value()) << unknown;
     }

@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 using namespace ColorAndGeometryEngine;
@@ -57,8 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{100, 0, 0, 0, "100 × 0 px", "100:1", false, 104, 0, 180,
                     "/* 100:1 · snap 104×0px · dist 100.0px */"},
         // Unrounded sides snap: 4 goes up (halves away from zero), 3.9 down; 11.9 to 8, 12 to 16.
-        MeasureCase{0, 0, 4, 3.9, "4 × 4 px", "1:1", false, 8, 0, 44.274775700940751, "/* 1:1 · snap 8×0px · dist 5.6px */"},
-        MeasureCase{0, 0, 11.9, 12, "12 × 12 px", "1:1", false, 8, 16, 45.239729896080853, "/* 1:1 · snap 8×16px · dist 16.9px */"},
+        MeasureCase{0, 0, 4, 3.9, "4 × 4 px", "1:1", false, 8, 0, 44.274775700940751,
+                    "/* 1:1 · snap 8×0px · dist 5.6px */"},
+        MeasureCase{0, 0, 11.9, 12, "12 × 12 px", "1:1", false, 8, 16, 45.239729896080853,
+                    "/* 1:1 · snap 8×16px · dist 16.9px */"},
         MeasureCase{5, 5, 1925, 1085, "1920 × 1080 px", "16:9", true, 1920, 1080, 29.357753542791276,
                     "/* 16:9 · 8pt aligned · dist 2202.9px */"}));
 
@@ -112,23 +113,17 @@ TEST_P(AspectRatios, ReduceAndNameWithinOnePointTwoPercent)
     EXPECT_EQ(summary.compact().toStdString(), c.compact);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AspectRatios,
-                         ::testing::Values(RatioCase{1920, 1080, "16:9", "16:9"},
-                                           RatioCase{1366, 768, "683:384 (16:9)", "16:9"},
-                                           RatioCase{1920, 1081, "1920:1081 (16:9)", "16:9"},
-                                           RatioCase{1000, 614, "500:307 (φ Golden)", "φ Golden"},
-                                           RatioCase{1000, 618, "500:309 (16:10)", "16:10"},
-                                           RatioCase{1600, 1000, "8:5 (16:10)", "16:10"},
-                                           RatioCase{1024, 768, "4:3", "4:3"},
-                                           RatioCase{1080, 1350, "4:5", "4:5"},
-                                           RatioCase{1080, 1920, "9:16", "9:16"},
-                                           RatioCase{2520, 1080, "7:3 (21:9)", "21:9"},
-                                           RatioCase{2560, 1080, "64:27", "64:27"},
-                                           RatioCase{3000, 2000, "3:2", "3:2"},
-                                           RatioCase{101, 100, "101:100 (1:1)", "1:1"},
-                                           RatioCase{102, 100, "51:50", "51:50"},
-                                           RatioCase{0, 0, "1:1", "1:1"},
-                                           RatioCase{-640, -480, "4:3", "4:3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, AspectRatios,
+    ::testing::Values(RatioCase{1920, 1080, "16:9", "16:9"}, RatioCase{1366, 768, "683:384 (16:9)", "16:9"},
+                      RatioCase{1920, 1081, "1920:1081 (16:9)", "16:9"},
+                      RatioCase{1000, 614, "500:307 (φ Golden)", "φ Golden"},
+                      RatioCase{1000, 618, "500:309 (16:10)", "16:10"}, RatioCase{1600, 1000, "8:5 (16:10)", "16:10"},
+                      RatioCase{1024, 768, "4:3", "4:3"}, RatioCase{1080, 1350, "4:5", "4:5"},
+                      RatioCase{1080, 1920, "9:16", "9:16"}, RatioCase{2520, 1080, "7:3 (21:9)", "21:9"},
+                      RatioCase{2560, 1080, "64:27", "64:27"}, RatioCase{3000, 2000, "3:2", "3:2"},
+                      RatioCase{101, 100, "101:100 (1:1)", "1:1"}, RatioCase{102, 100, "51:50", "51:50"},
+                      RatioCase{0, 0, "1:1", "1:1"}, RatioCase{-640, -480, "4:3", "4:3"}));
 
 TEST(Measurement, GcdAndGridSnapping)
 {
@@ -171,12 +166,13 @@ TEST_P(SpacingTokens, FormatRemAndTheEightPointNote)
     EXPECT_EQ(cssSpacingToken(c.value, QString::fromUtf8(c.property)).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpacingTokens,
-                         ::testing::Values(SpacingCase{24, "gap", "gap: 24px; /* 1.5rem · 3×8pt */"},
-                                           SpacingCase{10, "gap", "gap: 10px; /* 0.625rem · 1.25×8pt (snap 8px) */"},
-                                           SpacingCase{-5, "gap", "gap: 0px; /* 0rem · 0×8pt */"},
-                                           SpacingCase{12, "padding", "padding: 12px; /* 0.75rem · 1.50×8pt (snap 16px) */"},
-                                           SpacingCase{23.5, "margin", "margin: 24px; /* 1.5rem · 3×8pt */"},
-                                           SpacingCase{1000, "gap", "gap: 1000px; /* 62.5rem · 125×8pt */"},
-                                           SpacingCase{1003, "gap", "gap: 1003px; /* 62.7rem · 125.38×8pt (snap 1000px) */"},
-                                           SpacingCase{8, "%2", "%2: 8px; /* 0.5rem · 1×8pt */"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpacingTokens,
+    ::testing::Values(SpacingCase{24, "gap", "gap: 24px; /* 1.5rem · 3×8pt */"},
+                      SpacingCase{10, "gap", "gap: 10px; /* 0.625rem · 1.25×8pt (snap 8px) */"},
+                      SpacingCase{-5, "gap", "gap: 0px; /* 0rem · 0×8pt */"},
+                      SpacingCase{12, "padding", "padding: 12px; /* 0.75rem · 1.50×8pt (snap 16px) */"},
+                      SpacingCase{23.5, "margin", "margin: 24px; /* 1.5rem · 3×8pt */"},
+                      SpacingCase{1000, "gap", "gap: 1000px; /* 62.5rem · 125×8pt */"},
+                      SpacingCase{1003, "gap", "gap: 1003px; /* 62.7rem · 125.38×8pt (snap 1000px) */"},
+                      SpacingCase{8, "%2", "%2: 8px; /* 0.5rem · 1×8pt */"}));

@@ -2,9 +2,8 @@
 
 #include "ZorvDesignCore/Engine/MockupCompositorEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <ostream>
 
 using namespace MockupCompositorEngine;
@@ -75,20 +74,19 @@ TEST_P(OutputSizes, PresetSizeOrReducedPreview)
     EXPECT_EQ(image.size(), QSize(c.width, c.height));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OutputSizes,
-    ::testing::Values(SizeCase{MockupCanvasPreset::widescreen16x9, std::nullopt, 1920, 1080},
-                      SizeCase{MockupCanvasPreset::widescreen16x9, 1200, 1200, 675},
-                      SizeCase{MockupCanvasPreset::square1x1, std::nullopt, 1600, 1600},
-                      SizeCase{MockupCanvasPreset::square1x1, 2000, 1600, 1600},
-                      SizeCase{MockupCanvasPreset::portrait4x5, std::nullopt, 1440, 1800},
-                      SizeCase{MockupCanvasPreset::portrait4x5, 1200, 960, 1200},
-                      SizeCase{MockupCanvasPreset::appStoreDesktop, std::nullopt, 2880, 1800},
-                      SizeCase{MockupCanvasPreset::appStoreDesktop, 1200, 1200, 750},
-                      SizeCase{MockupCanvasPreset::twitterCard, std::nullopt, 1600, 900},
-                      SizeCase{MockupCanvasPreset::twitterCard, 1200, 1200, 675},
-                      // Never below 120 on either side.
-                      SizeCase{MockupCanvasPreset::twitterCard, 100, 120, 120}));
+INSTANTIATE_TEST_SUITE_P(Table, OutputSizes,
+                         ::testing::Values(SizeCase{MockupCanvasPreset::widescreen16x9, std::nullopt, 1920, 1080},
+                                           SizeCase{MockupCanvasPreset::widescreen16x9, 1200, 1200, 675},
+                                           SizeCase{MockupCanvasPreset::square1x1, std::nullopt, 1600, 1600},
+                                           SizeCase{MockupCanvasPreset::square1x1, 2000, 1600, 1600},
+                                           SizeCase{MockupCanvasPreset::portrait4x5, std::nullopt, 1440, 1800},
+                                           SizeCase{MockupCanvasPreset::portrait4x5, 1200, 960, 1200},
+                                           SizeCase{MockupCanvasPreset::appStoreDesktop, std::nullopt, 2880, 1800},
+                                           SizeCase{MockupCanvasPreset::appStoreDesktop, 1200, 1200, 750},
+                                           SizeCase{MockupCanvasPreset::twitterCard, std::nullopt, 1600, 900},
+                                           SizeCase{MockupCanvasPreset::twitterCard, 1200, 1200, 675},
+                                           // Never below 120 on either side.
+                                           SizeCase{MockupCanvasPreset::twitterCard, 100, 120, 120}));
 
 TEST(MockupLayout, MarginsCaptionsAndStage)
 {

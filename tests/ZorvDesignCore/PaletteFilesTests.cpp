@@ -8,9 +8,8 @@
 #include <QJsonObject>
 #include <QtEndian>
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -105,7 +104,8 @@ TEST(PaletteFiles, EveryReadableFormatGivesBackWhatItWrote)
     for (PaletteFileFormat format : {PaletteFileFormat::gpl, PaletteFileFormat::ase, PaletteFileFormat::dtcg}) {
         for (const auto& palette : palettes) {
             const auto imported = importPalette(exportPalette(palette.name, palette.colors, format), QString());
-            ASSERT_TRUE(imported) << text(PaletteFileFormatCases::rawValue(format)) << ": " << text(imported.error().message);
+            ASSERT_TRUE(imported) << text(PaletteFileFormatCases::rawValue(format)) << ": "
+                                  << text(imported.error().message);
             EXPECT_EQ(*imported, (ImportedPalette{palette.name, palette.colors, format}))
                 << text(PaletteFileFormatCases::rawValue(format));
         }
@@ -121,10 +121,10 @@ TEST(PaletteFiles, ReadsGimpsTangoPaletteExactly)
     EXPECT_EQ(imported->name, QStringLiteral("Tango Icon Theme"));
     EXPECT_EQ(imported->format, PaletteFileFormat::gpl);
     // Every line of the file, in its order (Butter 1 to Aluminium 6).
-    const QStringList expected{
-        "#FCE94F", "#EDD400", "#C4A000", "#8AE234", "#73D216", "#4E9A06", "#FCAF3E", "#F57900", "#CE5C00",
-        "#729FCF", "#3465A4", "#204A87", "#AD7FA8", "#75507B", "#5C3566", "#E9B96E", "#C17D11", "#8F5902",
-        "#EF2929", "#CC0000", "#A40000", "#EEEEEC", "#D3D7CF", "#BABDB6", "#888A85", "#555753", "#2E3436"};
+    const QStringList expected{"#FCE94F", "#EDD400", "#C4A000", "#8AE234", "#73D216", "#4E9A06", "#FCAF3E",
+                               "#F57900", "#CE5C00", "#729FCF", "#3465A4", "#204A87", "#AD7FA8", "#75507B",
+                               "#5C3566", "#E9B96E", "#C17D11", "#8F5902", "#EF2929", "#CC0000", "#A40000",
+                               "#EEEEEC", "#D3D7CF", "#BABDB6", "#888A85", "#555753", "#2E3436"};
     EXPECT_EQ(imported->hexColors, expected);
 }
 
@@ -138,10 +138,11 @@ TEST(PaletteFiles, WritesEachFormatAsItsToolsExpect)
               "/* Brand */\n:root {\n  --brand-1: #FF6B9D;\n  --brand-2: #09090B;\n}\n");
     EXPECT_EQ(exportPalette(name, colors, PaletteFileFormat::tailwind4),
               "/* Brand */\n@theme {\n  --color-brand-1: #FF6B9D;\n  --color-brand-2: #09090B;\n}\n");
-    EXPECT_EQ(exportPalette(name, colors, PaletteFileFormat::tailwind3),
-              "/* Brand */\n/** @type {import('tailwindcss').Config} */\nmodule.exports = {\n  theme: {\n    extend: {\n"
-              "      colors: {\n        'brand': {\n          1: '#FF6B9D',\n          2: '#09090B',\n        },\n"
-              "      },\n    },\n  },\n};\n");
+    EXPECT_EQ(
+        exportPalette(name, colors, PaletteFileFormat::tailwind3),
+        "/* Brand */\n/** @type {import('tailwindcss').Config} */\nmodule.exports = {\n  theme: {\n    extend: {\n"
+        "      colors: {\n        'brand': {\n          1: '#FF6B9D',\n          2: '#09090B',\n        },\n"
+        "      },\n    },\n  },\n};\n");
     const QJsonObject tokens = QJsonDocument::fromJson(exportPalette(name, colors, PaletteFileFormat::dtcg)).object();
     const QJsonObject group = tokens.value(QStringLiteral("Brand")).toObject();
     EXPECT_EQ(group.value(QStringLiteral("$type")).toString(), QStringLiteral("color"));
@@ -221,9 +222,9 @@ TEST(PaletteFiles, ReadsDesignTokensInFileOrderWhateverTheirForm)
     const auto imported = importPalette(tokens, QStringLiteral("brand.tokens"));
     ASSERT_TRUE(imported) << text(imported.error().message);
     EXPECT_EQ(imported->name, QStringLiteral("brand"));
-    EXPECT_EQ(imported->hexColors, (QStringList{QStringLiteral("#FF0080"), QStringLiteral("#00FF00"),
-                                                QStringLiteral("#000000"), QStringLiteral("#0000FF"),
-                                                QStringLiteral("#FFFFFF")}));
+    EXPECT_EQ(imported->hexColors,
+              (QStringList{QStringLiteral("#FF0080"), QStringLiteral("#00FF00"), QStringLiteral("#000000"),
+                           QStringLiteral("#0000FF"), QStringLiteral("#FFFFFF")}));
 
     // Two top-level groups: the file's own name.
     const auto two = importPalette(R"({"a": {"x": {"$type": "color", "$value": "#111111"}},
@@ -246,9 +247,9 @@ TEST(PaletteFiles, ReadsEveryAseColourModel)
     const auto imported = importPalette(file, QStringLiteral("swatches"));
     ASSERT_TRUE(imported) << text(imported.error().message);
     EXPECT_EQ(imported->name, QStringLiteral("swatches")); // no group names it
-    EXPECT_EQ(imported->hexColors, (QStringList{QStringLiteral("#FF8000"), QStringLiteral("#808080"),
-                                                QStringLiteral("#FF0000"), QStringLiteral("#FFFFFF"),
-                                                QStringLiteral("#000000")}));
+    EXPECT_EQ(imported->hexColors,
+              (QStringList{QStringLiteral("#FF8000"), QStringLiteral("#808080"), QStringLiteral("#FF0000"),
+                           QStringLiteral("#FFFFFF"), QStringLiteral("#000000")}));
 }
 
 TEST(PaletteFiles, RefusesDamagedAndHostileFilesWithAReason)
@@ -286,7 +287,8 @@ TEST(PaletteFiles, RefusesDamagedAndHostileFilesWithAReason)
         {"tokens too deep", deepTokens, "deeper than 32 levels"},
         {"tokens not JSON", "{\"a\": ", "not valid JSON"},
         {"tokens not colours", R"({"a": {"$type": "color", "$value": 12}})", "token \"a\" has a colour value"},
-        {"tokens unknown space", R"({"a": {"$type": "color", "$value": {"colorSpace": "rec2020", "components": [1,0,0]}}})",
+        {"tokens unknown space",
+         R"({"a": {"$type": "color", "$value": {"colorSpace": "rec2020", "components": [1,0,0]}}})",
          "colour space \"rec2020\" without a hex fallback"},
     };
     for (const auto& c : cases) {

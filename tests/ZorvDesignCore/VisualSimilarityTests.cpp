@@ -1,9 +1,8 @@
 #include "AssetFixtures.h"
-#include "support/StalePrints.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
+#include "support/StalePrints.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -54,7 +53,8 @@ QImage recompressed(const QImage& image, int quality)
 QImage centreCrop(const QImage& image, double fraction)
 {
     const QSize size = (QSizeF(image.size()) * fraction).toSize();
-    return image.copy(QRect(QPoint(), size).translated((image.width() - size.width()) / 2, (image.height() - size.height()) / 2));
+    return image.copy(
+        QRect(QPoint(), size).translated((image.width() - size.width()) / 2, (image.height() - size.height()) / 2));
 }
 
 QImage rotatedAndCropped(const QImage& image, qreal degrees)
@@ -74,8 +74,8 @@ QImage framedWithCaption(const QImage& image)
     font.setPixelSize(margin * 2 / 3);
     painter.setFont(font);
     painter.setPen(QColor(30, 30, 30));
-    painter.drawText(QRect(margin, image.height() + margin, image.width(), 2 * margin), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Moodboard: spring campaign, option B"));
+    painter.drawText(QRect(margin, image.height() + margin, image.width(), 2 * margin),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Moodboard: spring campaign, option B"));
     return card;
 }
 
@@ -111,9 +111,10 @@ TEST(ZorvFeaturePrint, APictureTiltedOnABoardMeetsItsOriginal)
             const QImage tilted = tiltedOnBoard(original, c.degrees, c.board);
             // Taken as content, the board's corners and the turn put these copies 0.35 to 0.6 away.
             EXPECT_LT(printDistance(original, tilted), 0.2f) << seed << " turned " << c.degrees;
-            EXPECT_LT(printDistance(tilted, original), 0.2f) << seed << " turned " << c.degrees << ", the other way round";
-            EXPECT_GT(printDistance(scene(seed + 1), tilted), 0.5f) << seed << " turned " << c.degrees
-                                                                   << ": the turn-back makes no stranger alike";
+            EXPECT_LT(printDistance(tilted, original), 0.2f)
+                << seed << " turned " << c.degrees << ", the other way round";
+            EXPECT_GT(printDistance(scene(seed + 1), tilted), 0.5f)
+                << seed << " turned " << c.degrees << ": the turn-back makes no stranger alike";
         }
     }
 }
@@ -135,7 +136,8 @@ TEST(ZorvFeaturePrint, RobustToEditsAndDiscriminativeBetweenImages)
         {"centre crop 60%", centreCrop(original, 0.6)},
         {"rotated 7 degrees and cropped", rotatedAndCropped(original, 7)},
         {"white frame and caption", framedWithCaption(original)},
-        {"black frame", [&] {
+        {"black frame",
+         [&] {
              QImage card(original.size() + QSize(60, 60), QImage::Format_RGB32);
              card.fill(Qt::black);
              QPainter(&card).drawImage(30, 30, original);
@@ -197,7 +199,8 @@ TEST(ZorvFeaturePrint, ArchiveIsVersionedAndStrict)
     EXPECT_FALSE(ZorvFeaturePrint::unarchive(oddCount).has_value()) << "not a whole number of views";
     EXPECT_FALSE(ZorvFeaturePrint::archivedVersion(QByteArray("PNG")).has_value());
     EXPECT_FALSE(ZorvVisionServices::featurePrint(QImage()).hasValue());
-    EXPECT_EQ(ZorvVisionServices::featurePrint(QImage()).error(), QStringLiteral("Could not compute image feature print."));
+    EXPECT_EQ(ZorvVisionServices::featurePrint(QImage()).error(),
+              QStringLiteral("Could not compute image feature print."));
 }
 
 TEST(VisualSimilarity, PaletteDistanceAndPercentages)

@@ -15,7 +15,6 @@
 #include <QDBusObjectPath>
 
 #include <gtest/gtest.h>
-
 #include <iterator>
 #include <utility>
 
@@ -50,8 +49,8 @@ public:
         if (message.member() == u"Close") {
             // As a portal may: the session it closes for the client says so.
             closed.append(message.path());
-            QDBusMessage signal = QDBusMessage::createSignal(message.path(), QStringLiteral("org.freedesktop.portal.Session"),
-                                                             QStringLiteral("Closed"));
+            QDBusMessage signal = QDBusMessage::createSignal(
+                message.path(), QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"));
             signal << QVariantMap();
             m_bus.send(signal);
             return true;
@@ -126,10 +125,20 @@ Registered registerAll(ZorvGlobalHotkeyManager& manager, QStringList& ran)
 {
     const auto action = [&ran](const char* name) { return [&ran, name] { ran.append(QString::fromLatin1(name)); }; };
     Registered ids;
-    ids.ruler = manager.registerHotkey({15, control | option}, action("ruler"), QStringLiteral("ZorvDesign: Toggle Laser Ruler")).value_or(0);
-    ids.grid = manager.registerHotkey({5, control | option}, action("grid"), QStringLiteral("ZorvDesign: Toggle Screen Grid")).value_or(0);
-    ids.color = manager.registerHotkey({8, control | option}, action("color"), QStringLiteral("ZorvDesign: Pick Screen Color")).value_or(0);
-    ids.studio = manager.registerHotkey({2, control | option}, action("studio"), QStringLiteral("ZorvDesign: Open ZorvDesign Studio")).value_or(0);
+    ids.ruler =
+        manager
+            .registerHotkey({15, control | option}, action("ruler"), QStringLiteral("ZorvDesign: Toggle Laser Ruler"))
+            .value_or(0);
+    ids.grid =
+        manager.registerHotkey({5, control | option}, action("grid"), QStringLiteral("ZorvDesign: Toggle Screen Grid"))
+            .value_or(0);
+    ids.color =
+        manager.registerHotkey({8, control | option}, action("color"), QStringLiteral("ZorvDesign: Pick Screen Color"))
+            .value_or(0);
+    ids.studio = manager
+                     .registerHotkey({2, control | option}, action("studio"),
+                                     QStringLiteral("ZorvDesign: Open ZorvDesign Studio"))
+                     .value_or(0);
     return ids;
 }
 
@@ -234,8 +243,9 @@ TEST(PortalGlobalShortcuts, AShortcutAddedLaterTakesANewSessionWithAllOfThem)
     registerAll(manager, ran);
     ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls == 1; }));
     const QString first = portal.session;
-    ASSERT_TRUE(manager.registerHotkey({3, control | option}, [&ran] { ran.append(QStringLiteral("fonts")); },
-                                       QStringLiteral("ZorvDesign: Open Fonts")));
+    ASSERT_TRUE(manager.registerHotkey(
+        {3, control | option}, [&ran] { ran.append(QStringLiteral("fonts")); },
+        QStringLiteral("ZorvDesign: Open Fonts")));
     ASSERT_TRUE(pumpUntil([&] { return portal.bindCalls == 2; }));
     pumpFor(200);
     EXPECT_EQ(portal.closed, QStringList{first});

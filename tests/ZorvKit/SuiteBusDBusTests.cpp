@@ -2,9 +2,8 @@
 // process) queues a command and rings; the listener wakes, takes the file and calls the handler on
 // the main thread.
 
-#include "support/CliRunner.h"
-
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
+#include "support/CliRunner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <thread>
 
@@ -55,13 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"bearer   abc.def-ghi_jkl", "bearer   [REDACTED]"},
                       MaskCase{"Bearer abcdefg", "Bearer abcdefg"},
                       MaskCase{"key sk-abcdefghij0123 used", "key [REDACTED_KEY] used"},
-                      MaskCase{"key sk-short", "key sk-short"},
-                      MaskCase{"xsk-abcdefghij0123", "xsk-abcdefghij0123"},
+                      MaskCase{"key sk-short", "key sk-short"}, MaskCase{"xsk-abcdefghij0123", "xsk-abcdefghij0123"},
                       MaskCase{"maps AIzaSyA1234567890abcdefXYZ ok", "maps [REDACTED_KEY] ok"},
                       MaskCase{"AIza123", "AIza123"},
                       MaskCase{"password = hunter2, next", "password = [REDACTED], next"},
-                      MaskCase{"API_KEY:abc;rest", "API_KEY:[REDACTED];rest"},
-                      MaskCase{"apikey=\"q\"", "apikey=\"q\""},
+                      MaskCase{"API_KEY:abc;rest", "API_KEY:[REDACTED];rest"}, MaskCase{"apikey=\"q\"", "apikey=\"q\""},
                       MaskCase{"Token: xyz secret=s3", "Token: [REDACTED] secret=[REDACTED]"},
                       MaskCase{"anahtar PASSWORD: gizli çok", "anahtar PASSWORD: [REDACTED] çok"},
                       MaskCase{"nothing to hide", "nothing to hide"}));
@@ -78,7 +75,8 @@ TEST(ZorvAppLogger, LocationNamesAndClamps)
     EXPECT_EQ(clamped.maxFileBytes(), 4096u);
     EXPECT_EQ(clamped.maxRotatedFiles(), 1);
     EXPECT_EQ(clamped.currentLogFileURL(), QStringLiteral("/tmp/x/zorv-color-lab.log"));
-    EXPECT_EQ(&ZorvAppLogger::shared(QStringLiteral("ZorvDesign")), &ZorvAppLogger::shared(QStringLiteral("ZorvDesign")));
+    EXPECT_EQ(&ZorvAppLogger::shared(QStringLiteral("ZorvDesign")),
+              &ZorvAppLogger::shared(QStringLiteral("ZorvDesign")));
 }
 
 TEST(ZorvAppLogger, WritesJsonLinesAndReadsThemBack)
@@ -123,8 +121,9 @@ TEST(ZorvAppLogger, CorruptLinesAreSkipped)
     {
         QFile file(logger.currentLogFileURL());
         ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("{ broken\n{\"id\":\"x\",\"level\":\"fatal\",\"timestamp\":\"t\",\"category\":\"c\",\"message\":\"m\","
-                   "\"version\":\"v\",\"build\":\"b\"}\n\n");
+        file.write(
+            "{ broken\n{\"id\":\"x\",\"level\":\"fatal\",\"timestamp\":\"t\",\"category\":\"c\",\"message\":\"m\","
+            "\"version\":\"v\",\"build\":\"b\"}\n\n");
     }
     logger.info(QStringLiteral("two"), QStringLiteral("c"));
     const auto entries = logger.recentEntries(10, ZorvLogLevel::debug);
@@ -152,8 +151,11 @@ TEST(ZorvAppLogger, RotatesBeforeTheWriteThatFollowsAFullFile)
     // The newest entry is in the current file, the ones before it in .1.
     EXPECT_EQ(logger.recentEntries(1, ZorvLogLevel::debug)[0].message.section(' ', 1, 1), QStringLiteral("59"));
     const QStringList older = fileLines(current + ".1");
-    EXPECT_TRUE(QJsonDocument::fromJson(older.last().toUtf8()).object().value("message").toString().startsWith(
-        QStringLiteral("entry ")));
+    EXPECT_TRUE(QJsonDocument::fromJson(older.last().toUtf8())
+                    .object()
+                    .value("message")
+                    .toString()
+                    .startsWith(QStringLiteral("entry ")));
 
     logger.clear();
     EXPECT_FALSE(QFile::exists(current));
@@ -210,7 +212,8 @@ TEST(ZorvAppLogger, AFullDiskNeverLeavesACutLine)
                          fixedVersion);
     ASSERT_TRUE(logger.log(ZorvLogLevel::info, QStringLiteral("assets"), QStringLiteral("first")));
     disk.fill();
-    const QString message = QStringLiteral("Imported a visual asset from a rather long path: ") + QString(180, QLatin1Char('x'));
+    const QString message =
+        QStringLiteral("Imported a visual asset from a rather long path: ") + QString(180, QLatin1Char('x'));
     int written = 1;
     int refused = 0;
     for (int i = 0; i < 200 && refused < 3; ++i) {

@@ -1,5 +1,5 @@
-#include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -4,7 +4,6 @@
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace {
@@ -55,14 +54,14 @@ using L = ZorvLanguage;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TagMatching,
-    ::testing::Values(TagCase{"en_US", L::en}, TagCase{" de ", L::de}, TagCase{"PT-br", L::ptBR}, TagCase{"pt", L::ptBR},
-                      TagCase{"pt-PT", L::ptPT}, TagCase{"pt_pt_POSIX", L::ptPT}, TagCase{"zh-TW", L::zhHant},
-                      TagCase{"zh-Hant-HK", L::zhHant}, TagCase{"zh-MO", L::zhHant}, TagCase{"zh", L::zhHans},
-                      TagCase{"zh-CN", L::zhHans}, TagCase{"ZH-HANS", L::zhHans}, TagCase{"nn-NO", L::nb},
-                      TagCase{"no", L::nb}, TagCase{"nb", L::nb}, TagCase{"iw", L::he}, TagCase{"iw-IL", L::he},
-                      TagCase{"in-ID", L::id}, TagCase{"tr-TR", L::tr}, TagCase{"fr-CA", L::fr},
-                      TagCase{"-de", L::de}, TagCase{"xx", std::nullopt}, TagCase{"", std::nullopt},
-                      TagCase{"  \n", std::nullopt}, TagCase{"-", std::nullopt}));
+    ::testing::Values(TagCase{"en_US", L::en}, TagCase{" de ", L::de}, TagCase{"PT-br", L::ptBR},
+                      TagCase{"pt", L::ptBR}, TagCase{"pt-PT", L::ptPT}, TagCase{"pt_pt_POSIX", L::ptPT},
+                      TagCase{"zh-TW", L::zhHant}, TagCase{"zh-Hant-HK", L::zhHant}, TagCase{"zh-MO", L::zhHant},
+                      TagCase{"zh", L::zhHans}, TagCase{"zh-CN", L::zhHans}, TagCase{"ZH-HANS", L::zhHans},
+                      TagCase{"nn-NO", L::nb}, TagCase{"no", L::nb}, TagCase{"nb", L::nb}, TagCase{"iw", L::he},
+                      TagCase{"iw-IL", L::he}, TagCase{"in-ID", L::id}, TagCase{"tr-TR", L::tr},
+                      TagCase{"fr-CA", L::fr}, TagCase{"-de", L::de}, TagCase{"xx", std::nullopt},
+                      TagCase{"", std::nullopt}, TagCase{"  \n", std::nullopt}, TagCase{"-", std::nullopt}));
 
 TEST(ZorvLanguage, PropertiesOfTheTable)
 {
@@ -129,8 +128,9 @@ TEST(ZorvLanguagePreference, BlankOrSystemMeansFollowingTheSystem)
 TEST(ZorvLanguagePreference, SetCurrentStoresAndAnnounces)
 {
     std::vector<ZorvLanguage> announced;
-    const auto connection = QObject::connect(&ZorvLanguageNotifier::shared(), &ZorvLanguageNotifier::zorvLanguageDidChange,
-                                             [&](ZorvLanguage language) { announced.push_back(language); });
+    const auto connection =
+        QObject::connect(&ZorvLanguageNotifier::shared(), &ZorvLanguageNotifier::zorvLanguageDidChange,
+                         [&](ZorvLanguage language) { announced.push_back(language); });
     ZorvLanguage::setCurrent(L::de);
     EXPECT_EQ(storedValue(), QStringLiteral("de"));
     EXPECT_EQ(ZorvLanguage::current(), ZorvLanguage(L::de));

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace {
@@ -46,22 +45,21 @@ TEST_P(TemplateApplication, FillsTheTranslatedPattern)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TemplateApplication,
-    ::testing::Values(
-        ApplyCase{"Saved {0} colors", "{0} Farben gespeichert", "Saved 12 colors", "12 Farben gespeichert"},
-        ApplyCase{"Saved {0} colors", "{0} Farben gespeichert", "Saved  colors", std::nullopt},
-        ApplyCase{"Saved {0} colors", "{0} Farben gespeichert", "Saved colors", std::nullopt},
-        ApplyCase{"{0} of {1} done", "{1} dont {0} faits", "3 of 10 done", "10 dont 3 faits"},
-        ApplyCase{"{0} of {1} done", "{0}/{1}/{0}", "a of b of c done", "a/b of c/a"},
-        ApplyCase{"Move {0} to {1}", "{0} → {1}", "Move x to y to z", "x → y to z"},
-        ApplyCase{"{0}{1} items", "{0} {1}", "12 items", std::nullopt},
-        ApplyCase{"{0}", "x{0}", "anything", std::nullopt},
-        ApplyCase{"a{0}", "b{0}", "ab", std::nullopt},
-        ApplyCase{"{1} then {0}", "x", "a then b", std::nullopt},
-        ApplyCase{"Hi {0}!", "Merhaba {0}!", "Hi {1}!", "Merhaba {1}!"},
-        ApplyCase{"Hi {0} and {1}", "{1}+{0}", "Hi {1} and x", "x+{1}"},
-        // Characters, not code units: the accent belongs to the e, so "Cafe" is not a prefix.
-        ApplyCase{"Cafe{0}", "K{0}", "Cafe\u0301 noir", std::nullopt},
-        ApplyCase{"é {0}", "[{0}]", "é ok", "[ok]"}));
+    ::testing::Values(ApplyCase{"Saved {0} colors", "{0} Farben gespeichert", "Saved 12 colors",
+                                "12 Farben gespeichert"},
+                      ApplyCase{"Saved {0} colors", "{0} Farben gespeichert", "Saved  colors", std::nullopt},
+                      ApplyCase{"Saved {0} colors", "{0} Farben gespeichert", "Saved colors", std::nullopt},
+                      ApplyCase{"{0} of {1} done", "{1} dont {0} faits", "3 of 10 done", "10 dont 3 faits"},
+                      ApplyCase{"{0} of {1} done", "{0}/{1}/{0}", "a of b of c done", "a/b of c/a"},
+                      ApplyCase{"Move {0} to {1}", "{0} → {1}", "Move x to y to z", "x → y to z"},
+                      ApplyCase{"{0}{1} items", "{0} {1}", "12 items", std::nullopt},
+                      ApplyCase{"{0}", "x{0}", "anything", std::nullopt}, ApplyCase{"a{0}", "b{0}", "ab", std::nullopt},
+                      ApplyCase{"{1} then {0}", "x", "a then b", std::nullopt},
+                      ApplyCase{"Hi {0}!", "Merhaba {0}!", "Hi {1}!", "Merhaba {1}!"},
+                      ApplyCase{"Hi {0} and {1}", "{1}+{0}", "Hi {1} and x", "x+{1}"},
+                      // Characters, not code units: the accent belongs to the e, so "Cafe" is not a prefix.
+                      ApplyCase{"Cafe{0}", "K{0}", "Cafe\u0301 noir", std::nullopt},
+                      ApplyCase{"é {0}", "[{0}]", "é ok", "[ok]"}));
 
 TEST(CompiledTemplate, LiteralsAndWeights)
 {
@@ -84,14 +82,10 @@ QString lookup(const LoadedLanguageCatalog& catalog, const char* text)
 TEST(LoadedLanguageCatalog, ProbesPrefixesBeforeSuffixesAndHeavierTemplatesFirst)
 {
     const QMap<QString, QString> templates{
-        {"Saved {0}", "light prefix"},
-        {"Saved {0} colors", "heavy prefix"},
-        {"Sa{0}", "two-letter prefix"},
-        {"{0} colors", "suffix"},
-        {"{0} files", "files suffix"},
-        {"{0}", "dropped"},
-        {"Drop", "no placeholder"},
-        {"Skip {0}", ""},
+        {"Saved {0}", "light prefix"},  {"Saved {0} colors", "heavy prefix"},
+        {"Sa{0}", "two-letter prefix"}, {"{0} colors", "suffix"},
+        {"{0} files", "files suffix"},  {"{0}", "dropped"},
+        {"Drop", "no placeholder"},     {"Skip {0}", ""},
     };
     const LoadedLanguageCatalog catalog =
         LoadedLanguageCatalog::build({{"Saved", "exact wins"}, {"ok", "tamam"}}, templates);

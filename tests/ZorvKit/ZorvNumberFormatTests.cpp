@@ -1,7 +1,6 @@
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace {

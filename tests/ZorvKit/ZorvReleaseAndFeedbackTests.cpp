@@ -25,7 +25,8 @@ TEST(ZorvReleaseLog, ReadsNewestFirstAndSkipsBadLines)
     const QString path = QDir(dir.path()).filePath(QStringLiteral("release-log.jsonl"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"JSON({"timestamp":"2026-11-01T10:00:00Z","app":"ZorvDesign","toVersion":"1.0.0","toBuild":100,"summary":"First","details":["a"],"summary_i18n":{"pt-BR":"Primeiro","en":"First (en)"},"details_i18n":{"de":["Erste"]}}
+    file.write(
+        R"JSON({"timestamp":"2026-11-01T10:00:00Z","app":"ZorvDesign","toVersion":"1.0.0","toBuild":100,"summary":"First","details":["a"],"summary_i18n":{"pt-BR":"Primeiro","en":"First (en)"},"details_i18n":{"de":["Erste"]}}
 {"summary": broken}
 {"summary":"Only a summary"}
 {"timestamp":"2026-12-01T10:00:00Z","app":"zorvdesign","toVersion":"1.1.0","toBuild":"110"}
@@ -99,8 +100,8 @@ TEST(ZorvFeedbackService, AddressForEachLanguageAndOverride)
 {
     qunsetenv("CORVANE_FEEDBACK_BASE_URL");
     const ZorvAppVersion version{QStringLiteral("1.0.0"), QStringLiteral("100")};
-    const auto german = ZorvFeedbackService::webFeedbackURL("ZorvDesign", version, ZorvFeedbackKind::feature,
-                                                            ZorvLanguage::de);
+    const auto german =
+        ZorvFeedbackService::webFeedbackURL("ZorvDesign", version, ZorvFeedbackKind::feature, ZorvLanguage::de);
     ASSERT_TRUE(german.has_value());
     EXPECT_EQ(german->toString(QUrl::RemoveQuery), QStringLiteral("https://corvane.com/de/feedback"));
     const QUrlQuery items = query(*german);
@@ -112,13 +113,13 @@ TEST(ZorvFeedbackService, AddressForEachLanguageAndOverride)
     EXPECT_EQ(items.queryItemValue("app"), QStringLiteral("zorvdesign"));
     EXPECT_EQ(items.queryItemValue("version"), QStringLiteral("1.0.0"));
 
-    const auto turkish = ZorvFeedbackService::webFeedbackURL("ZorvDesign", version, ZorvFeedbackKind::newApp,
-                                                             ZorvLanguage::tr, QStringLiteral("  https://example.org/ \n"));
+    const auto turkish = ZorvFeedbackService::webFeedbackURL(
+        "ZorvDesign", version, ZorvFeedbackKind::newApp, ZorvLanguage::tr, QStringLiteral("  https://example.org/ \n"));
     EXPECT_EQ(turkish->toString(QUrl::RemoveQuery), QStringLiteral("https://example.org/tr/geri-bildirim"));
     EXPECT_EQ(query(*turkish).queryItemValue("type"), QStringLiteral("new_app"));
 
-    const auto brazil = ZorvFeedbackService::webFeedbackURL("!!!", ZorvAppVersion{}, ZorvFeedbackKind::bug,
-                                                            ZorvLanguage::ptBR);
+    const auto brazil =
+        ZorvFeedbackService::webFeedbackURL("!!!", ZorvAppVersion{}, ZorvFeedbackKind::bug, ZorvLanguage::ptBR);
     EXPECT_EQ(brazil->path(), QStringLiteral("/pt-BR/feedback"));
     EXPECT_FALSE(query(*brazil).hasQueryItem("app"));
     EXPECT_FALSE(query(*brazil).hasQueryItem("version"));

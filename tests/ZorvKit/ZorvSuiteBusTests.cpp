@@ -1,4 +1,5 @@
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
+#include "support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,10 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "support/EventPump.h"
-
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace {
@@ -28,8 +26,14 @@ const QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0), Qt::UTC);
 
 ZorvSuiteCommandEnvelope envelope(ZorvSuiteApp target = ZorvSuiteApp::zorvDesign, QDateTime at = now)
 {
-    return {QUuid::createUuid(), at, ZorvSuiteApp::zorvClip, target, ZorvSuiteCommandKind::designToggleRuler,
-            std::nullopt, std::nullopt, std::nullopt};
+    return {QUuid::createUuid(),
+            at,
+            ZorvSuiteApp::zorvClip,
+            target,
+            ZorvSuiteCommandKind::designToggleRuler,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt};
 }
 
 void writeFile(const QString& path, const QByteArray& data)
@@ -80,18 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EnvelopeDecoding,
     ::testing::Values(
         DecodeCase{"minimal", "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler"})", true},
-        DecodeCase{"allOptional",
-                   "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler","targetPID":42,"targetName":"x","payload":"y"})",
+        DecodeCase{
+            "allOptional",
+            "{" BASE
+            R"("targetApp":"ZorvDesign","kind":"designToggleRuler","targetPID":42,"targetName":"x","payload":"y"})",
+            true},
+        DecodeCase{"nullOptional", "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler","payload":null})",
                    true},
-        DecodeCase{"nullOptional", "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler","payload":null})", true},
         DecodeCase{"unknownKind", "{" BASE R"("targetApp":"ZorvDesign","kind":"designExplode"})", false},
         DecodeCase{"unknownApp", "{" BASE R"("targetApp":"ZorvMystery","kind":"designToggleRuler"})", false},
         DecodeCase{"appWrongCase", "{" BASE R"("targetApp":"zorvdesign","kind":"designToggleRuler"})", false},
-        DecodeCase{"noTimestamp",
-                   R"({"id":"5F0C1B2A-3D4E-4F60-8A7B-9C0D1E2F3A4B","sourceApp":"ZorvClip","targetApp":"ZorvDesign","kind":"designToggleRuler"})",
+        DecodeCase{
+            "noTimestamp",
+            R"({"id":"5F0C1B2A-3D4E-4F60-8A7B-9C0D1E2F3A4B","sourceApp":"ZorvClip","targetApp":"ZorvDesign","kind":"designToggleRuler"})",
+            false},
+        DecodeCase{"pidNotInteger", "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler","targetPID":1.5})",
                    false},
-        DecodeCase{"pidNotInteger", "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler","targetPID":1.5})", false},
-        DecodeCase{"payloadNotText", "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler","payload":7})", false}),
+        DecodeCase{"payloadNotText", "{" BASE R"("targetApp":"ZorvDesign","kind":"designToggleRuler","payload":7})",
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZorvSuiteTables, AppsKindsAndNames)

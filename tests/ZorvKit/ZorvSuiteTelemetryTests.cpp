@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace {
@@ -58,7 +57,8 @@ TEST(ZorvLiveActivityTile, ConstructionClampsAndFillsTheSymbol)
 
 TEST(ZorvLiveActivityTile, FreshnessNeedsATimelyLiveWriter)
 {
-    EXPECT_TRUE(tile(ZorvSuiteApp::zorvDesign, 0, testStart.addSecs(10)).isFresh(testStart, 30)) << "future within the window";
+    EXPECT_TRUE(tile(ZorvSuiteApp::zorvDesign, 0, testStart.addSecs(10)).isFresh(testStart, 30))
+        << "future within the window";
     EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, testStart.addSecs(-31)).isFresh(testStart, 30));
     EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, testStart, 0).isFresh(testStart, 30));
     EXPECT_FALSE(tile(ZorvSuiteApp::zorvDesign, 0, testStart, -5).isFresh(testStart, 30));
@@ -84,7 +84,8 @@ TEST(ZorvSuiteTelemetryBus, PublishReadOrderAndClear)
     garbage.write("{");
     garbage.close();
     EXPECT_EQ(transport.posted.count(ZorvSuiteTelemetryBus::telemetryUpdatedNotification()), 4);
-    EXPECT_EQ(ZorvSuiteTelemetryBus::telemetryUpdatedNotification(), QStringLiteral("com.corvane.suite.telemetryUpdated"));
+    EXPECT_EQ(ZorvSuiteTelemetryBus::telemetryUpdatedNotification(),
+              QStringLiteral("com.corvane.suite.telemetryUpdated"));
 
     const auto tiles = bus.readLiveTiles(testStart, 30);
     QStringList order;
@@ -92,7 +93,8 @@ TEST(ZorvSuiteTelemetryBus, PublishReadOrderAndClear)
         order.append(t.app.rawValue());
     }
     EXPECT_EQ(order, (QStringList{"ZorvColor", "ZorvClip", "ZorvDesign"}));
-    EXPECT_EQ(tiles[2].timestamp.toSecsSinceEpoch(), testStart.addSecs(-2).toSecsSinceEpoch()) << "the second publication";
+    EXPECT_EQ(tiles[2].timestamp.toSecsSinceEpoch(), testStart.addSecs(-2).toSecsSinceEpoch())
+        << "the second publication";
 
     bus.clearLiveTile(ZorvSuiteApp::zorvDesign);
     bus.clearLiveTile(ZorvSuiteApp::zorvDesign);

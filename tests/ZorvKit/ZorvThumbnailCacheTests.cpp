@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace {
@@ -35,7 +34,8 @@ void setModified(const QString& path, const QDateTime& time)
 }
 
 // A thumbnail as a file manager writes one: only the two required keys.
-void writeAsAFileManagerWould(const QString& root, const QString& path, const QString& uri, const QString& mtime, QColor colour)
+void writeAsAFileManagerWould(const QString& root, const QString& path, const QString& uri, const QString& mtime,
+                              QColor colour)
 {
     const QByteArray md5 = QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex();
     QDir().mkpath(root + QStringLiteral("/large"));
@@ -59,19 +59,19 @@ TEST(ZorvThumbnailCache, NamesAndFlavorsAreTheStandardsOwn)
 {
     // The standard's own example: file:///home/jens/photos/me.png.
     const ZorvThumbnailCache cache(QStringLiteral("/cache/thumbnails"));
-    EXPECT_EQ(ZorvThumbnailCache::uriOf(QStringLiteral("/home/jens/photos/me.png")), QStringLiteral("file:///home/jens/photos/me.png"));
+    EXPECT_EQ(ZorvThumbnailCache::uriOf(QStringLiteral("/home/jens/photos/me.png")),
+              QStringLiteral("file:///home/jens/photos/me.png"));
     EXPECT_EQ(cache.thumbnailPath(QStringLiteral("/home/jens/photos/me.png"), ZorvThumbnailCache::Flavor::normal),
               QStringLiteral("/cache/thumbnails/normal/c6ee772d9e49320e97ec29a7eb5b1697.png"));
-    EXPECT_EQ(ZorvThumbnailCache::uriOf(QStringLiteral("/tmp/a b/ü.png")), QStringLiteral("file:///tmp/a%20b/%C3%BC.png"));
+    EXPECT_EQ(ZorvThumbnailCache::uriOf(QStringLiteral("/tmp/a b/ü.png")),
+              QStringLiteral("file:///tmp/a%20b/%C3%BC.png"));
     const struct
     {
         QSize request;
         ZorvThumbnailCache::Flavor flavor;
     } cases[] = {
-        {{128, 90}, ZorvThumbnailCache::Flavor::normal},
-        {{204, 150}, ZorvThumbnailCache::Flavor::large},
-        {{408, 300}, ZorvThumbnailCache::Flavor::xLarge},
-        {{536, 340}, ZorvThumbnailCache::Flavor::xxLarge},
+        {{128, 90}, ZorvThumbnailCache::Flavor::normal},     {{204, 150}, ZorvThumbnailCache::Flavor::large},
+        {{408, 300}, ZorvThumbnailCache::Flavor::xLarge},    {{536, 340}, ZorvThumbnailCache::Flavor::xxLarge},
         {{4000, 3000}, ZorvThumbnailCache::Flavor::xxLarge},
     };
     for (const auto& c : cases) {
@@ -106,15 +106,18 @@ TEST(ZorvThumbnailCache, AThumbnailIsUsedOnlyWhileItDescribesTheFile)
         writeAsAFileManagerWould(root, photo, c.uri, c.mtime, Qt::yellow);
         if (c.uri != uri) {
             // Under our file's name, as a collision or a stale copy would be.
-            QDir().rename(QDir(root).filePath(QStringLiteral("large/")
-                                              + QString::fromLatin1(QCryptographicHash::hash(c.uri.toUtf8(), QCryptographicHash::Md5).toHex())
-                                              + QStringLiteral(".png")),
-                          cache.thumbnailPath(photo, ZorvThumbnailCache::Flavor::large));
+            QDir().rename(
+                QDir(root).filePath(
+                    QStringLiteral("large/") +
+                    QString::fromLatin1(QCryptographicHash::hash(c.uri.toUtf8(), QCryptographicHash::Md5).toHex()) +
+                    QStringLiteral(".png")),
+                cache.thumbnailPath(photo, ZorvThumbnailCache::Flavor::large));
         }
         const std::optional<QImage> read = cache.read(photo, QFileInfo(photo), ZorvThumbnailCache::Flavor::large);
         EXPECT_EQ(read.has_value(), c.used) << c.what;
         // A larger flavor serves a smaller request; a smaller one never serves a larger.
-        EXPECT_EQ(cache.read(photo, QFileInfo(photo), ZorvThumbnailCache::Flavor::normal).has_value(), c.used) << c.what;
+        EXPECT_EQ(cache.read(photo, QFileInfo(photo), ZorvThumbnailCache::Flavor::normal).has_value(), c.used)
+            << c.what;
         EXPECT_FALSE(cache.read(photo, QFileInfo(photo), ZorvThumbnailCache::Flavor::xLarge).has_value()) << c.what;
     }
 }
@@ -131,12 +134,14 @@ TEST(ZorvThumbnailCache, WritesArePrivateWholeAndCarryTheKeys)
     const QString written = cache.thumbnailPath(photo, ZorvThumbnailCache::Flavor::large);
     const QImage reader(written);
     EXPECT_EQ(reader.text(QStringLiteral("Thumb::URI")), ZorvThumbnailCache::uriOf(photo));
-    EXPECT_EQ(reader.text(QStringLiteral("Thumb::MTime")), QString::number(QFileInfo(photo).lastModified().toSecsSinceEpoch()));
+    EXPECT_EQ(reader.text(QStringLiteral("Thumb::MTime")),
+              QString::number(QFileInfo(photo).lastModified().toSecsSinceEpoch()));
     EXPECT_EQ(reader.text(QStringLiteral("Thumb::Size")), QString::number(QFileInfo(photo).size()));
     EXPECT_EQ(reader.size(), QSize(256, 160)) << "fits the flavor's square";
     EXPECT_EQ(mode(written), 0600);
     EXPECT_EQ(mode(QFileInfo(written).absolutePath()), 0700);
-    EXPECT_TRUE(QDir(QFileInfo(written).absolutePath()).entryList(QDir::Files | QDir::Hidden).size() == 1) << "no temporary left";
+    EXPECT_TRUE(QDir(QFileInfo(written).absolutePath()).entryList(QDir::Files | QDir::Hidden).size() == 1)
+        << "no temporary left";
 
     // The same file saved again within the second, as an export loop does: not the old picture.
     QImage changed(1200, 750, QImage::Format_RGB32);
@@ -161,9 +166,13 @@ TEST(ZorvThumbnailCache, OneImportPreviewFillsEveryFlavorItIsSharpEnoughFor)
         bool whole;
         QList<std::pair<Flavor, QSize>> written;
     } cases[] = {
-        {"a 512 preview of a large photo", {512, 320}, false,
+        {"a 512 preview of a large photo",
+         {512, 320},
+         false,
          {{Flavor::normal, {128, 80}}, {Flavor::large, {256, 160}}, {Flavor::xLarge, {512, 320}}}},
-        {"a small image, whole", {300, 200}, true,
+        {"a small image, whole",
+         {300, 200},
+         true,
          {{Flavor::normal, {128, 85}}, {Flavor::large, {256, 170}}, {Flavor::xLarge, {300, 200}}}},
         {"a small preview of a drawing", {200, 200}, false, {{Flavor::normal, {128, 128}}}},
     };
@@ -174,7 +183,8 @@ TEST(ZorvThumbnailCache, OneImportPreviewFillsEveryFlavorItIsSharpEnoughFor)
         preview.fill(Qt::blue);
         cache.writeAll(path, QFileInfo(path), preview, c.whole);
         for (const Flavor flavor : {Flavor::normal, Flavor::large, Flavor::xLarge, Flavor::xxLarge}) {
-            const auto expected = std::find_if(c.written.begin(), c.written.end(), [flavor](const auto& w) { return w.first == flavor; });
+            const auto expected =
+                std::find_if(c.written.begin(), c.written.end(), [flavor](const auto& w) { return w.first == flavor; });
             QImageReader reader(cache.thumbnailPath(path, flavor));
             EXPECT_EQ(reader.canRead(), expected != c.written.end()) << c.what << " flavor " << int(flavor);
             if (expected != c.written.end()) {
@@ -187,7 +197,8 @@ TEST(ZorvThumbnailCache, OneImportPreviewFillsEveryFlavorItIsSharpEnoughFor)
 TEST(ZorvThumbnailCache, AFailureIsRememberedUntilTheFileChanges)
 {
     QTemporaryDir dir;
-    const ZorvThumbnailCache cache(QDir(dir.path()).filePath(QStringLiteral("thumbnails")), QStringLiteral("zorvdesign-test"));
+    const ZorvThumbnailCache cache(QDir(dir.path()).filePath(QStringLiteral("thumbnails")),
+                                   QStringLiteral("zorvdesign-test"));
     const QString broken = QDir(dir.path()).filePath(QStringLiteral("broken.png"));
     QFile file(broken);
     file.open(QIODevice::WriteOnly);

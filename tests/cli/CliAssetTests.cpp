@@ -13,10 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
-
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -35,7 +33,8 @@ protected:
         ocean.save(path("files/brand/ocean.png"));
         QFile svg(path("files/icon.svg"));
         svg.open(QIODevice::WriteOnly);
-        svg.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='#FF6B9D' d='M0 0h24v24z'/></svg>");
+        svg.write(
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='#FF6B9D' d='M0 0h24v24z'/></svg>");
     }
 
     QString path(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
@@ -53,7 +52,8 @@ protected:
 
 TEST_F(CliAssets, ImportListFilterAndSimilar)
 {
-    const CliResult imported = run({"assets", "import", path("files/brand"), path("files/icon.svg"), "--tags", "Kit", "--json"});
+    const CliResult imported =
+        run({"assets", "import", path("files/brand"), path("files/icon.svg"), "--tags", "Kit", "--json"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     const QJsonArray items = array(imported);
     ASSERT_EQ(items.size(), 3);
@@ -104,7 +104,8 @@ TEST_F(CliAssets, DuplicatesListExactCopiesAndWithNearTheCloseOnes)
 
     const CliResult text = run({"assets", "duplicates"});
     EXPECT_EQ(text.exitCode, 0);
-    EXPECT_EQ(text.out, QStringLiteral("exact       %1  %2\n").arg(path("files/Logo copy.png"), path("files/brand/Logo.png")));
+    EXPECT_EQ(text.out,
+              QStringLiteral("exact       %1  %2\n").arg(path("files/Logo copy.png"), path("files/brand/Logo.png")));
 
     const QJsonArray pairs = array(run({"assets", "duplicates", "--near", "--json"}));
     ASSERT_GE(pairs.size(), 1);
@@ -112,7 +113,8 @@ TEST_F(CliAssets, DuplicatesListExactCopiesAndWithNearTheCloseOnes)
     EXPECT_TRUE(first.value("exact").toBool());
     EXPECT_EQ(first.value("distance").toDouble(), 0.0);
     EXPECT_EQ(first.value("first").toObject().value("name").toString(), QStringLiteral("Logo copy"));
-    EXPECT_EQ(first.value("second").toObject().value("contentHash"), first.value("first").toObject().value("contentHash"));
+    EXPECT_EQ(first.value("second").toObject().value("contentHash"),
+              first.value("first").toObject().value("contentHash"));
     for (const QJsonValue& pair : pairs) {
         EXPECT_LE(pair.toObject().value("distance").toDouble(), 0.3);
     }
@@ -139,8 +141,8 @@ TEST_F(CliAssets, TagsRemovalSvgAndErrors)
     bmp.open(QIODevice::WriteOnly);
     bmp.write("BM");
     bmp.close();
-    EXPECT_TRUE(run({"assets", "import", path("files/photo.bmp")}).err.contains(
-        QStringLiteral("Unsupported visual asset format: .bmp")));
+    EXPECT_TRUE(run({"assets", "import", path("files/photo.bmp")})
+                    .err.contains(QStringLiteral("Unsupported visual asset format: .bmp")));
     EXPECT_EQ(run({"assets", "tag", "not-an-id", "x"}).exitCode, 2);
 }
 
@@ -160,11 +162,13 @@ TEST_F(CliAssets, ThreeProcessesImportingAtOnceAllLand)
             files.append(file);
         }
         workers.push_back(std::make_unique<QProcess>());
-        workers.back()->start(QStringLiteral("sh"),
-                              QStringList{"-c", "cli=$1; dir=$2; shift 2; for f; do \"$cli\" assets import \"$f\" --no-vision "
-                                                "--dir \"$dir\" >/dev/null || exit 1; done",
-                                          "worker", QStringLiteral(ZORV_CLI_PATH), path("lib")} +
-                                  files);
+        workers.back()->start(
+            QStringLiteral("sh"),
+            QStringList{"-c",
+                        "cli=$1; dir=$2; shift 2; for f; do \"$cli\" assets import \"$f\" --no-vision "
+                        "--dir \"$dir\" >/dev/null || exit 1; done",
+                        "worker", QStringLiteral(ZORV_CLI_PATH), path("lib")} +
+                files);
     }
     for (const auto& worker : workers) {
         ASSERT_TRUE(worker->waitForFinished(120000));
@@ -195,10 +199,12 @@ TEST_F(CliAssets, ASaveThatFailsExitsWithOneAndSaysSo)
         }
         const CliResult imported = onDisk({"assets", "import", path("files/brand"), path("files/icon.svg"), "--json"});
         EXPECT_EQ(imported.exitCode, 1);
-        EXPECT_TRUE(imported.err.contains(QStringLiteral("The asset catalog could not be saved: "))) << imported.err.toStdString();
+        EXPECT_TRUE(imported.err.contains(QStringLiteral("The asset catalog could not be saved: ")))
+            << imported.err.toStdString();
         EXPECT_TRUE(array(imported).isEmpty());
-        for (const QStringList& change : {QStringList{"assets", "tag", id, "Hero"}, QStringList{"assets", "untag", id, "svg"},
-                                         QStringList{"assets", "remove", id}}) {
+        for (const QStringList& change :
+             {QStringList{"assets", "tag", id, "Hero"}, QStringList{"assets", "untag", id, "svg"},
+              QStringList{"assets", "remove", id}}) {
             const CliResult result = onDisk(change);
             EXPECT_EQ(result.exitCode, 1) << change.join(' ').toStdString();
             EXPECT_TRUE(result.out.isEmpty());
@@ -210,10 +216,12 @@ TEST_F(CliAssets, ASaveThatFailsExitsWithOneAndSaysSo)
 TEST_F(CliAssets, UnreadableAndPartlyMalformedCatalogs)
 {
     QDir().mkpath(path("lib/asset-library.json")); // a folder where the file should be
-    for (const QStringList& command : {QStringList{"assets", "list"}, QStringList{"assets", "import", path("files/icon.svg")}}) {
+    for (const QStringList& command :
+         {QStringList{"assets", "list"}, QStringList{"assets", "import", path("files/icon.svg")}}) {
         const CliResult result = run(command);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.startsWith(QStringLiteral("zorvdesign-cli: The asset catalog cannot be read ("))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("zorvdesign-cli: The asset catalog cannot be read (")))
+            << result.err.toStdString();
     }
     QDir(path("lib")).removeRecursively();
 

@@ -12,11 +12,13 @@
 
 TEST(CliUrl, PrintsTheCaseNameOrNothing)
 {
-    const CliResult show = runCli({QStringLiteral("url"), QStringLiteral("parse"), QStringLiteral("ZORVDESIGN://Ruler/ON")});
+    const CliResult show =
+        runCli({QStringLiteral("url"), QStringLiteral("parse"), QStringLiteral("ZORVDESIGN://Ruler/ON")});
     EXPECT_EQ(show.exitCode, 0);
     EXPECT_EQ(show.out, QStringLiteral("rulerShow\n"));
 
-    const CliResult none = runCli({QStringLiteral("url"), QStringLiteral("parse"), QStringLiteral("zorvdesign://settings")});
+    const CliResult none =
+        runCli({QStringLiteral("url"), QStringLiteral("parse"), QStringLiteral("zorvdesign://settings")});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.out.isEmpty());
     EXPECT_FALSE(none.err.isEmpty());
@@ -49,20 +51,22 @@ TEST(CliConfig, DefaultsSaveAndLoadRoundTripThroughADirectory)
     QJsonObject grid = document.value(QStringLiteral("grid")).toObject();
     grid.insert(QStringLiteral("columns"), 99);
     document.insert(QStringLiteral("grid"), grid);
-    const CliResult save = runCli({QStringLiteral("config"), QStringLiteral("save"), QStringLiteral("--dir"), dir.path()},
-                                  QJsonDocument(document).toJson());
+    const CliResult save =
+        runCli({QStringLiteral("config"), QStringLiteral("save"), QStringLiteral("--dir"), dir.path()},
+               QJsonDocument(document).toJson());
     ASSERT_EQ(save.exitCode, 0) << save.err.toStdString();
     EXPECT_TRUE(save.out.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("settings.json"))));
 
-    const CliResult load =
-        runCli({QStringLiteral("config"), QStringLiteral("load"), QStringLiteral("--dir"), dir.path(), QStringLiteral("--json")});
+    const CliResult load = runCli({QStringLiteral("config"), QStringLiteral("load"), QStringLiteral("--dir"),
+                                   dir.path(), QStringLiteral("--json")});
     ASSERT_EQ(load.exitCode, 0);
     const QJsonObject loaded = QJsonDocument::fromJson(load.out.toUtf8()).object();
     EXPECT_EQ(loaded.value(QStringLiteral("grid")).toObject().value(QStringLiteral("columns")).toInt(), 24);
     EXPECT_EQ(loaded.value(QStringLiteral("savedPalettes")), document.value(QStringLiteral("savedPalettes")));
 
-    const CliResult human = runCli({QStringLiteral("config"), QStringLiteral("load"), QStringLiteral("--dir"), dir.path()});
+    const CliResult human =
+        runCli({QStringLiteral("config"), QStringLiteral("load"), QStringLiteral("--dir"), dir.path()});
     EXPECT_EQ(human.exitCode, 0);
     EXPECT_TRUE(human.out.contains(QStringLiteral("24 columns")));
 }
@@ -70,8 +74,9 @@ TEST(CliConfig, DefaultsSaveAndLoadRoundTripThroughADirectory)
 TEST(CliConfig, SaveRefusesADocumentThatDoesNotDecode)
 {
     QTemporaryDir dir;
-    const CliResult result = runCli({QStringLiteral("config"), QStringLiteral("save"), QStringLiteral("--dir"), dir.path()},
-                                    QByteArray("{\"hideDockIcon\": true}"));
+    const CliResult result =
+        runCli({QStringLiteral("config"), QStringLiteral("save"), QStringLiteral("--dir"), dir.path()},
+               QByteArray("{\"hideDockIcon\": true}"));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.isEmpty());
     EXPECT_FALSE(result.err.isEmpty());

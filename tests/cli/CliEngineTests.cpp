@@ -51,9 +51,9 @@ TEST(CliColor, InspectJsonNestsRecordsWithTheirDerivedStrings)
 
 TEST(CliColor, TextThatIsNotAColourFailsWithNothingOnStdout)
 {
-    for (const QStringList& arguments : {QStringList{"color", "inspect", "#GGGGGG"},
-                                         QStringList{"color", "contrast", "#000", "nope"},
-                                         QStringList{"color", "token", "#FFFF", "--json"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"color", "inspect", "#GGGGGG"}, QStringList{"color", "contrast", "#000", "nope"},
+          QStringList{"color", "token", "#FFFF", "--json"}}) {
         const CliResult result = runCli(arguments);
         EXPECT_EQ(result.exitCode, 1) << arguments.join(' ').toStdString();
         EXPECT_TRUE(result.out.isEmpty());

@@ -9,9 +9,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
@@ -30,9 +29,10 @@ protected:
         }
         QFile config(root.filePath(QStringLiteral("fonts.conf")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>")
-                         .arg(root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("cache")))
-                         .toUtf8());
+        config.write(
+            QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>")
+                .arg(root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("cache")))
+                .toUtf8());
         environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("xdg-cache")));
     }
@@ -112,7 +112,9 @@ namespace {
 // Moves a folder's modification time on, as adding or removing a file a second later would.
 void touchLater(const QString& folder, int seconds)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
     const timespec times[2] = {info.st_atim, {info.st_mtim.tv_sec + seconds, info.st_mtim.tv_nsec}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
@@ -142,10 +144,12 @@ TEST_F(CliFonts, TheCachedListingFollowsFontsAndConfigurationAsTheyChange)
                             root.filePath(QStringLiteral("more/LiberationSerif-Regular.ttf"))));
     QFile config(root.filePath(QStringLiteral("fonts.conf")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    config.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><dir>%2</dir><cachedir>%3</cachedir></fontconfig>")
-                     .arg(root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("more")),
-                          root.filePath(QStringLiteral("cache")))
-                     .toUtf8());
+    config.write(
+        QStringLiteral(
+            "<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><dir>%2</dir><cachedir>%3</cachedir></fontconfig>")
+            .arg(root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("more")),
+                 root.filePath(QStringLiteral("cache")))
+            .toUtf8());
     config.close();
     const QString fourFamilies = threeFamilies + QStringLiteral("Liberation Serif  (Serif, 1 face)\n");
     EXPECT_EQ(run({"fonts", "list"}).out, fourFamilies);

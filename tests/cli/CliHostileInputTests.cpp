@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,7 +87,10 @@ TEST_F(CliHostile, FilesBehindSupportedNamesFailAloneAndInTime)
         {{"assets", "import", path("fifo.png"), "--dir", lib}, {}, 1, "fifo.png is a pipe, not a regular file"},
         {{"assets", "import", path("random.svg"), "--dir", lib}, {}, 1, "random.svg is a device, not a regular file"},
         {{"mockup", "render", "--config", path("zero.json"), "-o", path("out.png")}, {}, 1, "zero.json is a device"},
-        {{"mockup", "render", "--config", path("big.json"), "-o", path("out.png")}, {}, 1, "big.json is larger than 1 MB"},
+        {{"mockup", "render", "--config", path("big.json"), "-o", path("out.png")},
+         {},
+         1,
+         "big.json is larger than 1 MB"},
         {{"mockup", "render", "--source", path("fifo.png"), "-o", path("out.png")}, {}, 1, "is a pipe"},
         {{"config", "save", "--dir", lib}, QByteArray(5 * 1024 * 1024, ' '), 1, "standard input is larger than 4 MB"},
         {{"release-log", path("random.svg")}, {}, 1, "is a device"},
@@ -137,8 +139,7 @@ TEST_F(CliHostile, APipeInTheLibraryIsNotWaitedOn)
         const bool existed = QFile::rename(file, kept);
         ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         // The guard only ends a wait that would otherwise last for ever.
-        const CliResult result =
-            shell(QStringLiteral("timeout 20 \"$0\" assets list --dir %1").arg(quoted(lib)));
+        const CliResult result = shell(QStringLiteral("timeout 20 \"$0\" assets list --dir %1").arg(quoted(lib)));
         EXPECT_EQ(result.exitCode, row.exitCode) << row.name << "\n" << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QLatin1String(row.message))) << row.name << "\n" << result.err.toStdString();
         if (row.exitCode == 0) {
@@ -178,8 +179,9 @@ TEST_F(CliHostile, AFolderImportSkipsCountsAndGoesOn)
 TEST_F(CliHostile, ANameThatIsNotUtf8IsReportedByItsBytes)
 {
     png("ok.png");
-    const CliResult result = shell(QStringLiteral("\"$0\" assets import \"$(printf '%1/caf\\351.png')\" '%2' --dir '%3'")
-                                       .arg(dir.path(), path("ok.png"), path("lib")));
+    const CliResult result =
+        shell(QStringLiteral("\"$0\" assets import \"$(printf '%1/caf\\351.png')\" '%2' --dir '%3'")
+                  .arg(dir.path(), path("ok.png"), path("lib")));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("not valid UTF-8 and cannot be opened: " + dir.path() + "/caf\\xE9.png"))
         << result.err.toStdString();
@@ -246,7 +248,8 @@ TEST_F(CliHostile, FailedWritesAreReportedAndExitOne)
         << stdoutFull.err.toStdString();
 
     // Writing through a device that takes the bytes is fine.
-    const CliResult toStdout = shell(QStringLiteral("\"$0\" mockup render --preview 64 -o /dev/stdout | head -c 8 | od -An -c"));
+    const CliResult toStdout =
+        shell(QStringLiteral("\"$0\" mockup render --preview 64 -o /dev/stdout | head -c 8 | od -An -c"));
     EXPECT_EQ(toStdout.exitCode, 0);
     EXPECT_TRUE(toStdout.out.contains("P   N   G")) << toStdout.out.toStdString();
 
@@ -264,7 +267,8 @@ TEST_F(CliHostile, AListingThatCannotBeWrittenSaysWhy)
     // More than the listing holds back before it writes.
     for (int i = 0; i < 240; ++i) {
         write(QStringLiteral("files/%1.svg").arg(i),
-              QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect fill='#%1' width='8' height='8'/></svg>")
+              QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect fill='#%1' width='8' "
+                             "height='8'/></svg>")
                   .arg(i * 4567, 6, 16, QLatin1Char('0'))
                   .toUtf8());
     }
@@ -273,7 +277,8 @@ TEST_F(CliHostile, AListingThatCannotBeWrittenSaysWhy)
     for (const QString& form : {QString(), QStringLiteral(" --json")}) {
         const CliResult full = shell(QStringLiteral("\"$0\" assets list --dir '%1'%2 > /dev/full").arg(lib, form));
         EXPECT_EQ(full.exitCode, 1) << form.toStdString();
-        EXPECT_TRUE(full.err.contains("cannot write to standard output")) << form.toStdString() << full.err.toStdString();
+        EXPECT_TRUE(full.err.contains("cannot write to standard output"))
+            << form.toStdString() << full.err.toStdString();
         EXPECT_FALSE(full.err.contains("index")) << form.toStdString() << full.err.toStdString();
     }
 }
@@ -298,8 +303,8 @@ TEST_F(CliHostile, ADecompressionBombImportsWithoutAPreviewWithinItsBudget)
     write("bomb.pdf", HostileFiles::streamBombPDF(1024, 10));
     write("plain.pdf", HostileFiles::plainPDF());
     qint64 milliseconds = 0;
-    const CliResult result = timed({"assets", "import", path("bomb.pdf"), path("plain.pdf"), "--dir", path("lib"), "--json"},
-                                   &milliseconds);
+    const CliResult result =
+        timed({"assets", "import", path("bomb.pdf"), path("plain.pdf"), "--dir", path("lib"), "--json"}, &milliseconds);
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_LT(milliseconds, 20000);
     EXPECT_TRUE(result.err.contains("bomb.pdf took more than 5000 ms or 512 MB")) << result.err.toStdString();

@@ -1,7 +1,7 @@
 // zorvdesign-cli text, log, version, release-log and feedback-url commands.
 
-#include "support/CliRunner.h"
 #include "ZorvKit/Utilities/ZorvBuildInfo.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <tuple>
 
 TEST(CliText, ResolveWithPackFoldersInOrder)
@@ -29,14 +28,15 @@ TEST(CliText, ResolveWithPackFoldersInOrder)
     first.close();
 
     auto resolve = [&](const QStringList& extra) {
-        return runCli(QStringList{"text", "resolve", "--lang", "de"} + extra + QStringList{"--packs", root.filePath("first"),
-                                                                                           "--packs", root.filePath("second")});
+        return runCli(QStringList{"text", "resolve", "--lang", "de"} + extra +
+                      QStringList{"--packs", root.filePath("first"), "--packs", root.filePath("second")});
     };
     EXPECT_EQ(resolve({"--en", "Ruler"}).out, QStringLiteral("Erstes Lineal\n"));
     EXPECT_EQ(resolve({"--en", "Grid"}).out, QStringLiteral("Raster\n"));
     EXPECT_EQ(resolve({"--en", "Saved 4 colors"}).out, QStringLiteral("4 Farben gespeichert\n"));
     EXPECT_EQ(resolve({"--en", "Untranslated"}).out, QStringLiteral("Untranslated\n"));
-    EXPECT_EQ(runCli({"text", "resolve", "--lang", "tr", "--en", "Ruler", "--tr", "Cetvel"}).out, QStringLiteral("Cetvel\n"));
+    EXPECT_EQ(runCli({"text", "resolve", "--lang", "tr", "--en", "Ruler", "--tr", "Cetvel"}).out,
+              QStringLiteral("Cetvel\n"));
     EXPECT_EQ(runCli({"text", "resolve", "--lang", "klingon", "--en", "Ruler"}).exitCode, 2);
     EXPECT_EQ(runCli({"text", "resolve", "--en", "Ruler"}).exitCode, 2);
 
@@ -93,12 +93,14 @@ TEST(CliLog, WriteTailAndClear)
 
     const QStringList lines = runCli(QStringList{"log", "tail"} + at).out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("[INFO] [v" ZORV_VERSION "#" ZORV_BUILD_NUMBER "] [overlay] Ruler shown")))
+    EXPECT_TRUE(
+        lines[0].endsWith(QStringLiteral("[INFO] [v" ZORV_VERSION "#" ZORV_BUILD_NUMBER "] [overlay] Ruler shown")))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[ipc] password=[REDACTED]")));
 
     const QJsonArray warnings =
-        QJsonDocument::fromJson(runCli(QStringList{"log", "tail", "--level", "warn", "--json"} + at).out.toUtf8()).array();
+        QJsonDocument::fromJson(runCli(QStringList{"log", "tail", "--level", "warn", "--json"} + at).out.toUtf8())
+            .array();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings.at(0).toObject().value("level").toString(), QStringLiteral("warn"));
     EXPECT_EQ(runCli(QStringList{"log", "tail", "--limit", "0"} + at).exitCode, 2);
@@ -115,20 +117,23 @@ TEST(CliVersionAndReleases, VersionReleaseLogAndFeedback)
     QTemporaryDir dir;
     QFile log(QDir(dir.path()).filePath("release-log.jsonl"));
     ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    log.write(R"JSON({"timestamp":"2026-11-01T10:00:00Z","app":"ZorvDesign","toVersion":"1.0.0","toBuild":100,"summary":"First","summary_i18n":{"de":"Erste"}}
+    log.write(
+        R"JSON({"timestamp":"2026-11-01T10:00:00Z","app":"ZorvDesign","toVersion":"1.0.0","toBuild":100,"summary":"First","summary_i18n":{"de":"Erste"}}
 {"timestamp":"2026-12-01T10:00:00Z","app":"ZorvDesign","toVersion":"1.1.0","toBuild":110,"summary":"Second","details":["More"]}
 )JSON");
     log.close();
     const QJsonArray records =
         QJsonDocument::fromJson(runCli({"release-log", log.fileName(), "--lang", "de", "--json"}).out.toUtf8()).array();
     ASSERT_EQ(records.size(), 2);
-    EXPECT_EQ(records.at(0).toObject().value("id").toString(), QStringLiteral("2026-12-01T10:00:00Z-ZorvDesign-1.1.0-110"));
+    EXPECT_EQ(records.at(0).toObject().value("id").toString(),
+              QStringLiteral("2026-12-01T10:00:00Z-ZorvDesign-1.1.0-110"));
     EXPECT_EQ(records.at(1).toObject().value("localizedSummary").toString(), QStringLiteral("Erste"));
     EXPECT_EQ(records.at(1).toObject().value("shortDate").toString(), QStringLiteral("2026-11-01"));
     EXPECT_EQ(runCli({"release-log", QDir(dir.path()).filePath("none.jsonl")}).exitCode, 1);
 
     const CliResult url = runCli({"feedback-url", "--lang", "de", "--base", " https://example.org/ "});
-    EXPECT_TRUE(url.out.startsWith(QStringLiteral("https://example.org/de/feedback?type=feature&source=desktop_app&os=")));
+    EXPECT_TRUE(
+        url.out.startsWith(QStringLiteral("https://example.org/de/feedback?type=feature&source=desktop_app&os=")));
     EXPECT_TRUE(url.out.trimmed().endsWith(QStringLiteral("&app=zorvdesign&version=" ZORV_VERSION)));
     EXPECT_EQ(runCli({"feedback-url", "--kind", "praise"}).exitCode, 2);
 }
@@ -158,10 +163,12 @@ TEST(CliModule, CommandsOutsideTheToolComeFromItsModule)
     const auto [code, out, err] = run({"assets", "tags", "--dir", dir.path()}, environment);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(out.isEmpty());
-    EXPECT_TRUE(err.startsWith(QStringLiteral("zorvdesign-cli: cannot load its commands module: "))) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("zorvdesign-cli: cannot load its commands module: ")))
+        << err.toStdString();
 
-    environment.insert(QStringLiteral("ZORV_CLI_MODULE"),
-                       QFileInfo(QStringLiteral(ZORV_CLI_PATH)).dir().filePath(QStringLiteral("../lib/libzorvdesigncli.so")));
+    environment.insert(
+        QStringLiteral("ZORV_CLI_MODULE"),
+        QFileInfo(QStringLiteral(ZORV_CLI_PATH)).dir().filePath(QStringLiteral("../lib/libzorvdesigncli.so")));
     EXPECT_EQ(std::get<0>(run({"assets", "tags", "--dir", dir.path()}, environment)), 0);
     EXPECT_TRUE(std::get<1>(run({"--help"}, environment)).contains(QStringLiteral("zorvdesign-cli assets reprint")));
 }

@@ -17,8 +17,8 @@ const QString tango = QStringLiteral(ZORV_SOURCE_DIR "/tests/fixtures/palettes/T
 
 QJsonArray savedPalettes(const QString& dir)
 {
-    const CliResult load =
-        runCli({QStringLiteral("config"), QStringLiteral("load"), QStringLiteral("--dir"), dir, QStringLiteral("--json")});
+    const CliResult load = runCli(
+        {QStringLiteral("config"), QStringLiteral("load"), QStringLiteral("--dir"), dir, QStringLiteral("--json")});
     return QJsonDocument::fromJson(load.out.toUtf8()).object().value(QStringLiteral("savedPalettes")).toArray();
 }
 
@@ -29,8 +29,8 @@ QJsonArray savedPalettes(const QString& dir)
 TEST(CliPalette, ImportSavesAndEveryExportReadsBack)
 {
     QTemporaryDir dir;
-    const CliResult imported = runCli({QStringLiteral("palette"), QStringLiteral("import"), tango, QStringLiteral("--dir"),
-                                       dir.path(), QStringLiteral("--json")});
+    const CliResult imported = runCli({QStringLiteral("palette"), QStringLiteral("import"), tango,
+                                       QStringLiteral("--dir"), dir.path(), QStringLiteral("--json")});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     const QJsonObject printed = QJsonDocument::fromJson(imported.out.toUtf8()).object();
     EXPECT_EQ(printed.value(QStringLiteral("name")).toString(), QStringLiteral("Tango Icon Theme"));
@@ -48,13 +48,13 @@ TEST(CliPalette, ImportSavesAndEveryExportReadsBack)
     for (const char* format : {"gpl", "ase", "dtcg"}) {
         const QString file = QDir(dir.path()).filePath(QStringLiteral("out.") + QLatin1String(format));
         const CliResult exported =
-            runCli({QStringLiteral("palette"), QStringLiteral("export"), QStringLiteral("--format"), QLatin1String(format),
-                    QStringLiteral("--name"), QStringLiteral("Tango Icon Theme"), QStringLiteral("-o"), file,
-                    QStringLiteral("--dir"), dir.path()});
+            runCli({QStringLiteral("palette"), QStringLiteral("export"), QStringLiteral("--format"),
+                    QLatin1String(format), QStringLiteral("--name"), QStringLiteral("Tango Icon Theme"),
+                    QStringLiteral("-o"), file, QStringLiteral("--dir"), dir.path()});
         ASSERT_EQ(exported.exitCode, 0) << format << ": " << exported.err.toStdString();
         EXPECT_TRUE(exported.out.isEmpty());
-        const CliResult again = runCli({QStringLiteral("palette"), QStringLiteral("import"), file, QStringLiteral("--dir"),
-                                        dir.path(), QStringLiteral("--json")});
+        const CliResult again = runCli({QStringLiteral("palette"), QStringLiteral("import"), file,
+                                        QStringLiteral("--dir"), dir.path(), QStringLiteral("--json")});
         ASSERT_EQ(again.exitCode, 0) << format << ": " << again.err.toStdString();
         EXPECT_EQ(QJsonDocument::fromJson(again.out.toUtf8()).object().value(QStringLiteral("hexColors")).toArray(),
                   colors)
@@ -63,10 +63,13 @@ TEST(CliPalette, ImportSavesAndEveryExportReadsBack)
     EXPECT_EQ(savedPalettes(dir.path()).size(), 6);
 
     // Without -o the file goes to standard output; given colours need no saved palette.
-    const CliResult css = runCli({QStringLiteral("palette"), QStringLiteral("export"), QStringLiteral("--format"),
-                                  QStringLiteral("tailwind4"), QStringLiteral("--colors"), QStringLiteral("#fff, 0x09090b")});
+    const CliResult css =
+        runCli({QStringLiteral("palette"), QStringLiteral("export"), QStringLiteral("--format"),
+                QStringLiteral("tailwind4"), QStringLiteral("--colors"), QStringLiteral("#fff, 0x09090b")});
     ASSERT_EQ(css.exitCode, 0) << css.err.toStdString();
-    EXPECT_EQ(css.out, QStringLiteral("/* Palette */\n@theme {\n  --color-palette-1: #FFFFFF;\n  --color-palette-2: #09090B;\n}\n"));
+    EXPECT_EQ(
+        css.out,
+        QStringLiteral("/* Palette */\n@theme {\n  --color-palette-1: #FFFFFF;\n  --color-palette-2: #09090B;\n}\n"));
 }
 
 TEST(CliPalette, BadInvocationsAndFilesChangeNothing)
@@ -101,10 +104,12 @@ TEST(CliPalette, BadInvocationsAndFilesChangeNothing)
          1, "no saved palette is named \"Missing\" (saved: \"Deep Crimson Glass\", \"Editorial Contrast\")"},
         {{QStringLiteral("palette"), QStringLiteral("import")}, 2, "wrong number of arguments"},
         {{QStringLiteral("palette"), QStringLiteral("import"), hostile, QStringLiteral("--dir"), dir.path()},
-         1, "cannot import hostile.ase: it is a damaged Adobe Swatch Exchange file"},
+         1,
+         "cannot import hostile.ase: it is a damaged Adobe Swatch Exchange file"},
         {{QStringLiteral("palette"), QStringLiteral("import"), QStringLiteral("/dev/zero"), QStringLiteral("--dir"),
           dir.path()},
-         1, "/dev/zero"},
+         1,
+         "/dev/zero"},
     };
     for (const auto& c : cases) {
         const CliResult result = runCli(c.arguments);

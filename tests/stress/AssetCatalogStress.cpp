@@ -38,9 +38,11 @@ QString svg(const QString& folder, int i)
     const QString path = QDir(folder).filePath(QStringLiteral("f%1.svg").arg(i));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect fill="#%1" width="8" height="8"/></svg>)")
-                   .arg(0x030507 * i, 6, 16, QLatin1Char('0'))
-                   .toUtf8());
+    file.write(
+        QStringLiteral(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect fill="#%1" width="8" height="8"/></svg>)")
+            .arg(0x030507 * i, 6, 16, QLatin1Char('0'))
+            .toUtf8());
     return path;
 }
 
@@ -122,10 +124,10 @@ void cliRace(const QString& cli, const QString& root, int rounds)
     const InPlaceWriter writer(QDir(v.folder).filePath(QStringLiteral("asset-library.json")), v.bytes);
     int errors = 0;
     for (int round = 0; round < rounds; ++round) {
-        for (const QStringList& args : {QStringList{QStringLiteral("list")},
-                                        QStringList{QStringLiteral("filter"), QStringLiteral("--near"),
-                                                    QStringLiteral("#000000"), QStringLiteral("--max-distance"),
-                                                    QStringLiteral("2")}}) {
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("list")},
+              QStringList{QStringLiteral("filter"), QStringLiteral("--near"), QStringLiteral("#000000"),
+                          QStringLiteral("--max-distance"), QStringLiteral("2")}}) {
             QProcess process;
             process.start(cli, QStringList{QStringLiteral("assets")} + args +
                                    QStringList{QStringLiteral("--json"), QStringLiteral("--dir"), v.folder});
@@ -154,7 +156,8 @@ void cliRace(const QString& cli, const QString& root, int rounds)
             // listed as far as it reads, with a warning: said, not hidden.
             const bool said = process.readAllStandardError().contains("warning: ");
             if (sorted != first && sorted != second && !said) {
-                fail(QStringLiteral("cli %1 exited 0 with neither version: %2").arg(args[0], found.join(QLatin1Char(','))));
+                fail(QStringLiteral("cli %1 exited 0 with neither version: %2")
+                         .arg(args[0], found.join(QLatin1Char(','))));
             }
         }
     }
@@ -208,7 +211,11 @@ void copyRounds(const QString& root, int rounds)
         }
         const auto items = AssetLibraryEngine(next, AssetCatalogLoad::indexed).filter({});
         if (int(items.size()) != expected) {
-            fail(QStringLiteral("copy round %1 (%2): %3 of %4 items").arg(round).arg(command).arg(items.size()).arg(expected));
+            fail(QStringLiteral("copy round %1 (%2): %3 of %4 items")
+                     .arg(round)
+                     .arg(command)
+                     .arg(items.size())
+                     .arg(expected));
         }
         QDir(folder).removeRecursively();
         folder = next;

@@ -39,11 +39,12 @@ int main(int argc, char** argv)
     }
     AssetLibraryEngine library(QString::fromLocal8Bit(argv[1]));
     library.setFolderProgressSaveInterval(0);
-    const auto imported = library.importFolder(QString::fromLocal8Bit(argv[2]), true, {}, false, 250, [](int done, int) {
-        std::printf("saved %d\n", done);
-        std::fflush(stdout);
-        QThread::msleep(40);
-        return true;
-    });
+    const auto imported =
+        library.importFolder(QString::fromLocal8Bit(argv[2]), true, {}, false, 250, [](int done, int) {
+            std::printf("saved %d\n", done);
+            std::fflush(stdout);
+            QThread::msleep(40);
+            return true;
+        });
     return imported ? 0 : 1;
 }

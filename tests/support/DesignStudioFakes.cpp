@@ -1,14 +1,12 @@
 #include "DesignStudioFakes.h"
 
-#include <utility>
-
-
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
 
 void FakeClipboard::setText(const QString& text)
 {
@@ -57,7 +55,10 @@ void FakeRulerOverlay::show(const QString&, bool)
     m_log.events.append(QStringLiteral("ruler.show"));
 }
 
-void FakeRulerOverlay::updatePreferences(const QString&, bool) { ++preferenceUpdates; }
+void FakeRulerOverlay::updatePreferences(const QString&, bool)
+{
+    ++preferenceUpdates;
+}
 
 void FakeRulerOverlay::hide(bool notify)
 {
@@ -206,7 +207,10 @@ bool FakeHotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescriptor& descr
     return true;
 }
 
-void FakeHotkeyBackend::ungrab(std::uint32_t id) { grabbedKeyCodes.remove(keyCodeByID.take(id)); }
+void FakeHotkeyBackend::ungrab(std::uint32_t id)
+{
+    grabbedKeyCodes.remove(keyCodeByID.take(id));
+}
 
 QSet<QString> FakeDesktopKeybindings::installed(const QList<Binding>& bindings)
 {
@@ -279,7 +283,10 @@ DesignStudioHarness::DesignStudioHarness(const std::optional<QString>& directory
     m_environment.logger = &logger;
 }
 
-DesignStudioHarness::~DesignStudioHarness() { viewModel.reset(); }
+DesignStudioHarness::~DesignStudioHarness()
+{
+    viewModel.reset();
+}
 
 DesignStudioViewModel& DesignStudioHarness::start()
 {

@@ -40,13 +40,14 @@ public:
     void setParentWindow(QWidget*) override {}
     void openFiles(const QString& title, const QStringList& nameFilters,
                    std::function<void(const QStringList&)> done) override;
-    void openFile(const QString& title, const QStringList& nameFilters, std::function<void(const QString&)> done) override;
+    void openFile(const QString& title, const QStringList& nameFilters,
+                  std::function<void(const QString&)> done) override;
     void openFolder(const QString& title, std::function<void(const QString&)> done) override;
     void saveFile(const QString& title, const QString& nameFilter, const QString& proposedName,
                   std::function<void(const QString&)> done) override;
 
-    QStringList answer; // the files chosen in the next panel
-    QStringList requests; // "openFiles", "saveFile:zorvdesign-….png", …
+    QStringList answer;          // the files chosen in the next panel
+    QStringList requests;        // "openFiles", "saveFile:zorvdesign-….png", …
     QStringList lastNameFilters; // of the latest panel
 };
 

@@ -48,7 +48,8 @@ public:
 
     // Where the portal puts a call's Request (or, for `kind` "session", its Session): under the
     // caller's unique name, at the token it passed.
-    static QString objectPath(const QDBusMessage& call, const QString& token, const QString& kind = QStringLiteral("request"))
+    static QString objectPath(const QDBusMessage& call, const QString& token,
+                              const QString& kind = QStringLiteral("request"))
     {
         QString sender = call.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));

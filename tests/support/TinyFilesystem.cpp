@@ -32,6 +32,6 @@ void TinyFilesystem::fill() const
 
 bool TinyFilesystem::makeReadOnly() const
 {
-    return m_mounted &&
-           QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_dir.path()}) == 0;
+    return m_mounted && QProcess::execute(QStringLiteral("mount"),
+                                          {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_dir.path()}) == 0;
 }

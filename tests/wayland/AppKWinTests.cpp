@@ -18,9 +18,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
 
 TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
@@ -45,7 +44,8 @@ TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
     const QString title = QStringLiteral("ZorvDesign");
     ASSERT_TRUE(waitFor([&] { return !kwinScript(kwinForWindows(title, QStringLiteral("w.caption"))).isEmpty(); }))
         << "the studio window opens";
-    EXPECT_EQ(kwinScript(kwinForWindows(title, QStringLiteral("w.resourceClass"))), QStringLiteral("com.corvane.zorvdesign"))
+    EXPECT_EQ(kwinScript(kwinForWindows(title, QStringLiteral("w.resourceClass"))),
+              QStringLiteral("com.corvane.zorvdesign"))
         << "a native window, named by its desktop file, not an X11 class";
     if (!qEnvironmentVariableIsEmpty("ZORV_VIEW_SNAPSHOTS")) {
         QImage studioShot;
@@ -79,8 +79,9 @@ TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
 
     const QString cli = QStringLiteral(ZORV_CLI_PATH);
     ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/show")}), 0);
-    EXPECT_TRUE(waitFor([&] { return changedSamples(before, compositorScreenshot(dir, QStringLiteral("grid"))) > 1000; }))
-        << "the grid shows";
+    EXPECT_TRUE(waitFor([&] {
+        return changedSamples(before, compositorScreenshot(dir, QStringLiteral("grid"))) > 1000;
+    })) << "the grid shows";
     QThread::msleep(300);
     keep(compositorScreenshot(dir, QStringLiteral("grid")), QStringLiteral("kwin-app-grid.png"));
     ASSERT_EQ(run(cli, {QStringLiteral("open"), QStringLiteral("zorvdesign://guides/hide")}), 0);
@@ -91,9 +92,11 @@ TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
     // and the probe never sees the R.
     VirtualPointer& keyboard = input;
     keyboard.chord({KEY_LEFTCTRL, KEY_LEFTALT, KEY_R});
-    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); })) << "the shortcut fired";
-    EXPECT_TRUE(waitFor([&] { return changedSamples(before, compositorScreenshot(dir, QStringLiteral("ruler"))) > 1000; }))
-        << "the ruler dims the screen";
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }))
+        << "the shortcut fired";
+    EXPECT_TRUE(waitFor([&] {
+        return changedSamples(before, compositorScreenshot(dir, QStringLiteral("ruler"))) > 1000;
+    })) << "the ruler dims the screen";
     QThread::msleep(300);
     keep(compositorScreenshot(dir, QStringLiteral("ruler")), QStringLiteral("kwin-app-ruler.png"));
     keyboard.key(KEY_ESC);
@@ -104,8 +107,10 @@ TEST(AppOnKWin, RunsNativelyWithLayerShellOverlaysAndKWinShortcuts)
     ASSERT_EQ(run(cli, {QStringLiteral("open")}), 0);
     EXPECT_TRUE(waitFor([&] { return kwinScript(kwinForWindows(title, QStringLiteral("w.minimized"))) == u"false"; }))
         << "the studio is shown again";
-    const bool focused = waitFor([&] { return kwinScript(kwinForWindows(title, QStringLiteral("w.active"))) == u"true"; }, 3000);
-    std::cout << "KWin: zorvdesign-cli open brought the studio back " << (focused ? "focused" : "without the focus") << std::endl;
+    const bool focused =
+        waitFor([&] { return kwinScript(kwinForWindows(title, QStringLiteral("w.active"))) == u"true"; }, 3000);
+    std::cout << "KWin: zorvdesign-cli open brought the studio back " << (focused ? "focused" : "without the focus")
+              << std::endl;
 
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));

@@ -1,10 +1,11 @@
 // The real zorvdesign in a headless sway session, as a user of sway runs it: the studio a native
 // Wayland window (Xwayland is there, and left alone), the grid and the ruler layer-shell surfaces,
-// and the global shortcuts sway key bindings that run zorvdesign-cli. Keys are typed with wtype (a virtual keyboard), screens read with grim.
+// and the global shortcuts sway key bindings that run zorvdesign-cli. Keys are typed with wtype (a virtual keyboard),
+// screens read with grim.
 
 #include "AppSessionHelpers.h"
-#include "ScreenComparison.h"
 #include "ProbeWindow.h"
+#include "ScreenComparison.h"
 #include "SwayTree.h"
 #include "TrayPopoverChecks.h"
 
@@ -21,9 +22,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
 
 namespace {
@@ -67,20 +67,23 @@ TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
     }));
 
     QProcess app;
-    ASSERT_TRUE(startApplication(app, {{QStringLiteral("DISPLAY"), display},
-                                       {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}}));
+    ASSERT_TRUE(startApplication(
+        app, {{QStringLiteral("DISPLAY"), display}, {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}}));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on a wlroots compositor"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: layer-shell surfaces"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: layer-shell surfaces, one per output"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Eyedropper: frozen outputs on layer-shell surfaces"))));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on a wlroots compositor; bind in the desktop or compositor: "
-                                              "Ctrl+Alt+R: "))));
+    EXPECT_TRUE(waitFor(
+        logged(QStringLiteral("Global shortcuts: none on a wlroots compositor; bind in the desktop or compositor: "
+                              "Ctrl+Alt+R: "))));
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
     // The studio window is closed to the tray (its toasts would change the screen), and the empty
     // desktop, once it stops changing, is what the overlays are measured against.
     const QString title = QStringLiteral("ZorvDesign — by Corvane");
     ASSERT_TRUE(waitFor([&] { return swayTree().contains(title); })) << "the studio window opens";
-    EXPECT_EQ(swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title).value(QStringLiteral("shell")).toString(),
+    EXPECT_EQ(swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title)
+                  .value(QStringLiteral("shell"))
+                  .toString(),
               QStringLiteral("xdg_shell"))
         << "a native window, not one through Xwayland";
     // At scale 2 the studio's text is drawn at the output's own resolution, not doubled from
@@ -128,7 +131,8 @@ TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
     ProbeWindow probe(ProbeWindow::Placement::windowed);
     ASSERT_TRUE(probe.waitUntilShown()) << qPrintable(probe.errors());
     ASSERT_TRUE(waitFor([&] {
-        const QJsonObject node = swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), QStringLiteral("zorvdesign probe"));
+        const QJsonObject node =
+            swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), QStringLiteral("zorvdesign probe"));
         return node.value(QStringLiteral("focused")).toBool();
     })) << "the probe has the focus";
     before = screenshot(dir);
@@ -136,11 +140,12 @@ TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
     // The binding Settings shows for sway, typed on a keyboard with the probe focused: the ruler
     // comes up as layer-shell surfaces, and the probe never sees the R.
     ASSERT_EQ(sway(QStringLiteral("bindsym Ctrl+Alt+r exec %1 open zorvdesign://ruler/toggle").arg(cli)), 0);
-    ASSERT_EQ(run(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-M"), QStringLiteral("alt"),
-                                            QStringLiteral("r"), QStringLiteral("-m"), QStringLiteral("alt"), QStringLiteral("-m"),
-                                            QStringLiteral("ctrl")}),
+    ASSERT_EQ(run(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-M"),
+                                            QStringLiteral("alt"), QStringLiteral("r"), QStringLiteral("-m"),
+                                            QStringLiteral("alt"), QStringLiteral("-m"), QStringLiteral("ctrl")}),
               0);
-    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); })) << "the key binding fired";
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }))
+        << "the key binding fired";
     EXPECT_TRUE(waitFor([&] { return changedSamples(before, screenshot(dir)) > 1000; })) << "the ruler dims the screen";
     QThread::msleep(300);
     keep(screenshot(dir), QStringLiteral("sway-app-ruler.png"));
@@ -155,7 +160,8 @@ TEST(AppOnSway, RunsNativelyWithLayerShellOverlaysAndSwayBindings)
         QJsonObject studio;
         ASSERT_TRUE(waitFor([&] {
             studio = swayNode(QJsonDocument::fromJson(swayTree().toUtf8()).object(), title);
-            return !studio.isEmpty() && (studio.value(QStringLiteral("focused")).toBool() || studio.value(QStringLiteral("urgent")).toBool());
+            return !studio.isEmpty() && (studio.value(QStringLiteral("focused")).toBool() ||
+                                         studio.value(QStringLiteral("urgent")).toBool());
         })) << "the studio comes back, focused or marked urgent";
         std::cout << "sway: zorvdesign-cli open brought the studio back "
                   << (studio.value(QStringLiteral("focused")).toBool() ? "focused" : "marked urgent") << std::endl;
@@ -189,7 +195,8 @@ TEST(AppOnSway, TrayPopoverAndMenuOpenAtThePanelsPoint)
     pointer.setLayoutSize(800, 600);
     const int scale =
         qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") > 0 ? qEnvironmentVariableIntValue("ZORV_SWAY_SCALE") : 1;
-    expectTrayPopoverAtHostPoints(watcher, pointer, [&] { return screenshot(dir); }, scale, QStringLiteral("sway"));
+    expectTrayPopoverAtHostPoints(
+        watcher, pointer, [&] { return screenshot(dir); }, scale, QStringLiteral("sway"));
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
 }

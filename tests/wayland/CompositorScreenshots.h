@@ -16,11 +16,13 @@
 #include <QRect>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-inline bool testCompositorIsKWin() { return qEnvironmentVariable("ZORV_TEST_COMPOSITOR") == QLatin1String("kwin"); }
+inline bool testCompositorIsKWin()
+{
+    return qEnvironmentVariable("ZORV_TEST_COMPOSITOR") == QLatin1String("kwin");
+}
 
 inline QImage compositorScreenshot(const QTemporaryDir& dir, const QString& name)
 {
@@ -84,4 +86,7 @@ inline QSize testDeviceSize(QSize logical)
 }
 
 // The compositor's name in snapshot files.
-inline QString testCompositorName() { return testCompositorIsKWin() ? QStringLiteral("kwin") : QStringLiteral("sway"); }
+inline QString testCompositorName()
+{
+    return testCompositorIsKWin() ? QStringLiteral("kwin") : QStringLiteral("sway");
+}

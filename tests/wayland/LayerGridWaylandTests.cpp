@@ -2,11 +2,11 @@
 // the whole output, pixel for pixel as the X11 grid's painter draws it at the output's scale, and
 // it goes away when hidden. Screenshots are taken with grim.
 
-#include "ZorvDesignApp/Overlays/GuideGridPainter.h"
-#include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "CompositorScreenshots.h"
 #include "ProbeWindow.h"
 #include "WaylandInput.h"
+#include "ZorvDesignApp/Overlays/GuideGridPainter.h"
+#include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,11 +17,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
-
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -106,7 +104,8 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
             const QRgb inside = shown.pixel(x + 4, row);
             int line = 0;
             for (int at = x - 3; at <= x + 3; ++at) {
-                line += channelDistance(shown.pixel(at, row), outside) > 3 && channelDistance(shown.pixel(at, row), inside) > 3;
+                line += channelDistance(shown.pixel(at, row), outside) > 3 &&
+                        channelDistance(shown.pixel(at, row), inside) > 3;
             }
             EXPECT_EQ(line, lineWidth) << "the edge at " << edge << " on device row " << row;
         }

@@ -2,10 +2,10 @@
 // measures a drag made with a virtual pointer, copies on C and goes away on Esc, with the keys
 // typed by wtype. Screenshots are taken with grim.
 
-#include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
-#include "ZorvDesignApp/Platform/WaylandLayerShell.h"
 #include "CompositorScreenshots.h"
 #include "WaylandInput.h"
+#include "ZorvDesignApp/Platform/WaylandLayerRulerOverlay.h"
+#include "ZorvDesignApp/Platform/WaylandLayerShell.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <linux/input-event-codes.h>
 
 TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
@@ -37,8 +36,9 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
     if (testCompositorIsKWin()) {
         backdrop = WaylandLayerShell::connect();
         ASSERT_TRUE(backdrop);
-        backdrop->show({QByteArrayLiteral("zorvdesign-test-backdrop"), false},
-                       [](QPainter& painter, QSize size, int) { painter.fillRect(QRect(QPoint(), size), QColor(0xC8C8C8)); });
+        backdrop->show({QByteArrayLiteral("zorvdesign-test-backdrop"), false}, [](QPainter& painter, QSize size, int) {
+            painter.fillRect(QRect(QPoint(), size), QColor(0xC8C8C8));
+        });
         ASSERT_TRUE(backdrop->waitUntilDrawn(5000));
         pumpEvents(300);
     }

@@ -3,19 +3,17 @@
 // the very pixel a screenshot shows there, keys change the area and pick or cancel, and nothing
 // stays on screen after. Where KWin refuses its screenshots, the fallback picks.
 
-#include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
-#include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 #include "CompositorScreenshots.h"
 #include "ProbeWindow.h"
 #include "WaylandInput.h"
+#include "ZorvDesignApp/Platform/WaylandLayerColorSampler.h"
+#include "ZorvDesignApp/Platform/WaylandLayerGridOverlay.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
-
+#include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
 TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
@@ -78,7 +76,9 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
         const int cell = int(std::lround(12 * scale));
         const QPoint origin(int(std::lround((at.x() + 24) * scale)), int(std::lround((at.y() + 24) * scale)));
         const QPoint centre = testDevicePixel(at);
-        const auto under = [](QRgb c) { return qRgb(qRed(c) * 219 / 255, qGreen(c) * 219 / 255, qBlue(c) * 219 / 255); };
+        const auto under = [](QRgb c) {
+            return qRgb(qRed(c) * 219 / 255, qGreen(c) * 219 / 255, qBlue(c) * 219 / 255);
+        };
         int wrong = 0;
         for (int row = 1; row < 14; ++row) {
             for (int column = 1; column < 14; ++column) {
@@ -109,7 +109,8 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0].color);
     const QRgb expected = screen.pixel(testDevicePixel(spot));
-    EXPECT_EQ(outcomes[0].color->hexString(), DesignRGBColor::fromRGB255(qRed(expected), qGreen(expected), qBlue(expected)).hexString());
+    EXPECT_EQ(outcomes[0].color->hexString(),
+              DesignRGBColor::fromRGB255(qRed(expected), qGreen(expected), qBlue(expected)).hexString());
     EXPECT_FALSE(sampler->isPicking());
     const QRect cursor(testDevicePixel(QPointF(spot.x() - 8, spot.y() - 8)), testDeviceSize(QSize(64, 64)));
     EXPECT_EQ(changedSamplesOnceSettled(dir, QStringLiteral("after"), desktop, cursor), 0) << "picked means gone";
@@ -181,9 +182,10 @@ TEST(WaylandLayerSampler, WhereKWinRefusesItsScreenshotTheFallbackPicks)
     ASSERT_TRUE(sampler) << "KWin offers its screenshot service, if not to us";
     ASSERT_TRUE(fallback);
     RecordingSampler& portal = *fallback;
-    EXPECT_EQ(sampler->route(),
-              QStringLiteral("frozen outputs on layer-shell surfaces, through KWin's screenshots, else the desktop's color "
-                             "picker portal"));
+    EXPECT_EQ(
+        sampler->route(),
+        QStringLiteral("frozen outputs on layer-shell surfaces, through KWin's screenshots, else the desktop's color "
+                       "picker portal"));
     std::vector<ScreenColorSampler::Outcome> outcomes;
     sampler->pick([&outcomes](const ScreenColorSampler::Outcome& outcome) { outcomes.push_back(outcome); });
     // KWin's refusal comes back without the pick waiting for it.

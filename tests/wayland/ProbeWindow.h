@@ -15,7 +15,11 @@
 class ProbeWindow
 {
 public:
-    enum class Placement { fullScreen, windowed };
+    enum class Placement
+    {
+        fullScreen,
+        windowed
+    };
 
     explicit ProbeWindow(Placement placement = Placement::fullScreen)
     {
@@ -42,7 +46,8 @@ public:
         timer.start();
         while (timer.elapsed() < milliseconds) {
             read();
-            if (std::any_of(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.startsWith(start); })) {
+            if (std::any_of(m_lines.begin(), m_lines.end(),
+                            [&](const QString& line) { return line.startsWith(start); })) {
                 return true;
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -53,7 +58,8 @@ public:
     int count(const QString& start)
     {
         read();
-        return int(std::count_if(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.startsWith(start); }));
+        return int(
+            std::count_if(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.startsWith(start); }));
     }
     // The lines that start with `start`, in order.
     QStringList lines(const QString& start)

@@ -13,17 +13,14 @@
 #include <QProcess>
 #include <QThread>
 
-#include <wayland-client.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <iterator>
-#include <utility>
-
 #include <linux/input-event-codes.h>
+#include <utility>
+#include <wayland-client.h>
 
 // Runs the event loop (and with it the overlays' own connections) for a while.
 inline void pumpEvents(int milliseconds)
@@ -117,8 +114,8 @@ public:
     void button(uint32_t code, bool pressed)
     {
         if (m_fakeInput) {
-            org_kde_kwin_fake_input_button(m_fakeInput, code, pressed ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                                      : WL_POINTER_BUTTON_STATE_RELEASED);
+            org_kde_kwin_fake_input_button(
+                m_fakeInput, code, pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
         } else {
             zwlr_virtual_pointer_v1_button(m_pointer, ++m_time, code, pressed ? 1 : 0);
             zwlr_virtual_pointer_v1_frame(m_pointer);
@@ -137,8 +134,8 @@ public:
     void key(uint32_t code)
     {
         for (const bool pressed : {true, false}) {
-            org_kde_kwin_fake_input_keyboard_key(m_fakeInput, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED
-                                                                            : WL_KEYBOARD_KEY_STATE_RELEASED);
+            org_kde_kwin_fake_input_keyboard_key(
+                m_fakeInput, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
             wl_display_roundtrip(m_display);
             pumpEvents(50);
         }
@@ -176,9 +173,13 @@ private:
 inline void typeKey(const QString& key)
 {
     if (testCompositorIsKWin()) {
-        static const std::pair<const char*, uint32_t> codes[] = {
-            {"c", KEY_C}, {"Escape", KEY_ESC}, {"Return", KEY_ENTER}, {"bracketleft", KEY_LEFTBRACE},
-            {"bracketright", KEY_RIGHTBRACE}, {"e", KEY_E}, {"equal", KEY_EQUAL}};
+        static const std::pair<const char*, uint32_t> codes[] = {{"c", KEY_C},
+                                                                 {"Escape", KEY_ESC},
+                                                                 {"Return", KEY_ENTER},
+                                                                 {"bracketleft", KEY_LEFTBRACE},
+                                                                 {"bracketright", KEY_RIGHTBRACE},
+                                                                 {"e", KEY_E},
+                                                                 {"equal", KEY_EQUAL}};
         const auto found = std::find_if(std::begin(codes), std::end(codes),
                                         [&key](const auto& entry) { return key == QLatin1String(entry.first); });
         ASSERT_NE(found, std::end(codes)) << "no evdev code for " << qPrintable(key);

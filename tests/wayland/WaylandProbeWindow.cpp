@@ -30,10 +30,7 @@ protected:
         std::printf("press %d %d\n", int(event->position().x()), int(event->position().y()));
         std::fflush(stdout);
     }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        say("key " + QKeySequence(event->key()).toString().toUtf8());
-    }
+    void keyPressEvent(QKeyEvent* event) override { say("key " + QKeySequence(event->key()).toString().toUtf8()); }
     void focusInEvent(QFocusEvent*) override { say("focus in"); }
 
 private:

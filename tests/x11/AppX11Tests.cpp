@@ -168,7 +168,8 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
     TestStatusNotifierWatcher watcher;
     ASSERT_TRUE(watcher.start());
     App app;
-    ASSERT_TRUE(pumpUntil([&] { return !watcher.items().isEmpty(); }, appTimeoutMs, appCheckEveryMs)) << "the item did not register";
+    ASSERT_TRUE(pumpUntil([&] { return !watcher.items().isEmpty(); }, appTimeoutMs, appCheckEveryMs))
+        << "the item did not register";
     // The studio, in whatever language it speaks.
     ASSERT_TRUE(pumpUntil([&] { return !visibleWindows(app.pid()).isEmpty(); }, appTimeoutMs, appCheckEveryMs));
     pumpFor(500);
@@ -193,7 +194,8 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), row.at));
-        ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs)) << "no popover";
+        ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs))
+            << "no popover";
         pumpFor(300);
         const QRect popover = newWindows(app.pid(), studio).value(0);
         EXPECT_TRUE(row.beside(popover)) << popover.x() << "," << popover.y() << " " << popover.width() << "x"
@@ -201,13 +203,15 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
         snapshot(QStringLiteral("x11-popover-%1").arg(QLatin1String(row.name)));
         // A second click closes it.
         ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), row.at));
-        ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).isEmpty(); }, appTimeoutMs, appCheckEveryMs)) << "the popover stayed";
+        ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).isEmpty(); }, appTimeoutMs, appCheckEveryMs))
+            << "the popover stayed";
     }
 
     // The middle click opens the menu below a top panel's point, starting at the icon's left edge
     // 4 pixels down, as a menu under a button does; the right click is the ruler's.
     ASSERT_TRUE(watcher.click(QStringLiteral("SecondaryActivate"), {640, 10}));
-    ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs)) << "no menu";
+    ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs))
+        << "no menu";
     pumpFor(300);
     const QRect menu = newWindows(app.pid(), studio).value(0);
     EXPECT_EQ(menu.top(), 27);
@@ -216,15 +220,18 @@ TEST(AppOnADesktop, PopoverAndMenuOpenAtTheHostsClickPoint)
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).isEmpty(); }, appTimeoutMs, appCheckEveryMs));
     ASSERT_TRUE(watcher.click(QStringLiteral("ContextMenu"), {640, 10}));
-    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }, appTimeoutMs, appCheckEveryMs));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Laser Ruler Active"); }, appTimeoutMs,
+                          appCheckEveryMs));
     ASSERT_TRUE(watcher.click(QStringLiteral("ContextMenu"), {640, 10}));
-    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }, appTimeoutMs, appCheckEveryMs));
+    EXPECT_TRUE(pumpUntil([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }, appTimeoutMs,
+                          appCheckEveryMs));
 
     // A panel that restarts gets the item again.
     watcher.stop();
     const int before = watcher.registrations();
     ASSERT_TRUE(watcher.start());
-    EXPECT_TRUE(pumpUntil([&] { return watcher.registrations() > before && !watcher.items().isEmpty(); }, appTimeoutMs, appCheckEveryMs));
+    EXPECT_TRUE(pumpUntil([&] { return watcher.registrations() > before && !watcher.items().isEmpty(); }, appTimeoutMs,
+                          appCheckEveryMs));
     ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), {640, 10}));
     EXPECT_TRUE(pumpUntil([&] { return newWindows(app.pid(), studio).size() == 1; }, appTimeoutMs, appCheckEveryMs));
     EXPECT_TRUE(app.terminate());

@@ -2,21 +2,18 @@
 // see nothing; a combination held by another client cannot be registered.
 
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
+#include "support/EventPump.h"
+#include "support/XdoTool.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThread>
 
-#include "support/EventPump.h"
-#include "support/XdoTool.h"
-
+#include <cstdlib>
 #include <gtest/gtest.h>
-
+#include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
-
-#include <cstdlib>
-#include <utility>
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "ZorvKit/System/KGlobalAccelHotkeyBackend.h"
 #include "ZorvKit/System/ZorvGlobalHotkeyManager.h"
+#include "support/EventPump.h"
+#include "support/XdoTool.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -11,9 +13,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include "support/EventPump.h"
-#include "support/XdoTool.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +45,8 @@ protected:
         // The daemon takes its name before it exports its object; presses are only grabbed after.
         const auto answers = [] {
             const QDBusMessage ping = QDBusMessage::createMethodCall(
-                KGlobalAccelHotkeyBackend::serviceName, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
-                QStringLiteral("allMainComponents"));
+                KGlobalAccelHotkeyBackend::serviceName, QStringLiteral("/kglobalaccel"),
+                QStringLiteral("org.kde.KGlobalAccel"), QStringLiteral("allMainComponents"));
             return QDBusConnection::sessionBus().call(ping, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage;
         };
         pumpUntil(answers, 10000);
@@ -75,7 +74,8 @@ TEST_F(KGlobalAccel, APressReachesTheActionAndAReleasedShortcutStaysQuiet)
     EXPECT_EQ(backend->route(), ZorvHotkeyBackend::Route::kglobalaccel);
     ZorvGlobalHotkeyManager manager(std::move(backend));
     int runs = 0;
-    const auto id = manager.registerHotkey(ruler, [&] { ++runs; }, QStringLiteral("Toggle Laser Ruler"));
+    const auto id = manager.registerHotkey(
+        ruler, [&] { ++runs; }, QStringLiteral("Toggle Laser Ruler"));
     ASSERT_TRUE(id.has_value());
     pumpFor(1000); // the service grabs the key once it has the shortcut
 

@@ -3,6 +3,8 @@
 
 #include "ZorvDesignApp/Overlays/GuideGridOverlayController.h"
 #include "ZorvDesignApp/Overlays/ScreenRulerOverlayController.h"
+#include "support/EventPump.h"
+#include "support/XdoTool.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,9 +12,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
-
-#include "support/EventPump.h"
-#include "support/XdoTool.h"
 
 #include <gtest/gtest.h>
 

@@ -43,7 +43,8 @@ void DesignEventLoopWatchdog::tick()
     if (late > m_threshold) {
         // When it ended (the tick just restarted the timer), on the monotonic clock, to set beside
         // other timings of the run.
-        append("stall " + QByteArray::number(late) + ' ' + QByteArray::number(m_sinceTick.msecsSinceReference()) + '\n');
+        append("stall " + QByteArray::number(late) + ' ' + QByteArray::number(m_sinceTick.msecsSinceReference()) +
+               '\n');
     }
 }
 

@@ -28,7 +28,8 @@ constexpr int kTrayRetries = 15;
 
 ZorvDesignAppDelegate::ZorvDesignAppDelegate(DesignStudioEnvironment environment, std::function<bool()> isTrayAvailable)
     : m_viewModel(std::make_unique<DesignStudioViewModel>(std::move(environment))),
-      m_isTrayAvailable(isTrayAvailable ? std::move(isTrayAvailable) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+      m_isTrayAvailable(isTrayAvailable ? std::move(isTrayAvailable)
+                                        : [] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
 }
 
@@ -52,8 +53,8 @@ void ZorvDesignAppDelegate::openStudioWindow()
     // A Wayland client is never told it was minimised and cannot raise itself; Qt 6.4 asks for
     // activation only with a serial of input it was given. Mapped again, the window is a new one,
     // which compositors place in front and focus.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && window->isVisible()
-        && !window->isActiveWindow()) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && window->isVisible() &&
+        !window->isActiveWindow()) {
         window->hide();
     }
     window->show();
@@ -67,10 +68,17 @@ void ZorvDesignAppDelegate::applicationWillFinishLaunching(const QList<QUrl>& ur
     for (const QUrl& url : urls) {
         const std::optional<DesignURLCommand> command = DesignURLCommand::parse(url);
         switch (command ? command->value : DesignURLCommand::openStudio) {
-        case DesignURLCommand::openFonts: m_viewModel->setSelectedTab(DesignStudioTab::fontManager); break;
-        case DesignURLCommand::openAssets: m_viewModel->setSelectedTab(DesignStudioTab::assetLibrary); break;
-        case DesignURLCommand::openMockups: m_viewModel->setSelectedTab(DesignStudioTab::mockupStudio); break;
-        default: break;
+        case DesignURLCommand::openFonts:
+            m_viewModel->setSelectedTab(DesignStudioTab::fontManager);
+            break;
+        case DesignURLCommand::openAssets:
+            m_viewModel->setSelectedTab(DesignStudioTab::assetLibrary);
+            break;
+        case DesignURLCommand::openMockups:
+            m_viewModel->setSelectedTab(DesignStudioTab::mockupStudio);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -78,8 +86,8 @@ void ZorvDesignAppDelegate::applicationWillFinishLaunching(const QList<QUrl>& ur
 void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController& menus)
 {
     DesignStudioViewModel& vm = *m_viewModel;
-    vm.logger().info(QStringLiteral("ZorvDesign ") + ZorvAppVersion::current().detailedDisplay()
-                         + QStringLiteral(" launched (") + QSysInfo::prettyProductName() + QLatin1Char(')'),
+    vm.logger().info(QStringLiteral("ZorvDesign ") + ZorvAppVersion::current().detailedDisplay() +
+                         QStringLiteral(" launched (") + QSysInfo::prettyProductName() + QLatin1Char(')'),
                      QStringLiteral("lifecycle"));
     if (const QString display = ZorvAppKitLauncher::displayChoiceLogLine(); !display.isEmpty()) {
         vm.logger().info(display, QStringLiteral("lifecycle"));
@@ -99,8 +107,8 @@ void ZorvDesignAppDelegate::applicationDidFinishLaunching(ZorvAppMenuController&
             return;
         }
         model->logger().error(QStringLiteral("An action failed: ") + what, QStringLiteral("lifecycle"));
-        model->showToast(model->t(QStringLiteral("Something went wrong: "), QStringLiteral("Bir şeyler ters gitti: ")) + what,
-                         true);
+        model->showToast(
+            model->t(QStringLiteral("Something went wrong: "), QStringLiteral("Bir şeyler ters gitti: ")) + what, true);
     });
 
     QPointer<ZorvDesignAppDelegate> guard(this);
@@ -193,7 +201,10 @@ void ZorvDesignAppDelegate::applicationOpenURLs(const QList<QUrl>& urls)
     }
 }
 
-void ZorvDesignAppDelegate::applicationShouldHandleReopen() { openStudioWindow(); }
+void ZorvDesignAppDelegate::applicationShouldHandleReopen()
+{
+    openStudioWindow();
+}
 
 void ZorvDesignAppDelegate::applicationWillTerminate()
 {

@@ -21,8 +21,7 @@ class ZorvDesignAppDelegate : public QObject, public ZorvAppDelegate
     Q_OBJECT
 public:
     // Tests give fakes and say whether a tray host exists.
-    explicit ZorvDesignAppDelegate(DesignStudioEnvironment environment,
-                                   std::function<bool()> isTrayAvailable = {});
+    explicit ZorvDesignAppDelegate(DesignStudioEnvironment environment, std::function<bool()> isTrayAvailable = {});
     ZorvDesignAppDelegate();
     ~ZorvDesignAppDelegate() override;
 

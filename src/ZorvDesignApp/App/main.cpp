@@ -90,7 +90,8 @@ int main(int argc, char* argv[])
         for (const QUrl& url : urls) {
             texts.append(url.toString());
         }
-        const auto handed = DesignInstanceClient::handOff(texts, DesignInstanceClient::activationTokenFromEnvironment());
+        const auto handed =
+            DesignInstanceClient::handOff(texts, DesignInstanceClient::activationTokenFromEnvironment());
         if (handed) {
             return true;
         }

@@ -19,9 +19,12 @@ DesignStatusIconState state(bool isRulerActive, bool isGuideGridActive)
 QString badgeText(DesignStatusIconState state)
 {
     switch (state) {
-    case DesignStatusIconState::ruler: return QStringLiteral(" R");
-    case DesignStatusIconState::grid: return QStringLiteral(" G");
-    case DesignStatusIconState::idle: break;
+    case DesignStatusIconState::ruler:
+        return QStringLiteral(" R");
+    case DesignStatusIconState::grid:
+        return QStringLiteral(" G");
+    case DesignStatusIconState::idle:
+        break;
     }
     return {};
 }
@@ -29,9 +32,12 @@ QString badgeText(DesignStatusIconState state)
 QColor tint(DesignStatusIconState state)
 {
     switch (state) {
-    case DesignStatusIconState::ruler: return QColor::fromRgbF(1.0f, 0.42f, 0.62f);
-    case DesignStatusIconState::grid: return QColor::fromRgbF(0.24f, 0.9f, 0.66f);
-    case DesignStatusIconState::idle: break;
+    case DesignStatusIconState::ruler:
+        return QColor::fromRgbF(1.0f, 0.42f, 0.62f);
+    case DesignStatusIconState::grid:
+        return QColor::fromRgbF(0.24f, 0.9f, 0.66f);
+    case DesignStatusIconState::idle:
+        break;
     }
     return QColor(236, 236, 236);
 }

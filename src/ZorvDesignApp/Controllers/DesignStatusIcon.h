@@ -6,7 +6,12 @@
 #include <QIcon>
 #include <QImage>
 
-enum class DesignStatusIconState { idle, ruler, grid };
+enum class DesignStatusIconState
+{
+    idle,
+    ruler,
+    grid
+};
 
 namespace DesignStatusIcon {
 

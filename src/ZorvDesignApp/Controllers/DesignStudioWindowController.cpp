@@ -20,7 +20,10 @@ DesignStudioWindowController::DesignStudioWindowController(DesignStudioViewModel
 {
 }
 
-DesignStudioWindowController::~DesignStudioWindowController() { delete m_window.data(); }
+DesignStudioWindowController::~DesignStudioWindowController()
+{
+    delete m_window.data();
+}
 
 DesignStudioWindow* DesignStudioWindowController::ensureWindow()
 {
@@ -51,8 +54,10 @@ void DesignStudioWindowController::restoreFrame(DesignStudioWindow& window)
                 window.fitMinimumSizeTo(screen);
                 QRect frame = saved;
                 frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window.minimumSize()));
-                frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
-                frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+                frame.moveLeft(
+                    std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+                frame.moveTop(
+                    std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
                 window.setGeometry(frame);
                 return;
             }

@@ -13,7 +13,7 @@ TrayClickAction routeTrayClick(QSystemTrayIcon::ActivationReason reason, Qt::Key
         // Alt + right click is taken by most window managers before it reaches us; Ctrl + right
         // click and a middle click open the menu everywhere.
         return (modifiers & (Qt::AltModifier | Qt::ControlModifier)) ? TrayClickAction::showContextMenu
-                                                                    : TrayClickAction::toggleRuler;
+                                                                     : TrayClickAction::toggleRuler;
     case QSystemTrayIcon::MiddleClick:
         return TrayClickAction::showContextMenu;
     case QSystemTrayIcon::DoubleClick:

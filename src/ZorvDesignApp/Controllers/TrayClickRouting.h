@@ -6,6 +6,12 @@
 
 #include <QSystemTrayIcon>
 
-enum class TrayClickAction { togglePopover, toggleRuler, showContextMenu, none };
+enum class TrayClickAction
+{
+    togglePopover,
+    toggleRuler,
+    showContextMenu,
+    none
+};
 
 TrayClickAction routeTrayClick(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers);

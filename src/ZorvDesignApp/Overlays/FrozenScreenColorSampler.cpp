@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int loupePixels = 15;  // pixels across the loupe, odd so one sits in the centre; the largest area and its surround
-constexpr int loupeZoom = 12;    // view points per enlarged pixel
+constexpr int loupePixels =
+    15; // pixels across the loupe, odd so one sits in the centre; the largest area and its surround
+constexpr int loupeZoom = 12; // view points per enlarged pixel
 
 QList<FrozenScreenColorSampler::ScreenCapture> captureScreens()
 {
@@ -73,9 +74,9 @@ void FrozenScreenColorSampler::pick(Handler handler)
     for (const ScreenCapture& capture : captures) {
         auto* window = new SamplerScreenWindow(*this, capture);
         window->setGeometry(capture.geometry);
-        window->setPointer(capture.geometry.contains(pointer) ? QPointF(pointer - capture.geometry.topLeft())
-                                                              : QPointF(capture.geometry.width() / 2.0,
-                                                                        capture.geometry.height() / 2.0));
+        window->setPointer(capture.geometry.contains(pointer)
+                               ? QPointF(pointer - capture.geometry.topLeft())
+                               : QPointF(capture.geometry.width() / 2.0, capture.geometry.height() / 2.0));
         if (m_present) {
             window->setAttribute(Qt::WA_DontShowOnScreen);
         } else {
@@ -193,7 +194,8 @@ std::optional<DesignRGBColor> SamplerScreenWindow::colorAt(QPointF position) con
     // The mean of the square around the pixel, in sRGB values as design tools average; the part of
     // the square off the screen's edge is left out.
     const int half = m_sampler.area() / 2;
-    const QRect square = QRect(pixel - QPoint(half, half), QSize(m_sampler.area(), m_sampler.area())) & m_capture.image.rect();
+    const QRect square =
+        QRect(pixel - QPoint(half, half), QSize(m_sampler.area(), m_sampler.area())) & m_capture.image.rect();
     double red = 0;
     double green = 0;
     double blue = 0;
@@ -287,9 +289,7 @@ void SamplerScreenWindow::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(swatch, 3, 3);
     painter.setPen(Qt::white);
     // Says which average it is, so a designer knows what was measured.
-    const QString size = m_sampler.area() > 1
-                             ? QStringLiteral("  %1×%1").arg(m_sampler.area())
-                             : QString();
+    const QString size = m_sampler.area() > 1 ? QStringLiteral("  %1×%1").arg(m_sampler.area()) : QString();
     painter.drawText(label.adjusted(swatch.width() + 10, 0, 0, 0), Qt::AlignCenter, color.hexString() + size);
 }
 

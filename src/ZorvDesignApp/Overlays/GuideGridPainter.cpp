@@ -1,7 +1,6 @@
 #include "GuideGridPainter.h"
 
 #include "OverlayPainting.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 
 #include <QPainter>

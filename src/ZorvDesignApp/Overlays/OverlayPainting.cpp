@@ -76,7 +76,9 @@ void crispLine(QPainter& painter, QPointF from, QPointF to)
     const bool fractional = std::abs(ratio - std::round(ratio)) > 1e-6;
     const double width = std::max(1.0, fractional ? std::floor(asked + 1e-6) : std::round(asked));
     // Odd widths sit on a pixel's centre, even ones on the edge between two.
-    const auto centred = [width](double v) { return std::fmod(width, 2.0) == 1.0 ? std::floor(v) + 0.5 : std::round(v); };
+    const auto centred = [width](double v) {
+        return std::fmod(width, 2.0) == 1.0 ? std::floor(v) + 0.5 : std::round(v);
+    };
     if (std::abs(a.y() - b.y()) < 1e-9) {
         a.setY(centred(a.y()));
         b.setY(a.y());

@@ -22,8 +22,7 @@ void makeTranslucent(QWidget& window)
 
 void makeInteractivePanel(QWidget& window)
 {
-    window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::BypassWindowManagerHint);
+    window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
     makeTranslucent(window);
     window.setMouseTracking(true);
 }

@@ -14,7 +14,12 @@ void makeClickThroughPanel(QWidget& window);
 
 // Stacking levels, lowest first: an overlay of a higher level stays above one of a lower level
 // whichever was shown last.
-enum class Level { guideGrid = 1, laserRuler = 2, colorSampler = 3 };
+enum class Level
+{
+    guideGrid = 1,
+    laserRuler = 2,
+    colorSampler = 3
+};
 // Shows and raises `window`, then raises every shown overlay of a higher level above it again
 // (they are unmanaged windows: the window manager keeps no order among them).
 void present(QWidget& window, Level level);

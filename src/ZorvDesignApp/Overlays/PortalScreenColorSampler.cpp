@@ -66,9 +66,8 @@ void PortalScreenColorSampler::pick(Handler handler)
     const QString token = QStringLiteral("zorv") + QUuid::createUuid().toString(QUuid::Id128);
     subscribe(ZorvPortalRequest::requestPath(m_bus, token));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                       QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                                       QStringLiteral("PickColor"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("PickColor"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
     m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
     connect(m_call, &QDBusPendingCallWatcher::finished, this, &PortalScreenColorSampler::onCallFinished);
@@ -143,7 +142,8 @@ void PortalScreenColorSampler::unsubscribe()
 void PortalScreenColorSampler::closeRequest()
 {
     if (!m_requestPath.isEmpty()) {
-        m_bus.send(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, QStringLiteral("Close")));
+        m_bus.send(
+            QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, QStringLiteral("Close")));
     }
 }
 

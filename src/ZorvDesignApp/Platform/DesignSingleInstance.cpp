@@ -21,9 +21,9 @@ DesignSingleInstance::Claim DesignSingleInstance::claim()
     if (!bus.isConnected() || !bus.interface()) {
         return Claim::noBus;
     }
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
-        DesignInstanceClient::serviceName, QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus.interface()->registerService(DesignInstanceClient::serviceName, QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         return Claim::taken;
     }
@@ -48,15 +48,15 @@ bool DesignSingleInstance::admit(const QStringList& urls, const QString& activat
 void DesignSingleInstance::OpenURLs(const QStringList& urls, const QString& activationToken)
 {
     if (admit(urls, activationToken)) {
-        QMetaObject::invokeMethod(this, [this, urls, activationToken] { Q_EMIT urlsReceived(urls, activationToken); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, urls, activationToken] { Q_EMIT urlsReceived(urls, activationToken); }, Qt::QueuedConnection);
     }
 }
 
 void DesignSingleInstance::Activate(const QString& activationToken)
 {
     if (admit({}, activationToken)) {
-        QMetaObject::invokeMethod(this, [this, activationToken] { Q_EMIT activationRequested(activationToken); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, activationToken] { Q_EMIT activationRequested(activationToken); }, Qt::QueuedConnection);
     }
 }

@@ -15,7 +15,12 @@ class DesignSingleInstance : public QObject, protected QDBusContext
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.corvane.zorvdesign.Instance")
 public:
-    enum class Claim { primary, taken, noBus };
+    enum class Claim
+    {
+        primary,
+        taken,
+        noBus
+    };
 
     using QObject::QObject;
     ~DesignSingleInstance() override;

@@ -3,10 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <gio/gio.h>
-
 #include <dlfcn.h>
-
+#include <gio/gio.h>
 #include <optional>
 #include <type_traits>
 
@@ -44,19 +42,15 @@ const GioFunctions* loadGio()
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
             return function != nullptr;
         };
-        const bool complete = load(gio.free, "g_free")
-            && load(gio.objectUnref, "g_object_unref")
-            && load(gio.settingsGetString, "g_settings_get_string")
-            && load(gio.settingsGetStrv, "g_settings_get_strv")
-            && load(gio.settingsNew, "g_settings_new")
-            && load(gio.settingsNewWithPath, "g_settings_new_with_path")
-            && load(gio.settingsSchemaSourceGetDefault, "g_settings_schema_source_get_default")
-            && load(gio.settingsSchemaSourceLookup, "g_settings_schema_source_lookup")
-            && load(gio.settingsSchemaUnref, "g_settings_schema_unref")
-            && load(gio.settingsSetString, "g_settings_set_string")
-            && load(gio.settingsSetStrv, "g_settings_set_strv")
-            && load(gio.settingsSync, "g_settings_sync")
-            && load(gio.strfreev, "g_strfreev");
+        const bool complete =
+            load(gio.free, "g_free") && load(gio.objectUnref, "g_object_unref") &&
+            load(gio.settingsGetString, "g_settings_get_string") && load(gio.settingsGetStrv, "g_settings_get_strv") &&
+            load(gio.settingsNew, "g_settings_new") && load(gio.settingsNewWithPath, "g_settings_new_with_path") &&
+            load(gio.settingsSchemaSourceGetDefault, "g_settings_schema_source_get_default") &&
+            load(gio.settingsSchemaSourceLookup, "g_settings_schema_source_lookup") &&
+            load(gio.settingsSchemaUnref, "g_settings_schema_unref") &&
+            load(gio.settingsSetString, "g_settings_set_string") && load(gio.settingsSetStrv, "g_settings_set_strv") &&
+            load(gio.settingsSync, "g_settings_sync") && load(gio.strfreev, "g_strfreev");
         return complete ? std::optional(gio) : std::nullopt;
     }();
     return functions ? &*functions : nullptr;
@@ -183,9 +177,9 @@ QHash<QString, DesignDesktopKeybindings::Outcome> GnomeDesktopKeybindings::add(c
             continue;
         }
         const Settings item = entry(path);
-        const bool written = gio().settingsSetString(item.get(), "name", binding.name.toUtf8().constData())
-                             && gio().settingsSetString(item.get(), "command", binding.command.toUtf8().constData())
-                             && gio().settingsSetString(item.get(), "binding", binding.accelerator.toUtf8().constData());
+        const bool written = gio().settingsSetString(item.get(), "name", binding.name.toUtf8().constData()) &&
+                             gio().settingsSetString(item.get(), "command", binding.command.toUtf8().constData()) &&
+                             gio().settingsSetString(item.get(), "binding", binding.accelerator.toUtf8().constData());
         if (!written) {
             outcomes.insert(binding.id, Outcome::failed);
             continue;

@@ -75,7 +75,8 @@ void QtFileDialogs::openFiles(const QString& title, const QStringList& nameFilte
     show(dialog, openKind(nameFilters), false, std::move(done));
 }
 
-void QtFileDialogs::openFile(const QString& title, const QStringList& nameFilters, std::function<void(const QString&)> done)
+void QtFileDialogs::openFile(const QString& title, const QStringList& nameFilters,
+                             std::function<void(const QString&)> done)
 {
     QFileDialog* dialog = makeDialog(title, openKind(nameFilters), false);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -21,7 +21,8 @@ public:
     void setParentWindow(QWidget* window) override { m_parent = window; }
     void openFiles(const QString& title, const QStringList& nameFilters,
                    std::function<void(const QStringList&)> done) override;
-    void openFile(const QString& title, const QStringList& nameFilters, std::function<void(const QString&)> done) override;
+    void openFile(const QString& title, const QStringList& nameFilters,
+                  std::function<void(const QString&)> done) override;
     void openFolder(const QString& title, std::function<void(const QString&)> done) override;
     void saveFile(const QString& title, const QString& nameFilter, const QString& proposedName,
                   std::function<void(const QString&)> done) override;

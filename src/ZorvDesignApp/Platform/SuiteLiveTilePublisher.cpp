@@ -12,7 +12,10 @@ SuiteLiveTilePublisher::SuiteLiveTilePublisher(const ZorvSuiteTelemetryBus* bus)
     ZorvNotificationTransport::shared();
 }
 
-SuiteLiveTilePublisher::~SuiteLiveTilePublisher() { m_lane.waitForDone(); }
+SuiteLiveTilePublisher::~SuiteLiveTilePublisher()
+{
+    m_lane.waitForDone();
+}
 
 void SuiteLiveTilePublisher::publish(const ZorvLiveActivityTile& tile)
 {

@@ -33,11 +33,26 @@ ColorLabViewModel::ColorLabViewModel(Services services, QObject* parent)
 
 ColorLabViewModel::~ColorLabViewModel() = default;
 
-void ColorLabViewModel::setColorInspection(const ColorInspectionResult& value) { assignProperty(*this, m_colorInspection, value, &ColorLabViewModel::colorInspectionChanged); }
-void ColorLabViewModel::setHexInputText(const QString& value) { assignProperty(*this, m_hexInputText, value, &ColorLabViewModel::hexInputTextChanged); }
-void ColorLabViewModel::setCompareBackgroundHex(const QString& value) { assignProperty(*this, m_compareBackgroundHex, value, &ColorLabViewModel::compareBackgroundHexChanged); }
-void ColorLabViewModel::setCustomContrastReport(const WCAGContrastReport& value) { assignProperty(*this, m_customContrastReport, value, &ColorLabViewModel::customContrastReportChanged); }
-void ColorLabViewModel::setNewPaletteName(const QString& value) { assignProperty(*this, m_newPaletteName, value, &ColorLabViewModel::newPaletteNameChanged); }
+void ColorLabViewModel::setColorInspection(const ColorInspectionResult& value)
+{
+    assignProperty(*this, m_colorInspection, value, &ColorLabViewModel::colorInspectionChanged);
+}
+void ColorLabViewModel::setHexInputText(const QString& value)
+{
+    assignProperty(*this, m_hexInputText, value, &ColorLabViewModel::hexInputTextChanged);
+}
+void ColorLabViewModel::setCompareBackgroundHex(const QString& value)
+{
+    assignProperty(*this, m_compareBackgroundHex, value, &ColorLabViewModel::compareBackgroundHexChanged);
+}
+void ColorLabViewModel::setCustomContrastReport(const WCAGContrastReport& value)
+{
+    assignProperty(*this, m_customContrastReport, value, &ColorLabViewModel::customContrastReportChanged);
+}
+void ColorLabViewModel::setNewPaletteName(const QString& value)
+{
+    assignProperty(*this, m_newPaletteName, value, &ColorLabViewModel::newPaletteNameChanged);
+}
 
 void ColorLabViewModel::pickScreenColor()
 {
@@ -72,10 +87,11 @@ void ColorLabViewModel::pickScreenColor()
         guard->m_services.logger.warn(unavailable ? QStringLiteral("No screen color picker is available")
                                                   : QStringLiteral("The desktop's color picker failed"),
                                       QStringLiteral("color"));
-        guard->m_services.toast(unavailable ? guard->t(QStringLiteral("No screen color picker is available on this desktop"),
-                                                       QStringLiteral("Bu masaüstünde ekrandan renk seçici yok"))
-                                            : guard->t(QStringLiteral("The desktop's color picker failed"),
-                                                       QStringLiteral("Masaüstünün renk seçicisi başarısız oldu")),
+        guard->m_services.toast(unavailable
+                                    ? guard->t(QStringLiteral("No screen color picker is available on this desktop"),
+                                               QStringLiteral("Bu masaüstünde ekrandan renk seçici yok"))
+                                    : guard->t(QStringLiteral("The desktop's color picker failed"),
+                                               QStringLiteral("Masaüstünün renk seçicisi başarısız oldu")),
                                 true);
     });
 }
@@ -124,7 +140,8 @@ void ColorLabViewModel::applyHexInput()
 {
     const std::optional<DesignRGBColor> color = DesignRGBColor::fromHex(m_hexInputText);
     if (!color) {
-        m_services.toast(t(QStringLiteral("Invalid HEX color (use #RRGGBB)"), QStringLiteral("Geçersiz HEX renk (#RRGGBB kullanın)")),
+        m_services.toast(t(QStringLiteral("Invalid HEX color (use #RRGGBB)"),
+                           QStringLiteral("Geçersiz HEX renk (#RRGGBB kullanın)")),
                          true);
         return;
     }
@@ -159,7 +176,8 @@ void ColorLabViewModel::saveRecentSwatchesAsPalette()
     const DesignAppConfig& config = m_services.config();
     QString name = m_newPaletteName.trimmed();
     if (name.isEmpty()) {
-        name = t(QStringLiteral("Palette "), QStringLiteral("Palet ")) + QString::number(config.savedPalettes.size() + 1);
+        name =
+            t(QStringLiteral("Palette "), QStringLiteral("Palet ")) + QString::number(config.savedPalettes.size() + 1);
     }
     const QStringList colors = config.recentSwatches.mid(0, paletteColorCount);
     if (colors.isEmpty()) {

@@ -54,12 +54,14 @@ void ColorLabViewModel::exportPalette(const QString& name, const QStringList& he
                 applyOnMainThread(guard, [path, written](ColorLabViewModel& vm) {
                     const QString file = QFileInfo(path).fileName();
                     if (!written) {
-                        vm.m_services.toast(vm.t(QStringLiteral("Could not export: "), QStringLiteral("Dışa aktarılamadı: "))
-                                                + written.error().message,
-                                            true);
+                        vm.m_services.toast(
+                            vm.t(QStringLiteral("Could not export: "), QStringLiteral("Dışa aktarılamadı: ")) +
+                                written.error().message,
+                            true);
                         return;
                     }
-                    vm.m_services.logger.info(QStringLiteral("Exported palette to %1").arg(file), QStringLiteral("color"));
+                    vm.m_services.logger.info(QStringLiteral("Exported palette to %1").arg(file),
+                                              QStringLiteral("color"));
                     vm.m_services.toast(vm.t(QStringLiteral("Exported ") + quoted(file),
                                              quoted(file) + QStringLiteral(" dışa aktarıldı")),
                                         false);
@@ -98,14 +100,15 @@ void ColorLabViewModel::importPaletteFile(const QString& path)
         }
         applyOnMainThread(guard, [palette, error](ColorLabViewModel& vm) {
             if (!palette) {
-                vm.m_services.toast(vm.t(QStringLiteral("Could not import "), QStringLiteral("İçe aktarılamadı: ")) + error, true);
+                vm.m_services.toast(
+                    vm.t(QStringLiteral("Could not import "), QStringLiteral("İçe aktarılamadı: ")) + error, true);
                 return;
             }
             // Into the configuration as it is now, which may have changed while the file was read.
             DesignAppConfig next = vm.m_services.config();
-            next.savedPalettes.insert(next.savedPalettes.begin(), DesignPalette{QUuid::createUuid(), palette->name,
-                                                                                palette->hexColors,
-                                                                                QDateTime::currentDateTimeUtc()});
+            next.savedPalettes.insert(
+                next.savedPalettes.begin(),
+                DesignPalette{QUuid::createUuid(), palette->name, palette->hexColors, QDateTime::currentDateTimeUtc()});
             vm.m_services.logger.info(QStringLiteral("Imported palette with %1 colors").arg(palette->hexColors.size()),
                                       QStringLiteral("color"));
             const QString imported = vm.t(QStringLiteral("Imported palette ") + quoted(palette->name),

@@ -58,7 +58,8 @@ bool DesignBackgroundWork::stopAndWait(int milliseconds)
 bool DesignBackgroundWork::waitForIdle(int milliseconds)
 {
     std::unique_lock lock(m_state->mutex);
-    return m_state->idle.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_state->running == 0; });
+    return m_state->idle.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [this] { return m_state->running == 0; });
 }
 
 int DesignBackgroundWork::running() const

@@ -19,7 +19,11 @@ class DesignBackgroundWork
 {
 public:
     using Task = std::function<void(const std::atomic<bool>& stopping)>;
-    enum class Lane { interactive, bulk };
+    enum class Lane
+    {
+        interactive,
+        bulk
+    };
 
     DesignBackgroundWork();
     ~DesignBackgroundWork();

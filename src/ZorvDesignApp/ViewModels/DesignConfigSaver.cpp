@@ -44,9 +44,7 @@ void DesignConfigSaver::saveNow(const DesignAppConfig& config, Done done)
             return;
         }
         QMetaObject::invokeMethod(
-            this,
-            [done, saved] { done(saved); },
-            Qt::QueuedConnection);
+            this, [done, saved] { done(saved); }, Qt::QueuedConnection);
     });
 }
 
@@ -78,4 +76,7 @@ void DesignConfigSaver::flush()
     m_writer.waitForDone();
 }
 
-void DesignConfigSaver::waitForWrites() { m_writer.waitForDone(); }
+void DesignConfigSaver::waitForWrites()
+{
+    m_writer.waitForDone();
+}

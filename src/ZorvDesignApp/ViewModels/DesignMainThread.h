@@ -7,8 +7,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-template <typename Model, typename Apply>
-void applyOnMainThread(const QPointer<Model>& guard, Apply apply)
+template <typename Model, typename Apply> void applyOnMainThread(const QPointer<Model>& guard, Apply apply)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, apply = std::move(apply)]() mutable {
         if (guard) {

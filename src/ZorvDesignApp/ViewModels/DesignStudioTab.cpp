@@ -7,11 +7,16 @@ namespace DesignStudioTabCases {
 QString rawValue(DesignStudioTab tab)
 {
     switch (tab) {
-    case DesignStudioTab::screenColorLab: return QStringLiteral("screenColorLab");
-    case DesignStudioTab::fontManager: return QStringLiteral("fontManager");
-    case DesignStudioTab::assetLibrary: return QStringLiteral("assetLibrary");
-    case DesignStudioTab::mockupStudio: return QStringLiteral("mockupStudio");
-    case DesignStudioTab::settingsLogs: return QStringLiteral("settingsLogs");
+    case DesignStudioTab::screenColorLab:
+        return QStringLiteral("screenColorLab");
+    case DesignStudioTab::fontManager:
+        return QStringLiteral("fontManager");
+    case DesignStudioTab::assetLibrary:
+        return QStringLiteral("assetLibrary");
+    case DesignStudioTab::mockupStudio:
+        return QStringLiteral("mockupStudio");
+    case DesignStudioTab::settingsLogs:
+        return QStringLiteral("settingsLogs");
     }
     return {};
 }

@@ -7,7 +7,14 @@
 #include <array>
 #include <optional>
 
-enum class DesignStudioTab { screenColorLab, fontManager, assetLibrary, mockupStudio, settingsLogs };
+enum class DesignStudioTab
+{
+    screenColorLab,
+    fontManager,
+    assetLibrary,
+    mockupStudio,
+    settingsLogs
+};
 
 namespace DesignStudioTabCases {
 inline constexpr std::array<DesignStudioTab, 5> allCases{DesignStudioTab::screenColorLab, DesignStudioTab::fontManager,

@@ -31,14 +31,16 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
         [this](const QString& message, bool isError) { showToast(message, isError); }});
     connect(this, &DesignStudioViewModel::languageChanged, m_mockups.get(), &MockupStudioViewModel::languageChanged);
     m_fonts = std::make_unique<FontLibraryViewModel>(FontLibraryViewModel::Services{
-        *m_background, *m_logger, m_environment.fontCatalogLoader, [this](const QString& en, const QString& tr) { return t(en, tr); },
+        *m_background, *m_logger, m_environment.fontCatalogLoader,
+        [this](const QString& en, const QString& tr) { return t(en, tr); },
         [this](const QString& text, const QString& toast) { copyToClipboard(text, toast); },
         [this](const QString& path) { revealFile(path); }, [this]() -> const DesignAppConfig& { return m_config; },
         [this](const std::function<void(DesignAppConfig&)>& edit) { updateConfig(edit); },
         [this](const QString& message) { showToast(message); }, m_environment.fontCoverageLoader});
-    for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &FontLibraryViewModel::languageChanged},
-                                       std::pair{&DesignStudioViewModel::favoriteFontsChanged, &FontLibraryViewModel::favoriteFontsChanged},
-                                       std::pair{&DesignStudioViewModel::fontCollectionsChanged, &FontLibraryViewModel::fontCollectionsChanged}}) {
+    for (const auto& [ours, theirs] :
+         {std::pair{&DesignStudioViewModel::languageChanged, &FontLibraryViewModel::languageChanged},
+          std::pair{&DesignStudioViewModel::favoriteFontsChanged, &FontLibraryViewModel::favoriteFontsChanged},
+          std::pair{&DesignStudioViewModel::fontCollectionsChanged, &FontLibraryViewModel::fontCollectionsChanged}}) {
         connect(this, ours, m_fonts.get(), theirs);
     }
     m_launchAtLogin = m_environment.loginItem->isEnabled();
@@ -61,9 +63,10 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
             saveConfig(DesignConfigCommit::immediate, std::move(onSaved));
         },
         [this] { m_overlays->publishLiveActivityTile(); }});
-    for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &ColorLabViewModel::languageChanged},
-                                       std::pair{&DesignStudioViewModel::recentSwatchesChanged, &ColorLabViewModel::recentSwatchesChanged},
-                                       std::pair{&DesignStudioViewModel::savedPalettesChanged, &ColorLabViewModel::savedPalettesChanged}}) {
+    for (const auto& [ours, theirs] :
+         {std::pair{&DesignStudioViewModel::languageChanged, &ColorLabViewModel::languageChanged},
+          std::pair{&DesignStudioViewModel::recentSwatchesChanged, &ColorLabViewModel::recentSwatchesChanged},
+          std::pair{&DesignStudioViewModel::savedPalettesChanged, &ColorLabViewModel::savedPalettesChanged}}) {
         connect(this, ours, m_colors.get(), theirs);
     }
 
@@ -86,9 +89,17 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
 
     // 7: the screen tools, the global shortcuts and the tile.
     m_overlays = std::make_unique<OverlaysViewModel>(OverlaysViewModel::Services{
-        *m_environment.rulerOverlay, *m_environment.guideOverlay, *m_environment.clipboard, *m_environment.hotkeyManager,
-        *m_environment.tilePublisher, *m_background, *m_logger, m_environment.desktopKeybindings, m_environment.session,
-        m_environment.cliCommand, [this](const QString& en, const QString& tr) { return t(en, tr); },
+        *m_environment.rulerOverlay,
+        *m_environment.guideOverlay,
+        *m_environment.clipboard,
+        *m_environment.hotkeyManager,
+        *m_environment.tilePublisher,
+        *m_background,
+        *m_logger,
+        m_environment.desktopKeybindings,
+        m_environment.session,
+        m_environment.cliCommand,
+        [this](const QString& en, const QString& tr) { return t(en, tr); },
         [this](const QString& message, bool isError, bool explains) {
             showToast(message, isError);
             if (explains) {
@@ -111,9 +122,10 @@ DesignStudioViewModel::DesignStudioViewModel(DesignStudioEnvironment environment
         },
         [this] { return m_colors->activeColor().hexString(); },
         [this] { return m_assets->allAssets().size(); }});
-    for (const auto& [ours, theirs] : {std::pair{&DesignStudioViewModel::languageChanged, &OverlaysViewModel::languageChanged},
-                                       std::pair{&DesignStudioViewModel::gridConfigChanged, &OverlaysViewModel::gridConfigChanged},
-                                       std::pair{&DesignStudioViewModel::rulerConfigChanged, &OverlaysViewModel::rulerConfigChanged}}) {
+    for (const auto& [ours, theirs] :
+         {std::pair{&DesignStudioViewModel::languageChanged, &OverlaysViewModel::languageChanged},
+          std::pair{&DesignStudioViewModel::gridConfigChanged, &OverlaysViewModel::gridConfigChanged},
+          std::pair{&DesignStudioViewModel::rulerConfigChanged, &OverlaysViewModel::rulerConfigChanged}}) {
         connect(this, ours, m_overlays.get(), theirs);
     }
     m_overlays->setGridExtension(m_environment.gnomeShellGridExtension);
@@ -125,17 +137,19 @@ void DesignStudioViewModel::reportDamagedSettings(const std::optional<QString>& 
     // The user's swatches, palettes and collections were in that file: say where it went.
     QString message;
     if (setAsidePath) {
-        message = t(QStringLiteral("The settings file could not be read; defaults are in use. The old file was kept as %1")
-                        .arg(*setAsidePath),
-                    QStringLiteral("Ayar dosyası okunamadı; varsayılanlar kullanılıyor. Eski dosya %1 olarak saklandı")
-                        .arg(*setAsidePath));
+        message =
+            t(QStringLiteral("The settings file could not be read; defaults are in use. The old file was kept as %1")
+                  .arg(*setAsidePath),
+              QStringLiteral("Ayar dosyası okunamadı; varsayılanlar kullanılıyor. Eski dosya %1 olarak saklandı")
+                  .arg(*setAsidePath));
     } else if (damagedInPlace) {
-        message = t(QStringLiteral("The settings file could not be read; defaults are in use. It will be set aside before "
-                                   "the next save: %1")
-                        .arg(m_settingsStore->fileURL()),
-                    QStringLiteral("Ayar dosyası okunamadı; varsayılanlar kullanılıyor. Bir sonraki kayıttan önce kenara "
-                                   "alınacak: %1")
-                        .arg(m_settingsStore->fileURL()));
+        message =
+            t(QStringLiteral("The settings file could not be read; defaults are in use. It will be set aside before "
+                             "the next save: %1")
+                  .arg(m_settingsStore->fileURL()),
+              QStringLiteral("Ayar dosyası okunamadı; varsayılanlar kullanılıyor. Bir sonraki kayıttan önce kenara "
+                             "alınacak: %1")
+                  .arg(m_settingsStore->fileURL()));
     } else {
         return;
     }
@@ -153,10 +167,22 @@ DesignStudioViewModel::~DesignStudioViewModel()
 
 // MARK: Observable setters
 
-void DesignStudioViewModel::setSelectedTab(DesignStudioTab value) { assignProperty(*this, m_selectedTab, value, &DesignStudioViewModel::selectedTabChanged); }
-void DesignStudioViewModel::setToastMessage(const std::optional<QString>& value) { assignProperty(*this, m_toastMessage, value, &DesignStudioViewModel::toastMessageChanged); }
-void DesignStudioViewModel::setToastIsError(bool value) { assignProperty(*this, m_toastIsError, value, &DesignStudioViewModel::toastIsErrorChanged); }
-void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value) { assignProperty(*this, m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged); }
+void DesignStudioViewModel::setSelectedTab(DesignStudioTab value)
+{
+    assignProperty(*this, m_selectedTab, value, &DesignStudioViewModel::selectedTabChanged);
+}
+void DesignStudioViewModel::setToastMessage(const std::optional<QString>& value)
+{
+    assignProperty(*this, m_toastMessage, value, &DesignStudioViewModel::toastMessageChanged);
+}
+void DesignStudioViewModel::setToastIsError(bool value)
+{
+    assignProperty(*this, m_toastIsError, value, &DesignStudioViewModel::toastIsErrorChanged);
+}
+void DesignStudioViewModel::setToastActionTitle(const std::optional<QString>& value)
+{
+    assignProperty(*this, m_toastActionTitle, value, &DesignStudioViewModel::toastActionTitleChanged);
+}
 // MARK: Text, configuration, toasts
 
 QString DesignStudioViewModel::t(const QString& en, const QString& tr) const
@@ -227,7 +253,8 @@ void DesignStudioViewModel::saveConfig(DesignConfigCommit commit, std::function<
 
 void DesignStudioViewModel::reportSaveFailure()
 {
-    m_logger->warn(QStringLiteral("Could not save settings to ") + m_settingsStore->fileURL(), QStringLiteral("lifecycle"));
+    m_logger->warn(QStringLiteral("Could not save settings to ") + m_settingsStore->fileURL(),
+                   QStringLiteral("lifecycle"));
     showToast(t(QStringLiteral("Could not save settings"), QStringLiteral("Ayarlar kaydedilemedi")), true);
 }
 
@@ -341,7 +368,8 @@ void DesignStudioViewModel::setHideDockIcon(bool hidden)
 void DesignStudioViewModel::setLaunchAtLogin(bool enabled)
 {
     const bool succeeded = m_environment.loginItem->setEnabled(enabled);
-    assignProperty(*this, m_launchAtLogin, m_environment.loginItem->isEnabled(), &DesignStudioViewModel::launchAtLoginChanged);
+    assignProperty(*this, m_launchAtLogin, m_environment.loginItem->isEnabled(),
+                   &DesignStudioViewModel::launchAtLoginChanged);
     if (!succeeded) {
         showToast(t(QStringLiteral("Could not update Login Item registration."),
                     QStringLiteral("Oturum açılışında başlatma güncellenemedi.")),
@@ -360,13 +388,27 @@ void DesignStudioViewModel::handleURLCommand(DesignURLCommand command)
         }
     };
     switch (command.value) {
-    case DesignURLCommand::rulerToggle: m_overlays->toggleLaserRuler(std::nullopt); break;
-    case DesignURLCommand::rulerShow: m_overlays->toggleLaserRuler(true); break;
-    case DesignURLCommand::rulerHide: m_overlays->toggleLaserRuler(false); break;
-    case DesignURLCommand::guidesToggle: m_overlays->toggleGuideGrid(std::nullopt); break;
-    case DesignURLCommand::guidesShow: m_overlays->toggleGuideGrid(true); break;
-    case DesignURLCommand::guidesHide: m_overlays->toggleGuideGrid(false); break;
-    case DesignURLCommand::colorPick: m_colors->pickScreenColor(); break;
+    case DesignURLCommand::rulerToggle:
+        m_overlays->toggleLaserRuler(std::nullopt);
+        break;
+    case DesignURLCommand::rulerShow:
+        m_overlays->toggleLaserRuler(true);
+        break;
+    case DesignURLCommand::rulerHide:
+        m_overlays->toggleLaserRuler(false);
+        break;
+    case DesignURLCommand::guidesToggle:
+        m_overlays->toggleGuideGrid(std::nullopt);
+        break;
+    case DesignURLCommand::guidesShow:
+        m_overlays->toggleGuideGrid(true);
+        break;
+    case DesignURLCommand::guidesHide:
+        m_overlays->toggleGuideGrid(false);
+        break;
+    case DesignURLCommand::colorPick:
+        m_colors->pickScreenColor();
+        break;
     case DesignURLCommand::openFonts:
         setSelectedTab(DesignStudioTab::fontManager);
         m_fonts->ensureFontsLoaded();
@@ -380,7 +422,9 @@ void DesignStudioViewModel::handleURLCommand(DesignURLCommand command)
         setSelectedTab(DesignStudioTab::mockupStudio);
         openStudio();
         break;
-    case DesignURLCommand::openStudio: openStudio(); break;
+    case DesignURLCommand::openStudio:
+        openStudio();
+        break;
     }
 }
 
@@ -397,8 +441,8 @@ void DesignStudioViewModel::addFilesToLibrary(const QStringList& paths)
 
 void DesignStudioViewModel::handleSuiteCommand(const ZorvSuiteCommandEnvelope& envelope)
 {
-    m_logger->info(QStringLiteral("Received suite command ") + envelope.kind.rawValue() + QStringLiteral(" from ")
-                       + envelope.sourceApp.rawValue(),
+    m_logger->info(QStringLiteral("Received suite command ") + envelope.kind.rawValue() + QStringLiteral(" from ") +
+                       envelope.sourceApp.rawValue(),
                    QStringLiteral("ipc"));
     if (envelope.kind == ZorvSuiteCommandKind::designToggleRuler) {
         m_overlays->toggleLaserRuler(std::nullopt);

@@ -130,11 +130,10 @@ void FontLibraryViewModel::ensureFontsLoaded()
             }
             if (!vm.m_compareFontFamilyName) {
                 // Side B starts on a font that writes text: never a symbol font, nor side A's.
-                const auto textFont =
-                    std::find_if(catalog.begin(), catalog.end(), [&vm](const FontFamilyRecord& f) {
-                        return f.classification != FontClassification::symbol &&
-                               f.familyName != vm.m_selectedFontFamilyName.value_or(QString());
-                    });
+                const auto textFont = std::find_if(catalog.begin(), catalog.end(), [&vm](const FontFamilyRecord& f) {
+                    return f.classification != FontClassification::symbol &&
+                           f.familyName != vm.m_selectedFontFamilyName.value_or(QString());
+                });
                 if (named(QStringLiteral("Menlo"))) {
                     vm.setCompareFontFamilyName(QStringLiteral("Menlo"));
                 } else if (textFont != catalog.end()) {

@@ -138,14 +138,12 @@ void MockupStudioViewModel::startRender()
 void MockupStudioViewModel::promptLoadScreenshot()
 {
     QPointer<MockupStudioViewModel> guard(this);
-    m_services.fileDialogs.openFile(
-        t(QStringLiteral("Load Screenshot"), QStringLiteral("Ekran Görüntüsü Yükle")),
-        {DesignAssetFormatCases::screenshotFileFilter()},
-        [guard](const QString& file) {
-            if (guard && !file.isEmpty()) {
-                guard->loadImage(file);
-            }
-        });
+    m_services.fileDialogs.openFile(t(QStringLiteral("Load Screenshot"), QStringLiteral("Ekran Görüntüsü Yükle")),
+                                    {DesignAssetFormatCases::screenshotFileFilter()}, [guard](const QString& file) {
+                                        if (guard && !file.isEmpty()) {
+                                            guard->loadImage(file);
+                                        }
+                                    });
 }
 
 void MockupStudioViewModel::loadImage(const QString& path)
@@ -204,8 +202,7 @@ void MockupStudioViewModel::exportPNG()
             const MockupRenderConfig config = vm.m_config;
             vm.m_services.background.run([guard, path, config, image = vm.m_sourceImage](const std::atomic<bool>&) {
                 const auto png = MockupCompositorEngine::renderPNGData(image, config, std::nullopt);
-                const std::optional<MockupCompositorError> failed =
-                    png ? std::nullopt : std::optional(png.error());
+                const std::optional<MockupCompositorError> failed = png ? std::nullopt : std::optional(png.error());
                 // The old file, if any, is left as it was when the new one cannot be written.
                 const bool written = png && ZorvAtomicFile::write(path, *png);
                 applyOnMainThread(guard, [path, config, failed, written](MockupStudioViewModel& vm) {
@@ -238,9 +235,8 @@ void MockupStudioViewModel::copyToClipboard()
     m_services.background.run([guard, config = m_config, image = m_sourceImage](const std::atomic<bool>&) {
         const auto png = MockupCompositorEngine::renderPNGData(image, config, std::nullopt);
         if (!png) {
-            applyOnMainThread(guard, [error = png.error()](MockupStudioViewModel& vm) {
-                vm.showToast(vm.errorText(error), true);
-            });
+            applyOnMainThread(
+                guard, [error = png.error()](MockupStudioViewModel& vm) { vm.showToast(vm.errorText(error), true); });
             return;
         }
         applyOnMainThread(guard, [data = *png](MockupStudioViewModel& vm) {

@@ -65,11 +65,26 @@ QString OverlaysViewModel::rulerCSS(PixelMeasurement measurement) const
     return measurement.cssDimensionsSnippet();
 }
 
-void OverlaysViewModel::setIsRulerActive(bool value) { assignProperty(*this, m_isRulerActive, value, &OverlaysViewModel::isRulerActiveChanged); }
-void OverlaysViewModel::setIsGuideGridActive(bool value) { assignProperty(*this, m_isGuideGridActive, value, &OverlaysViewModel::isGuideGridActiveChanged); }
-void OverlaysViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value) { assignProperty(*this, m_lastMeasurement, value, &OverlaysViewModel::lastMeasurementChanged); }
-void OverlaysViewModel::setNewGuideAxis(DesignGuideAxis value) { assignProperty(*this, m_newGuideAxis, value, &OverlaysViewModel::newGuideAxisChanged); }
-void OverlaysViewModel::setNewGuidePositionText(const QString& value) { assignProperty(*this, m_newGuidePositionText, value, &OverlaysViewModel::newGuidePositionTextChanged); }
+void OverlaysViewModel::setIsRulerActive(bool value)
+{
+    assignProperty(*this, m_isRulerActive, value, &OverlaysViewModel::isRulerActiveChanged);
+}
+void OverlaysViewModel::setIsGuideGridActive(bool value)
+{
+    assignProperty(*this, m_isGuideGridActive, value, &OverlaysViewModel::isGuideGridActiveChanged);
+}
+void OverlaysViewModel::setLastMeasurement(const std::optional<PixelMeasurement>& value)
+{
+    assignProperty(*this, m_lastMeasurement, value, &OverlaysViewModel::lastMeasurementChanged);
+}
+void OverlaysViewModel::setNewGuideAxis(DesignGuideAxis value)
+{
+    assignProperty(*this, m_newGuideAxis, value, &OverlaysViewModel::newGuideAxisChanged);
+}
+void OverlaysViewModel::setNewGuidePositionText(const QString& value)
+{
+    assignProperty(*this, m_newGuidePositionText, value, &OverlaysViewModel::newGuidePositionTextChanged);
+}
 
 void OverlaysViewModel::setRulerSnapTo8pt(bool on)
 {
@@ -119,7 +134,7 @@ void OverlaysViewModel::configureOverlayCallbacks()
         }
         guard->m_services.clipboard.setText(measurement.cssDimensionsSnippet());
         guard->toast(guard->t(QStringLiteral("Copied CSS (") + measurement.pixelSummary() + QLatin1Char(')'),
-                                  QStringLiteral("CSS kopyalandı (") + measurement.pixelSummary() + QLatin1Char(')')));
+                              QStringLiteral("CSS kopyalandı (") + measurement.pixelSummary() + QLatin1Char(')')));
     };
     ruler.onUnitChanged = [guard](RulerUnit unit) {
         if (guard) {
@@ -155,22 +170,26 @@ void OverlaysViewModel::toggleGuideGrid(std::optional<bool> forceActive)
     if (show) {
         m_services.guideOverlay.show(grid());
         setIsGuideGridActive(true);
-        m_services.logger.info(QStringLiteral("Screen Guide Grid activated (") + QString::number(grid().columns)
-                           + QStringLiteral(" cols, baseline=")
-                           + (grid().showBaselineGrid ? QStringLiteral("true") : QStringLiteral("false"))
-                           + QLatin1Char(')'),
-                       QStringLiteral("overlay"));
+        m_services.logger.info(QStringLiteral("Screen Guide Grid activated (") + QString::number(grid().columns) +
+                                   QStringLiteral(" cols, baseline=") +
+                                   (grid().showBaselineGrid ? QStringLiteral("true") : QStringLiteral("false")) +
+                                   QLatin1Char(')'),
+                               QStringLiteral("overlay"));
         const QString keys = ZorvKeyNames::controlOption(QLatin1Char('G'));
-        QString message = t(QStringLiteral("Screen Guides & Grid ON (%1)"), QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (%1)"))
-                              .arg(keys);
+        QString message =
+            t(QStringLiteral("Screen Guides & Grid ON (%1)"), QStringLiteral("Ekran Izgarası & Kılavuzlar AÇIK (%1)"))
+                .arg(keys);
         // Without a layer shell a Wayland session gives a plain client no way to let clicks through
         // to other Wayland windows: said once, so a grid that catches clicks is not taken for a fault.
-        const bool tellNotClickThrough = !m_services.guideOverlay.passesClicksToEveryWindow() && !m_toldGridIsNotClickThrough;
+        const bool tellNotClickThrough =
+            !m_services.guideOverlay.passesClicksToEveryWindow() && !m_toldGridIsNotClickThrough;
         if (tellNotClickThrough) {
             m_toldGridIsNotClickThrough = true;
-            m_services.logger.info(QStringLiteral("The grid does not pass clicks to Wayland windows"), QStringLiteral("overlay"));
-            message += t(QStringLiteral(". On Wayland, clicks on the grid do not reach the Wayland windows below it."),
-                         QStringLiteral(". Wayland'de ızgaraya yapılan tıklamalar altındaki Wayland pencerelerine ulaşmaz."));
+            m_services.logger.info(QStringLiteral("The grid does not pass clicks to Wayland windows"),
+                                   QStringLiteral("overlay"));
+            message +=
+                t(QStringLiteral(". On Wayland, clicks on the grid do not reach the Wayland windows below it."),
+                  QStringLiteral(". Wayland'de ızgaraya yapılan tıklamalar altındaki Wayland pencerelerine ulaşmaz."));
         }
         toast(message, false, tellNotClickThrough);
     } else {
@@ -182,8 +201,7 @@ void OverlaysViewModel::toggleGuideGrid(std::optional<bool> forceActive)
     publishLiveActivityTile();
 }
 
-void OverlaysViewModel::commitGrid(DesignGridConfig grid, DesignConfigCommit commit,
-                                       std::function<void()> onSaved)
+void OverlaysViewModel::commitGrid(DesignGridConfig grid, DesignConfigCommit commit, std::function<void()> onSaved)
 {
     DesignAppConfig next = m_services.config();
     next.grid = grid.clamped();
@@ -195,8 +213,7 @@ void OverlaysViewModel::commitGrid(DesignGridConfig grid, DesignConfigCommit com
     }
 }
 
-void OverlaysViewModel::updateGridConfig(const std::function<void(DesignGridConfig&)>& edit,
-                                             DesignConfigCommit commit)
+void OverlaysViewModel::updateGridConfig(const std::function<void(DesignGridConfig&)>& edit, DesignConfigCommit commit)
 {
     DesignGridConfig grid = m_services.config().grid;
     edit(grid);
@@ -208,8 +225,8 @@ void OverlaysViewModel::addCustomGuide()
     const std::optional<double> position = parseGuidePosition(m_newGuidePositionText);
     if (!position) {
         toast(t(QStringLiteral("Enter a valid pixel coordinate (e.g. 240)"),
-                    QStringLiteral("Geçerli bir piksel koordinatı girin (örn. 240)")),
-                  true);
+                QStringLiteral("Geçerli bir piksel koordinatı girin (örn. 240)")),
+              true);
         return;
     }
     DesignGridConfig grid = m_services.config().grid;
@@ -247,22 +264,23 @@ void OverlaysViewModel::clearCustomGuides()
     commitGrid(std::move(grid), DesignConfigCommit::immediate);
     QPointer<OverlaysViewModel> guard(this);
     m_services.undoToast(t(QStringLiteral("Cleared %1 guide(s)").arg(cleared.size()),
-                    QStringLiteral("%1 kılavuz temizlendi").arg(cleared.size())),
-                  [guard, cleared] {
-                      if (!guard) {
-                          return;
-                      }
-                      // Back before any guide added since, each once.
-                      DesignGridConfig restored = guard->grid();
-                      std::vector<DesignGuideLine> guides = cleared;
-                      for (const DesignGuideLine& guide : restored.customGuides) {
-                          if (std::none_of(cleared.begin(), cleared.end(), [&](const DesignGuideLine& g) { return g.id == guide.id; })) {
-                              guides.push_back(guide);
-                          }
-                      }
-                      restored.customGuides = std::move(guides);
-                      guard->commitGrid(std::move(restored), DesignConfigCommit::immediate);
-                  });
+                           QStringLiteral("%1 kılavuz temizlendi").arg(cleared.size())),
+                         [guard, cleared] {
+                             if (!guard) {
+                                 return;
+                             }
+                             // Back before any guide added since, each once.
+                             DesignGridConfig restored = guard->grid();
+                             std::vector<DesignGuideLine> guides = cleared;
+                             for (const DesignGuideLine& guide : restored.customGuides) {
+                                 if (std::none_of(cleared.begin(), cleared.end(),
+                                                  [&](const DesignGuideLine& g) { return g.id == guide.id; })) {
+                                     guides.push_back(guide);
+                                 }
+                             }
+                             restored.customGuides = std::move(guides);
+                             guard->commitGrid(std::move(restored), DesignConfigCommit::immediate);
+                         });
 }
 
 // MARK: The live tile

@@ -20,7 +20,6 @@
 
 #include <functional>
 #include <memory>
-#include <memory>
 #include <optional>
 
 class DesignBackgroundWork;
@@ -60,7 +59,8 @@ public:
         std::function<void(const QString& text, const std::optional<QString>& toast)> copy;
         std::function<const DesignAppConfig&()> config;
         // Takes the edited configuration and writes it; `onSaved` runs after a successful write.
-        std::function<void(const DesignAppConfig& next, DesignConfigCommit commit, std::function<void()> onSaved)> commitConfig;
+        std::function<void(const DesignAppConfig& next, DesignConfigCommit commit, std::function<void()> onSaved)>
+            commitConfig;
         std::function<void(const std::function<void(DesignAppConfig&)>& edit)> updateConfig;
         std::function<void()> pickColor;
         // Brings the studio window up, also after it was hidden (Ctrl+Alt+D).
@@ -81,10 +81,10 @@ public:
     };
     struct ShortcutCommand
     {
-        QString keys;    // "Ctrl+Alt+R"
-        QString id;      // "zorvdesign-ruler"
-        QString title;   // in English, as the desktop lists it
-        QString command; // "zorvdesign-cli open zorvdesign://ruler/toggle"
+        QString keys;           // "Ctrl+Alt+R"
+        QString id;             // "zorvdesign-ruler"
+        QString title;          // in English, as the desktop lists it
+        QString command;        // "zorvdesign-cli open zorvdesign://ruler/toggle"
         QString compositorLine; // the line for the compositor's configuration, where it has one
     };
 
@@ -117,7 +117,10 @@ public:
     void clearCustomGuides();
     void pickScreenColor() { m_services.pickColor(); }
     void openStudio() { m_services.openStudio(); }
-    void copyToClipboard(const QString& text, const std::optional<QString>& toast = std::nullopt) { m_services.copy(text, toast); }
+    void copyToClipboard(const QString& text, const std::optional<QString>& toast = std::nullopt)
+    {
+        m_services.copy(text, toast);
+    }
     // The overlays hear of their own settings only.
     void applyConfigChanges(DesignConfigKeys changed);
 
@@ -174,7 +177,10 @@ private:
     void setIsRulerActive(bool value);
     void setIsGuideGridActive(bool value);
     void setLastMeasurement(const std::optional<PixelMeasurement>& value);
-    void toast(const QString& message, bool isError = false, bool explains = false) const { m_services.toast(message, isError, explains); }
+    void toast(const QString& message, bool isError = false, bool explains = false) const
+    {
+        m_services.toast(message, isError, explains);
+    }
 
     void commitGrid(DesignGridConfig grid, DesignConfigCommit commit, std::function<void()> onSaved = {});
     void configureOverlayCallbacks();

@@ -25,7 +25,8 @@ struct HotkeyRow
 
 const HotkeyRow hotkeyRows[] = {
     {15, QLatin1Char('R'), "zorvdesign-ruler", "Toggle Laser Ruler", "zorvdesign://ruler/toggle",
-     [](OverlaysViewModel& vm) { vm.toggleLaserRuler(std::nullopt); }, "Registered global hotkey Ctrl+Alt+R (Laser Ruler)"},
+     [](OverlaysViewModel& vm) { vm.toggleLaserRuler(std::nullopt); },
+     "Registered global hotkey Ctrl+Alt+R (Laser Ruler)"},
     {5, QLatin1Char('G'), "zorvdesign-grid", "Toggle Screen Grid", "zorvdesign://guides/toggle",
      [](OverlaysViewModel& vm) { vm.toggleGuideGrid(std::nullopt); },
      "Registered global hotkey Ctrl+Alt+G (Screen Guides/Grid)"},
@@ -53,11 +54,14 @@ QList<OverlaysViewModel::ShortcutCommand> OverlaysViewModel::shortcutCommands() 
     const QString desktop = m_services.session.currentDesktop.toLower();
     QList<ShortcutCommand> commands;
     for (const HotkeyRow& row : hotkeyRows) {
-        ShortcutCommand command{ZorvKeyNames::controlOption(row.key), QString::fromLatin1(row.id),
+        ShortcutCommand command{ZorvKeyNames::controlOption(row.key),
+                                QString::fromLatin1(row.id),
                                 QString::fromLatin1(row.title),
-                                m_services.cliCommand + QStringLiteral(" open ") + QString::fromLatin1(row.url), {}};
+                                m_services.cliCommand + QStringLiteral(" open ") + QString::fromLatin1(row.url),
+                                {}};
         if (desktop.contains(QLatin1String("sway"))) {
-            command.compositorLine = QStringLiteral("bindsym Ctrl+Alt+%1 exec %2").arg(row.key.toLower(), command.command);
+            command.compositorLine =
+                QStringLiteral("bindsym Ctrl+Alt+%1 exec %2").arg(row.key.toLower(), command.command);
         } else if (desktop.contains(QLatin1String("hyprland"))) {
             command.compositorLine = QStringLiteral("bind = CTRL ALT, %1, exec, %2").arg(row.key, command.command);
         } else {
@@ -150,7 +154,7 @@ void OverlaysViewModel::shortcutRouteFailed(const QString& reason)
         return;
     }
     m_services.logger.warn(QStringLiteral("Global shortcuts: the GlobalShortcuts portal turned them down: ") + reason,
-                   QStringLiteral("hotkey"));
+                           QStringLiteral("hotkey"));
     m_shortcutRoute = ShortcutRoute::none;
     Q_EMIT shortcutRouteChanged();
     if (m_services.desktopKeybindings) {
@@ -165,14 +169,13 @@ void OverlaysViewModel::checkDesktopKeybindings()
     QPointer<OverlaysViewModel> guard(this);
     std::shared_ptr<DesignDesktopKeybindings> desktop = m_services.desktopKeybindings;
     const auto bindings = keybindings(shortcutCommands());
-    m_services.background.run(
-        [guard, desktop, bindings](const std::atomic<bool>&) {
-            const QSet<QString> installed = desktop->installed(bindings);
-            applyOnMainThread(guard, [installed](OverlaysViewModel& vm) {
-                vm.applyDesktopKeybindings(installed);
-                vm.logShortcutRoute();
-            });
+    m_services.background.run([guard, desktop, bindings](const std::atomic<bool>&) {
+        const QSet<QString> installed = desktop->installed(bindings);
+        applyOnMainThread(guard, [installed](OverlaysViewModel& vm) {
+            vm.applyDesktopKeybindings(installed);
+            vm.logShortcutRoute();
         });
+    });
 }
 
 void OverlaysViewModel::applyDesktopKeybindings(const QSet<QString>& installed)
@@ -196,40 +199,42 @@ void OverlaysViewModel::addDesktopKeybindings()
     QPointer<OverlaysViewModel> guard(this);
     std::shared_ptr<DesignDesktopKeybindings> desktop = m_services.desktopKeybindings;
     const auto bindings = keybindings(shortcutCommands());
-    m_services.background.run(
-        [guard, desktop, bindings](const std::atomic<bool>&) {
-            const QHash<QString, DesignDesktopKeybindings::Outcome> outcomes = desktop->add(bindings);
-            const QSet<QString> installed = desktop->installed(bindings);
-            applyOnMainThread(guard, [outcomes, installed](OverlaysViewModel& vm) {
-                vm.m_isAddingDesktopKeybindings = false;
-                vm.applyDesktopKeybindings(installed);
-                QStringList taken;
-                bool failed = false;
-                for (const ShortcutCommand& command : vm.shortcutCommands()) {
-                    const auto outcome = outcomes.value(command.id, DesignDesktopKeybindings::Outcome::failed);
-                    if (outcome == DesignDesktopKeybindings::Outcome::keyTaken) {
-                        taken.append(command.keys);
-                    } else if (outcome == DesignDesktopKeybindings::Outcome::failed) {
-                        failed = true;
-                    }
+    m_services.background.run([guard, desktop, bindings](const std::atomic<bool>&) {
+        const QHash<QString, DesignDesktopKeybindings::Outcome> outcomes = desktop->add(bindings);
+        const QSet<QString> installed = desktop->installed(bindings);
+        applyOnMainThread(guard, [outcomes, installed](OverlaysViewModel& vm) {
+            vm.m_isAddingDesktopKeybindings = false;
+            vm.applyDesktopKeybindings(installed);
+            QStringList taken;
+            bool failed = false;
+            for (const ShortcutCommand& command : vm.shortcutCommands()) {
+                const auto outcome = outcomes.value(command.id, DesignDesktopKeybindings::Outcome::failed);
+                if (outcome == DesignDesktopKeybindings::Outcome::keyTaken) {
+                    taken.append(command.keys);
+                } else if (outcome == DesignDesktopKeybindings::Outcome::failed) {
+                    failed = true;
                 }
-                if (failed) {
-                    vm.m_services.logger.warn(QStringLiteral("Could not write GNOME keyboard shortcuts"), QStringLiteral("hotkey"));
-                    vm.toast(vm.t(QStringLiteral("Could not add the shortcuts to GNOME's settings"),
-                                      QStringLiteral("Kısayollar GNOME ayarlarına eklenemedi")),
-                                 true);
-                } else if (!taken.isEmpty()) {
-                    const QString keys = taken.join(QStringLiteral(", "));
-                    vm.m_services.logger.warn(QStringLiteral("GNOME keyboard shortcuts already use ") + keys, QStringLiteral("hotkey"));
-                    vm.toast(vm.t(QStringLiteral("%1 already belongs to another GNOME shortcut and was left as it is").arg(keys),
-                                      QStringLiteral("%1 başka bir GNOME kısayoluna ait; olduğu gibi bırakıldı").arg(keys)),
-                                 true);
-                } else {
-                    vm.logShortcutRoute();
-                    vm.toast(vm.t(QStringLiteral("Added to GNOME Keyboard Shortcuts"),
-                                      QStringLiteral("GNOME Klavye Kısayollarına eklendi")),
-                                 false);
-                }
-            });
+            }
+            if (failed) {
+                vm.m_services.logger.warn(QStringLiteral("Could not write GNOME keyboard shortcuts"),
+                                          QStringLiteral("hotkey"));
+                vm.toast(vm.t(QStringLiteral("Could not add the shortcuts to GNOME's settings"),
+                              QStringLiteral("Kısayollar GNOME ayarlarına eklenemedi")),
+                         true);
+            } else if (!taken.isEmpty()) {
+                const QString keys = taken.join(QStringLiteral(", "));
+                vm.m_services.logger.warn(QStringLiteral("GNOME keyboard shortcuts already use ") + keys,
+                                          QStringLiteral("hotkey"));
+                vm.toast(
+                    vm.t(QStringLiteral("%1 already belongs to another GNOME shortcut and was left as it is").arg(keys),
+                         QStringLiteral("%1 başka bir GNOME kısayoluna ait; olduğu gibi bırakıldı").arg(keys)),
+                    true);
+            } else {
+                vm.logShortcutRoute();
+                vm.toast(vm.t(QStringLiteral("Added to GNOME Keyboard Shortcuts"),
+                              QStringLiteral("GNOME Klavye Kısayollarına eklendi")),
+                         false);
+            }
         });
+    });
 }

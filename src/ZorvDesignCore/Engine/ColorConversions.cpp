@@ -121,8 +121,7 @@ DesignRGBColor fromOKLCH(const OKLCHColor& color)
 
 double relativeLuminance(const DesignRGBColor& color)
 {
-    return 0.2126 * sRGBToLinear(color.red) + 0.7152 * sRGBToLinear(color.green) +
-           0.0722 * sRGBToLinear(color.blue);
+    return 0.2126 * sRGBToLinear(color.red) + 0.7152 * sRGBToLinear(color.green) + 0.0722 * sRGBToLinear(color.blue);
 }
 
 WCAGContrastReport wcagContrast(const DesignRGBColor& foreground, const DesignRGBColor& background)

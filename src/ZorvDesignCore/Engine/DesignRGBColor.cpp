@@ -2,7 +2,6 @@
 
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
-
 #include <algorithm>
 #include <cmath>
 

@@ -45,8 +45,7 @@ QImage thumbnail(const QImage& image)
     return canvas;
 }
 
-bool acceptsCandidate(const DesignRGBColor& candidate, const std::vector<DesignRGBColor>& accepted,
-                      bool secondPass)
+bool acceptsCandidate(const DesignRGBColor& candidate, const std::vector<DesignRGBColor>& accepted, bool secondPass)
 {
     return std::all_of(accepted.begin(), accepted.end(), [&](const DesignRGBColor& color) {
         if (secondPass) {

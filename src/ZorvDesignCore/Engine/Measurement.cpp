@@ -1,7 +1,6 @@
 #include "Measurement.h"
 
 #include "DesignRGBColor.h"
-
 #include "ZorvKit/Utilities/ZorvNumberFormat.h"
 
 #include <algorithm>

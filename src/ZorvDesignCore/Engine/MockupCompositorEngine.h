@@ -5,7 +5,6 @@
 // Stateless and reentrant: call it from background threads.
 
 #include "MockupTypes.h"
-
 #include "ZorvKit/Utilities/ZorvExpected.h"
 
 #include <QByteArray>

@@ -3,10 +3,9 @@
 #include <QBuffer>
 #include <QImageWriter>
 
-#include <spng.h>
-
 #include <cstdlib>
 #include <memory>
+#include <spng.h>
 
 namespace MockupPngEncoder {
 namespace {

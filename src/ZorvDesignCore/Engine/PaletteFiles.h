@@ -13,7 +13,15 @@
 #include <optional>
 #include <vector>
 
-enum class PaletteFileFormat { gpl, ase, css, tailwind3, tailwind4, dtcg };
+enum class PaletteFileFormat
+{
+    gpl,
+    ase,
+    css,
+    tailwind3,
+    tailwind4,
+    dtcg
+};
 
 namespace PaletteFileFormatCases {
 

@@ -1,16 +1,14 @@
 #include "PaletteFiles.h"
-
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
 
 #include <QtEndian>
 
-#include <simdjson.h>
-
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <simdjson.h>
 #include <string_view>
 
 namespace PaletteFiles {
@@ -323,8 +321,8 @@ private:
         }
         double c[3] = {};
         bool haveComponents = false;
-        if (simdjson::dom::array components; object["components"].get_array().get(components) == simdjson::SUCCESS &&
-                                              components.size() == 3) {
+        if (simdjson::dom::array components;
+            object["components"].get_array().get(components) == simdjson::SUCCESS && components.size() == 3) {
             haveComponents = true;
             int i = 0;
             for (simdjson::dom::element element : components) {
@@ -374,7 +372,8 @@ Result readTokens(const QByteArray& data, const QString& fallbackName)
     simdjson::dom::element root;
     const simdjson::padded_string padded(data.constData(), std::size_t(data.size()));
     if (const auto error = parser.parse(padded).get(root); error != simdjson::SUCCESS) {
-        return failed(QStringLiteral("it is not valid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error))));
+        return failed(
+            QStringLiteral("it is not valid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error))));
     }
     simdjson::dom::object object;
     if (root.get_object().get(object) != simdjson::SUCCESS) {

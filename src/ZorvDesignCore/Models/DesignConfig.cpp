@@ -39,20 +39,21 @@ DesignAppConfig DesignAppConfig::clamped() const
 
 QStringList DesignAppConfig::defaultRecentSwatches()
 {
-    return {QStringLiteral("#FF6B9D"), QStringLiteral("#7A2248"), QStringLiteral("#47E6C1"),
-            QStringLiteral("#5CC4FF"), QStringLiteral("#A98BFF"), QStringLiteral("#FFB84D"),
-            QStringLiteral("#0F172A"), QStringLiteral("#F8FAFC")};
+    return {QStringLiteral("#FF6B9D"), QStringLiteral("#7A2248"), QStringLiteral("#47E6C1"), QStringLiteral("#5CC4FF"),
+            QStringLiteral("#A98BFF"), QStringLiteral("#FFB84D"), QStringLiteral("#0F172A"), QStringLiteral("#F8FAFC")};
 }
 
 std::vector<DesignPalette> DesignAppConfig::defaultSavedPalettes()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     return {
-        DesignPalette{QUuid::createUuid(), QStringLiteral("Deep Crimson Glass"),
+        DesignPalette{QUuid::createUuid(),
+                      QStringLiteral("Deep Crimson Glass"),
                       {QStringLiteral("#7A2248"), QStringLiteral("#4A1634"), QStringLiteral("#240D1D"),
                        QStringLiteral("#FF6B9D"), QStringLiteral("#3EE6A8"), QStringLiteral("#F8FAFC")},
                       now},
-        DesignPalette{QUuid::createUuid(), QStringLiteral("Editorial Contrast"),
+        DesignPalette{QUuid::createUuid(),
+                      QStringLiteral("Editorial Contrast"),
                       {QStringLiteral("#09090B"), QStringLiteral("#18181B"), QStringLiteral("#F43F5E"),
                        QStringLiteral("#F59E0B"), QStringLiteral("#10B981"), QStringLiteral("#FAFAFA")},
                       now},
@@ -67,9 +68,11 @@ QStringList DesignAppConfig::defaultFavoriteFonts()
 std::vector<FontCollection> DesignAppConfig::defaultFontCollections()
 {
     return {
-        FontCollection{QUuid::createUuid(), QStringLiteral("UI Sans"),
+        FontCollection{QUuid::createUuid(),
+                       QStringLiteral("UI Sans"),
                        {QStringLiteral("Helvetica Neue"), QStringLiteral("Avenir Next")}},
-        FontCollection{QUuid::createUuid(), QStringLiteral("Code Mono"),
+        FontCollection{QUuid::createUuid(),
+                       QStringLiteral("Code Mono"),
                        {QStringLiteral("Menlo"), QStringLiteral("Monaco"), QStringLiteral("Courier New")}},
     };
 }

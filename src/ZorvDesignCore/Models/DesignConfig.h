@@ -87,7 +87,8 @@ struct DesignAppConfig
 };
 
 // The parts of the configuration that change on their own, so that each view follows only its own.
-enum class DesignConfigKey : unsigned {
+enum class DesignConfigKey : unsigned
+{
     grid = 1u << 0,
     ruler = 1u << 1,
     swatches = 1u << 2,

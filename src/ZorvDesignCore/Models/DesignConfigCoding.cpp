@@ -22,8 +22,7 @@ bool allFinite(std::initializer_list<double> values)
 }
 
 // Decodes every element of an array with `decodeOne`; one bad element fails the reader.
-template <typename T, typename Decode>
-std::vector<T> decodeArray(Reader& reader, const QString& key, Decode decodeOne)
+template <typename T, typename Decode> std::vector<T> decodeArray(Reader& reader, const QString& key, Decode decodeOne)
 {
     std::vector<T> result;
     const QJsonArray values = reader.array(key);

@@ -1,4 +1,5 @@
 #include "DesignGuideAxis.h"
+
 #include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 QString DesignGuideAxisCases::rawValue(DesignGuideAxis axis)

@@ -7,7 +7,11 @@
 #include <array>
 #include <optional>
 
-enum class DesignGuideAxis { horizontal, vertical };
+enum class DesignGuideAxis
+{
+    horizontal,
+    vertical
+};
 
 namespace DesignGuideAxisCases {
 

@@ -5,7 +5,12 @@
 
 namespace {
 
-enum class OverlayAction { show, hide, toggle };
+enum class OverlayAction
+{
+    show,
+    hide,
+    toggle
+};
 
 OverlayAction overlayAction(const QString& action)
 {

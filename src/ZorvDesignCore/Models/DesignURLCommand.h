@@ -13,7 +13,8 @@ class QUrl;
 
 struct DesignURLCommand
 {
-    enum Case {
+    enum Case
+    {
         rulerToggle,
         rulerShow,
         rulerHide,

@@ -30,7 +30,8 @@
 namespace DesignAssetItemFields {
 
 // The JSON form of a value, and the C++ type that holds it.
-enum class Kind {
+enum class Kind
+{
     uuid,       // QUuid: canonical upper-case text
     text,       // QString: a string
     formatName, // DesignAssetFormat: its raw value ("png")
@@ -41,46 +42,51 @@ enum class Kind {
     boolean,    // bool
 };
 
-enum class Presence {
+enum class Presence
+{
     required, // an object without it is no item
     optional, // a std::optional member: missing or null reads as unset; unset is not written
     listing,  // worked out from the others: written in a listing (`assets list --json`) only, never read
 };
 
 namespace detail {
-template <typename T>
-struct Unwrapped
+template <typename T> struct Unwrapped
 {
     using type = T;
     static constexpr bool isOptional = false;
 };
-template <typename T>
-struct Unwrapped<std::optional<T>>
+template <typename T> struct Unwrapped<std::optional<T>>
 {
     using type = T;
     static constexpr bool isOptional = true;
 };
 
-template <Kind kind, typename T>
-constexpr bool holds()
+template <Kind kind, typename T> constexpr bool holds()
 {
     switch (kind) {
-    case Kind::uuid: return std::is_same_v<T, QUuid>;
-    case Kind::text: return std::is_same_v<T, QString>;
-    case Kind::formatName: return std::is_same_v<T, DesignAssetFormat>;
-    case Kind::integer: return std::is_same_v<T, qint64> || std::is_same_v<T, int>;
-    case Kind::texts: return std::is_same_v<T, QStringList>;
-    case Kind::isoDate: return std::is_same_v<T, QDateTime>;
-    case Kind::base64: return std::is_same_v<T, QByteArray>;
-    case Kind::boolean: return std::is_same_v<T, bool>;
+    case Kind::uuid:
+        return std::is_same_v<T, QUuid>;
+    case Kind::text:
+        return std::is_same_v<T, QString>;
+    case Kind::formatName:
+        return std::is_same_v<T, DesignAssetFormat>;
+    case Kind::integer:
+        return std::is_same_v<T, qint64> || std::is_same_v<T, int>;
+    case Kind::texts:
+        return std::is_same_v<T, QStringList>;
+    case Kind::isoDate:
+        return std::is_same_v<T, QDateTime>;
+    case Kind::base64:
+        return std::is_same_v<T, QByteArray>;
+    case Kind::boolean:
+        return std::is_same_v<T, bool>;
     }
     return false;
 }
 } // namespace detail
 
 // `accessor` is a data member, or (for a listing field) a const member function.
-template <Kind fieldKind, Presence fieldPresence, auto accessor>
-struct Field
+template <Kind fieldKind, Presence fieldPresence, auto accessor> struct Field
 {
     static constexpr Kind kind = fieldKind;
     static constexpr Presence presence = fieldPresence;
@@ -94,8 +100,7 @@ struct Field
     std::size_t sharedEntries = 0;
 
     static decltype(auto) get(const DesignAssetItem& item) { return std::invoke(accessor, item); }
-    static Stored& slot(DesignAssetItem& item)
-        requires std::is_member_object_pointer_v<decltype(accessor)>
+    static Stored& slot(DesignAssetItem& item) requires std::is_member_object_pointer_v<decltype(accessor)>
     {
         return item.*accessor;
     }
@@ -130,21 +135,23 @@ inline constexpr std::size_t count = std::tuple_size_v<decltype(fields)>;
 
 // Calls `visit(field, index)` for each field in table order; `index` is a
 // std::integral_constant, usable where a constant is needed.
-template <typename Visit>
-constexpr void forEach(Visit&& visit)
+template <typename Visit> constexpr void forEach(Visit&& visit)
 {
-    [&]<std::size_t... i>(std::index_sequence<i...>) {
+    [&]<std::size_t... i>(std::index_sequence<i...>)
+    {
         (visit(std::get<i>(fields), std::integral_constant<std::size_t, i>{}), ...);
-    }(std::make_index_sequence<count>{});
+    }
+    (std::make_index_sequence<count>{});
 }
 
 // Calls `visit(field, index)` in table order until it returns true; false when none did.
-template <typename Visit>
-constexpr bool findIf(Visit&& visit)
+template <typename Visit> constexpr bool findIf(Visit&& visit)
 {
-    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+    return [&]<std::size_t... i>(std::index_sequence<i...>)
+    {
         return (visit(std::get<i>(fields), std::integral_constant<std::size_t, i>{}) || ...);
-    }(std::make_index_sequence<count>{});
+    }
+    (std::make_index_sequence<count>{});
 }
 
 // Bit i set for each required field i.

@@ -1,7 +1,6 @@
 #include "DesignAssetItemJson.h"
 
 #include "DesignAssetItemFields.h"
-
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 #include <QJsonArray>
@@ -17,8 +16,7 @@ namespace {
 
 namespace fields = DesignAssetItemFields;
 
-template <typename F>
-QJsonValue jsonOf(const typename F::Value& value)
+template <typename F> QJsonValue jsonOf(const typename F::Value& value)
 {
     if constexpr (F::kind == fields::Kind::uuid) {
         return ZorvStrictJson::uuidText(value);
@@ -41,8 +39,7 @@ QJsonValue jsonOf(const typename F::Value& value)
 }
 
 // A value present in the object; false when it is not of the field's form.
-template <typename F>
-bool readJson(const QJsonValue& json, typename F::Value& into)
+template <typename F> bool readJson(const QJsonValue& json, typename F::Value& into)
 {
     if constexpr (F::kind == fields::Kind::integer) {
         using Value = typename F::Value;

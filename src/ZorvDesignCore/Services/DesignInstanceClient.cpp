@@ -52,12 +52,14 @@ ZorvExpected<void, QString> handOff(const QStringList& urls, const QString& acti
         return {};
     };
     if (urls.isEmpty()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Activate"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Activate"));
         call << token;
         return send(call);
     }
     for (qsizetype from = 0; from < urls.size(); from += maxURLsPerCall) {
-        QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("OpenURLs"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("OpenURLs"));
         // The token raises the window once; later batches need none.
         call << urls.mid(from, maxURLsPerCall) << (from == 0 ? token : QString());
         if (Result sent = send(call); !sent) {

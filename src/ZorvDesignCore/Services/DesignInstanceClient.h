@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-
 namespace DesignInstanceClient {
 
 inline const QString serviceName = QStringLiteral("com.corvane.zorvdesign");

@@ -1,11 +1,10 @@
 #include "DesignSettingsStore.h"
 
+#include "ZorvDesignCore/Models/DesignConfigCoding.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvFileLock.h"
-#include "ZorvKit/Utilities/ZorvPaths.h"
-
-#include "ZorvDesignCore/Models/DesignConfigCoding.h"
 #include "ZorvKit/Utilities/ZorvFileSetAside.h"
+#include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include <QDir>
 #include <QFile>

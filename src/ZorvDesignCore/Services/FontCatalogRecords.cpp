@@ -1,4 +1,5 @@
 #include "FontCatalogRecords.h"
+
 #include "ZorvKit/Utilities/ZorvEnumCases.h"
 
 #include <QJsonArray>
@@ -65,8 +66,8 @@ std::optional<FontFilterCategory> fromRawValue(const QString& raw)
 int FontFaceInfo::cssWeight() const
 {
     // First matching row; every bound is a strict less-than.
-    static constexpr std::array<std::pair<double, int>, 8> bands{{
-        {-0.6, 100}, {-0.35, 200}, {-0.15, 300}, {0.12, 400}, {0.28, 500}, {0.38, 600}, {0.55, 700}, {0.75, 800}}};
+    static constexpr std::array<std::pair<double, int>, 8> bands{
+        {{-0.6, 100}, {-0.35, 200}, {-0.15, 300}, {0.12, 400}, {0.28, 500}, {0.38, 600}, {0.55, 700}, {0.75, 800}}};
     for (const auto& [bound, weight] : bands) {
         if (weightValue < bound) {
             return weight;

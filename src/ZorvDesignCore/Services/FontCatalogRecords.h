@@ -32,12 +32,20 @@ QString labelEN(FontClassification classification);
 QString labelTR(FontClassification classification);
 } // namespace FontClassificationCases
 
-enum class FontFilterCategory { all, sans, serif, mono, variable, favorites };
+enum class FontFilterCategory
+{
+    all,
+    sans,
+    serif,
+    mono,
+    variable,
+    favorites
+};
 
 namespace FontFilterCategoryCases {
-inline constexpr std::array<FontFilterCategory, 6> allCases{FontFilterCategory::all,  FontFilterCategory::sans,
-                                                            FontFilterCategory::serif, FontFilterCategory::mono,
-                                                            FontFilterCategory::variable, FontFilterCategory::favorites};
+inline constexpr std::array<FontFilterCategory, 6> allCases{
+    FontFilterCategory::all,  FontFilterCategory::sans,     FontFilterCategory::serif,
+    FontFilterCategory::mono, FontFilterCategory::variable, FontFilterCategory::favorites};
 QString rawValue(FontFilterCategory category);
 std::optional<FontFilterCategory> fromRawValue(const QString& raw);
 } // namespace FontFilterCategoryCases

@@ -308,9 +308,9 @@ double extractWeight(const FontDescriptor& descriptor)
 
 bool isMonospaceHeuristic(const QString& familyName)
 {
-    return containsAny(familyName.toLower(), {"mono", "menlo", "monaco", "courier", "consolas", "fira code",
-                                              "jetbrains", "pt mono", "andale", "inconsolata", "hack", "iosevka",
-                                              "sf mono"});
+    return containsAny(familyName.toLower(),
+                       {"mono", "menlo", "monaco", "courier", "consolas", "fira code", "jetbrains", "pt mono", "andale",
+                        "inconsolata", "hack", "iosevka", "sf mono"});
 }
 
 FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString& familyName, bool isMono,
@@ -354,9 +354,9 @@ FontClassification classifyStylisticClass(std::uint32_t symbolic, const QString&
         }
     }
     const QString name = familyName.toLower();
-    if (containsAny(name, {"serif", "times", "georgia", "baskerville", "palatino", "didot", "garamond", "bodoni",
-                           "caslon", "hoefler", "charter", "cochin", "new york", "rockwell", "american typewriter",
-                           "cambria"})) {
+    if (containsAny(name,
+                    {"serif", "times", "georgia", "baskerville", "palatino", "didot", "garamond", "bodoni", "caslon",
+                     "hoefler", "charter", "cochin", "new york", "rockwell", "american typewriter", "cambria"})) {
         return FontClassification::serif;
     }
     if (containsAny(name, {"script", "brush", "hand", "chalk", "marker", "zapfino", "snell", "papyrus", "copperplate",

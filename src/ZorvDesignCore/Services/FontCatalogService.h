@@ -5,7 +5,6 @@
 
 #include "FontCatalogRecords.h"
 #include "FontPlatform.h"
-
 #include "ZorvDesignCore/Models/DesignConfig.h"
 
 #include <QSet>

@@ -1,4 +1,5 @@
 #include "FontFaceCache.h"
+
 #include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include <QDir>

@@ -39,7 +39,9 @@ struct PathState
     {
         PathState state;
         state.path = path;
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::stat(path.constData(), &info) == 0) {
             state.exists = true;
             state.size = info.st_size;
@@ -62,14 +64,12 @@ QDataStream& operator>>(QDataStream& in, PathState& s)
     return in >> s.path >> s.exists >> s.size >> s.inode >> s.modifiedNs >> s.changedNs;
 }
 
-template <typename T>
-void write(QDataStream& out, const std::optional<T>& value)
+template <typename T> void write(QDataStream& out, const std::optional<T>& value)
 {
     out << value.has_value() << value.value_or(T{});
 }
 
-template <typename T>
-void read(QDataStream& in, std::optional<T>& value)
+template <typename T> void read(QDataStream& in, std::optional<T>& value)
 {
     bool present = false;
     T stored{};

@@ -7,9 +7,8 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <fontconfig/fontconfig.h>
-
 #include <array>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -163,16 +162,16 @@ double FontconfigFontPlatform::normalisedWeight(double fontconfigWeight)
     const double openType = FcWeightToOpenTypeDouble(fontconfigWeight);
     // OpenType weight class -> normalised trait, at the middle of each cssWeight band.
     static constexpr std::array<std::pair<double, double>, 11> points{{{0, -1.0},
-                                                                        {100, -0.7},
-                                                                        {200, -0.5},
-                                                                        {300, -0.25},
-                                                                        {400, 0.0},
-                                                                        {500, 0.2},
-                                                                        {600, 0.33},
-                                                                        {700, 0.45},
-                                                                        {800, 0.65},
-                                                                        {900, 0.8},
-                                                                        {1000, 1.0}}};
+                                                                       {100, -0.7},
+                                                                       {200, -0.5},
+                                                                       {300, -0.25},
+                                                                       {400, 0.0},
+                                                                       {500, 0.2},
+                                                                       {600, 0.33},
+                                                                       {700, 0.45},
+                                                                       {800, 0.65},
+                                                                       {900, 0.8},
+                                                                       {1000, 1.0}}};
     if (!(openType > points.front().first)) {
         return points.front().second;
     }
@@ -241,7 +240,8 @@ QStringList FontconfigFontPlatform::listingDependencies()
     // they exist: making one must count as a change.
     const QString home = QDir::homePath();
     for (const QString& optional :
-         {ZorvPaths::configHome() + QStringLiteral("/fontconfig"), ZorvPaths::configHome() + QStringLiteral("/fontconfig/fonts.conf"),
+         {ZorvPaths::configHome() + QStringLiteral("/fontconfig"),
+          ZorvPaths::configHome() + QStringLiteral("/fontconfig/fonts.conf"),
           ZorvPaths::configHome() + QStringLiteral("/fontconfig/conf.d"), home + QStringLiteral("/.fonts.conf"),
           home + QStringLiteral("/.fonts.conf.d"), ZorvPaths::dataHome() + QStringLiteral("/fonts"),
           home + QStringLiteral("/.fonts")}) {
@@ -341,7 +341,9 @@ RealFontInfo FontconfigFontPlatform::realFont(const FontDescriptor& descriptor)
     auto known = m_modifiedTimes.constFind(*descriptor.filePath);
     if (known == m_modifiedTimes.constEnd()) {
         // stat itself: QFileInfo's time goes through the local time zone, the dearest part of a warm load.
-        struct stat info{};
+        struct stat info
+        {
+        };
         const bool found = ::stat(QFile::encodeName(*descriptor.filePath).constData(), &info) == 0;
         const qint64 milliseconds = found ? qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000 : 0;
         known = m_modifiedTimes.insert(*descriptor.filePath, milliseconds);

@@ -144,7 +144,8 @@ std::uint32_t symbolicTraits(FT_Face face)
     }
     // The high byte of sFamilyClass uses the same class numbers as the stylistic class.
     if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
-        const auto familyClass = static_cast<std::uint32_t>((static_cast<std::uint16_t>(os2->sFamilyClass) >> 8) & 0x0F);
+        const auto familyClass =
+            static_cast<std::uint32_t>((static_cast<std::uint16_t>(os2->sFamilyClass) >> 8) & 0x0F);
         traits = FontSymbolicTraits::withClass(traits, familyClass);
     }
     return traits;

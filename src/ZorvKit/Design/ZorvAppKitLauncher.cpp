@@ -71,9 +71,18 @@ QList<QUrl> urlsFromArguments(const QStringList& arguments)
     return urls;
 }
 
-ZorvAppDelegate* delegate() { return gDelegate.get(); }
-ZorvAppMenuController* menuController() { return gMenus.get(); }
-QString displayChoiceLogLine() { return gDisplayChoice; }
+ZorvAppDelegate* delegate()
+{
+    return gDelegate.get();
+}
+ZorvAppMenuController* menuController()
+{
+    return gMenus.get();
+}
+QString displayChoiceLogLine()
+{
+    return gDisplayChoice;
+}
 
 int run(int& argc, char** argv, const ZorvLaunchDescription& description)
 {

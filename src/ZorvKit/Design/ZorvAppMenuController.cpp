@@ -33,7 +33,8 @@ ZorvAppMenuController::ZorvAppMenuController(Options options, QObject* parent)
     // the app's own menu, so here it names what it holds.
     QMenu* app = addTopLevelMenu([this] { return text("Application", "Uygulama"); });
     if (m_options.onOpenSettings) {
-        auto title = m_options.settingsTitle ? m_options.settingsTitle : [this] { return text("Settings…", "Ayarlar…"); };
+        auto title =
+            m_options.settingsTitle ? m_options.settingsTitle : [this] { return text("Settings…", "Ayarlar…"); };
         addBoundItem(app, ItemBinding{title, {}, {}, false, m_options.onOpenSettings},
                      QKeySequence(Qt::CTRL | Qt::Key_Comma));
         app->addSeparator();
@@ -47,8 +48,12 @@ ZorvAppMenuController::ZorvAppMenuController(Options options, QObject* parent)
                                       "Geri bildirim formu için web tarayıcısı açılamadı."));
         }
     };
-    addBoundItem(app, ItemBinding{[this] { return text("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…"); },
-                                  {}, {}, false, feedback},
+    addBoundItem(app,
+                 ItemBinding{[this] { return text("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…"); },
+                             {},
+                             {},
+                             false,
+                             feedback},
                  {});
     app->addSeparator();
     addStandardItem(
@@ -57,7 +62,8 @@ ZorvAppMenuController::ZorvAppMenuController(Options options, QObject* parent)
             return zorvText(QStringLiteral("Hide ") + appName, appName + QStringLiteral(" Uygulamasını Gizle"),
                             std::nullopt, m_options.language());
         },
-        QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
+        QKeySequence(Qt::CTRL | Qt::Key_H),
+        [this] {
             if (QWidget* window = targetWindow()) {
                 window->hide();
             }
@@ -87,22 +93,27 @@ ZorvAppMenuController::ZorvAppMenuController(Options options, QObject* parent)
 
     // 5. Window.
     m_windowsMenu = addTopLevelMenu([this] { return text("Window", "Pencere"); });
-    addStandardItem(m_windowsMenu, [this] { return text("Minimize", "Küçült"); }, QKeySequence(Qt::CTRL | Qt::Key_M),
-                    [this] {
-                        if (QWidget* window = targetWindow()) {
-                            window->showMinimized();
-                        }
-                    });
-    addStandardItem(m_windowsMenu, [this] { return text("Close Window", "Pencereyi Kapat"); },
-                    m_options.closeWindowKeyEquivalent, [this] {
-                        if (QWidget* window = targetWindow()) {
-                            window->close();
-                        }
-                    });
+    addStandardItem(
+        m_windowsMenu, [this] { return text("Minimize", "Küçült"); }, QKeySequence(Qt::CTRL | Qt::Key_M),
+        [this] {
+            if (QWidget* window = targetWindow()) {
+                window->showMinimized();
+            }
+        });
+    addStandardItem(
+        m_windowsMenu, [this] { return text("Close Window", "Pencereyi Kapat"); }, m_options.closeWindowKeyEquivalent,
+        [this] {
+            if (QWidget* window = targetWindow()) {
+                window->close();
+            }
+        });
     refreshAll();
 }
 
-ZorvAppMenuController::~ZorvAppMenuController() { delete m_mainMenu; }
+ZorvAppMenuController::~ZorvAppMenuController()
+{
+    delete m_mainMenu;
+}
 
 QString ZorvAppMenuController::text(const char* en, const char* tr) const
 {
@@ -210,7 +221,8 @@ void ZorvAppMenuController::populateEditMenu(QMenu* menu)
         {"Cut", "Kes", QKeySequence::Cut, "cut", &ZorvEditMenuOverrides::cut, nullptr},
         {"Copy", "Kopyala", QKeySequence::Copy, "copy", &ZorvEditMenuOverrides::copy, nullptr},
         {"Paste", "Yapıştır", QKeySequence::Paste, "paste", &ZorvEditMenuOverrides::paste, nullptr},
-        {"Duplicate", "Çoğalt", QKeySequence(Qt::CTRL | Qt::Key_D), nullptr, &ZorvEditMenuOverrides::duplicate, nullptr},
+        {"Duplicate", "Çoğalt", QKeySequence(Qt::CTRL | Qt::Key_D), nullptr, &ZorvEditMenuOverrides::duplicate,
+         nullptr},
         {"Select All", "Tümünü Seç", QKeySequence::SelectAll, "selectAll", &ZorvEditMenuOverrides::selectAll, nullptr},
     };
     for (const Row& row : rows) {
@@ -253,8 +265,8 @@ void ZorvAppMenuController::populateEditMenu(QMenu* menu)
 bool ZorvAppMenuController::isTextInputFocused()
 {
     QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)
-           || qobject_cast<QAbstractSpinBox*>(focus);
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+           qobject_cast<QAbstractSpinBox*>(focus);
 }
 
 bool ZorvAppMenuController::validateMenuItem(QAction* action)

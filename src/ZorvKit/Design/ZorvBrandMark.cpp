@@ -12,7 +12,10 @@ ZorvBrandMark::ZorvBrandMark(int side, ZorvProductPalette palette, QWidget* pare
     setFixedSize(side, side);
 }
 
-QSize ZorvBrandMark::sizeHint() const { return QSize(m_side, m_side); }
+QSize ZorvBrandMark::sizeHint() const
+{
+    return QSize(m_side, m_side);
+}
 
 void ZorvBrandMark::paint(QPainter& painter, const QRectF& rect, ZorvProductPalette palette)
 {

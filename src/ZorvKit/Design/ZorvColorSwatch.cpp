@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-ZorvColorSwatch::ZorvColorSwatch(QSize size, qreal cornerRadius, QWidget* parent) : QWidget(parent), m_radius(cornerRadius)
+ZorvColorSwatch::ZorvColorSwatch(QSize size, qreal cornerRadius, QWidget* parent)
+    : QWidget(parent), m_radius(cornerRadius)
 {
     setFixedSize(size);
 }

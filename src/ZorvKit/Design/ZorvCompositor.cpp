@@ -2,10 +2,9 @@
 
 #include <QGuiApplication>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 bool zorvHasCompositor()
 {
@@ -20,8 +19,7 @@ bool zorvHasCompositor()
     xcb_connection_t* connection = x11->connection();
     const char name[] = "_NET_WM_CM_S0";
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof(name) - 1, name), nullptr),
-        &std::free);
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof(name) - 1, name), nullptr), &std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE) {
         return false;
     }

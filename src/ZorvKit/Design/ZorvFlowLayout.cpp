@@ -58,17 +58,32 @@ std::vector<QPointF> ZorvFlowLayout::place(const std::vector<QSizeF>& sizes, qre
     return origins;
 }
 
-void ZorvFlowLayout::addItem(QLayoutItem* item) { m_items.append(item); }
-int ZorvFlowLayout::count() const { return int(m_items.size()); }
-QLayoutItem* ZorvFlowLayout::itemAt(int index) const { return m_items.value(index); }
+void ZorvFlowLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+}
+int ZorvFlowLayout::count() const
+{
+    return int(m_items.size());
+}
+QLayoutItem* ZorvFlowLayout::itemAt(int index) const
+{
+    return m_items.value(index);
+}
 
 QLayoutItem* ZorvFlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-Qt::Orientations ZorvFlowLayout::expandingDirections() const { return {}; }
-bool ZorvFlowLayout::hasHeightForWidth() const { return true; }
+Qt::Orientations ZorvFlowLayout::expandingDirections() const
+{
+    return {};
+}
+bool ZorvFlowLayout::hasHeightForWidth() const
+{
+    return true;
+}
 
 std::vector<QSizeF> ZorvFlowLayout::visibleSizes(std::optional<qreal> rowWidth) const
 {

@@ -27,7 +27,8 @@ ZorvCardHeader::ZorvCardHeader(const QString& symbol, QWidget* parent) : QWidget
     row->setSpacing(8);
     auto* icon = new QLabel(this);
     // Drawn at twice the size so it stays sharp on HiDPI screens.
-    icon->setPixmap(ZorvSymbols::pixmap(symbol, ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor(), 16, 2.0));
+    icon->setPixmap(
+        ZorvSymbols::pixmap(symbol, ZorvProductPalette(ZorvProductPalette::deepCrimson).accentColor(), 16, 2.0));
     row->addWidget(icon);
     m_title = zorvLabel(QString(), zorvUIFont(14, QFont::DemiBold), ZorvGlassTokens::textPrimary(), this);
     row->addWidget(m_title, 1);
@@ -40,7 +41,10 @@ ZorvCardHeader::ZorvCardHeader(const QString& symbol, QWidget* parent) : QWidget
     row->addWidget(m_badge);
 }
 
-void ZorvCardHeader::setTitle(const QString& title) { m_title->setText(title); }
+void ZorvCardHeader::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
 
 void ZorvCardHeader::setKeyBadge(const QString& keys)
 {
@@ -89,7 +93,10 @@ void ZorvSegmentedControl::setSelectedIndex(int index)
     }
 }
 
-QAbstractButton* ZorvSegmentedControl::segment(int index) const { return m_group->button(index); }
+QAbstractButton* ZorvSegmentedControl::segment(int index) const
+{
+    return m_group->button(index);
+}
 
 ZorvValueSlider::ZorvValueSlider(double minimum, double maximum, double step, QWidget* parent)
     : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_step(step), m_value(minimum)

@@ -332,8 +332,8 @@ void ZorvGlassStyle::drawControl(ControlElement element, const QStyleOption* opt
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                        QPainter* painter, const QWidget* widget) const
+void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                        const QWidget* widget) const
 {
     const ZorvButtonLook look = lookOf(widget);
     if (control == CC_ToolButton && look != ZorvButtonLook::none) {
@@ -395,7 +395,8 @@ void ZorvGlassStyle::drawComplexControl(ComplexControl control, const QStyleOpti
             const QRectF shape = QRectF(combo->rect).adjusted(0.5, 0.5, -0.5, -0.5);
             const bool focused = combo->state & State_HasFocus;
             painter->setBrush(ZorvGlassTokens::surface2());
-            painter->setPen(QPen(focused ? combo->palette.color(QPalette::Highlight) : ZorvGlassTokens::borderSubtle(), 1.0));
+            painter->setPen(
+                QPen(focused ? combo->palette.color(QPalette::Highlight) : ZorvGlassTokens::borderSubtle(), 1.0));
             painter->drawRoundedRect(shape, 8, 8);
             const QRect arrow = subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget);
             QPainterPath chevron;

@@ -15,7 +15,12 @@
 class QAbstractButton;
 class QPainter;
 
-enum class ZorvButtonLook { none, primary, glass };
+enum class ZorvButtonLook
+{
+    none,
+    primary,
+    glass
+};
 
 class ZorvGlassStyle : public QProxyStyle
 {

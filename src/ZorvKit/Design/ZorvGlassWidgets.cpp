@@ -19,7 +19,8 @@ class ColorChipIconEngine final : public ZorvDrawnIconEngine
 {
 public:
     ColorChipIconEngine(QColor color, int side)
-        : ZorvDrawnIconEngine(QSize(side, side), QStringLiteral("zorv-chip/%1").arg(color.rgba(), 8, 16, QLatin1Char('0'))),
+        : ZorvDrawnIconEngine(QSize(side, side),
+                              QStringLiteral("zorv-chip/%1").arg(color.rgba(), 8, 16, QLatin1Char('0'))),
           m_color(color)
     {
     }

@@ -12,10 +12,10 @@ std::function<void(const QString&)>& reporter()
 
 void report(const QString& what, QObject* receiver, QEvent* event)
 {
-    const QString where = QStringLiteral("%1 handling event %2")
-                              .arg(receiver ? QString::fromLatin1(receiver->metaObject()->className())
-                                            : QStringLiteral("(no receiver)"))
-                              .arg(event ? int(event->type()) : -1);
+    const QString where =
+        QStringLiteral("%1 handling event %2")
+            .arg(receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QStringLiteral("(no receiver)"))
+            .arg(event ? int(event->type()) : -1);
     if (const auto& report = reporter()) {
         // The report itself must not throw back into the event loop.
         try {

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     name->setFont(zorvUIFont(17, QFont::Bold));
     header->addWidget(name);
     auto* badge = new ZorvVersionBadgeButton(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(), logger,
-                                                 ZorvProductPalette::deepCrimson, language, false, true);
+                                             ZorvProductPalette::deepCrimson, language, false, true);
     header->addWidget(badge);
     header->addStretch(1);
     column->addLayout(header);

@@ -59,13 +59,13 @@ void ZorvLanguagePicker::showEvent(QShowEvent* event)
 
 void ZorvLanguagePicker::rebuild()
 {
-    m_label->setText(m_title.value_or(zorvText(QStringLiteral("Language"), QStringLiteral("Dil"), std::nullopt,
-                                               m_selection)));
+    m_label->setText(
+        m_title.value_or(zorvText(QStringLiteral("Language"), QStringLiteral("Dil"), std::nullopt, m_selection)));
     const QSignalBlocker blocker(m_combo);
     m_combo->clear();
-    const QString system = zorvText(QStringLiteral("System Language"), QStringLiteral("Sistem Dili"), std::nullopt,
-                                    m_selection)
-                           + QStringLiteral(" (") + ZorvLanguage::systemResolved().nativeName() + QLatin1Char(')');
+    const QString system =
+        zorvText(QStringLiteral("System Language"), QStringLiteral("Sistem Dili"), std::nullopt, m_selection) +
+        QStringLiteral(" (") + ZorvLanguage::systemResolved().nativeName() + QLatin1Char(')');
     m_combo->addItem(system, ZorvLanguage::systemPreferenceCode);
     m_combo->insertSeparator(1);
     int selected = 0;

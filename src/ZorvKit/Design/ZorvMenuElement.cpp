@@ -39,28 +39,31 @@ ZorvMenuElement ZorvMenuElement::submenu(std::function<QString()> title,
 ZorvMenuElement ZorvMenuElement::languageSubmenu(std::function<ZorvLanguage()> current,
                                                  std::function<void(ZorvLanguage)> onSelect)
 {
-    auto title = [current] { return zorvText(QStringLiteral("Language"), QStringLiteral("Dil"), std::nullopt, current()); };
+    auto title = [current] {
+        return zorvText(QStringLiteral("Language"), QStringLiteral("Dil"), std::nullopt, current());
+    };
     auto items = [current, onSelect] {
         std::vector<ZorvMenuElement> elements;
         const bool followsSystem = ZorvLanguage::isFollowingSystem();
         const ZorvLanguage language = current();
         elements.push_back(item(
             [followsSystem, language] {
-                return (followsSystem ? QStringLiteral("✓ ") : QString())
-                       + zorvText(QStringLiteral("System Language"), QStringLiteral("Sistem Dili"), std::nullopt, language)
-                       + QStringLiteral(" (") + ZorvLanguage::systemResolved().nativeName() + QLatin1Char(')');
+                return (followsSystem ? QStringLiteral("✓ ") : QString()) +
+                       zorvText(QStringLiteral("System Language"), QStringLiteral("Sistem Dili"), std::nullopt,
+                                language) +
+                       QStringLiteral(" (") + ZorvLanguage::systemResolved().nativeName() + QLatin1Char(')');
             },
             {},
             [onSelect] { ZorvLanguage::applyFollowSystem([onSelect] { onSelect(ZorvLanguage::systemResolved()); }); }));
         elements.push_back(divider());
         for (const ZorvLanguage& each : ZorvLanguage::sortedCases()) {
             const bool ticked = !followsSystem && each == language;
-            elements.push_back(item([each, ticked] { return (ticked ? QStringLiteral("✓ ") : QString()) + each.displayName(); },
-                                    {},
-                                    [each, onSelect] {
-                                        ZorvLanguage::setCurrent(each);
-                                        onSelect(each);
-                                    }));
+            elements.push_back(
+                item([each, ticked] { return (ticked ? QStringLiteral("✓ ") : QString()) + each.displayName(); }, {},
+                     [each, onSelect] {
+                         ZorvLanguage::setCurrent(each);
+                         onSelect(each);
+                     }));
         }
         return elements;
     };

@@ -13,7 +13,12 @@
 
 struct ZorvMenuElement
 {
-    enum class Kind { item, divider, submenu };
+    enum class Kind
+    {
+        item,
+        divider,
+        submenu
+    };
 
     Kind kind = Kind::item;
     std::function<QString()> title;
@@ -25,12 +30,11 @@ struct ZorvMenuElement
     std::function<void()> action;
     std::function<std::vector<ZorvMenuElement>()> items; // submenus: rebuilt on every opening
 
-    static ZorvMenuElement item(std::function<QString()> title, QKeySequence keyEquivalent, std::function<void()> action,
-                                std::function<bool()> isEnabled = {}, std::function<bool()> isHidden = {},
-                                bool skipWhenEditingText = false);
+    static ZorvMenuElement item(std::function<QString()> title, QKeySequence keyEquivalent,
+                                std::function<void()> action, std::function<bool()> isEnabled = {},
+                                std::function<bool()> isHidden = {}, bool skipWhenEditingText = false);
     static ZorvMenuElement divider(std::function<bool()> isHidden = {});
-    static ZorvMenuElement submenu(std::function<QString()> title,
-                                   std::function<std::vector<ZorvMenuElement>()> items);
+    static ZorvMenuElement submenu(std::function<QString()> title, std::function<std::vector<ZorvMenuElement>()> items);
     // "Language" with the system entry, a divider and every language; a tick marks the choice.
     static ZorvMenuElement languageSubmenu(std::function<ZorvLanguage()> current,
                                            std::function<void(ZorvLanguage)> onSelect);

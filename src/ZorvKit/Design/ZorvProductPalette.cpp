@@ -31,7 +31,10 @@ constexpr std::array<PaletteValues, 9> kPalettes{{
 const std::array<ZorvProductPalette::Case, 9> ZorvProductPalette::allCases{
     deepCrimson, deepViolet, deepAmber, deepEmerald, deepCobalt, deepIndigo, deepAbyss, deepCoral, deepCyan};
 
-QString ZorvProductPalette::rawValue() const { return QString::fromLatin1(kPalettes[value].name); }
+QString ZorvProductPalette::rawValue() const
+{
+    return QString::fromLatin1(kPalettes[value].name);
+}
 
 std::optional<ZorvProductPalette> ZorvProductPalette::fromRawValue(const QString& raw)
 {
@@ -43,7 +46,10 @@ std::optional<ZorvProductPalette> ZorvProductPalette::fromRawValue(const QString
     return std::nullopt;
 }
 
-QColor ZorvProductPalette::accentColor() const { return zorvColor(kPalettes[value].accent); }
+QColor ZorvProductPalette::accentColor() const
+{
+    return zorvColor(kPalettes[value].accent);
+}
 
 ZorvProductPalette::GroundStops ZorvProductPalette::groundStops() const
 {

@@ -11,7 +11,18 @@
 
 struct ZorvProductPalette
 {
-    enum Case { deepCrimson, deepViolet, deepAmber, deepEmerald, deepCobalt, deepIndigo, deepAbyss, deepCoral, deepCyan };
+    enum Case
+    {
+        deepCrimson,
+        deepViolet,
+        deepAmber,
+        deepEmerald,
+        deepCobalt,
+        deepIndigo,
+        deepAbyss,
+        deepCoral,
+        deepCyan
+    };
     static const std::array<Case, 9> allCases;
 
     struct GroundStops

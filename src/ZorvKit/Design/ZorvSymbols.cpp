@@ -163,8 +163,9 @@ class SymbolIconEngine final : public ZorvDrawnIconEngine
 {
 public:
     SymbolIconEngine(QString symbolName, QColor tint, int logicalSize)
-        : ZorvDrawnIconEngine(QSize(logicalSize, logicalSize),
-                              QStringLiteral("zorv-symbol/%1/%2").arg(symbolName).arg(tint.rgba(), 8, 16, QLatin1Char('0'))),
+        : ZorvDrawnIconEngine(
+              QSize(logicalSize, logicalSize),
+              QStringLiteral("zorv-symbol/%1/%2").arg(symbolName).arg(tint.rgba(), 8, 16, QLatin1Char('0'))),
           m_symbolName(std::move(symbolName)), m_tint(tint)
     {
     }
@@ -173,7 +174,10 @@ public:
     QString key() const override { return QStringLiteral("ZorvSymbol"); }
 
 protected:
-    void draw(QPainter& painter, const QRectF& box) const override { ZorvSymbols::paint(painter, box, m_symbolName, m_tint); }
+    void draw(QPainter& painter, const QRectF& box) const override
+    {
+        ZorvSymbols::paint(painter, box, m_symbolName, m_tint);
+    }
 
 private:
     QString m_symbolName;
@@ -200,7 +204,10 @@ QStringList knownNames()
     return names;
 }
 
-bool isFontAvailable() { return !loadedFamily().isEmpty(); }
+bool isFontAvailable()
+{
+    return !loadedFamily().isEmpty();
+}
 
 QFont font(int pixelSize)
 {
@@ -236,7 +243,8 @@ void paint(QPainter& painter, const QRectF& rect, const QString& symbolName, con
 
 QPixmap pixmap(const QString& symbolName, const QColor& tint, int logicalSize, qreal devicePixelRatio)
 {
-    return SymbolIconEngine(symbolName, tint, logicalSize).drawnPixmap(QSize(logicalSize, logicalSize), devicePixelRatio);
+    return SymbolIconEngine(symbolName, tint, logicalSize)
+        .drawnPixmap(QSize(logicalSize, logicalSize), devicePixelRatio);
 }
 
 void prepareOutlines()

@@ -19,7 +19,10 @@ constexpr int kSymbolSize = 16;
 constexpr int kSymbolGap = 8;
 constexpr int kActionGap = 12;
 
-QFont calloutFont() { return zorvUIFont(12, QFont::Medium); }
+QFont calloutFont()
+{
+    return zorvUIFont(12, QFont::Medium);
+}
 
 } // namespace
 
@@ -207,15 +210,15 @@ void ZorvToastBanner::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
 
-    const QRectF symbolRect(shape.left() + kPaddingX, shape.center().y() - kSymbolSize / 2.0, kSymbolSize,
-                            kSymbolSize);
+    const QRectF symbolRect(shape.left() + kPaddingX, shape.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize);
     ZorvSymbols::paint(painter, symbolRect,
                        m_isError ? QStringLiteral("exclamationmark.triangle.fill")
                                  : QStringLiteral("checkmark.circle.fill"),
                        m_isError ? ZorvGlassTokens::warning() : ZorvGlassTokens::success());
     painter.setPen(Qt::white);
     painter.setFont(font());
-    const qreal textRight = m_action->isVisibleTo(this) ? m_action->geometry().left() - kActionGap : shape.right() - kPaddingX;
+    const qreal textRight =
+        m_action->isVisibleTo(this) ? m_action->geometry().left() - kActionGap : shape.right() - kPaddingX;
     const QRectF textRect(symbolRect.right() + kSymbolGap, shape.top(), textRight - symbolRect.right() - kSymbolGap + 1,
                           shape.height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, m_message);

@@ -44,7 +44,10 @@ QRectF ZorvToggleSwitch::trackRect() const
     return QRectF(width() - kTrackWidth - kRingRoom, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
 }
 
-bool ZorvToggleSwitch::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool ZorvToggleSwitch::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
 
 void ZorvToggleSwitch::paintEvent(QPaintEvent*)
 {

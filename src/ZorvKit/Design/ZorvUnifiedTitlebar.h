@@ -11,7 +11,11 @@
 
 class QWidget;
 
-enum class ZorvUnifiedTitlebarMode { unifiedHeader, fullHeightSidebar };
+enum class ZorvUnifiedTitlebarMode
+{
+    unifiedHeader,
+    fullHeightSidebar
+};
 
 struct ZorvUnifiedTitlebarMetrics
 {
@@ -29,17 +33,18 @@ struct ZorvUnifiedTitlebarMetrics
 
     // The measurement's arithmetic from given numbers (window-top coordinates, y downwards).
     static ZorvUnifiedTitlebarMetrics calculate(double trafficLightMaxX, double trafficLightCenterY,
-                                                double trafficLightBottomY, bool isFullScreen,
-                                                double fullscreenLeading, double gap, double sidebarVerticalGap);
+                                                double trafficLightBottomY, bool isFullScreen, double fullscreenLeading,
+                                                double gap, double sidebarVerticalGap);
 
     bool operator==(const ZorvUnifiedTitlebarMetrics&) const = default;
 };
 
 // Sets what applies on Linux: the title and the window's minimum size. Decorations stay the
 // window manager's.
-void zorvConfigureUnifiedTitlebar(QWidget* window, ZorvUnifiedTitlebarMode mode, const QString& title,
-                                  int minimumWidth, int minimumHeight);
+void zorvConfigureUnifiedTitlebar(QWidget* window, ZorvUnifiedTitlebarMode mode, const QString& title, int minimumWidth,
+                                  int minimumHeight);
 
-ZorvUnifiedTitlebarMetrics zorvMeasureTitlebarMetrics(const QWidget* window,
-                                                      double fullscreenLeading = ZorvUnifiedTitlebarMetrics::fullscreenLeadingMargin,
-                                                      double gap = ZorvUnifiedTitlebarMetrics::trafficLightGap);
+ZorvUnifiedTitlebarMetrics
+zorvMeasureTitlebarMetrics(const QWidget* window,
+                           double fullscreenLeading = ZorvUnifiedTitlebarMetrics::fullscreenLeadingMargin,
+                           double gap = ZorvUnifiedTitlebarMetrics::trafficLightGap);

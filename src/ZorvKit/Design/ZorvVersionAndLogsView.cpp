@@ -65,8 +65,8 @@ QPushButton* glassButton(const QString& text, const QString& symbol, QWidget* pa
 } // namespace
 
 ZorvVersionAndLogsView::ZorvVersionAndLogsView(const QString& appName, const ZorvAppVersion& version,
-                                               ZorvAppLogger& logger, ZorvProductPalette palette,
-                                               ZorvLanguage language, std::vector<ZorvReleaseLogRecord> fallbackReleases,
+                                               ZorvAppLogger& logger, ZorvProductPalette palette, ZorvLanguage language,
+                                               std::vector<ZorvReleaseLogRecord> fallbackReleases,
                                                std::function<void()> onClose, QWidget* parent)
     : QWidget(parent), m_appName(appName), m_version(version), m_logger(logger), m_palette(palette),
       m_language(language), m_fallbackReleases(std::move(fallbackReleases)), m_onClose(std::move(onClose)),
@@ -122,17 +122,16 @@ QString ZorvVersionAndLogsView::t(const char* en, const char* tr) const
 QWidget* ZorvVersionAndLogsView::buildVersionCard()
 {
     auto* card = new ZorvGlassCard(16, 14, this);
-    card->contentLayout()->addWidget(
-        makeLabel(t("Version & Release Info", "Sürüm Bilgileri"), zorvUIFont(14, QFont::DemiBold),
-                  ZorvGlassTokens::textPrimary(), card));
+    card->contentLayout()->addWidget(makeLabel(t("Version & Release Info", "Sürüm Bilgileri"),
+                                               zorvUIFont(14, QFont::DemiBold), ZorvGlassTokens::textPrimary(), card));
     auto* chips = new QHBoxLayout();
     chips->setSpacing(10);
     auto addChip = [&](const QString& caption, const QString& value) {
         auto* chip = new ZorvGlassCard(10, 10, card);
         chip->contentLayout()->setSpacing(2);
         chip->contentLayout()->addWidget(makeLabel(caption, zorvUIFont(11), ZorvGlassTokens::textMuted(), chip));
-        chip->contentLayout()->addWidget(makeLabel(value, zorvMonoFont(14, QFont::DemiBold),
-                                                   ZorvGlassTokens::textPrimary(), chip));
+        chip->contentLayout()->addWidget(
+            makeLabel(value, zorvMonoFont(14, QFont::DemiBold), ZorvGlassTokens::textPrimary(), chip));
         chips->addWidget(chip);
     };
     addChip(t("Version", "Sürüm"), m_version.tag());
@@ -146,8 +145,7 @@ QWidget* ZorvVersionAndLogsView::buildReleaseCard()
 {
     auto* card = new ZorvGlassCard(16, 14, this);
     card->contentLayout()->addWidget(makeLabel(t("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)"),
-                                               zorvUIFont(14, QFont::DemiBold), ZorvGlassTokens::textPrimary(),
-                                               card));
+                                               zorvUIFont(14, QFont::DemiBold), ZorvGlassTokens::textPrimary(), card));
     m_releaseList = new QVBoxLayout();
     m_releaseList->setSpacing(12);
     card->contentLayout()->addLayout(m_releaseList);
@@ -213,7 +211,8 @@ QWidget* ZorvVersionAndLogsView::buildLogsCard()
         m_logger.revealInFinder([this, guard = QPointer<ZorvVersionAndLogsView>(this), folder] {
             if (guard) {
                 folder->setText(t("No file manager", "Dosya yöneticisi yok"));
-                folder->setToolTip(t("Could not open %1", "%1 açılamadı").arg(QFileInfo(m_logger.currentLogFileURL()).absolutePath()));
+                folder->setToolTip(
+                    t("Could not open %1", "%1 açılamadı").arg(QFileInfo(m_logger.currentLogFileURL()).absolutePath()));
             }
         });
     });
@@ -272,9 +271,9 @@ void ZorvVersionAndLogsView::rebuildReleases()
     clearLayout(m_releaseList);
     QWidget* host = m_releaseList->parentWidget();
     if (m_releases.empty()) {
-        m_releaseList->addWidget(makeLabel(t("No release log records found for this build.",
-                                             "Bu derleme için sürüm geçmişi kaydı bulunamadı."),
-                                           zorvUIFont(12), ZorvGlassTokens::textMuted(), host));
+        m_releaseList->addWidget(makeLabel(
+            t("No release log records found for this build.", "Bu derleme için sürüm geçmişi kaydı bulunamadı."),
+            zorvUIFont(12), ZorvGlassTokens::textMuted(), host));
         return;
     }
     for (const ZorvReleaseLogRecord& record : m_releases) {
@@ -285,10 +284,10 @@ void ZorvVersionAndLogsView::rebuildReleases()
         auto* top = new QHBoxLayout();
         top->addWidget(makeLabel(QStringLiteral("v") + record.toVersion, zorvUIFont(14, QFont::Bold),
                                  m_palette.accentColor(), block));
-        top->addWidget(makeLabel(QStringLiteral("Build %1 · %2/%3").arg(record.toBuild).arg(record.bumpKind,
-                                                                                             record.section),
-                                 zorvMonoFont(11), ZorvGlassTokens::textSecondary(), block),
-                       1);
+        top->addWidget(
+            makeLabel(QStringLiteral("Build %1 · %2/%3").arg(record.toBuild).arg(record.bumpKind, record.section),
+                      zorvMonoFont(11), ZorvGlassTokens::textSecondary(), block),
+            1);
         top->addWidget(makeLabel(record.shortDate(), zorvUIFont(11), ZorvGlassTokens::textMuted(), block), 0,
                        Qt::AlignRight);
         lines->addLayout(top);
@@ -310,9 +309,9 @@ void ZorvVersionAndLogsView::rebuildEntries()
     clearLayout(m_entryList);
     QWidget* host = m_entryList->parentWidget();
     if (m_entries.empty()) {
-        m_entryList->addWidget(makeLabel(t("No runtime log entries match the filter yet.",
-                                           "Filtreye uyan çalışma logu henüz yok."),
-                                         zorvUIFont(12), ZorvGlassTokens::textMuted(), host));
+        m_entryList->addWidget(
+            makeLabel(t("No runtime log entries match the filter yet.", "Filtreye uyan çalışma logu henüz yok."),
+                      zorvUIFont(12), ZorvGlassTokens::textMuted(), host));
         return;
     }
     for (const ZorvLogEntry& entry : m_entries) {
@@ -328,7 +327,8 @@ void ZorvVersionAndLogsView::rebuildEntries()
         } else if (entry.level == ZorvLogLevel::error) {
             levelColor = ZorvGlassTokens::danger();
         }
-        QLabel* level = makeLabel(ZorvLogLevelCases::label(entry.level), zorvMonoFont(11, QFont::Bold), levelColor, row);
+        QLabel* level =
+            makeLabel(ZorvLogLevelCases::label(entry.level), zorvMonoFont(11, QFont::Bold), levelColor, row);
         level->setFixedWidth(QFontMetrics(level->font()).horizontalAdvance(QStringLiteral("ERROR")) + 2);
         level->setWordWrap(false);
         cells->addWidget(level);

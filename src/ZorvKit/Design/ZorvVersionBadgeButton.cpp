@@ -7,8 +7,8 @@
 #include "ZorvVersionAndLogsView.h"
 
 #include <QDialog>
-#include <QPainter>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,9 +34,8 @@ private:
 } // namespace
 
 ZorvVersionBadgeButton::ZorvVersionBadgeButton(const QString& appName, const ZorvAppVersion& version,
-                                               ZorvAppLogger& logger, ZorvProductPalette palette,
-                                               ZorvLanguage language, bool showBuild, bool showFeedbackButton,
-                                               QWidget* parent)
+                                               ZorvAppLogger& logger, ZorvProductPalette palette, ZorvLanguage language,
+                                               bool showBuild, bool showFeedbackButton, QWidget* parent)
     : QWidget(parent), m_appName(appName), m_version(version), m_logger(logger), m_palette(palette),
       m_language(language), m_showBuild(showBuild)
 {
@@ -59,10 +58,10 @@ ZorvVersionBadgeButton::ZorvVersionBadgeButton(const QString& appName, const Zor
 void ZorvVersionBadgeButton::setLanguage(ZorvLanguage language)
 {
     m_language = language;
-    m_badge->setToolTip(zorvText(QStringLiteral("Version ") + m_version.detailedDisplay()
-                                     + QStringLiteral(" — Click to view Release History & Logs"),
-                                 QStringLiteral("Sürüm ") + m_version.detailedDisplay()
-                                     + QStringLiteral(" — Sürüm Geçmişi ve Logları görmek için tıklayın"),
+    m_badge->setToolTip(zorvText(QStringLiteral("Version ") + m_version.detailedDisplay() +
+                                     QStringLiteral(" — Click to view Release History & Logs"),
+                                 QStringLiteral("Sürüm ") + m_version.detailedDisplay() +
+                                     QStringLiteral(" — Sürüm Geçmişi ve Logları görmek için tıklayın"),
                                  std::nullopt, language));
     if (m_feedback) {
         m_feedback->setLanguage(language);
@@ -79,21 +78,21 @@ void ZorvVersionBadgeButton::presentSheet()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     // Window-modal: a hotkey may still bring up the ruler or the eyedropper meanwhile.
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->setWindowTitle(zorvText(QStringLiteral("Version & Logs"), QStringLiteral("Sürüm & Loglar"), std::nullopt,
-                                   m_language));
+    sheet->setWindowTitle(
+        zorvText(QStringLiteral("Version & Logs"), QStringLiteral("Sürüm & Loglar"), std::nullopt, m_language));
     sheet->resize(680, 620);
     zorvApplyGlassLook(sheet, m_palette);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<QDialog> guard(sheet);
-    layout->addWidget(new ZorvVersionAndLogsView(m_appName, m_version, m_logger, m_palette, m_language,
-                                                 m_fallbackReleases,
-                                                 [guard] {
-                                                     if (guard) {
-                                                         guard->close();
-                                                     }
-                                                 },
-                                                 sheet));
+    layout->addWidget(new ZorvVersionAndLogsView(
+        m_appName, m_version, m_logger, m_palette, m_language, m_fallbackReleases,
+        [guard] {
+            if (guard) {
+                guard->close();
+            }
+        },
+        sheet));
     m_sheet = sheet;
     sheet->open();
 }

@@ -8,12 +8,11 @@
 #include "ZorvKit/Utilities/ZorvReleaseLog.h"
 #include "ZorvProductPalette.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include <vector>
-
-#include <QDialog>
 class QPushButton;
 class ZorvAppLogger;
 class ZorvFeedbackButton;

@@ -10,10 +10,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t magicEnd = 0x24787662;        // "bvx$"
-constexpr std::uint32_t magicRaw = 0x2D787662;        // "bvx-"
-constexpr std::uint32_t magicLZVN = 0x6E787662;       // "bvxn"
-constexpr std::uint32_t magicPlainTables = 0x31787662; // "bvx1"
+constexpr std::uint32_t magicEnd = 0x24787662;          // "bvx$"
+constexpr std::uint32_t magicRaw = 0x2D787662;          // "bvx-"
+constexpr std::uint32_t magicLZVN = 0x6E787662;         // "bvxn"
+constexpr std::uint32_t magicPlainTables = 0x31787662;  // "bvx1"
 constexpr std::uint32_t magicPackedTables = 0x32787662; // "bvx2"
 
 constexpr std::uint32_t maxLiteralCount = 40000;
@@ -439,7 +439,20 @@ bool decodeLZFSEBlock(const Input& in, std::size_t& at, bool packed, Output& out
     return true;
 }
 
-enum class LZVNClass { near, mid, far, same, literalShort, literalLong, matchShort, matchLong, nop, end, bad };
+enum class LZVNClass
+{
+    near,
+    mid,
+    far,
+    same,
+    literalShort,
+    literalLong,
+    matchShort,
+    matchLong,
+    nop,
+    end,
+    bad
+};
 
 LZVNClass classify(std::uint8_t op)
 {
@@ -611,7 +624,8 @@ std::optional<QByteArray> decode(QByteArrayView input, qsizetype maxOutput)
         bool ok = false;
         switch (magic) {
         case magicEnd:
-            return QByteArray(reinterpret_cast<const char*>(out.bytes.data()), static_cast<qsizetype>(out.bytes.size()));
+            return QByteArray(reinterpret_cast<const char*>(out.bytes.data()),
+                              static_cast<qsizetype>(out.bytes.size()));
         case magicRaw: {
             if (!in.has(at, 8)) {
                 return std::nullopt;

@@ -1,10 +1,9 @@
 #include "ZorvLanguage.h"
 
+#include "ZorvKit/Utilities/ZorvUserDefaults.h"
 #include "ZorvLanguageNotifier.h"
 #include "ZorvLanguagePersistenceGuard.h"
 #include "ZorvLocalizationStore.h"
-
-#include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QCollator>
 
@@ -93,7 +92,8 @@ const std::array<ZorvLanguage::Case, 37> ZorvLanguage::allCases = [] {
     return cases;
 }();
 
-const QString ZorvLanguage::defaultsKey = ZorvUserDefaults::suiteIdentifierPrefix + QStringLiteral(".preferredLanguage");
+const QString ZorvLanguage::defaultsKey =
+    ZorvUserDefaults::suiteIdentifierPrefix + QStringLiteral(".preferredLanguage");
 const QString ZorvLanguage::systemPreferenceCode = QStringLiteral("system");
 
 QString ZorvLanguage::rawValue() const
@@ -181,8 +181,8 @@ std::optional<ZorvLanguage> ZorvLanguage::match(const QString& tag)
     }
     const QString lower = text.toLower();
     if (lower == u"zh" || lower.startsWith(u"zh-")) {
-        const bool traditional = lower.contains(u"hant") || lower.contains(u"-tw") || lower.contains(u"-hk") ||
-                                 lower.contains(u"-mo");
+        const bool traditional =
+            lower.contains(u"hant") || lower.contains(u"-tw") || lower.contains(u"-hk") || lower.contains(u"-mo");
         return ZorvLanguage(traditional ? zhHant : zhHans);
     }
     if (lower == u"pt" || lower.startsWith(u"pt-")) {

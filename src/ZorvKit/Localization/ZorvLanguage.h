@@ -15,9 +15,45 @@
 
 struct ZorvLanguage
 {
-    enum Case {
-        ar, az, bg, ca, cs, da, de, el, en, es, fa, fi, fr, he, hi, hr, hu, id, it,
-        ja, ko, ms, nb, nl, pl, ptBR, ptPT, ro, ru, sk, sv, th, tr, uk, vi, zhHans, zhHant,
+    enum Case
+    {
+        ar,
+        az,
+        bg,
+        ca,
+        cs,
+        da,
+        de,
+        el,
+        en,
+        es,
+        fa,
+        fi,
+        fr,
+        he,
+        hi,
+        hr,
+        hu,
+        id,
+        it,
+        ja,
+        ko,
+        ms,
+        nb,
+        nl,
+        pl,
+        ptBR,
+        ptPT,
+        ro,
+        ru,
+        sk,
+        sv,
+        th,
+        tr,
+        uk,
+        vi,
+        zhHans,
+        zhHant,
     };
 
     static const std::array<Case, 37> allCases;

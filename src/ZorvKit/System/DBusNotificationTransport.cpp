@@ -36,7 +36,8 @@ void DBusNotificationTransport::listen()
         return;
     }
     // QDBusConnection only takes a slot signature here; the slot is private to this class.
-    m_listening = m_connection.connect(QString(), objectPath, interfaceName, member, this, SLOT(onNotification(QString)));
+    m_listening =
+        m_connection.connect(QString(), objectPath, interfaceName, member, this, SLOT(onNotification(QString)));
 }
 
 void DBusNotificationTransport::post(const QString& name)

@@ -26,13 +26,14 @@ constexpr int announceRetryMilliseconds = 300;
 
 const QString KGlobalAccelHotkeyBackend::serviceName = QStringLiteral("org.kde.kglobalaccel");
 
-std::unique_ptr<KGlobalAccelHotkeyBackend> KGlobalAccelHotkeyBackend::create(QDBusConnection bus, const QString& component,
-                                                                             const QString& friendlyName)
+std::unique_ptr<KGlobalAccelHotkeyBackend>
+KGlobalAccelHotkeyBackend::create(QDBusConnection bus, const QString& component, const QString& friendlyName)
 {
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(serviceName)) {
         return nullptr;
     }
-    return std::unique_ptr<KGlobalAccelHotkeyBackend>(new KGlobalAccelHotkeyBackend(std::move(bus), component, friendlyName));
+    return std::unique_ptr<KGlobalAccelHotkeyBackend>(
+        new KGlobalAccelHotkeyBackend(std::move(bus), component, friendlyName));
 }
 
 KGlobalAccelHotkeyBackend::KGlobalAccelHotkeyBackend(QDBusConnection bus, const QString& component,
@@ -79,28 +80,30 @@ void KGlobalAccelHotkeyBackend::announce(std::uint32_t id, int attempt)
     // One connection delivers these in order: register, give the default, then make it present.
     call(QStringLiteral("doRegister"), {actionId});
     call(QStringLiteral("setShortcut"), {actionId, keys, isDefault});
-    QDBusMessage present = QDBusMessage::createMethodCall(serviceName, accelPath, accelInterface, QStringLiteral("setShortcut"));
+    QDBusMessage present =
+        QDBusMessage::createMethodCall(serviceName, accelPath, accelInterface, QStringLiteral("setShortcut"));
     present.setArguments({actionId, keys, setPresent});
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(present), this);
     const QString keyText = QKeySequence(action->keys).toString(QKeySequence::PortableText);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id, attempt, keyText](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusPendingReply<QList<int>> reply = *call;
-        // A service that has just taken its bus name exports its object a moment later, and until
-        // then our registration is lost: the action comes back unknown (no keys at all).
-        const bool notReady = reply.isError() ? reply.error().type() == QDBusError::UnknownObject
-                                                    || reply.error().type() == QDBusError::UnknownMethod
-                                              : reply.value().isEmpty();
-        if (notReady && attempt < announceAttempts) {
-            QTimer::singleShot(announceRetryMilliseconds, this, [this, id, attempt] { announce(id, attempt + 1); });
-        } else if (reply.isError()) {
-            qWarning("kglobalaccel refused %s: %s", qPrintable(keyText), qPrintable(reply.error().message()));
-        } else if (reply.value().isEmpty()) {
-            qWarning("kglobalaccel did not take %s", qPrintable(keyText));
-        } else if (reply.value().constFirst() == 0) {
-            qWarning("%s is held by another application in KDE's shortcuts", qPrintable(keyText));
-        }
-    });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this, id, attempt, keyText](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QList<int>> reply = *call;
+            // A service that has just taken its bus name exports its object a moment later, and until
+            // then our registration is lost: the action comes back unknown (no keys at all).
+            const bool notReady = reply.isError() ? reply.error().type() == QDBusError::UnknownObject ||
+                                                        reply.error().type() == QDBusError::UnknownMethod
+                                                  : reply.value().isEmpty();
+            if (notReady && attempt < announceAttempts) {
+                QTimer::singleShot(announceRetryMilliseconds, this, [this, id, attempt] { announce(id, attempt + 1); });
+            } else if (reply.isError()) {
+                qWarning("kglobalaccel refused %s: %s", qPrintable(keyText), qPrintable(reply.error().message()));
+            } else if (reply.value().isEmpty()) {
+                qWarning("kglobalaccel did not take %s", qPrintable(keyText));
+            } else if (reply.value().constFirst() == 0) {
+                qWarning("%s is held by another application in KDE's shortcuts", qPrintable(keyText));
+            }
+        });
 }
 
 void KGlobalAccelHotkeyBackend::ungrab(std::uint32_t id)

@@ -19,9 +19,9 @@ public:
     static const QString serviceName;
 
     // Nothing when no kglobalaccel is on the bus.
-    static std::unique_ptr<KGlobalAccelHotkeyBackend> create(QDBusConnection bus = QDBusConnection::sessionBus(),
-                                                             const QString& component = QStringLiteral("zorvdesign"),
-                                                             const QString& friendlyName = QStringLiteral("ZorvDesign"));
+    static std::unique_ptr<KGlobalAccelHotkeyBackend>
+    create(QDBusConnection bus = QDBusConnection::sessionBus(), const QString& component = QStringLiteral("zorvdesign"),
+           const QString& friendlyName = QStringLiteral("ZorvDesign"));
     ~KGlobalAccelHotkeyBackend() override;
 
     // Asks the service and returns at once; a combination another application holds is logged.
@@ -38,7 +38,8 @@ private:
     // Registers the action and makes it present; asks again while the service is still starting.
     void announce(std::uint32_t id, int attempt);
 
-    struct Action {
+    struct Action
+    {
         QStringList actionId; // kglobalaccel's: component, action, and their friendly names
         int keys = 0;
     };

@@ -63,8 +63,8 @@ std::unique_ptr<PortalGlobalShortcutsBackend> PortalGlobalShortcutsBackend::crea
     // Only the bus is asked here, never the portal: it may still have to be started. A portal
     // without the interface refuses the session, and the back end says so then.
     QDBusConnectionInterface* names = bus.isConnected() ? bus.interface() : nullptr;
-    if (!names || !(names->isServiceRegistered(ZorvPortalRequest::service)
-                    || names->activatableServiceNames().value().contains(ZorvPortalRequest::service))) {
+    if (!names || !(names->isServiceRegistered(ZorvPortalRequest::service) ||
+                    names->activatableServiceNames().value().contains(ZorvPortalRequest::service))) {
         return nullptr;
     }
     return std::unique_ptr<PortalGlobalShortcutsBackend>(new PortalGlobalShortcutsBackend(std::move(bus)));
@@ -135,7 +135,8 @@ bool PortalGlobalShortcutsBackend::grab(std::uint32_t id, const ZorvHotkeyDescri
     if (m_refused || trigger.isEmpty() || m_shortcuts.contains(id)) {
         return false;
     }
-    const QString name = title.isEmpty() ? QKeySequence(*descriptor.keyCombination()).toString(QKeySequence::PortableText) : title;
+    const QString name =
+        title.isEmpty() ? QKeySequence(*descriptor.keyCombination()).toString(QKeySequence::PortableText) : title;
     m_shortcuts.insert(id, {shortcutName(name, id), name, trigger});
     if (m_bound) {
         // A session binds once: a shortcut added later takes a new session with all of them.
@@ -148,7 +149,8 @@ bool PortalGlobalShortcutsBackend::grab(std::uint32_t id, const ZorvHotkeyDescri
         const QString sessionToken = newToken();
         const QString token = newToken();
         request(QStringLiteral("CreateSession"),
-                {QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), sessionToken}}},
+                {QVariantMap{{QStringLiteral("handle_token"), token},
+                             {QStringLiteral("session_handle_token"), sessionToken}}},
                 token, Step::session);
     } else if (!m_sessionPath.isEmpty() && !m_bindScheduled) {
         // Grabs made in one go are bound in one call, once they are all in.
@@ -164,7 +166,8 @@ void PortalGlobalShortcutsBackend::ungrab(std::uint32_t id)
     m_shortcuts.remove(id);
 }
 
-void PortalGlobalShortcutsBackend::request(const QString& method, QVariantList arguments, const QString& token, Step step)
+void PortalGlobalShortcutsBackend::request(const QString& method, QVariantList arguments, const QString& token,
+                                           Step step)
 {
     unsubscribeRequest();
     m_requestPath = ZorvPortalRequest::requestPath(m_bus, token);
@@ -218,15 +221,16 @@ void PortalGlobalShortcutsBackend::sessionAnswered(uint response, const QVariant
 {
     // A string by the interface's own description; some portals send an object path.
     const QVariant handle = results.value(QStringLiteral("session_handle"));
-    const QString session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
-                                                                                        : handle.toString();
+    const QString session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>()
+                                ? handle.value<QDBusObjectPath>().path()
+                                : handle.toString();
     if (response != 0 || session.isEmpty()) {
         refuse(QStringLiteral("the portal made no session (response %1)").arg(response));
         return;
     }
     m_sessionPath = session;
-    m_bus.connect(ZorvPortalRequest::service, m_sessionPath, ZorvPortalRequest::sessionInterface, QStringLiteral("Closed"),
-                  this, SLOT(onSessionClosed(QDBusMessage)));
+    m_bus.connect(ZorvPortalRequest::service, m_sessionPath, ZorvPortalRequest::sessionInterface,
+                  QStringLiteral("Closed"), this, SLOT(onSessionClosed(QDBusMessage)));
     bindPending();
 }
 
@@ -240,9 +244,11 @@ void PortalGlobalShortcutsBackend::bindPending()
     QList<PortalShortcut> shortcuts;
     for (const Shortcut& shortcut : std::as_const(m_shortcuts)) {
         shortcuts.append({shortcut.name,
-                          {{QStringLiteral("description"), shortcut.title}, {QStringLiteral("preferred_trigger"), shortcut.trigger}}});
+                          {{QStringLiteral("description"), shortcut.title},
+                           {QStringLiteral("preferred_trigger"), shortcut.trigger}}});
     }
-    std::sort(shortcuts.begin(), shortcuts.end(), [](const PortalShortcut& a, const PortalShortcut& b) { return a.id < b.id; });
+    std::sort(shortcuts.begin(), shortcuts.end(),
+              [](const PortalShortcut& a, const PortalShortcut& b) { return a.id < b.id; });
     const QString token = newToken();
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(m_sessionPath)), QVariant::fromValue(shortcuts), QString(),
@@ -254,8 +260,8 @@ void PortalGlobalShortcutsBackend::onActivated(const QDBusMessage& message)
 {
     // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
     const QList<QVariant> arguments = message.arguments();
-    if (m_refused || arguments.size() < 2 || m_sessionPath.isEmpty()
-        || arguments.at(0).value<QDBusObjectPath>().path() != m_sessionPath) {
+    if (m_refused || arguments.size() < 2 || m_sessionPath.isEmpty() ||
+        arguments.at(0).value<QDBusObjectPath>().path() != m_sessionPath) {
         return;
     }
     const QString shortcut = arguments.at(1).toString();

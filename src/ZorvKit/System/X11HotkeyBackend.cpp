@@ -3,19 +3,17 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-
 #include <array>
 #include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 namespace {
 
 // NumLock (Mod2) and CapsLock (Lock) must not change what a shortcut means.
 constexpr std::array<std::uint16_t, 4> lockVariants{0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                     XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
-constexpr std::uint16_t relevantModifiers =
-    XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr std::uint16_t relevantModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 struct FreeDeleter
 {
@@ -103,9 +101,8 @@ bool X11HotkeyBackend::grab(std::uint32_t id, const ZorvHotkeyDescriptor& descri
     }
     const Grab grab{keycodes.get()[0], x11Modifiers(descriptor.carbonModifiers)};
     for (std::size_t i = 0; i < lockVariants.size(); ++i) {
-        const xcb_void_cookie_t cookie =
-            xcb_grab_key_checked(m_connection, 1, m_root, grab.modifiers | lockVariants[i], grab.keycode,
-                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(m_connection, 1, m_root, grab.modifiers | lockVariants[i],
+                                                              grab.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         // A BadAccess error means another client holds this combination: say no, keep nothing.
         const std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(xcb_request_check(m_connection, cookie));
         if (error) {

@@ -5,13 +5,14 @@
 ZorvDesktopSession ZorvDesktopSession::detect(const QProcessEnvironment& environment)
 {
     ZorvDesktopSession session;
-    session.wayland = environment.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland"
-                      || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    session.wayland = environment.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland" ||
+                      !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     session.currentDesktop = environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"));
     // A colon-separated list, most specific first ("ubuntu:GNOME", "KDE").
     const QStringList names = session.currentDesktop.toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    static const QStringList wlroots = {QStringLiteral("sway"),    QStringLiteral("hyprland"), QStringLiteral("river"),
-                                        QStringLiteral("wayfire"), QStringLiteral("labwc"),    QStringLiteral("wlroots")};
+    static const QStringList wlroots = {QStringLiteral("sway"),  QStringLiteral("hyprland"),
+                                        QStringLiteral("river"), QStringLiteral("wayfire"),
+                                        QStringLiteral("labwc"), QStringLiteral("wlroots")};
     for (const QString& name : names) {
         if (name == u"gnome" || name == u"gnome-classic") {
             session.desktop = Desktop::gnome;
@@ -26,8 +27,8 @@ ZorvDesktopSession ZorvDesktopSession::detect(const QProcessEnvironment& environ
             break;
         }
     }
-    if (session.desktop == Desktop::other
-        && (environment.contains(QStringLiteral("SWAYSOCK")) || environment.contains(QStringLiteral("HYPRLAND_INSTANCE_SIGNATURE")))) {
+    if (session.desktop == Desktop::other && (environment.contains(QStringLiteral("SWAYSOCK")) ||
+                                              environment.contains(QStringLiteral("HYPRLAND_INSTANCE_SIGNATURE")))) {
         session.desktop = Desktop::wlroots;
     }
     return session;

@@ -12,7 +12,8 @@ void revealAsync(const QString& path, std::function<void()> failed)
 {
     const QFileInfo info(path);
     auto openFolder = [info, failed = std::move(failed)] {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath())) &&
+        if (!QDesktopServices::openUrl(
+                QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath())) &&
             failed) {
             failed();
         }

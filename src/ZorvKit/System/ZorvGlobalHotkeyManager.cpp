@@ -16,7 +16,7 @@ ZorvGlobalHotkeyManager::~ZorvGlobalHotkeyManager()
 }
 
 std::optional<std::uint32_t> ZorvGlobalHotkeyManager::registerHotkey(const ZorvHotkeyDescriptor& descriptor,
-                                                                      Action action, const QString& title)
+                                                                     Action action, const QString& title)
 {
     const std::uint32_t id = m_nextID++;
     if (!m_backend->grab(id, descriptor, title)) {

@@ -45,9 +45,11 @@ QString nativeText(const QString& text)
             modifiers |= modifierOf(text.at(end));
             ++end;
         }
-        const bool keyFollows = end > i && end < text.size() && text.at(end).isLetterOrNumber() && text.at(end).unicode() < 0x80;
+        const bool keyFollows =
+            end > i && end < text.size() && text.at(end).isLetterOrNumber() && text.at(end).unicode() < 0x80;
         if (keyFollows) {
-            result += QKeySequence(modifiers | int(text.at(end).toUpper().unicode())).toString(QKeySequence::NativeText);
+            result +=
+                QKeySequence(modifiers | int(text.at(end).toUpper().unicode())).toString(QKeySequence::NativeText);
             i = end + 1;
         } else if (end > i) {
             result += text.mid(i, end - i);

@@ -1,4 +1,5 @@
 #include "ZorvLaunchAtLogin.h"
+
 #include "ZorvKit/Utilities/ZorvPaths.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,8 @@ bool isEnabled()
     }
     for (const QByteArray& line : file.readAll().split('\n')) {
         const qsizetype equals = line.indexOf('=');
-        if (equals > 0 && line.left(equals).trimmed() == "Hidden" && line.mid(equals + 1).trimmed().toLower() == "true") {
+        if (equals > 0 && line.left(equals).trimmed() == "Hidden" &&
+            line.mid(equals + 1).trimmed().toLower() == "true") {
             return false;
         }
     }

@@ -40,8 +40,17 @@ ZorvLiveActivityTile ZorvLiveActivityTile::make(ZorvSuiteApp app, const QDateTim
     if (progress) {
         progress = std::isnan(*progress) ? 0.0 : std::clamp(*progress, 0.0, 1.0);
     }
-    return {app,         timestamp, senderPID, titleEN, titleTR, primaryMetric, secondaryMetric, progress,
-            symbolName.value_or(app.symbolName()), tone, priority};
+    return {app,
+            timestamp,
+            senderPID,
+            titleEN,
+            titleTR,
+            primaryMetric,
+            secondaryMetric,
+            progress,
+            symbolName.value_or(app.symbolName()),
+            tone,
+            priority};
 }
 
 bool ZorvLiveActivityTile::isFresh(const QDateTime& now, double maxAgeSeconds) const

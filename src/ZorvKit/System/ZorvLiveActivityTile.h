@@ -14,7 +14,14 @@
 
 struct ZorvLiveActivityTile
 {
-    enum class Tone { neutral, active, success, warning, danger };
+    enum class Tone
+    {
+        neutral,
+        active,
+        success,
+        warning,
+        danger
+    };
     static constexpr std::array<Tone, 5> allTones{Tone::neutral, Tone::active, Tone::success, Tone::warning,
                                                   Tone::danger};
     static QString toneRawValue(Tone tone);

@@ -11,60 +11,61 @@
 #include <optional>
 
 // One row per application: case, product name.
-#define ZORV_SUITE_APPS(X) \
-    X(zorvDesign, "ZorvDesign") \
-    X(zorvClip, "ZorvClip") \
-    X(zorvColor, "ZorvColor") \
-    X(zorvNotes, "ZorvNotes") \
-    X(zorvShot, "ZorvShot") \
-    X(zorvFocus, "ZorvFocus") \
-    X(zorvTimer, "ZorvTimer") \
-    X(zorvDock, "ZorvDock") \
-    X(zorvAudio, "ZorvAudio") \
-    X(zorvMusic, "ZorvMusic") \
-    X(zorvMemory, "ZorvMemory") \
-    X(zorvProcess, "ZorvProcess") \
-    X(zorvWindow, "ZorvWindow") \
-    X(zorvKeys, "ZorvKeys") \
-    X(zorvType, "ZorvType") \
-    X(zorvSnip, "ZorvSnip") \
-    X(zorvRecord, "ZorvRecord") \
-    X(zorvCast, "ZorvCast") \
-    X(zorvMail, "ZorvMail") \
-    X(zorvCalendar, "ZorvCalendar") \
-    X(zorvTasks, "ZorvTasks") \
-    X(zorvWeather, "ZorvWeather") \
-    X(zorvBattery, "ZorvBattery") \
-    X(zorvNetwork, "ZorvNetwork") \
-    X(zorvVPN, "ZorvVPN") \
-    X(zorvBackup, "ZorvBackup") \
-    X(zorvClean, "ZorvClean") \
-    X(zorvFiles, "ZorvFiles") \
-    X(zorvArchive, "ZorvArchive") \
-    X(zorvPDF, "ZorvPDF") \
-    X(zorvScan, "ZorvScan") \
-    X(zorvTranslate, "ZorvTranslate") \
-    X(zorvDictate, "ZorvDictate") \
-    X(zorvReader, "ZorvReader") \
-    X(zorvCode, "ZorvCode") \
-    X(zorvTerminal, "ZorvTerminal") \
-    X(zorvServer, "ZorvServer") \
-    X(zorvDatabase, "ZorvDatabase") \
-    X(zorvAPI, "ZorvAPI") \
-    X(zorvChat, "ZorvChat") \
-    X(zorvAI, "ZorvAI") \
-    X(zorvPhoto, "ZorvPhoto") \
-    X(zorvVideo, "ZorvVideo") \
-    X(zorvFonts, "ZorvFonts") \
-    X(zorvIcons, "ZorvIcons") \
-    X(zorvMenu, "ZorvMenu") \
-    X(zorvLauncher, "ZorvLauncher") \
-    X(zorvPasswords, "ZorvPasswords") \
+#define ZORV_SUITE_APPS(X)                                                                                             \
+    X(zorvDesign, "ZorvDesign")                                                                                        \
+    X(zorvClip, "ZorvClip")                                                                                            \
+    X(zorvColor, "ZorvColor")                                                                                          \
+    X(zorvNotes, "ZorvNotes")                                                                                          \
+    X(zorvShot, "ZorvShot")                                                                                            \
+    X(zorvFocus, "ZorvFocus")                                                                                          \
+    X(zorvTimer, "ZorvTimer")                                                                                          \
+    X(zorvDock, "ZorvDock")                                                                                            \
+    X(zorvAudio, "ZorvAudio")                                                                                          \
+    X(zorvMusic, "ZorvMusic")                                                                                          \
+    X(zorvMemory, "ZorvMemory")                                                                                        \
+    X(zorvProcess, "ZorvProcess")                                                                                      \
+    X(zorvWindow, "ZorvWindow")                                                                                        \
+    X(zorvKeys, "ZorvKeys")                                                                                            \
+    X(zorvType, "ZorvType")                                                                                            \
+    X(zorvSnip, "ZorvSnip")                                                                                            \
+    X(zorvRecord, "ZorvRecord")                                                                                        \
+    X(zorvCast, "ZorvCast")                                                                                            \
+    X(zorvMail, "ZorvMail")                                                                                            \
+    X(zorvCalendar, "ZorvCalendar")                                                                                    \
+    X(zorvTasks, "ZorvTasks")                                                                                          \
+    X(zorvWeather, "ZorvWeather")                                                                                      \
+    X(zorvBattery, "ZorvBattery")                                                                                      \
+    X(zorvNetwork, "ZorvNetwork")                                                                                      \
+    X(zorvVPN, "ZorvVPN")                                                                                              \
+    X(zorvBackup, "ZorvBackup")                                                                                        \
+    X(zorvClean, "ZorvClean")                                                                                          \
+    X(zorvFiles, "ZorvFiles")                                                                                          \
+    X(zorvArchive, "ZorvArchive")                                                                                      \
+    X(zorvPDF, "ZorvPDF")                                                                                              \
+    X(zorvScan, "ZorvScan")                                                                                            \
+    X(zorvTranslate, "ZorvTranslate")                                                                                  \
+    X(zorvDictate, "ZorvDictate")                                                                                      \
+    X(zorvReader, "ZorvReader")                                                                                        \
+    X(zorvCode, "ZorvCode")                                                                                            \
+    X(zorvTerminal, "ZorvTerminal")                                                                                    \
+    X(zorvServer, "ZorvServer")                                                                                        \
+    X(zorvDatabase, "ZorvDatabase")                                                                                    \
+    X(zorvAPI, "ZorvAPI")                                                                                              \
+    X(zorvChat, "ZorvChat")                                                                                            \
+    X(zorvAI, "ZorvAI")                                                                                                \
+    X(zorvPhoto, "ZorvPhoto")                                                                                          \
+    X(zorvVideo, "ZorvVideo")                                                                                          \
+    X(zorvFonts, "ZorvFonts")                                                                                          \
+    X(zorvIcons, "ZorvIcons")                                                                                          \
+    X(zorvMenu, "ZorvMenu")                                                                                            \
+    X(zorvLauncher, "ZorvLauncher")                                                                                    \
+    X(zorvPasswords, "ZorvPasswords")                                                                                  \
     X(zorvSync, "ZorvSync")
 
 struct ZorvSuiteApp
 {
-    enum Case {
+    enum Case
+    {
 #define ZORV_SUITE_APP_CASE(name, raw) name,
         ZORV_SUITE_APPS(ZORV_SUITE_APP_CASE)
 #undef ZORV_SUITE_APP_CASE
@@ -80,7 +81,10 @@ struct ZorvSuiteApp
     QString symbolName() const;
 
     static std::optional<ZorvSuiteApp> fromRawValue(const QString& raw);
-    QJsonValue toJson() const { return rawValue(); }
+    QJsonValue toJson() const
+    {
+        return rawValue();
+    }
 
     bool operator==(const ZorvSuiteApp&) const = default;
 

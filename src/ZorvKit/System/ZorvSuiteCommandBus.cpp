@@ -1,6 +1,6 @@
 #include "ZorvSuiteCommandBus.h"
-#include "ZorvKit/Utilities/ZorvPaths.h"
 
+#include "ZorvKit/Utilities/ZorvPaths.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 
 #include <QCoreApplication>
@@ -68,7 +68,8 @@ ZorvSuiteCommandBus& ZorvSuiteCommandBus::shared()
 ZorvSuiteCommandBus::ZorvSuiteCommandBus(const std::optional<QString>& baseDirectory,
                                          ZorvNotificationTransport* transport, QObject* parent)
     : QObject(parent),
-      m_commandsDirectory(QDir(baseDirectory.value_or(ZorvPaths::dataPath(QStringLiteral("Corvane/SuiteTelemetry")))).filePath(QStringLiteral("Commands"))),
+      m_commandsDirectory(QDir(baseDirectory.value_or(ZorvPaths::dataPath(QStringLiteral("Corvane/SuiteTelemetry"))))
+                              .filePath(QStringLiteral("Commands"))),
       m_transport(transport != nullptr ? transport : &ZorvNotificationTransport::shared())
 {
 }
@@ -135,15 +136,13 @@ std::optional<ZorvSuiteCommandEnvelope> ZorvSuiteCommandBus::take(ZorvSuiteApp a
     return envelope;
 }
 
-std::optional<ZorvSuiteCommandEnvelope> ZorvSuiteCommandBus::consumePendingCommand(ZorvSuiteApp app,
-                                                                                   const QDateTime& now,
-                                                                                   double maxAgeSeconds) const
+std::optional<ZorvSuiteCommandEnvelope>
+ZorvSuiteCommandBus::consumePendingCommand(ZorvSuiteApp app, const QDateTime& now, double maxAgeSeconds) const
 {
     return take(app, now, maxAgeSeconds, true);
 }
 
-std::optional<ZorvSuiteCommandEnvelope> ZorvSuiteCommandBus::peekPendingCommand(ZorvSuiteApp app,
-                                                                                const QDateTime& now,
+std::optional<ZorvSuiteCommandEnvelope> ZorvSuiteCommandBus::peekPendingCommand(ZorvSuiteApp app, const QDateTime& now,
                                                                                 double maxAgeSeconds) const
 {
     return take(app, now, maxAgeSeconds, false);

@@ -63,8 +63,7 @@ void ZorvSuiteTelemetryBus::clearLiveTile(ZorvSuiteApp app) const
     QFile::remove(tileFile(app));
 }
 
-std::vector<ZorvLiveActivityTile> ZorvSuiteTelemetryBus::readLiveTiles(const QDateTime& now,
-                                                                       double maxAgeSeconds) const
+std::vector<ZorvLiveActivityTile> ZorvSuiteTelemetryBus::readLiveTiles(const QDateTime& now, double maxAgeSeconds) const
 {
     std::vector<ZorvLiveActivityTile> tiles;
     const QDir dir(tilesDirectory());

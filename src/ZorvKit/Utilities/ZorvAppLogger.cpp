@@ -1,8 +1,7 @@
 #include "ZorvAppLogger.h"
+
 #include "ZorvKit/Utilities/ZorvPaths.h"
-
 #include "ZorvUserDefaults.h"
-
 
 #include <QDateTime>
 #include <QDir>
@@ -17,10 +16,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -36,7 +34,9 @@ std::optional<QString> appendWholeLine(const QString& path, const QByteArray& li
     if (fd < 0) {
         return QString::fromLocal8Bit(std::strerror(errno));
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
         ::fchmod(fd, 0600);
     }
@@ -86,8 +86,7 @@ const std::vector<Redaction>& redactions()
         {QRegularExpression(QStringLiteral("(?i)(bearer\\s+)[A-Za-z0-9._\\-]{8,}")), QStringLiteral("\\1[REDACTED]")},
         {QRegularExpression(QStringLiteral("\\bsk-[A-Za-z0-9_\\-]{10,}\\b")), QStringLiteral("[REDACTED_KEY]")},
         {QRegularExpression(QStringLiteral("\\bAIza[A-Za-z0-9\\-_]{16,}\\b")), QStringLiteral("[REDACTED_KEY]")},
-        {QRegularExpression(
-             QStringLiteral("(?i)((?:api[_-]?key|token|secret|password)\\s*[=:]\\s*)[^\\s,;\"']+")),
+        {QRegularExpression(QStringLiteral("(?i)((?:api[_-]?key|token|secret|password)\\s*[=:]\\s*)[^\\s,;\"']+")),
          QStringLiteral("\\1[REDACTED]")},
     };
     return rules;
@@ -153,10 +152,8 @@ ZorvAppLogger& ZorvAppLogger::shared(const QString& appName, VersionProvider ver
 
 ZorvAppLogger::ZorvAppLogger(const QString& appName, const std::optional<QString>& directory, quint64 maxFileBytes,
                              int maxRotatedFiles, VersionProvider versionProvider)
-    : m_appName(appName),
-      m_logDirectory(directory.value_or(defaultLogDirectory(appName))),
-      m_maxFileBytes(std::max<quint64>(maxFileBytes, 4096)),
-      m_maxRotatedFiles(std::max(maxRotatedFiles, 1)),
+    : m_appName(appName), m_logDirectory(directory.value_or(defaultLogDirectory(appName))),
+      m_maxFileBytes(std::max<quint64>(maxFileBytes, 4096)), m_maxRotatedFiles(std::max(maxRotatedFiles, 1)),
       m_versionProvider(versionProvider ? std::move(versionProvider) : [] { return ZorvAppVersion::current(); })
 {
     const QString fileStem = appName.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));

@@ -2,7 +2,6 @@
 // D-Bus and Qt Gui.
 
 #include "ZorvAppLogger.h"
-
 #include "ZorvKit/System/ZorvFileReveal.h"
 #include "ZorvKit/Utilities/ZorvPaths.h"
 

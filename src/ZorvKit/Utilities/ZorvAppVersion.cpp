@@ -1,4 +1,5 @@
 #include "ZorvAppVersion.h"
+
 #include "ZorvKit/Utilities/ZorvBuildInfo.h"
 
 ZorvAppVersion ZorvAppVersion::fromValues(const QString& version, const QString& build, const QString& fallbackVersion,

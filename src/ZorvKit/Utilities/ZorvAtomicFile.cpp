@@ -26,7 +26,9 @@ ZorvExpected<void, QString> replaceForOwner(const QString& path, const std::func
                                             const Options& options)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     const bool exists = ::lstat(name.constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
         return QStringLiteral("%1 is not a plain file, so it is not replaced for its folder's owner").arg(path);
@@ -96,8 +98,7 @@ ZorvExpected<void, QString> replace(const QString& path, const std::function<boo
         return ZorvExpected<void, QString>(reason);
     };
     // Set on the temporary file before any byte is in it, so no one else can open it meanwhile.
-    if (options.access == Access::ownerOnly &&
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (options.access == Access::ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         return abandon(file.errorString());
     }
     if (const auto given = ZorvFileOwner::give(file.handle(), options.owner, path); !given) {
@@ -130,7 +131,8 @@ bool write(const QString& path, const std::function<bool(const Sink&)>& produce,
 
 bool write(const QString& path, const QByteArray& data, Access access)
 {
-    return write(path, [&data](const Sink& sink) { return sink(data); }, access);
+    return write(
+        path, [&data](const Sink& sink) { return sink(data); }, access);
 }
 
 } // namespace ZorvAtomicFile

@@ -20,7 +20,11 @@ using Sink = std::function<bool(QByteArrayView)>;
 
 // Who may read the new file. Private files (the catalog, the settings) are the owner's alone
 // whatever mode an older version left them in; others keep the mode of the file they replace.
-enum class Access { shared, ownerOnly };
+enum class Access
+{
+    shared,
+    ownerOnly
+};
 
 struct Options
 {

@@ -14,7 +14,10 @@
 namespace ZorvBoundedFile {
 namespace {
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString kindOf(mode_t mode)
 {
@@ -108,7 +111,9 @@ QString escapedBytes(QByteArrayView bytes)
 
 ZorvExpected<void, ZorvFileError> checkRegularFile(const QString& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return ZorvFileError{errno == ENOENT ? QStringLiteral("%1 does not exist").arg(path)
                                              : QStringLiteral("cannot read %1: %2").arg(path, systemError(errno))};
@@ -128,7 +133,9 @@ ZorvExpected<QByteArray, ZorvFileError> read(const QString& path, qint64 maxByte
         return ZorvFileError{errno == ENOENT ? QStringLiteral("%1 does not exist").arg(path)
                                              : QStringLiteral("cannot read %1: %2").arg(path, systemError(errno))};
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const mode_t mode = info.st_mode;
         ::close(fd);
@@ -152,7 +159,9 @@ ZorvExpected<QByteArray, ZorvFileError> readDescriptor(int fd, qint64 maxBytes, 
 ZorvExpected<void, ZorvFileError> write(const QString& path, const QByteArray& data)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    struct stat info{};
+    struct stat info
+    {
+    };
     const bool exists = ::stat(encoded.constData(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) {
         return ZorvFileError{QStringLiteral("cannot write %1: it is a folder").arg(path)};
@@ -161,7 +170,8 @@ ZorvExpected<void, ZorvFileError> write(const QString& path, const QByteArray& d
         errno = 0;
         if (!ZorvAtomicFile::write(path, data)) {
             const int error = errno;
-            return ZorvFileError{QStringLiteral("cannot write %1: %2").arg(path, error ? systemError(error) : QStringLiteral("write failed"))};
+            return ZorvFileError{QStringLiteral("cannot write %1: %2")
+                                     .arg(path, error ? systemError(error) : QStringLiteral("write failed"))};
         }
         return {};
     }

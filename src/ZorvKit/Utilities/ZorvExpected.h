@@ -7,8 +7,7 @@
 #include <utility>
 #include <variant>
 
-template <typename T, typename E>
-class ZorvExpected
+template <typename T, typename E> class ZorvExpected
 {
 public:
     ZorvExpected(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
@@ -31,8 +30,7 @@ private:
     std::variant<T, E> m_state;
 };
 
-template <typename E>
-class ZorvExpected<void, E>
+template <typename E> class ZorvExpected<void, E>
 {
 public:
     ZorvExpected() = default; // success

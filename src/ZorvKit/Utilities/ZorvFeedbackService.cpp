@@ -1,9 +1,8 @@
 #include "ZorvFeedbackService.h"
-#include "ZorvKit/Utilities/ZorvEnumCases.h"
-
-#include "ZorvUserDefaults.h"
 
 #include "ZorvKit/System/ZorvFileReveal.h"
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
+#include "ZorvUserDefaults.h"
 
 #include <QSysInfo>
 #include <QUrlQuery>
@@ -78,15 +77,15 @@ QString normalizedAppSlug(const QString& appName)
 
 QString currentOSDescription()
 {
-    return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() +
-           QLatin1Char(')');
+    return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() + QLatin1Char(')');
 }
 
 std::optional<QUrl> webFeedbackURL(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind,
                                    ZorvLanguage language, const std::optional<QString>& baseURL)
 {
-    const QString path = language == ZorvLanguage::tr ? QStringLiteral("/tr/geri-bildirim")
-                                                        : QLatin1Char('/') + language.rawValue() + QStringLiteral("/feedback");
+    const QString path = language == ZorvLanguage::tr
+                             ? QStringLiteral("/tr/geri-bildirim")
+                             : QLatin1Char('/') + language.rawValue() + QStringLiteral("/feedback");
     QUrl url(resolvedBaseURL(baseURL) + path, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
         return std::nullopt;
@@ -105,8 +104,8 @@ std::optional<QUrl> webFeedbackURL(const QString& appName, const ZorvAppVersion&
     return url;
 }
 
-bool openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind,
-                   ZorvLanguage language, const std::optional<QString>& baseURL)
+bool openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind, ZorvLanguage language,
+                   const std::optional<QString>& baseURL)
 {
     const auto url = webFeedbackURL(appName, version, kind, language, baseURL);
     return !url || ZorvFileReveal::openInBrowser(*url);

@@ -3,7 +3,6 @@
 // The suite's feedback web form: its address for an application, version, kind and language.
 
 #include "ZorvAppVersion.h"
-
 #include "ZorvKit/Localization/ZorvLanguage.h"
 
 #include <QUrl>
@@ -11,7 +10,13 @@
 #include <array>
 #include <optional>
 
-enum class ZorvFeedbackKind { bug, feature, newApp, general };
+enum class ZorvFeedbackKind
+{
+    bug,
+    feature,
+    newApp,
+    general
+};
 
 namespace ZorvFeedbackKindCases {
 inline constexpr std::array<ZorvFeedbackKind, 4> allCases{ZorvFeedbackKind::bug, ZorvFeedbackKind::feature,
@@ -39,7 +44,7 @@ std::optional<QUrl> webFeedbackURL(const QString& appName, const ZorvAppVersion&
 
 // Opens the form in the default browser (http and https only); does nothing without an address.
 // False when no browser could be started for it.
-bool openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind,
-                   ZorvLanguage language, const std::optional<QString>& baseURL = std::nullopt);
+bool openInBrowser(const QString& appName, const ZorvAppVersion& version, ZorvFeedbackKind kind, ZorvLanguage language,
+                   const std::optional<QString>& baseURL = std::nullopt);
 
 } // namespace ZorvFeedbackService

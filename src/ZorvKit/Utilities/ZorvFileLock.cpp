@@ -30,7 +30,8 @@ ZorvFileLock::ZorvFileLock(const QString& dataPath)
         fd = ::open(lockPath.constData(), O_RDONLY | noLink | O_CLOEXEC);
     }
     const auto fail = [&] {
-        m_failure = QStringLiteral("%1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(errno)));
+        m_failure =
+            QStringLiteral("%1: %2").arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(errno)));
     };
     if (fd < 0) {
         fail();
@@ -57,7 +58,9 @@ ZorvFileLock::~ZorvFileLock()
 
 std::optional<ZorvFileStamp> ZorvFileStamp::of(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return std::nullopt;
     }

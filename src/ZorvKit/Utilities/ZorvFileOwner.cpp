@@ -11,7 +11,9 @@ namespace ZorvFileOwner {
 
 std::optional<Owner> requiredIn(const QString& folder)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || info.st_uid == ::geteuid()) {
         return std::nullopt;
     }
@@ -23,7 +25,9 @@ ZorvExpected<void, QString> give(int fd, const std::optional<Owner>& owner, cons
     if (!owner) {
         return {};
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0) {
         return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     }

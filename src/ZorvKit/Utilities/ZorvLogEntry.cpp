@@ -1,6 +1,6 @@
 #include "ZorvLogEntry.h"
-#include "ZorvKit/Utilities/ZorvEnumCases.h"
 
+#include "ZorvKit/Utilities/ZorvEnumCases.h"
 #include "ZorvStrictJson.h"
 
 namespace ZorvLogLevelCases {

@@ -8,7 +8,13 @@
 #include <array>
 #include <optional>
 
-enum class ZorvLogLevel { debug, info, warn, error };
+enum class ZorvLogLevel
+{
+    debug,
+    info,
+    warn,
+    error
+};
 
 namespace ZorvLogLevelCases {
 inline constexpr std::array<ZorvLogLevel, 4> allCases{ZorvLogLevel::debug, ZorvLogLevel::info, ZorvLogLevel::warn,

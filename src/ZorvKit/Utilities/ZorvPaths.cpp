@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-
 #include <sys/stat.h>
 
 namespace ZorvPaths {

@@ -20,7 +20,7 @@ constexpr std::array<double, ZorvFeaturePrint::viewCount> viewScales = {1.0, 0.8
 // A row or column at the edge belongs to a frame when this share of it has the frame's colour;
 // less than all, so that a caption in the frame goes with it.
 constexpr double frameShare = 0.6;
-constexpr int frameTolerance = 60; // summed over R, G and B
+constexpr int frameTolerance = 60;   // summed over R, G and B
 constexpr double maxFrameTrim = 0.3; // of each side's length
 constexpr double maxCaptionRun = 0.12;
 // A picture placed tilted on a plain board: turned back when its content is a rectangle turned by
@@ -124,7 +124,8 @@ std::optional<QRgb> frameColour(const QImage& work)
     const int h = work.height();
     const QRgb corners[] = {work.pixel(0, 0), work.pixel(w - 1, 0), work.pixel(0, h - 1), work.pixel(w - 1, h - 1)};
     for (QRgb candidate : corners) {
-        if (std::count_if(std::begin(corners), std::end(corners), [&](QRgb c) { return nearColour(c, candidate); }) >= 3) {
+        if (std::count_if(std::begin(corners), std::end(corners), [&](QRgb c) { return nearColour(c, candidate); }) >=
+            3) {
             return candidate;
         }
     }
@@ -272,7 +273,8 @@ std::array<Lab, side * side> sample(const QImage& work, const QRectF& region)
     const double cellHeight = region.height() / side;
     for (int cy = 0; cy < side; ++cy) {
         const int y0 = std::clamp(static_cast<int>(region.top() + cy * cellHeight), 0, work.height() - 1);
-        const int y1 = std::clamp(static_cast<int>(std::ceil(region.top() + (cy + 1) * cellHeight)), y0 + 1, work.height());
+        const int y1 =
+            std::clamp(static_cast<int>(std::ceil(region.top() + (cy + 1) * cellHeight)), y0 + 1, work.height());
         for (int cx = 0; cx < side; ++cx) {
             const int x0 = std::clamp(static_cast<int>(region.left() + cx * cellWidth), 0, work.width() - 1);
             const int x1 =
@@ -289,9 +291,8 @@ std::array<Lab, side * side> sample(const QImage& work, const QRectF& region)
                 }
             }
             const auto count = static_cast<float>((y1 - y0) * (x1 - x0));
-            lab[static_cast<std::size_t>(cy * side + cx)] = oklab(static_cast<float>(r) / count,
-                                                                  static_cast<float>(g) / count,
-                                                                  static_cast<float>(b) / count);
+            lab[static_cast<std::size_t>(cy * side + cx)] =
+                oklab(static_cast<float>(r) / count, static_cast<float>(g) / count, static_cast<float>(b) / count);
         }
     }
     return lab;

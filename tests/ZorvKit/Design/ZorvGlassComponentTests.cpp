@@ -52,8 +52,9 @@ QImage render(QWidget& widget, qreal ratio)
 
 ::testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance = 2)
 {
-    if (std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
-        && std::abs(actual.blue() - expected.blue()) <= tolerance) {
+    if (std::abs(actual.red() - expected.red()) <= tolerance &&
+        std::abs(actual.green() - expected.green()) <= tolerance &&
+        std::abs(actual.blue() - expected.blue()) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << actual.name().toStdString() << " is not " << expected.name().toStdString();
@@ -411,7 +412,8 @@ TEST(ZorvSegmentedControl, SegmentsAreNeverSqueezedAgainstTheirLabels)
     QWidget root;
     zorvApplyGlassLook(&root);
     auto* segments = new ZorvSegmentedControl(&root);
-    segments->setSegments({QStringLiteral("Waterfall (12–64pt)"), QStringLiteral("Unicode & Glyphs"), QStringLiteral("All Weights (3)")});
+    segments->setSegments(
+        {QStringLiteral("Waterfall (12–64pt)"), QStringLiteral("Unicode & Glyphs"), QStringLiteral("All Weights (3)")});
     root.resize(200, 40); // far narrower than the three labels
     root.show();
     QApplication::processEvents();

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {

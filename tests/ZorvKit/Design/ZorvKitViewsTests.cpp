@@ -72,8 +72,9 @@ TEST(ZorvVersionAndLogsView, LevelFilterAndClear)
     logger.info(QStringLiteral("i"), QStringLiteral("test"));
     logger.warn(QStringLiteral("w"), QStringLiteral("test"));
     logger.error(QStringLiteral("e"), QStringLiteral("test"));
-    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"), ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")},
-                                logger, ZorvProductPalette::deepCrimson, ZorvLanguage::en, {});
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"),
+                                ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}, logger,
+                                ZorvProductPalette::deepCrimson, ZorvLanguage::en, {});
     view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
     EXPECT_EQ(view.shownEntries().size(), 4u);
     EXPECT_TRUE(view.shownReleases().empty());
@@ -97,8 +98,9 @@ TEST(ZorvVersionAndLogsView, FallbackReleases)
     ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
     ZorvReleaseLogRecord record;
     record.toVersion = QStringLiteral("1.0.0");
-    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"), ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")},
-                                logger, ZorvProductPalette::deepCrimson, ZorvLanguage::en, {record});
+    ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"),
+                                ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}, logger,
+                                ZorvProductPalette::deepCrimson, ZorvLanguage::en, {record});
     view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
     ASSERT_EQ(view.shownReleases().size(), 1u);
     EXPECT_EQ(view.shownReleases()[0].toVersion, QStringLiteral("1.0.0"));
@@ -199,8 +201,9 @@ TEST(ZorvVersionBadgeButton, TagTooltipAndFeedback)
 {
     QTemporaryDir folder;
     ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
-    ZorvVersionBadgeButton badge(QStringLiteral("ZorvDesign"), ZorvAppVersion{QStringLiteral("1.2.3"), QStringLiteral("42")},
-                                 logger, ZorvProductPalette::deepCrimson, ZorvLanguage::tr, false, true);
+    ZorvVersionBadgeButton badge(QStringLiteral("ZorvDesign"),
+                                 ZorvAppVersion{QStringLiteral("1.2.3"), QStringLiteral("42")}, logger,
+                                 ZorvProductPalette::deepCrimson, ZorvLanguage::tr, false, true);
     EXPECT_EQ(badge.badge()->text(), QStringLiteral("v1.2.3"));
     EXPECT_EQ(badge.badge()->toolTip(),
               QStringLiteral("Sürüm v1.2.3 (42) — Sürüm Geçmişi ve Logları görmek için tıklayın"));

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

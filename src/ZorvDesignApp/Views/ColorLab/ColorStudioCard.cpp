@@ -40,7 +40,8 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
     m_hexField->setPlaceholderText(QStringLiteral("#FF6B9D"));
     m_hexField->setFont(zorvMonoFont(13));
     m_hexField->setMinimumWidth(zorvTextPixels(120));
-    connect(m_hexField, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setHexInputText(text); });
+    connect(m_hexField, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_viewModel.setHexInputText(text); });
     connect(m_hexField, &QLineEdit::returnPressed, this, [this] { m_viewModel.applyHexInput(); });
     entry->addWidget(m_hexField, 1);
     m_apply = new QPushButton(this);
@@ -96,7 +97,8 @@ ColorStudioCard::ColorStudioCard(ColorLabViewModel& viewModel, QWidget* parent)
         zorvNameIconButton(copy, m_viewModel.t(QStringLiteral("Copy %1").arg(QString::fromLatin1(kFormatNames[i])),
                                                QStringLiteral("%1 Kopyala").arg(QString::fromLatin1(kFormatNames[i]))));
         zorvSetButtonLook(copy, ZorvButtonLook::glass);
-        connect(copy, &QPushButton::clicked, this, [this, i] { m_viewModel.copyToClipboard(m_formatValues[i]->text()); });
+        connect(copy, &QPushButton::clicked, this,
+                [this, i] { m_viewModel.copyToClipboard(m_formatValues[i]->text()); });
         // Read as "HEX: #FF6B9D", and labelled by its row's name.
         name->setBuddy(m_formatValues[i]);
         formats->addWidget(name, i, 0);

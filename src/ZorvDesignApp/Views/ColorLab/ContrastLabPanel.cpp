@@ -102,8 +102,9 @@ ContrastLabPanel::ContrastLabPanel(ColorLabViewModel& viewModel, QWidget* parent
     m_versus->setWordWrap(true); // longer in some languages than the lab is wide
     column->addWidget(m_versus);
 
-    for (auto signal : {&ColorLabViewModel::customContrastReportChanged, &ColorLabViewModel::compareBackgroundHexChanged,
-                        &ColorLabViewModel::colorInspectionChanged, &ColorLabViewModel::languageChanged}) {
+    for (auto signal :
+         {&ColorLabViewModel::customContrastReportChanged, &ColorLabViewModel::compareBackgroundHexChanged,
+          &ColorLabViewModel::colorInspectionChanged, &ColorLabViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &ContrastLabPanel::refresh);
     }
     refresh();
@@ -121,7 +122,8 @@ void ContrastLabPanel::refresh()
     }
     m_swap->setText(vm.t(QStringLiteral("Swap"), QStringLiteral("Değiştir")));
 
-    const QColor background = DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black).qColor();
+    const QColor background =
+        DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black).qColor();
     QPalette previewPalette = m_preview->palette();
     previewPalette.setColor(QPalette::Window, background);
     m_preview->setPalette(previewPalette);
@@ -155,9 +157,9 @@ void ContrastLabPanel::refresh()
         vm.activeColor(), DesignRGBColor::fromHex(vm.compareBackgroundHex()).value_or(DesignRGBColor::black));
     m_apca->setText(QStringLiteral("APCA ") + apca.formattedLc());
     const auto mark = [](bool passes) { return passes ? QStringLiteral("✓") : QStringLiteral("✗"); };
-    m_apcaUse->setText(vm.t(QStringLiteral("Body %1 · Large %2 · Non-text %3"),
-                            QStringLiteral("Gövde %1 · Büyük %2 · Metin dışı %3"))
-                           .arg(mark(apca.bodyText), mark(apca.largeText), mark(apca.nonText)));
+    m_apcaUse->setText(
+        vm.t(QStringLiteral("Body %1 · Large %2 · Non-text %3"), QStringLiteral("Gövde %1 · Büyük %2 · Metin dışı %3"))
+            .arg(mark(apca.bodyText), mark(apca.largeText), mark(apca.nonText)));
     const auto word = [&vm](bool passes) {
         return passes ? vm.t(QStringLiteral("passes"), QStringLiteral("geçer"))
                       : vm.t(QStringLiteral("fails"), QStringLiteral("geçmez"));

@@ -70,9 +70,8 @@ GuideGridCard::GuideGridCard(OverlaysViewModel& viewModel, QWidget* parent)
     auto* layers = new QHBoxLayout();
     m_showColumns = new ZorvToggleSwitch(QString(), this);
     m_showBaseline = new ZorvToggleSwitch(QString(), this);
-    connect(m_showColumns, &ZorvToggleSwitch::toggled, this, [this](bool on) {
-        m_viewModel.updateGridConfig([on](DesignGridConfig& grid) { grid.showColumns = on; });
-    });
+    connect(m_showColumns, &ZorvToggleSwitch::toggled, this,
+            [this](bool on) { m_viewModel.updateGridConfig([on](DesignGridConfig& grid) { grid.showColumns = on; }); });
     connect(m_showBaseline, &ZorvToggleSwitch::toggled, this, [this](bool on) {
         m_viewModel.updateGridConfig([on](DesignGridConfig& grid) { grid.showBaselineGrid = on; });
     });
@@ -138,13 +137,13 @@ void GuideGridCard::refresh()
                                         shown ? ZorvGlassTokens::success() : ZorvGlassTokens::textPrimary(), 13));
     zorvSetGlassButtonActive(m_toggle, shown);
 
-    m_columnsLabel->setText(vm.t(QStringLiteral("Columns"), QStringLiteral("Sütun")) + QStringLiteral(": ")
-                            + QString::number(grid.columns));
-    m_gutterLabel->setText(vm.t(QStringLiteral("Gutter"), QStringLiteral("Boşluk")) + QStringLiteral(": ")
-                           + QString::number(std::int64_t(std::lround(grid.gutterPx))) + QStringLiteral("px"));
+    m_columnsLabel->setText(vm.t(QStringLiteral("Columns"), QStringLiteral("Sütun")) + QStringLiteral(": ") +
+                            QString::number(grid.columns));
+    m_gutterLabel->setText(vm.t(QStringLiteral("Gutter"), QStringLiteral("Boşluk")) + QStringLiteral(": ") +
+                           QString::number(std::int64_t(std::lround(grid.gutterPx))) + QStringLiteral("px"));
     // The percentage is truncated: 0.249 reads 24%.
-    m_opacityLabel->setText(vm.t(QStringLiteral("Opacity"), QStringLiteral("Opaklık")) + QStringLiteral(": ")
-                            + QString::number(std::int64_t(std::trunc(grid.opacity * 100 + 1e-9))) + QStringLiteral("%"));
+    m_opacityLabel->setText(vm.t(QStringLiteral("Opacity"), QStringLiteral("Opaklık")) + QStringLiteral(": ") +
+                            QString::number(std::int64_t(std::trunc(grid.opacity * 100 + 1e-9))) + QStringLiteral("%"));
     m_columns->setDisplayedValue(double(grid.columns));
     m_gutter->setDisplayedValue(grid.gutterPx);
     m_opacity->setDisplayedValue(grid.opacity);
@@ -192,8 +191,8 @@ void GuideGridCard::rebuildGuides()
         cells->setContentsMargins(0, 0, 0, 0);
         const QString axis = guide.axis == DesignGuideAxis::vertical ? QStringLiteral("X") : QStringLiteral("Y");
         const QColor tint = DesignRGBColor::fromHex(guide.colorHex).value_or(DesignRGBColor::zorvCrimson).qColor();
-        cells->addWidget(zorvLabel(axis + QStringLiteral(": ") + QString::number(std::int64_t(guide.positionPx))
-                                       + QStringLiteral("px"),
+        cells->addWidget(zorvLabel(axis + QStringLiteral(": ") + QString::number(std::int64_t(guide.positionPx)) +
+                                       QStringLiteral("px"),
                                    zorvMonoFont(12, QFont::DemiBold), tint, row),
                          1);
         auto* remove = new QPushButton(row);

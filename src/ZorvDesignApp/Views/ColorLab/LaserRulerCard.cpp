@@ -37,9 +37,7 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     auto* controls = new QHBoxLayout();
     m_snap = new ZorvToggleSwitch(QString(), this);
     m_snap->setObjectName(QStringLiteral("snapSwitch"));
-    connect(m_snap, &ZorvToggleSwitch::toggled, this, [this](bool on) {
-        m_viewModel.setRulerSnapTo8pt(on);
-    });
+    connect(m_snap, &ZorvToggleSwitch::toggled, this, [this](bool on) { m_viewModel.setRulerSnapTo8pt(on); });
     controls->addWidget(m_snap, 1);
     m_toggle = new QPushButton(this);
     m_toggle->setObjectName(QStringLiteral("rulerToggle"));
@@ -71,7 +69,8 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     // Typed or stepped with the arrow keys and wheel: the glass look draws no spin arrows.
     m_remBase->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_remBase->setMinimumWidth(zorvTextPixels(64));
-    connect(m_remBase, &QSpinBox::valueChanged, this, [this](int value) { m_viewModel.rulerUnits().setRemBase(value); });
+    connect(m_remBase, &QSpinBox::valueChanged, this,
+            [this](int value) { m_viewModel.rulerUnits().setRemBase(value); });
     units->addWidget(m_remBase);
     units->addStretch(1);
     column->addLayout(units);
@@ -99,7 +98,8 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
         auto* box = new ZorvGlassCard(10, 10, m_measurement);
         box->contentLayout()->setSpacing(2);
         m_metricTitles[i] = zorvLabel(QString(), zorvUIFont(11), ZorvGlassTokens::textMuted(), box);
-        m_metricValues[i] = zorvLabel(QString(), zorvMonoFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), box);
+        m_metricValues[i] =
+            zorvLabel(QString(), zorvMonoFont(13, QFont::DemiBold), ZorvGlassTokens::textPrimary(), box);
         m_metricValues[i]->setObjectName(QStringLiteral("metric_%1").arg(i));
         zorvKeepLeftToRight({m_metricValues[i]}); // measurements read left to right everywhere
         box->contentLayout()->addWidget(m_metricTitles[i]);
@@ -118,9 +118,9 @@ LaserRulerCard::LaserRulerCard(OverlaysViewModel& viewModel, QWidget* parent)
     zorvSetButtonLook(m_copyCSS, ZorvButtonLook::glass);
     connect(m_copyCSS, &QPushButton::clicked, this, [this] {
         if (const std::optional<PixelMeasurement> measurement = m_viewModel.lastMeasurement()) {
-            m_viewModel.copyToClipboard(m_viewModel.rulerCSS(*measurement),
-                                        m_viewModel.t(QStringLiteral("Copied CSS dimensions"),
-                                                      QStringLiteral("CSS boyutları kopyalandı")));
+            m_viewModel.copyToClipboard(
+                m_viewModel.rulerCSS(*measurement),
+                m_viewModel.t(QStringLiteral("Copied CSS dimensions"), QStringLiteral("CSS boyutları kopyalandı")));
         }
     });
     block->addWidget(m_copyCSS, 0, Qt::AlignLeft);
@@ -138,8 +138,9 @@ void LaserRulerCard::refresh()
     const OverlaysViewModel& vm = m_viewModel;
     m_header->setTitle(vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas")));
     m_description->setText(vm.t(
-        QStringLiteral("Measure pixel widths, heights, diagonals, angles, aspect ratios, and 8pt grid alignment over any "
-                       "app. Press C to copy CSS, Esc to dismiss."),
+        QStringLiteral(
+            "Measure pixel widths, heights, diagonals, angles, aspect ratios, and 8pt grid alignment over any "
+            "app. Press C to copy CSS, Esc to dismiss."),
         QStringLiteral("Herhangi bir uygulama üzerinde piksel genişlik, yükseklik, diyagonal, açı, en-boy oranı ve 8pt "
                        "ızgara hizalamasını ölçün. CSS kopyalamak için C, kapatmak için Esc.")));
     m_snap->setText(vm.t(QStringLiteral("Default 8pt Snap"), QStringLiteral("Varsayılan 8pt Hizalama")));
@@ -149,10 +150,12 @@ void LaserRulerCard::refresh()
     }
     m_unitLabel->setText(vm.t(QStringLiteral("Unit"), QStringLiteral("Birim")));
     m_unit->setAccessibleName(vm.t(QStringLiteral("Ruler Unit"), QStringLiteral("Cetvel Birimi")));
-    m_unit->setToolTip(vm.t(QStringLiteral("mm and in where the screen reports its physical size; U cycles it in the ruler"),
-                            QStringLiteral("mm ve in, ekran fiziksel boyutunu bildirdiğinde; cetvelde U ile değişir")));
+    m_unit->setToolTip(
+        vm.t(QStringLiteral("mm and in where the screen reports its physical size; U cycles it in the ruler"),
+             QStringLiteral("mm ve in, ekran fiziksel boyutunu bildirdiğinde; cetvelde U ile değişir")));
     m_remBaseLabel->setText(vm.t(QStringLiteral("1 rem ="), QStringLiteral("1 rem =")));
-    m_remBase->setAccessibleName(vm.t(QStringLiteral("rem Base in Pixels"), QStringLiteral("Piksel Olarak rem Tabanı")));
+    m_remBase->setAccessibleName(
+        vm.t(QStringLiteral("rem Base in Pixels"), QStringLiteral("Piksel Olarak rem Tabanı")));
     {
         const QSignalBlocker unitBlocker(m_unit);
         const QSignalBlocker baseBlocker(m_remBase);
@@ -164,7 +167,8 @@ void LaserRulerCard::refresh()
     const QString launch = vm.t(QStringLiteral("Launch Laser Ruler"), QStringLiteral("Lazer Cetveli Başlat"));
     m_toggle->setText(active ? dismiss : launch);
     // The icon first: the widest label is measured with the room the icon takes beside it.
-    m_toggle->setIcon(ZorvSymbols::icon(active ? QStringLiteral("xmark") : QStringLiteral("scope"), zorvColor(0, 0.9), 13));
+    m_toggle->setIcon(
+        ZorvSymbols::icon(active ? QStringLiteral("xmark") : QStringLiteral("scope"), zorvColor(0, 0.9), 13));
     // One width for both labels: the snap switch beside it stays where it is.
     zorvReserveWidestLabel(m_toggle, {launch, dismiss});
     m_empty->setText(
@@ -178,18 +182,20 @@ void LaserRulerCard::refresh()
         return;
     }
     m_lastTitle->setText(vm.t(QStringLiteral("Last Measurement"), QStringLiteral("Son Ölçüm")));
-    m_gridBadge->setText(measurement->isAlignedTo8ptGrid
-                             ? QStringLiteral("8pt Grid ✓")
-                             : QStringLiteral("8pt → %1×%2").arg(measurement->snapped8ptWidth).arg(measurement->snapped8ptHeight));
-    zorvSetTextColor(m_gridBadge, measurement->isAlignedTo8ptGrid ? ZorvGlassTokens::success() : ZorvGlassTokens::warning());
+    m_gridBadge->setText(
+        measurement->isAlignedTo8ptGrid
+            ? QStringLiteral("8pt Grid ✓")
+            : QStringLiteral("8pt → %1×%2").arg(measurement->snapped8ptWidth).arg(measurement->snapped8ptHeight));
+    zorvSetTextColor(m_gridBadge,
+                     measurement->isAlignedTo8ptGrid ? ZorvGlassTokens::success() : ZorvGlassTokens::warning());
     m_metricTitles[0]->setText(QStringLiteral("W × H"));
     m_metricTitles[1]->setText(vm.t(QStringLiteral("Ratio"), QStringLiteral("Oran")));
     m_metricTitles[2]->setText(vm.t(QStringLiteral("Dist / Angle"), QStringLiteral("Mesafe / Açı")));
     m_metricValues[0]->setText(measurement->pixelSummary());
     m_metricValues[1]->setText(measurement->aspectRatio.compact());
     // "%.0fpx · %.0f°", independent of the process locale.
-    m_metricValues[2]->setText(ZorvNumberFormat::fixed(measurement->hypotenuse, 0) + QStringLiteral("px · ")
-                               + ZorvNumberFormat::fixed(measurement->angleDegrees, 0) + QStringLiteral("°"));
+    m_metricValues[2]->setText(ZorvNumberFormat::fixed(measurement->hypotenuse, 0) + QStringLiteral("px · ") +
+                               ZorvNumberFormat::fixed(measurement->angleDegrees, 0) + QStringLiteral("°"));
     m_token->setText(ColorAndGeometryEngine::cssSpacingToken(measurement->width, QStringLiteral("gap")));
     m_copyCSS->setText(vm.t(QStringLiteral("Copy CSS"), QStringLiteral("CSS Kopyala")));
 }

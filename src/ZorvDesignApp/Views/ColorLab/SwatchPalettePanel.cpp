@@ -145,7 +145,8 @@ SwatchPalettePanel::SwatchPalettePanel(ColorLabViewModel& viewModel, QWidget* pa
     paletteHeading->addWidget(m_paletteTitle, 1);
     m_import = new QPushButton(this);
     m_import->setObjectName(QStringLiteral("importPalette"));
-    m_import->setIcon(ZorvSymbols::icon(QStringLiteral("square.and.arrow.down.fill"), ZorvGlassTokens::textPrimary(), 13));
+    m_import->setIcon(
+        ZorvSymbols::icon(QStringLiteral("square.and.arrow.down.fill"), ZorvGlassTokens::textPrimary(), 13));
     zorvSetButtonLook(m_import, ZorvButtonLook::glass);
     connect(m_import, &QPushButton::clicked, this, [this] { m_viewModel.importPaletteFile(); });
     paletteHeading->addWidget(m_import);
@@ -307,8 +308,8 @@ void SwatchPalettePanel::rebuildPalettes()
         zorvSetButtonLook(css, ZorvButtonLook::glass);
         const QString text = cssVariables(palette);
         connect(css, &QPushButton::clicked, this, [this, text] {
-            m_viewModel.copyToClipboard(
-                text, m_viewModel.t(QStringLiteral("Copied CSS variables"), QStringLiteral("CSS değişkenleri kopyalandı")));
+            m_viewModel.copyToClipboard(text, m_viewModel.t(QStringLiteral("Copied CSS variables"),
+                                                            QStringLiteral("CSS değişkenleri kopyalandı")));
         });
         css->setAccessibleName(
             m_viewModel.t(QStringLiteral("Copy CSS of %1"), QStringLiteral("%1 CSS kopyala")).arg(palette.name));

@@ -48,9 +48,9 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
         // What the row's second line and star show.
         const int faces = static_cast<int>(entry.family.faces.size());
         // The count goes through the text, so a language pack chooses its plural form.
-        QStringList parts{faces == 1 ? m_viewModel.t(QStringLiteral("1 style"), QStringLiteral("1 stil"))
-                                     : m_viewModel.t(QStringLiteral("%1 styles").arg(faces),
-                                                     QStringLiteral("%1 stil").arg(faces))};
+        QStringList parts{
+            faces == 1 ? m_viewModel.t(QStringLiteral("1 style"), QStringLiteral("1 stil"))
+                       : m_viewModel.t(QStringLiteral("%1 styles").arg(faces), QStringLiteral("%1 stil").arg(faces))};
         if (entry.family.isVariable) {
             parts << m_viewModel.t(QStringLiteral("variable"), QStringLiteral("değişken"));
         }

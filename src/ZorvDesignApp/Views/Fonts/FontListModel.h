@@ -4,7 +4,6 @@
 // the smallest steps (see DiffingListModel).
 
 #include "ZorvDesignApp/Views/DiffingListModel.h"
-
 #include "ZorvDesignCore/Services/FontCatalogRecords.h"
 
 class FontLibraryViewModel;
@@ -20,7 +19,8 @@ struct FontListEntry
 class FontListModel : public DiffingListModel<FontListEntry, QString>
 {
 public:
-    enum Role {
+    enum Role
+    {
         ClassificationRole = Qt::UserRole + 1,
         FaceCountRole,
         IsFavoriteRole,

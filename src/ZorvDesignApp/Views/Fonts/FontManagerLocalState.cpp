@@ -3,9 +3,12 @@
 QString DetailModeCases::rawValue(DetailMode mode)
 {
     switch (mode) {
-    case DetailMode::waterfall: return QStringLiteral("waterfall");
-    case DetailMode::unicode: return QStringLiteral("unicode");
-    case DetailMode::weights: return QStringLiteral("weights");
+    case DetailMode::waterfall:
+        return QStringLiteral("waterfall");
+    case DetailMode::unicode:
+        return QStringLiteral("unicode");
+    case DetailMode::weights:
+        return QStringLiteral("weights");
     }
     return {};
 }

@@ -11,7 +11,12 @@
 #include <array>
 #include <optional>
 
-enum class DetailMode { waterfall, unicode, weights };
+enum class DetailMode
+{
+    waterfall,
+    unicode,
+    weights
+};
 
 namespace DetailModeCases {
 inline constexpr std::array<DetailMode, 3> allCases{DetailMode::waterfall, DetailMode::unicode, DetailMode::weights};

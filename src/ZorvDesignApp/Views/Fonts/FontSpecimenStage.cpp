@@ -66,8 +66,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        painter.fillPath(shape, m_active ? ZorvGlassTokens::surface3()
-                                : underMouse() ? ZorvGlassTokens::surface2() : ZorvGlassTokens::surface1());
+        painter.fillPath(shape, m_active       ? ZorvGlassTokens::surface3()
+                                : underMouse() ? ZorvGlassTokens::surface2()
+                                               : ZorvGlassTokens::surface1());
         painter.setPen(QPen(m_active ? ZorvGlassTokens::borderStrong() : ZorvGlassTokens::borderSubtle(), 1));
         painter.drawPath(shape);
     }
@@ -117,7 +118,8 @@ FontSpecimenStage::FontSpecimenStage(FontLibraryViewModel& viewModel, FontManage
     m_sampleField->setObjectName(QStringLiteral("sampleTextField"));
     m_sampleField->setFont(zorvUIFont(13));
     m_sampleField->setMinimumHeight(30);
-    connect(m_sampleField, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setFontSampleText(text); });
+    connect(m_sampleField, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_viewModel.setFontSampleText(text); });
     top->addWidget(m_sampleField, 1);
     m_compare = new ZorvToggleSwitch(QString(), m_topRow);
     m_compare->setObjectName(QStringLiteral("compareSwitch"));
@@ -130,9 +132,9 @@ FontSpecimenStage::FontSpecimenStage(FontLibraryViewModel& viewModel, FontManage
     zorvMakeClearScrollArea(m_scroll);
     column->addWidget(m_scroll, 1);
 
-    for (auto signal : {&FontLibraryViewModel::selectedFontFamilyNameChanged, &FontLibraryViewModel::allFontFamiliesChanged,
-                        &FontLibraryViewModel::isFontCompareModeChanged, &FontLibraryViewModel::compareFontFamilyNameChanged,
-                        &FontLibraryViewModel::languageChanged}) {
+    for (auto signal : {&FontLibraryViewModel::selectedFontFamilyNameChanged,
+                        &FontLibraryViewModel::allFontFamiliesChanged, &FontLibraryViewModel::isFontCompareModeChanged,
+                        &FontLibraryViewModel::compareFontFamilyNameChanged, &FontLibraryViewModel::languageChanged}) {
         connect(&viewModel, signal, this, &FontSpecimenStage::rebuild);
     }
     connect(&state, &FontManagerLocalState::selectedFacePostScriptChanged, this, &FontSpecimenStage::rebuild);
@@ -368,7 +370,8 @@ QWidget* FontSpecimenStage::buildDetail(const FontFamilyRecord& family)
 
     auto* actions = new QHBoxLayout();
     actions->setSpacing(8);
-    QPushButton* css = actionButton(QStringLiteral("copyCSS"), QStringLiteral("chevron.left.forwardslash.chevron.right"), page);
+    QPushButton* css =
+        actionButton(QStringLiteral("copyCSS"), QStringLiteral("chevron.left.forwardslash.chevron.right"), page);
     css->setText(QStringLiteral("CSS @font-face"));
     connect(css, &QPushButton::clicked, this, [this] {
         if (const auto selected = m_viewModel.selectedFontFamily()) {
@@ -466,7 +469,8 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
             auto* card = new ZorvGlassCard(14, 12, pane);
             card->setObjectName(QStringLiteral("unicode_") + block.id);
             card->contentLayout()->setSpacing(8);
-            card->contentLayout()->addWidget(zorvLabel(vm.t(block.titleEN, block.titleTR), zorvUIFont(12, QFont::DemiBold),
+            card->contentLayout()->addWidget(zorvLabel(vm.t(block.titleEN, block.titleTR),
+                                                       zorvUIFont(12, QFont::DemiBold),
                                                        ZorvGlassTokens::textSecondary(), card));
             QLabel* characters = sampleLabel(font, card);
             characters->setText(block.characters);
@@ -491,7 +495,8 @@ QWidget* FontSpecimenStage::buildPane(const FontFamilyRecord& family)
                 inner->addWidget(label);
             }
             const QString postScript = face.postScriptName;
-            connect(button, &QAbstractButton::clicked, this, [this, postScript] { m_state.setSelectedFacePostScript(postScript); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, postScript] { m_state.setSelectedFacePostScript(postScript); });
             column->addWidget(button);
         }
         break;
@@ -534,7 +539,8 @@ QWidget* FontSpecimenStage::buildComparisonColumn(const QString& title, const Fo
         const std::optional<QString>& chosen = m_viewModel.compareFontFamilyName();
         picker->setCurrentIndex(chosen ? std::max(0, picker->findText(*chosen)) : 0);
         connect(picker, &QComboBox::activated, this, [this, picker](int index) {
-            m_viewModel.setCompareFontFamilyName(index <= 0 ? std::nullopt : std::optional<QString>(picker->itemText(index)));
+            m_viewModel.setCompareFontFamilyName(index <= 0 ? std::nullopt
+                                                            : std::optional<QString>(picker->itemText(index)));
         });
         heading->addWidget(picker);
     }
@@ -546,7 +552,8 @@ QWidget* FontSpecimenStage::buildComparisonColumn(const QString& title, const Fo
         column->addWidget(none);
     } else {
         for (const int size : kComparisonSizes) {
-            column->addWidget(zorvLabel(QStringLiteral("%1pt").arg(size), zorvMonoFont(11), ZorvGlassTokens::textMuted(), card));
+            column->addWidget(
+                zorvLabel(QStringLiteral("%1pt").arg(size), zorvMonoFont(11), ZorvGlassTokens::textMuted(), card));
             QLabel* sample = addSample(sampleLabel(primaryFaceFont(*family, size), card), SampleKind::compare);
             sample->setObjectName(QStringLiteral("compareSample"));
             column->addWidget(sample);

@@ -40,7 +40,12 @@ public:
     FontSpecimenRenderQueue& renderQueue() const { return *m_renderQueue; }
 
 private:
-    enum class SampleKind { waterfall, weights, compare };
+    enum class SampleKind
+    {
+        waterfall,
+        weights,
+        compare
+    };
     struct SampleLabel
     {
         QLabel* label;

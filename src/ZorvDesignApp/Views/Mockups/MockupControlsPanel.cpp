@@ -293,7 +293,8 @@ void MockupControlsPanel::retranslate()
     ZorvAccessibility::nameByPlaceholder(m_subtitle);
     m_savePreset->setText(vm.t(QStringLiteral("Save Preset…"), QStringLiteral("Ön Ayarı Kaydet…")));
     m_loadPreset->setText(vm.t(QStringLiteral("Load Preset…"), QStringLiteral("Ön Ayarı Yükle…")));
-    m_windowTitle->setPlaceholderText(vm.t(QStringLiteral("Browser URL / Title"), QStringLiteral("Tarayıcı URL / Başlık")));
+    m_windowTitle->setPlaceholderText(
+        vm.t(QStringLiteral("Browser URL / Title"), QStringLiteral("Tarayıcı URL / Başlık")));
     ZorvAccessibility::nameByPlaceholder(m_windowTitle);
     for (std::size_t i = 0; i < m_sliderNames.size(); ++i) {
         m_sliderNames[i]->setText(vm.t(QString::fromUtf8(kSliders[i].en), QString::fromUtf8(kSliders[i].tr)));

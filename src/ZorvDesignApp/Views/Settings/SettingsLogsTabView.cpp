@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -63,8 +63,8 @@ SettingsLogsTabView::SettingsLogsTabView(DesignStudioViewModel& viewModel, QWidg
     columns->addLayout(left, 5);
 
     auto* logs = new ZorvGlassCard(0, 16, content);
-    auto* panel = new ZorvVersionAndLogsView(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(), viewModel.logger(),
-                                             ZorvProductPalette::deepCrimson, viewModel.language(),
+    auto* panel = new ZorvVersionAndLogsView(QStringLiteral("ZorvDesign"), ZorvAppVersion::current(),
+                                             viewModel.logger(), ZorvProductPalette::deepCrimson, viewModel.language(),
                                              defaultReleaseRecords(), {}, logs);
     panel->setMinimumHeight(560);
     logs->contentLayout()->addWidget(panel);
@@ -134,7 +134,7 @@ QWidget* SettingsLogsTabView::buildGridDefaults(QWidget* parent)
     m_margin->setLabel(m_marginLabel);
     connect(m_margin, &ZorvValueSlider::valueChanged, this, [this](double value) {
         m_viewModel.overlays().updateGridConfig([value](DesignGridConfig& grid) { grid.marginPx = std::round(value); },
-                                     DesignConfigCommit::debounced);
+                                                DesignConfigCommit::debounced);
     });
     card->contentLayout()->addWidget(m_marginLabel);
     card->contentLayout()->addWidget(m_margin);
@@ -144,7 +144,8 @@ QWidget* SettingsLogsTabView::buildGridDefaults(QWidget* parent)
     baselineRow->addWidget(m_baselineLabel, 1);
     m_baseline = new ZorvSegmentedControl(card);
     m_baseline->setObjectName(QStringLiteral("baselinePicker"));
-    m_baseline->setSegments({QStringLiteral("4pt"), QStringLiteral("8pt"), QStringLiteral("12pt"), QStringLiteral("16pt")});
+    m_baseline->setSegments(
+        {QStringLiteral("4pt"), QStringLiteral("8pt"), QStringLiteral("12pt"), QStringLiteral("16pt")});
     connect(m_baseline, &ZorvSegmentedControl::activated, this, [this](int index) {
         const double step = kBaselineSteps.at(size_t(index));
         m_viewModel.overlays().updateGridConfig([step](DesignGridConfig& grid) { grid.baselineStepPx = step; });
@@ -173,8 +174,9 @@ QWidget* SettingsLogsTabView::buildShortcuts(QWidget* parent)
     card->contentLayout()->addWidget(new GridExtensionPanel(m_viewModel.overlays(), card));
     m_urlCaption = zorvLabel(QString(), zorvUIFont(11, QFont::DemiBold), ZorvGlassTokens::textMuted(), card);
     card->contentLayout()->addWidget(m_urlCaption);
-    QLabel* urls = zorvLabel(QStringLiteral("zorvdesign://ruler/toggle · guides/toggle · color/pick · fonts · assets · mockups"),
-                             zorvMonoFont(11), ZorvGlassTokens::textSecondary(), card);
+    QLabel* urls =
+        zorvLabel(QStringLiteral("zorvdesign://ruler/toggle · guides/toggle · color/pick · fonts · assets · mockups"),
+                  zorvMonoFont(11), ZorvGlassTokens::textSecondary(), card);
     urls->setWordWrap(true);
     urls->setTextInteractionFlags(Qt::TextSelectableByMouse);
     card->contentLayout()->addWidget(urls);
@@ -189,10 +191,10 @@ void SettingsLogsTabView::refresh()
         const QSignalBlocker a(m_launchAtLogin);
         const QSignalBlocker b(m_hideFromTaskbar);
         const QSignalBlocker c(m_startInTray);
-        m_launchAtLogin->setText(
-            vm.t(QStringLiteral("Launch ZorvDesign at Login"), QStringLiteral("Oturum Açılışında ZorvDesign'ı Başlat")));
-        m_hideFromTaskbar->setText(
-            vm.t(QStringLiteral("Hide from Taskbar (Tray Only)"), QStringLiteral("Görev Çubuğunda Gizle (Yalnızca Tepsi)")));
+        m_launchAtLogin->setText(vm.t(QStringLiteral("Launch ZorvDesign at Login"),
+                                      QStringLiteral("Oturum Açılışında ZorvDesign'ı Başlat")));
+        m_hideFromTaskbar->setText(vm.t(QStringLiteral("Hide from Taskbar (Tray Only)"),
+                                        QStringLiteral("Görev Çubuğunda Gizle (Yalnızca Tepsi)")));
         m_startInTray->setText(vm.t(QStringLiteral("Start Minimized in System Tray"),
                                     QStringLiteral("Sistem Tepsisinde Simge Durumunda Başlat")));
         m_launchAtLogin->setChecked(vm.launchAtLogin());
@@ -205,13 +207,14 @@ void SettingsLogsTabView::refresh()
     const DesignGridConfig& grid = vm.config().grid;
     m_gridHeader->setTitle(
         vm.t(QStringLiteral("Default Screen Grid Parameters"), QStringLiteral("Varsayılan Ekran Izgarası Değerleri")));
-    m_marginLabel->setText(vm.t(QStringLiteral("Outer Margin"), QStringLiteral("Dış Kenar Boşluğu")) + QStringLiteral(": ")
-                           + QString::number(std::int64_t(std::lround(grid.marginPx))) + QStringLiteral("px"));
+    m_marginLabel->setText(vm.t(QStringLiteral("Outer Margin"), QStringLiteral("Dış Kenar Boşluğu")) +
+                           QStringLiteral(": ") + QString::number(std::int64_t(std::lround(grid.marginPx))) +
+                           QStringLiteral("px"));
     // A stored margin beyond the slider (up to 400 is allowed) puts the thumb at its end.
     m_margin->setDisplayedValue(grid.marginPx);
     const std::int64_t step = std::int64_t(std::lround(grid.baselineStepPx));
-    m_baselineLabel->setText(vm.t(QStringLiteral("Baseline Step"), QStringLiteral("Taban Çizgisi Adımı"))
-                             + QStringLiteral(": ") + QString::number(step) + QStringLiteral("pt"));
+    m_baselineLabel->setText(vm.t(QStringLiteral("Baseline Step"), QStringLiteral("Taban Çizgisi Adımı")) +
+                             QStringLiteral(": ") + QString::number(step) + QStringLiteral("pt"));
     const auto choice = std::find(kBaselineSteps.begin(), kBaselineSteps.end(), step);
     m_baseline->setSelectedIndex(choice == kBaselineSteps.end() ? -1 : int(choice - kBaselineSteps.begin()));
 

@@ -98,10 +98,11 @@ void ShortcutRoutePanel::refresh()
                                     "değiştirin."));
         break;
     case Route::portal:
-        route = vm.t(QStringLiteral("Work in every window, through the desktop's global shortcuts portal. Your desktop's "
-                                    "settings can give them other keys."),
-                     QStringLiteral("Masaüstünün genel kısayol portalıyla her pencerede çalışır. Masaüstünüzün "
-                                    "ayarlarından başka tuşlara atanabilir."));
+        route =
+            vm.t(QStringLiteral("Work in every window, through the desktop's global shortcuts portal. Your desktop's "
+                                "settings can give them other keys."),
+                 QStringLiteral("Masaüstünün genel kısayol portalıyla her pencerede çalışır. Masaüstünüzün "
+                                "ayarlarından başka tuşlara atanabilir."));
         break;
     case Route::desktopKeybindings:
         route = vm.t(QStringLiteral("Work in every window: GNOME Keyboard Shortcuts run these commands."),
@@ -117,8 +118,8 @@ void ShortcutRoutePanel::refresh()
         break;
     }
     m_route->setText(route);
-    m_addToDesktop->setText(vm.t(QStringLiteral("Add to GNOME Keyboard Shortcuts"),
-                                 QStringLiteral("GNOME Klavye Kısayollarına Ekle")));
+    m_addToDesktop->setText(
+        vm.t(QStringLiteral("Add to GNOME Keyboard Shortcuts"), QStringLiteral("GNOME Klavye Kısayollarına Ekle")));
     m_addToDesktop->setVisible(canAdd);
 
     const bool showCommands = vm.shortcutRoute() == Route::none || vm.shortcutRoute() == Route::desktopKeybindings;
@@ -126,8 +127,9 @@ void ShortcutRoutePanel::refresh()
     const QList<OverlaysViewModel::ShortcutCommand> commands = vm.shortcutCommands();
     for (int i = 0; i < m_commandLabels.size() && i < commands.size(); ++i) {
         // GNOME runs the bare command; other compositors take their own configuration line.
-        m_commandLabels[i]->setText(canAdd || vm.shortcutRoute() == Route::desktopKeybindings ? commands[i].command
-                                                                                              : commands[i].compositorLine);
+        m_commandLabels[i]->setText(canAdd || vm.shortcutRoute() == Route::desktopKeybindings
+                                        ? commands[i].command
+                                        : commands[i].compositorLine);
         if (auto* copy = m_commands->findChild<QPushButton*>(QStringLiteral("copyShortcutCommand%1").arg(i))) {
             zorvNameIconButton(copy, vm.t(QStringLiteral("Copy Command"), QStringLiteral("Komutu Kopyala")));
         }

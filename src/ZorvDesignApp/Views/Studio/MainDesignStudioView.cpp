@@ -2,17 +2,17 @@
 
 #include "StudioHeaderBar.h"
 #include "StudioTabs.h"
-#include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
-#include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
-#include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
+#include "ZorvDesignApp/Views/ColorLab/ScreenColorLabTabView.h"
+#include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Settings/SettingsLogsTabView.h"
-#include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvKit/Design/ZorvButtonKeys.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvToastBanner.h"
@@ -55,7 +55,10 @@ MainDesignStudioView::MainDesignStudioView(DesignStudioViewModel& viewModel, QWi
     updateToast();
 }
 
-QWidget* MainDesignStudioView::currentPage() const { return m_stack->currentWidget(); }
+QWidget* MainDesignStudioView::currentPage() const
+{
+    return m_stack->currentWidget();
+}
 
 QWidget* MainDesignStudioView::page(DesignStudioTab tab)
 {
@@ -65,11 +68,21 @@ QWidget* MainDesignStudioView::page(DesignStudioTab tab)
     }
     QWidget* page = nullptr;
     switch (tab) {
-    case DesignStudioTab::screenColorLab: page = new ScreenColorLabTabView(m_viewModel.overlays(), m_viewModel.colors(), m_stack); break;
-    case DesignStudioTab::fontManager: page = new FontManagerTabView(m_viewModel.fonts(), m_stack); break;
-    case DesignStudioTab::assetLibrary: page = new AssetLibraryTabView(m_viewModel.assets(), m_stack); break;
-    case DesignStudioTab::mockupStudio: page = new MockupStudioTabView(m_viewModel.mockups(), m_stack); break;
-    case DesignStudioTab::settingsLogs: page = new SettingsLogsTabView(m_viewModel, m_stack); break;
+    case DesignStudioTab::screenColorLab:
+        page = new ScreenColorLabTabView(m_viewModel.overlays(), m_viewModel.colors(), m_stack);
+        break;
+    case DesignStudioTab::fontManager:
+        page = new FontManagerTabView(m_viewModel.fonts(), m_stack);
+        break;
+    case DesignStudioTab::assetLibrary:
+        page = new AssetLibraryTabView(m_viewModel.assets(), m_stack);
+        break;
+    case DesignStudioTab::mockupStudio:
+        page = new MockupStudioTabView(m_viewModel.mockups(), m_stack);
+        break;
+    case DesignStudioTab::settingsLogs:
+        page = new SettingsLogsTabView(m_viewModel, m_stack);
+        break;
     }
     m_pages[tab] = page;
     m_stack->addWidget(page);

@@ -3,8 +3,8 @@
 #include "ZorvKit/Design/ZorvAccessibility.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
-#include "ZorvKit/Design/ZorvProductPalette.h"
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
+#include "ZorvKit/Design/ZorvProductPalette.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
 
 #include <QAction>

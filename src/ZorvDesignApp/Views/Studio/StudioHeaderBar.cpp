@@ -115,13 +115,15 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     m_gridButton->setIconSize(QSize(15, 15));
     zorvSetButtonLook(m_gridButton, ZorvButtonLook::glass);
     ZorvAccessibility::setButtonKind(m_gridButton, ZorvButtonKind::toggle);
-    connect(m_gridButton, &QToolButton::clicked, this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
+    connect(m_gridButton, &QToolButton::clicked, this,
+            [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
     m_rulerButton = new QPushButton(this);
     m_rulerButton->setObjectName(QStringLiteral("rulerTool"));
     m_rulerButton->setIcon(ZorvSymbols::icon(QStringLiteral("ruler.fill"), zorvColor(0x000000, 0.9), 14));
     m_rulerButton->setIconSize(QSize(14, 14));
     zorvSetButtonLook(m_rulerButton, ZorvButtonLook::primary);
-    connect(m_rulerButton, &QPushButton::clicked, this, [this] { m_viewModel.overlays().toggleLaserRuler(std::nullopt); });
+    connect(m_rulerButton, &QPushButton::clicked, this,
+            [this] { m_viewModel.overlays().toggleLaserRuler(std::nullopt); });
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
     m_menuButton->setIcon(ZorvSymbols::icon(QStringLiteral("ellipsis"), ZorvGlassTokens::textPrimary(), 16));
@@ -145,7 +147,10 @@ StudioHeaderBar::StudioHeaderBar(DesignStudioViewModel& viewModel, QWidget* pare
     retranslate();
 }
 
-void StudioHeaderBar::setMenu(QMenu* menu) { m_menuButton->setMenu(menu); }
+void StudioHeaderBar::setMenu(QMenu* menu)
+{
+    m_menuButton->setMenu(menu);
+}
 
 void StudioHeaderBar::retranslate()
 {
@@ -222,7 +227,8 @@ void StudioHeaderBar::updateTabs()
         const bool selected = tab == m_viewModel.selectedTab();
         zorvSetGlassButtonActive(button, selected);
         // The selected tab is drawn in the accent.
-        button->setIcon(ZorvSymbols::icon(studioTabInfo(tab).symbol, selected ? accent : ZorvGlassTokens::textSecondary(), 14));
+        button->setIcon(
+            ZorvSymbols::icon(studioTabInfo(tab).symbol, selected ? accent : ZorvGlassTokens::textSecondary(), 14));
         QPalette p = button->palette();
         p.setColor(QPalette::ButtonText, selected ? accent : ZorvGlassTokens::textPrimary());
         button->setPalette(p);
