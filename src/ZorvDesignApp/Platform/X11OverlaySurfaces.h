@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSocketNotifier;
@@ -42,6 +43,8 @@ public:
     bool offersScreenCopy() const override { return false; }
     void captureOutputs(std::function<void(QList<QImage>)> done, int timeoutMs) override;
     bool waitUntilDrawn(int timeoutMs) override;
+    bool isReady() const override { return m_state == State::connected; }
+    void whenReady(std::function<void(bool ready)> told) override { whenConnected(std::move(told)); }
 
     enum class State
     {
