@@ -352,12 +352,24 @@ TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
     // leaves the popover open.
     ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), topBar * s));
     ASSERT_TRUE(shownAt(QStringLiteral("popover-again"), &popover));
+    // Its header, left of the status: the grid's column labels cross it unless the popover is on top.
+    const QRect header = QRect(popover.left() + 10, popover.top() + 5, 200, 24).intersected(QRect(QPoint(), pixels / s));
+    const QRect headerPixels(header.topLeft() * s, header.size() * s);
+    const QImage withoutGrid = shellScreenshot(dir, QStringLiteral("popover-no-grid")).copy(headerPixels);
     ASSERT_EQ(click(popover.left() + 150, popover.top() + 109), 0);
     EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }))
         << "the click reached the grid's button";
     QThread::msleep(500);
     EXPECT_FALSE(topLevelWindow(pixels).isEmpty()) << "the popover stays";
-    keep(shellScreenshot(dir, QStringLiteral("popover-grid")), QStringLiteral("gnome-popover-grid-%1x.png").arg(s));
+    const QImage withGrid = shellScreenshot(dir, QStringLiteral("popover-grid"));
+    keep(withGrid, QStringLiteral("gnome-popover-grid-%1x.png").arg(s));
+    int covered = 0;
+    for (int y = 0; y < withoutGrid.height(); ++y) {
+        for (int x = 0; x < withoutGrid.width(); ++x) {
+            covered += channelDistance(withoutGrid.pixel(x, y), withGrid.pixel(headerPixels.left() + x, headerPixels.top() + y)) > 60;
+        }
+    }
+    EXPECT_LT(covered, 20 * s * s) << "the grid's windows, mapped after the popover's, stay under it";
     ASSERT_EQ(click(100, 500), 0);
     EXPECT_TRUE(waitFor([&] { return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).isEmpty(); }))
         << "a click outside closes it";

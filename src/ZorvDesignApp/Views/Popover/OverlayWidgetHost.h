@@ -56,8 +56,8 @@ public:
     bool isShown() const;
     // Back above an overlay that mapped after it. The layer-shell protocol leaves the order within
     // a layer to the compositor: KWin puts the newest surface on top, so there the surfaces are
-    // made anew; sway keeps the oldest on top, where the widget already is. mutter stacks the
-    // X11 windows as they mapped, and follows no restacking of them.
+    // made anew; sway keeps the oldest on top, where the widget already is; the X11 windows map
+    // again above any mapped after them.
     void raise();
     QWidget* widget() const { return m_widget; }
     // Where the widget is, in the compositor's space.
