@@ -290,7 +290,8 @@ TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
 // panel takes it. Read back from the X server; clicks are xdotool's, inside Xwayland.
 TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
 {
-    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
     }
     for (const char* tool : {"xdotool", "xwininfo", "import"}) {
@@ -311,8 +312,8 @@ TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
 
     const auto px = [s](int logical) { return QString::number(logical * s); };
     const auto click = [&](int x, int y) {
-        return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), px(x), px(y), QStringLiteral("click"),
-                                               QStringLiteral("1")});
+        return run(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), px(x), px(y), QStringLiteral("click"), QStringLiteral("1")});
     };
     // The overlay window shown, and where in it something is drawn (logical pixels).
     QString window;
@@ -353,7 +354,8 @@ TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
     ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), topBar * s));
     ASSERT_TRUE(shownAt(QStringLiteral("popover-again"), &popover));
     // Its header, left of the status: the grid's column labels cross it unless the popover is on top.
-    const QRect header = QRect(popover.left() + 10, popover.top() + 5, 200, 24).intersected(QRect(QPoint(), pixels / s));
+    const QRect header =
+        QRect(popover.left() + 10, popover.top() + 5, 200, 24).intersected(QRect(QPoint(), pixels / s));
     const QRect headerPixels(header.topLeft() * s, header.size() * s);
     const QImage withoutGrid = shellScreenshot(dir, QStringLiteral("popover-no-grid")).copy(headerPixels);
     ASSERT_EQ(click(popover.left() + 150, popover.top() + 109), 0);
@@ -366,13 +368,15 @@ TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
     int covered = 0;
     for (int y = 0; y < withoutGrid.height(); ++y) {
         for (int x = 0; x < withoutGrid.width(); ++x) {
-            covered += channelDistance(withoutGrid.pixel(x, y), withGrid.pixel(headerPixels.left() + x, headerPixels.top() + y)) > 60;
+            covered += channelDistance(withoutGrid.pixel(x, y),
+                                       withGrid.pixel(headerPixels.left() + x, headerPixels.top() + y)) > 60;
         }
     }
     EXPECT_LT(covered, 20 * s * s) << "the grid's windows, mapped after the popover's, stay under it";
     ASSERT_EQ(click(100, 500), 0);
-    EXPECT_TRUE(waitFor([&] { return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).isEmpty(); }))
-        << "a click outside closes it";
+    EXPECT_TRUE(waitFor([&] {
+        return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).isEmpty();
+    })) << "a click outside closes it";
     EXPECT_EQ(liveTileTitle(), QStringLiteral("Screen Grid Active")) << "and goes nowhere else";
 
     // The middle click's menu opens below the point from the icon's left edge, 4 pixels down, and
@@ -386,7 +390,8 @@ TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
                 .arg(pixels.width())
                 .arg(pixels.height()),
             QRegularExpression::MultilineOption);
-        auto matches = line.globalMatch(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+        auto matches = line.globalMatch(
+            output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
         while (matches.hasNext()) {
             const QString id = matches.next().captured(1);
             if (!isViewable(id)) {
@@ -404,7 +409,8 @@ TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
     })) << "the menu is drawn below the point";
     EXPECT_GT(menu.height(), 100);
     keep(shellScreenshot(dir, QStringLiteral("menu-shown")), QStringLiteral("gnome-menu-top-%1x.png").arg(s));
-    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), px(menu.left() + 60), px(menu.top() + 30)}), 0);
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), px(menu.left() + 60), px(menu.top() + 30)}),
+              0);
     ASSERT_EQ(click(menu.left() + 60, menu.top() + 37), 0);
     EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }))
         << "the menu item hid the grid";
