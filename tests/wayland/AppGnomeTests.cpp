@@ -8,6 +8,7 @@
 #include "GnomeShellSession.h"
 #include "ScreenComparison.h"
 #include "ProbeWindow.h"
+#include "support/TestStatusNotifierWatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 
@@ -58,6 +60,21 @@ QImage windowPicture(const QTemporaryDir& dir, const QString& window, const QStr
         return {};
     }
     return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a window's own picture is drawn: its transparent pixels read back black.
+QRect drawnBounds(const QImage& picture)
+{
+    QRect bounds;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x]) > 24) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
 }
 
 } // namespace
@@ -262,6 +279,143 @@ TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME, as QT_QPA_PLATFORM=wayland asks"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer "
                                               "shell and DISPLAY names no Xwayland"))));
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+}
+
+// Natively on GNOME the tray popover and menu open at the point a panel reports (GNOME's
+// AppIndicator extension tells the stage's, which is Xwayland's, in pixels): override-redirect
+// X11 windows of our own over the monitor and the top bar, the popover or menu drawn beside the
+// point, taking the pointer. Without the extension no one owns the watcher's name, so the test
+// panel takes it. Read back from the X server; clicks are xdotool's, inside Xwayland.
+TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
+{
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
+        GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
+    }
+    for (const char* tool : {"xdotool", "xwininfo", "import"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+        }
+    }
+    const int s = std::max(1, qEnvironmentVariableIntValue("ZORV_GNOME_SCALE"));
+    const QSize pixels(800 * s, 600 * s);
+    TestStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.start()) << "the shell owns the watcher's name only with the AppIndicator extension";
+    QTemporaryDir dir;
+    QProcess app;
+    ASSERT_TRUE(startApplication(app));
+    ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
+    ASSERT_TRUE(leaveOverview());
+    ASSERT_TRUE(waitFor([&] { return !watcher.items().isEmpty(); })) << "the item registers with the watcher";
+
+    const auto px = [s](int logical) { return QString::number(logical * s); };
+    const auto click = [&](int x, int y) {
+        return run(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), px(x), px(y), QStringLiteral("click"), QStringLiteral("1")});
+    };
+    // The overlay window shown, and where in it something is drawn (logical pixels).
+    QString window;
+    const auto shownAt = [&](const QString& name, QRect* drawn) {
+        return waitFor([&] {
+            window = topLevelWindow(pixels);
+            if (window.isEmpty() || !isViewable(window)) {
+                return false;
+            }
+            QThread::msleep(150);
+            const QRect bounds = drawnBounds(windowPicture(dir, window, name));
+            *drawn = QRect(bounds.topLeft() / s, bounds.size() / s);
+            return !bounds.isEmpty();
+        });
+    };
+    const auto gone = [&] { return waitFor([&] { return topLevelWindow(pixels).isEmpty(); }); };
+    const QPoint topBar(400, 10);
+
+    // The point stands for an icon from 11 before it to 12 after; the popover keeps 6 from that,
+    // centred on it.
+    ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), topBar * s));
+    QRect popover;
+    ASSERT_TRUE(shownAt(QStringLiteral("popover"), &popover)) << "the popover's window covers the monitor";
+    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    EXPECT_TRUE(info.contains(QStringLiteral("Override Redirect State: yes"))) << qPrintable(info);
+    EXPECT_LE(std::abs(popover.top() - 29), 1) << popover.y();
+    EXPECT_LE(std::abs(popover.center().x() - 400), 2) << popover.x() << " " << popover.width();
+    EXPECT_GT(popover.height(), 200);
+    keep(shellScreenshot(dir, QStringLiteral("popover-shown")), QStringLiteral("gnome-popover-top-%1x.png").arg(s));
+
+    // A click outside closes it, and goes nowhere else (the overview stays shut).
+    ASSERT_EQ(click(100, 500), 0);
+    EXPECT_TRUE(gone()) << "a click outside closes it";
+    EXPECT_FALSE(overviewActive());
+
+    // Clicks reach its controls: the grid's button (the second tool row) shows the grid and
+    // leaves the popover open.
+    ASSERT_TRUE(watcher.click(QStringLiteral("Activate"), topBar * s));
+    ASSERT_TRUE(shownAt(QStringLiteral("popover-again"), &popover));
+    // Its header, left of the status: the grid's column labels cross it unless the popover is on top.
+    const QRect header =
+        QRect(popover.left() + 10, popover.top() + 5, 200, 24).intersected(QRect(QPoint(), pixels / s));
+    const QRect headerPixels(header.topLeft() * s, header.size() * s);
+    const QImage withoutGrid = shellScreenshot(dir, QStringLiteral("popover-no-grid")).copy(headerPixels);
+    ASSERT_EQ(click(popover.left() + 150, popover.top() + 109), 0);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Screen Grid Active"); }))
+        << "the click reached the grid's button";
+    QThread::msleep(500);
+    EXPECT_FALSE(topLevelWindow(pixels).isEmpty()) << "the popover stays";
+    const QImage withGrid = shellScreenshot(dir, QStringLiteral("popover-grid"));
+    keep(withGrid, QStringLiteral("gnome-popover-grid-%1x.png").arg(s));
+    int covered = 0;
+    for (int y = 0; y < withoutGrid.height(); ++y) {
+        for (int x = 0; x < withoutGrid.width(); ++x) {
+            covered += channelDistance(withoutGrid.pixel(x, y),
+                                       withGrid.pixel(headerPixels.left() + x, headerPixels.top() + y)) > 60;
+        }
+    }
+    EXPECT_LT(covered, 20 * s * s) << "the grid's windows, mapped after the popover's, stay under it";
+    ASSERT_EQ(click(100, 500), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).isEmpty();
+    })) << "a click outside closes it";
+    EXPECT_EQ(liveTileTitle(), QStringLiteral("Screen Grid Active")) << "and goes nowhere else";
+
+    // The middle click's menu opens below the point from the icon's left edge, 4 pixels down, and
+    // its second item hides the grid.
+    ASSERT_TRUE(watcher.click(QStringLiteral("SecondaryActivate"), topBar * s));
+    QRect menu;
+    ASSERT_TRUE(waitFor([&] {
+        // The grid's windows cover the monitor too: the menu's is the one drawn beside the point.
+        const QRegularExpression line(
+            QStringLiteral(R"(^\s*(0x[0-9a-f]+) "ZorvDesign": \("zorvdesign" "ZorvDesign"\)\s+%1x%2\+0\+0)")
+                .arg(pixels.width())
+                .arg(pixels.height()),
+            QRegularExpression::MultilineOption);
+        auto matches = line.globalMatch(
+            output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+        while (matches.hasNext()) {
+            const QString id = matches.next().captured(1);
+            if (!isViewable(id)) {
+                continue;
+            }
+            const QRect bounds = drawnBounds(windowPicture(dir, id, QStringLiteral("menu")));
+            const QRect logical(bounds.topLeft() / s, bounds.size() / s);
+            if (!bounds.isEmpty() && std::abs(logical.top() - 27) <= 1 && std::abs(logical.left() - 389) <= 2) {
+                window = id;
+                menu = logical;
+                return true;
+            }
+        }
+        return false;
+    })) << "the menu is drawn below the point";
+    EXPECT_GT(menu.height(), 100);
+    keep(shellScreenshot(dir, QStringLiteral("menu-shown")), QStringLiteral("gnome-menu-top-%1x.png").arg(s));
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), px(menu.left() + 60), px(menu.top() + 30)}),
+              0);
+    ASSERT_EQ(click(menu.left() + 60, menu.top() + 37), 0);
+    EXPECT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }))
+        << "the menu item hid the grid";
+    EXPECT_TRUE(gone()) << "and the menu went with the grid";
+
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));
 }

@@ -7,7 +7,8 @@
 # (skipped) when GNOME Shell is not installed or cannot start here.
 # ZORV_GNOME_SCALE sets the monitor's scale (GNOME's scaling factor; the monitor grows with it, so
 # it stays 800 x 600 logical pixels). ZORV_GNOME_EXTENSION, a built extension's folder, is
-# installed for the user and enabled through gsettings before the shell starts.
+# installed for the user and enabled through gsettings before the shell starts. The caller's
+# LANGUAGE is passed on, for snapshots in another interface language.
 if ! command -v gnome-shell >/dev/null 2>&1; then
     echo "SKIPPED: gnome-shell is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -108,7 +109,7 @@ env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runti
     QT_QPA_PLATFORM=offscreen \
     XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland ZORV_TEST_COMPOSITOR=gnome ZORV_GNOME_SCALE="$scale" \
     ${ZORV_GNOME_EXTENSION:+ZORV_GNOME_EXTENSION=$ZORV_GNOME_EXTENSION} \
-    ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} "$@"
+    ${ZORV_VIEW_SNAPSHOTS:+ZORV_VIEW_SNAPSHOTS=$ZORV_VIEW_SNAPSHOTS} ${LANGUAGE:+LANGUAGE=$LANGUAGE} "$@"
 status=$?
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then
     echo "--- GNOME Shell's log ---"

@@ -7,7 +7,7 @@
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
 #include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
-#include "ZorvDesignApp/Views/Popover/WaylandLayerWidgetHost.h"
+#include "ZorvDesignApp/Views/Popover/OverlayWidgetHost.h"
 #include "ZorvKit/System/ZorvKeyNames.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 
@@ -17,13 +17,16 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <functional>
+#include <utility>
+
 MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewModel, std::function<void()> onOpenStudio,
                                                  QObject* parent)
     : QObject(parent), m_viewModel(viewModel), m_onOpenStudio(std::move(onOpenStudio))
 {
     m_popover = std::make_unique<DesignPopoverWindow>(viewModel, [this] { m_onOpenStudio(); });
-    m_layerHost = WaylandLayerWidgetHost::create();
-    m_popover->setLayerHost(m_layerHost.get());
+    m_overlayHost = OverlayWidgetHost::create();
+    m_popover->setOverlayHost(m_overlayHost.get());
     // The open popover takes the click on the icon; a right (or middle) one still does its job.
     connect(m_popover.get(), &DesignPopoverWindow::trayIconPressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -160,12 +163,35 @@ void MenuBarDesignController::showPopover(std::optional<QPoint> at)
     if (isPopoverShown()) {
         return;
     }
+    if (m_overlayHost && !m_overlayHost->isReady()) {
+        whenOverlayHostReady([this, at] { showPopover(at); });
+        return;
+    }
     if (at) {
-        m_popover->present(trayIconAround(*at));
+        m_popover->present(trayIconAround(m_overlayHost ? m_overlayHost->logicalPoint(*at) : *at));
         return;
     }
     const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
     m_popover->present(geometry.isValid() && !geometry.isEmpty() ? std::optional<QRect>(geometry) : std::nullopt);
+}
+
+void MenuBarDesignController::whenOverlayHostReady(std::function<void()> work)
+{
+    if (!m_overlayHost || m_overlayHost->isReady()) {
+        work();
+        return;
+    }
+    const QPointer<MenuBarDesignController> guard(this);
+    m_overlayHost->whenReady([guard, work = std::move(work)](bool ready) {
+        if (!guard) {
+            return;
+        }
+        if (!ready && guard->m_overlayHost) {
+            guard->m_popover->setOverlayHost(nullptr);
+            guard->m_overlayHost.release()->deleteLater();
+        }
+        work();
+    });
 }
 
 void MenuBarDesignController::closePopover()
@@ -215,6 +241,10 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
 
 void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
 {
+    if (m_overlayHost && !m_overlayHost->isReady()) {
+        whenOverlayHostReady([this, at] { showContextMenu(at); });
+        return;
+    }
     if (m_openMenu) {
         m_openMenu->close();
     }
@@ -224,19 +254,19 @@ void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
     // Beside the icon, by the popover's rule, where the host says where the click was or the tray
     // where the icon is; else at the pointer.
     const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
-    if (m_layerHost) {
+    if (m_overlayHost) {
         QList<PopoverScreenArea> outputs;
-        for (const QRect& output : m_layerHost->outputs()) {
+        for (const QRect& output : m_overlayHost->outputs()) {
             outputs.append({output, output, 1.0});
         }
-        const QRect anchor =
-            trayIconAround(at ? *at : (outputs.isEmpty() ? QPoint() : outputs.front().geometry.topRight()));
+        const QRect anchor = trayIconAround(at ? m_overlayHost->logicalPoint(*at)
+                                               : (outputs.isEmpty() ? QPoint() : outputs.front().geometry.topRight()));
         menu->setAttribute(Qt::WA_DontShowOnScreen);
         menu->ensurePolished();
         const QPoint topLeft = popoverPositionOnScreens(anchor, menu->sizeHint(), outputs, PopupAnchoring::leading);
         menu->popup(topLeft);
-        m_layerHost->onPressOutside = nullptr;
-        m_layerHost->show(menu, menu->pos());
+        m_overlayHost->onPressOutside = nullptr;
+        m_overlayHost->show(menu, menu->pos());
         return;
     }
     if (at || (geometry.isValid() && !geometry.isEmpty())) {
@@ -251,8 +281,8 @@ void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
 void MenuBarDesignController::tearDown()
 {
     closePopover();
-    if (m_layerHost) {
-        m_layerHost->hide();
+    if (m_overlayHost) {
+        m_overlayHost->hide();
     }
     if (m_openMenu) {
         m_openMenu->close();

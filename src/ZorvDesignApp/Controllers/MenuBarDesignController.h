@@ -22,7 +22,7 @@ class DesignStudioViewModel;
 class QMenu;
 class QSystemTrayIcon;
 class StatusNotifierItem;
-class WaylandLayerWidgetHost;
+class OverlayWidgetHost;
 
 class MenuBarDesignController : public QObject
 {
@@ -32,7 +32,8 @@ public:
                             QObject* parent = nullptr);
     ~MenuBarDesignController() override;
 
-    // `at`: where the host saw the click (logical coordinates), when it says.
+    // `at`: where the host saw the click, when it says (logical coordinates, or as the overlay
+    // host reads them where one shows the popover and the menu).
     void handleActivation(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers,
                           std::optional<QPoint> at = std::nullopt);
     void renderStatusItem();
@@ -53,6 +54,9 @@ private:
     void ensureStatusItem();
     void showContextMenu(std::optional<QPoint> at);
     void onNotifierShownChanged(bool shown);
+    // Runs `work` once the overlay host knows its outputs; should it have none to give, the
+    // popover and the menu are popups again.
+    void whenOverlayHostReady(std::function<void()> work);
     // A host's point (device pixels on X11) in logical coordinates.
     static QPoint logicalClickPoint(QPoint hostPoint);
 
@@ -60,8 +64,9 @@ private:
     std::function<void()> m_onOpenStudio;
     QSystemTrayIcon* m_statusItem = nullptr;
     StatusNotifierItem* m_notifierItem = nullptr;
-    // A native Wayland studio's popover and menu, where the compositor offers the layer shell.
-    std::unique_ptr<WaylandLayerWidgetHost> m_layerHost;
+    // A native Wayland studio's popover and menu, on the layer shell where the compositor offers
+    // it, else (GNOME) on X11 windows through Xwayland.
+    std::unique_ptr<OverlayWidgetHost> m_overlayHost;
     // No host shows our StatusNotifierItem: the QSystemTrayIcon is the icon.
     bool m_useStandIn = false;
     bool m_everShown = false;

@@ -43,6 +43,11 @@ public:
     virtual void hide() = 0;
     virtual bool isShown() const = 0;
 
+    // Whether the outputs are known and surfaces can be shown: at once for a back end connected when
+    // made; told from the event loop, once it is known, for one that connects on a thread.
+    virtual bool isReady() const { return true; }
+    virtual void whenReady(std::function<void(bool ready)> told) { told(true); }
+
     // The position in the output list of a surface's output, and the outputs.
     virtual int outputIndexOf(int surface) const = 0;
     virtual QList<OutputGeometry> outputGeometries() const = 0;

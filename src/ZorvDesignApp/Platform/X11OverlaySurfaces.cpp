@@ -500,6 +500,9 @@ void X11OverlaySurfaces::createSurfaces()
         xcb_map_window(c.xcb, surface->window);
         m_surfaces.push_back(std::move(surface));
     }
+    if (m_options.takesInput) {
+        watchTopLevels(true);
+    }
     xcb_flush(c.xcb);
     for (const auto& surface : m_surfaces) {
         if (onSurfaceReady) {
@@ -530,6 +533,9 @@ void X11OverlaySurfaces::destroySurfaces()
             xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
             xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         }
+        if (m_options.takesInput && !surfaces.empty()) {
+            watchTopLevels(false);
+        }
         for (const auto& surface : surfaces) {
             xcb_free_gc(xcb, surface->gc);
             xcb_destroy_window(xcb, surface->window);
@@ -541,6 +547,7 @@ void X11OverlaySurfaces::destroySurfaces()
     m_frameInFlight.reset();
     m_grabbed = false;
     m_grabFailed = false;
+    m_mappedAbove.clear();
     for (const auto& surface : surfaces) {
         if (onSurfaceGone) {
             onSurfaceGone(surface->id);
@@ -565,6 +572,41 @@ void X11OverlaySurfaces::grabInput()
     m_keyboardGrab =
         xcb_grab_keyboard(xcb, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence;
     xcb_flush(xcb);
+}
+
+void X11OverlaySurfaces::watchTopLevels(bool watch)
+{
+    // Told of every top-level window mapped, to stay above it while ours hold the pointer.
+    const uint32_t mask = watch ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY : XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(m_connection->xcb, m_connection->root, XCB_CW_EVENT_MASK, &mask);
+}
+
+void X11OverlaySurfaces::mapAboveAgain(quint32 mapped)
+{
+    // mutter keeps override-redirect windows in the order they mapped and follows no restacking:
+    // ours map again to be on top. Once per other window, so two overlays never take turns.
+    if (m_mappedAbove.contains(mapped)) {
+        return;
+    }
+    m_mappedAbove.append(mapped);
+    xcb_connection_t* xcb = m_connection->xcb;
+    for (const auto& surface : m_surfaces) {
+        xcb_unmap_window(xcb, surface->window);
+        xcb_map_window(xcb, surface->window);
+    }
+    // The grab went with the unmapped window.
+    m_grabTimer->stop();
+    for (std::optional<unsigned int>* request : {&m_pointerGrab, &m_keyboardGrab}) {
+        if (*request) {
+            xcb_discard_reply(xcb, **request);
+            request->reset();
+        }
+    }
+    m_grabbed = false;
+    m_grabFailed = false;
+    m_grabAttempts = 0;
+    xcb_flush(xcb);
+    grabInput();
 }
 
 void X11OverlaySurfaces::hide()
@@ -792,6 +834,13 @@ void X11OverlaySurfaces::handleEvent(const void* generic)
             surface->exposed = true;
             surface->dirty = true;
             scheduleDraw();
+        }
+        return;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        if (map->event == c.root && m_options.takesInput && !m_surfaces.empty() && !surfaceOf(map->window)) {
+            mapAboveAgain(map->window);
         }
         return;
     }

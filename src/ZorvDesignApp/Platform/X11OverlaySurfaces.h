@@ -4,7 +4,8 @@
 // own made with xcb rather than through Qt's platform: for a studio that is a native Wayland client
 // on a compositor without a layer shell (GNOME), whose Xwayland shows such windows above its own
 // top bar. A surface that takes input grabs the pointer and the keyboard, so Esc and the arrows
-// reach it; one that does not lets every click through to X11 windows. Painted with QPainter at
+// reach it, and stays above X11 windows mapped while it is shown (a popup over the grid); one that
+// does not lets every click through to X11 windows. Painted with QPainter at
 // the monitor's scale into 32-bit windows. The connection is made on a thread of its own the first
 // time a surface is shown (GNOME starts Xwayland on demand), then read from the event loop; no
 // request waits for its reply on the UI thread.
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSocketNotifier;
@@ -42,6 +44,8 @@ public:
     bool offersScreenCopy() const override { return false; }
     void captureOutputs(std::function<void(QList<QImage>)> done, int timeoutMs) override;
     bool waitUntilDrawn(int timeoutMs) override;
+    bool isReady() const override { return m_state == State::connected; }
+    void whenReady(std::function<void(bool ready)> told) override { whenConnected(std::move(told)); }
 
     enum class State
     {
@@ -80,6 +84,8 @@ private:
     void createSurfaces();
     void destroySurfaces();
     void grabInput();
+    void watchTopLevels(bool watch);
+    void mapAboveAgain(quint32 mapped);
     void scheduleDraw();
     void draw();
     void requestMonitors();
@@ -102,6 +108,7 @@ private:
     std::vector<std::unique_ptr<Surface>> m_surfaces;
     int m_nextSurface = 1;
     int m_grabAttempts = 0;
+    QList<quint32> m_mappedAbove; // other windows ours went back above, each once
     bool m_grabbed = false;
     bool m_grabFailed = false;
     // A frame's requests end with one that has a reply: the next frame waits for it.

@@ -19,6 +19,7 @@
 #include "ZorvDesignApp/Platform/XdgLoginItem.h"
 #include "ZorvDesignApp/Platform/XwaylandClipboard.h"
 #include "ZorvDesignApp/Platform/XwaylandGridOverlay.h"
+#include "ZorvDesignApp/Platform/XwaylandOverlaySurfaces.h"
 #include "ZorvDesignCore/Services/FontCatalogService.h"
 #include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvKit/System/ZorvFileReveal.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -56,25 +56,6 @@ QString installedCliCommand()
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// Xwayland on GNOME names no scale: a monitor's is that of the Wayland output of its size, in
-// mutter's layout (in device pixels unless it scales framebuffers) or in device pixels.
-int waylandScaleOf(QRect monitorPixels)
-{
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const double ratio = screen->devicePixelRatio();
-        if (screen->geometry().size() == monitorPixels.size() ||
-            (QSizeF(screen->geometry().size()) * ratio).toSize() == monitorPixels.size()) {
-            return std::max(1, qRound(ratio));
-        }
-    }
-    return 1;
-}
-
-std::unique_ptr<X11OverlaySurfaces> xwaylandSurfaces()
-{
-    return std::make_unique<X11OverlaySurfaces>(QByteArray(), &waylandScaleOf);
-}
-
 } // namespace
 
 DesignStudioEnvironment DesignStudioEnvironment::desktop()
@@ -87,10 +68,9 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
     // A native studio on GNOME, which has no layer shell, draws its ruler, eyedropper and grid
     // fallback as X11 windows of their own through Xwayland, over the top bar; without DISPLAY
     // they are ordinary Wayland windows.
-    const bool xwaylandOverlays = gnomeOnWayland && environment.session.platform.startsWith(QLatin1String("wayland")) &&
-                                  !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool xwaylandOverlays = usesXwaylandOverlays(environment.session, environment.session.platform);
     if (xwaylandOverlays) {
-        environment.clipboard = std::make_unique<XwaylandClipboard>(xwaylandSurfaces());
+        environment.clipboard = std::make_unique<XwaylandClipboard>(xwaylandOverlaySurfaces());
     } else {
         environment.clipboard = std::make_unique<QtDesignClipboard>();
     }
@@ -100,7 +80,7 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
         environment.rulerOverlay = WaylandLayerRulerOverlay::create();
     }
     if (!environment.rulerOverlay && xwaylandOverlays) {
-        environment.rulerOverlay = WaylandLayerRulerOverlay::onXwayland(xwaylandSurfaces());
+        environment.rulerOverlay = WaylandLayerRulerOverlay::onXwayland(xwaylandOverlaySurfaces());
     }
     if (!environment.rulerOverlay) {
         environment.rulerOverlay = std::make_unique<QtRulerOverlay>();
@@ -116,7 +96,7 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
         environment.gnomeShellGridExtension = std::make_shared<GnomeShellGridExtension>();
         std::unique_ptr<DesignGuideOverlay> x11Grid;
         if (xwaylandOverlays) {
-            x11Grid = std::make_unique<XwaylandGridOverlay>(xwaylandSurfaces());
+            x11Grid = std::make_unique<XwaylandGridOverlay>(xwaylandOverlaySurfaces());
         } else {
             x11Grid = std::make_unique<QtGuideOverlay>();
         }
@@ -139,7 +119,7 @@ DesignStudioEnvironment DesignStudioEnvironment::desktop()
         qEnvironmentVariable("ZORV_WAYLAND_SAMPLER") != u"off") {
         auto sampler = std::make_unique<PortalScreenshotColorSampler>(ScreenColorSampler::create());
         if (xwaylandOverlays) {
-            auto surfaces = xwaylandSurfaces();
+            auto surfaces = xwaylandOverlaySurfaces();
             X11OverlaySurfaces& windows = *surfaces;
             // An X server that does not answer ends the pick rather than leaving it waiting.
             windows.onUnavailable = [frozen = &sampler->frozen()](const QString&) {

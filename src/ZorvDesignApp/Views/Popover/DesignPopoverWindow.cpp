@@ -4,7 +4,7 @@
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "PopoverPlacement.h"
-#include "WaylandLayerWidgetHost.h"
+#include "OverlayWidgetHost.h"
 #include "ZorvKit/Design/ZorvAccessibleApplication.h"
 #include "ZorvKit/Design/ZorvButtonKeys.h"
 #include "ZorvKit/Design/ZorvCompositor.h"
@@ -56,8 +56,8 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
             if (!isVisible()) {
                 return;
             }
-            if (m_layerHost && m_layerHost->widget() == this) {
-                m_layerHost->raise();
+            if (m_overlayHost && m_overlayHost->widget() == this) {
+                m_overlayHost->raise();
             } else {
                 raise();
             }
@@ -75,23 +75,24 @@ QList<PopoverScreenArea> currentScreenAreas()
     return areas;
 }
 
-void DesignPopoverWindow::setLayerHost(WaylandLayerWidgetHost* host)
+void DesignPopoverWindow::setOverlayHost(OverlayWidgetHost* host)
 {
-    m_layerHost = host;
-    if (host) {
-        // Never mapped by Qt: the host paints it and hands it its input.
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-        setAttribute(Qt::WA_DontShowOnScreen);
+    if (host == m_overlayHost) {
+        return;
     }
+    m_overlayHost = host;
+    // Never mapped by Qt with a host: it paints the popover and hands it its input.
+    setWindowFlags((host ? Qt::Tool : Qt::Popup) | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_DontShowOnScreen, host != nullptr);
 }
 
 void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
 {
     m_trayIconGeometry = trayIconGeometry;
     adjustSize();
-    if (m_layerHost) {
+    if (m_overlayHost) {
         QList<PopoverScreenArea> outputs;
-        for (const QRect& output : m_layerHost->outputs()) {
+        for (const QRect& output : m_overlayHost->outputs()) {
             outputs.append({output, output, 1.0});
         }
         // Without a point, below the first output's top-right corner, where trays mostly are.
@@ -101,12 +102,12 @@ void DesignPopoverWindow::present(std::optional<QRect> trayIconGeometry)
         move(popoverPositionOnScreens(anchor, size(), outputs));
         show();
         QPointer<DesignPopoverWindow> guard(this);
-        m_layerHost->onPressOutside = [guard](QPoint global, Qt::MouseButton button) {
+        m_overlayHost->onPressOutside = [guard](QPoint global, Qt::MouseButton button) {
             if (guard && guard->m_trayIconGeometry && guard->m_trayIconGeometry->contains(global)) {
                 Q_EMIT guard->trayIconPressed(button, QGuiApplication::queryKeyboardModifiers());
             }
         };
-        m_layerHost->show(this, pos());
+        m_overlayHost->show(this, pos());
         QApplication::setActiveWindow(this);
         setFocus(Qt::PopupFocusReason);
         return;
@@ -136,8 +137,8 @@ void DesignPopoverWindow::dismiss()
     if (isVisible()) {
         hide();
     }
-    if (m_layerHost && m_layerHost->widget() == this) {
-        m_layerHost->hide();
+    if (m_overlayHost && m_overlayHost->widget() == this) {
+        m_overlayHost->hide();
     }
 }
 

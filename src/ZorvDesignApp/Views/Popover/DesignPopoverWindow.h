@@ -13,7 +13,7 @@
 
 class DesignStudioViewModel;
 class MenuBarDesignPopoverView;
-class WaylandLayerWidgetHost;
+class OverlayWidgetHost;
 
 // The screens as the placement rule reads them.
 QList<PopoverScreenArea> currentScreenAreas();
@@ -27,9 +27,10 @@ public:
     // Shows the popover beside the icon (or at the pointer without one) and gives it the keyboard.
     void present(std::optional<QRect> trayIconGeometry);
     void dismiss();
-    // On a native Wayland studio: the compositor's layer shell shows the popover where it is put.
-    void setLayerHost(WaylandLayerWidgetHost* host);
-    WaylandLayerWidgetHost* layerHost() const { return m_layerHost; }
+    // On a native Wayland studio: overlay surfaces show the popover where it is put; none makes it
+    // a popup again.
+    void setOverlayHost(OverlayWidgetHost* host);
+    OverlayWidgetHost* overlayHost() const { return m_overlayHost; }
     // Runs `work` once the popover is off the screen, so a frozen capture never shows it.
     void runAfterDismiss(std::function<void()> work);
 
@@ -46,5 +47,5 @@ protected:
 private:
     MenuBarDesignPopoverView* m_view = nullptr;
     std::optional<QRect> m_trayIconGeometry;
-    WaylandLayerWidgetHost* m_layerHost = nullptr;
+    OverlayWidgetHost* m_overlayHost = nullptr;
 };

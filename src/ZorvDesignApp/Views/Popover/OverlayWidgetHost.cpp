@@ -1,63 +1,115 @@
-#include "WaylandLayerWidgetHost.h"
+#include "OverlayWidgetHost.h"
 
 #include "ZorvDesignApp/Platform/WaylandLayerShell.h"
+#include "ZorvDesignApp/Platform/X11OverlaySurfaces.h"
+#include "ZorvDesignApp/Platform/XwaylandOverlaySurfaces.h"
 #include "ZorvKit/System/ZorvDesktopSession.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QTimer>
 #include <QWidget>
 
-std::unique_ptr<WaylandLayerWidgetHost> WaylandLayerWidgetHost::create()
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+std::unique_ptr<OverlayWidgetHost> OverlayWidgetHost::create()
 {
-    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("wayland")) {
         return nullptr;
     }
-    auto shell = WaylandLayerShell::connect({}, true);
-    if (!shell) {
-        return nullptr;
+    const ZorvDesktopSession session = ZorvDesktopSession::detect();
+    if (auto shell = WaylandLayerShell::connect({}, true)) {
+        return std::make_unique<OverlayWidgetHost>(std::move(shell),
+                                                   Options{session.desktop == ZorvDesktopSession::Desktop::kde, false});
     }
-    auto host = std::unique_ptr<WaylandLayerWidgetHost>(new WaylandLayerWidgetHost(std::move(shell)));
-    host->m_newestOnTop = ZorvDesktopSession::detect().desktop == ZorvDesktopSession::Desktop::kde;
-    return host;
+    if (usesXwaylandOverlays(session, platform)) {
+        return std::make_unique<OverlayWidgetHost>(xwaylandOverlaySurfaces(), Options{false, true});
+    }
+    return nullptr;
 }
 
-WaylandLayerWidgetHost::WaylandLayerWidgetHost(std::unique_ptr<WaylandLayerShell> shell) : m_shell(std::move(shell))
+OverlayWidgetHost::OverlayWidgetHost(std::unique_ptr<OverlaySurfaces> surfaces, Options options)
+    : m_surfaces(std::move(surfaces)), m_options(options)
 {
-    m_shell->onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons buttons,
-                                      Qt::KeyboardModifiers modifiers) {
+    m_surfaces->onPointerMotion = [this](int surface, QPointF position, Qt::MouseButtons buttons,
+                                         Qt::KeyboardModifiers modifiers) {
         pointerMoved(surface, position, buttons, modifiers);
     };
-    m_shell->onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
-                                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    m_surfaces->onPointerButton = [this](int surface, QPointF position, Qt::MouseButton button, bool pressed,
+                                         Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
         pointerButton(surface, position, button, pressed, buttons, modifiers);
     };
-    m_shell->onPointerLeft = [this](int) { setHovered(nullptr); };
-    m_shell->onKey = [this](int key, Qt::KeyboardModifiers modifiers, bool pressed) {
+    m_surfaces->onPointerLeft = [this](int) { setHovered(nullptr); };
+    m_surfaces->onKey = [this](int key, Qt::KeyboardModifiers modifiers, bool pressed) {
         keyChanged(key, modifiers, pressed);
     };
 }
 
-WaylandLayerWidgetHost::~WaylandLayerWidgetHost()
+OverlayWidgetHost::~OverlayWidgetHost()
 {
     hide();
 }
 
-QList<QRect> WaylandLayerWidgetHost::outputs() const
+bool OverlayWidgetHost::isReady() const
+{
+    return m_surfaces->isReady();
+}
+
+void OverlayWidgetHost::whenReady(std::function<void(bool ready)> told)
+{
+    const QPointer<OverlayWidgetHost> self(this);
+    m_surfaces->whenReady([self, told = std::move(told)](bool ready) {
+        // Never from within the back end's own dispatch: the caller may drop the host.
+        QTimer::singleShot(0, QCoreApplication::instance(), [self, told, ready] {
+            if (self) {
+                told(ready);
+            }
+        });
+    });
+}
+
+QPoint OverlayWidgetHost::logicalPoint(QPoint hostPoint) const
+{
+    if (!m_options.hostPointsInPixels) {
+        return hostPoint;
+    }
+    // The output whose pixels hold the point, else the first: its scale divides the point.
+    const QList<OverlaySurfaces::OutputGeometry> geometries = m_surfaces->outputGeometries();
+    double scale = geometries.isEmpty() ? 1.0 : geometries.front().scale;
+    for (const OverlaySurfaces::OutputGeometry& output : geometries) {
+        const QRectF pixels(QPointF(output.logical.topLeft()) * output.scale,
+                            QSizeF(output.logical.size()) * output.scale);
+        if (pixels.contains(hostPoint)) {
+            scale = output.scale;
+            break;
+        }
+    }
+    scale = std::max(scale, 1.0);
+    return QPoint(int(std::floor(hostPoint.x() / scale)), int(std::floor(hostPoint.y() / scale)));
+}
+
+QList<QRect> OverlayWidgetHost::outputs() const
 {
     QList<QRect> result;
-    for (const WaylandLayerShell::OutputGeometry& output : m_shell->outputGeometries()) {
+    for (const OverlaySurfaces::OutputGeometry& output : m_surfaces->outputGeometries()) {
         result.append(output.logical);
     }
     return result;
 }
 
-void WaylandLayerWidgetHost::show(QWidget* widget, QPoint topLeft)
+void OverlayWidgetHost::show(QWidget* widget, QPoint topLeft)
 {
     if (m_widget && m_widget != widget) {
         m_widget->removeEventFilter(this);
@@ -67,8 +119,8 @@ void WaylandLayerWidgetHost::show(QWidget* widget, QPoint topLeft)
     m_hovered = nullptr;
     m_pressed = nullptr;
     widget->installEventFilter(this);
-    m_shell->show({QByteArrayLiteral("zorvdesign-popover"), true}, [this](QPainter& painter, QSize, int surface) {
-        const int index = m_shell->outputIndexOf(surface);
+    m_surfaces->show({QByteArrayLiteral("zorvdesign-popover"), true}, [this](QPainter& painter, QSize, int surface) {
+        const int index = m_surfaces->outputIndexOf(surface);
         const QList<QRect> screens = outputs();
         if (!m_widget || index < 0 || index >= screens.size()) {
             return;
@@ -85,7 +137,7 @@ void WaylandLayerWidgetHost::show(QWidget* widget, QPoint topLeft)
     });
 }
 
-void WaylandLayerWidgetHost::hide()
+void OverlayWidgetHost::hide()
 {
     if (m_widget) {
         m_widget->removeEventFilter(this);
@@ -93,38 +145,38 @@ void WaylandLayerWidgetHost::hide()
     setHovered(nullptr);
     m_widget = nullptr;
     m_pressed = nullptr;
-    if (m_shell->isShown()) {
-        m_shell->hide();
+    if (m_surfaces->isShown()) {
+        m_surfaces->hide();
     }
 }
 
-void WaylandLayerWidgetHost::raise()
+void OverlayWidgetHost::raise()
 {
-    if (!m_newestOnTop || !isShown()) {
+    if (!m_options.newestOnTop || !isShown()) {
         return;
     }
     const QPointer<QWidget> widget = m_widget;
     const QPoint topLeft = m_topLeft;
-    m_shell->hide();
+    m_surfaces->hide();
     show(widget, topLeft);
 }
 
-bool WaylandLayerWidgetHost::isShown() const
+bool OverlayWidgetHost::isShown() const
 {
-    return m_widget && m_shell->isShown();
+    return m_widget && m_surfaces->isShown();
 }
 
-QRect WaylandLayerWidgetHost::widgetGeometry() const
+QRect OverlayWidgetHost::widgetGeometry() const
 {
     return m_widget ? QRect(m_topLeft, m_widget->size()) : QRect();
 }
 
-bool WaylandLayerWidgetHost::waitUntilDrawn(int timeoutMs)
+bool OverlayWidgetHost::waitUntilDrawn(int timeoutMs)
 {
-    return m_shell->waitUntilDrawn(timeoutMs);
+    return m_surfaces->waitUntilDrawn(timeoutMs);
 }
 
-bool WaylandLayerWidgetHost::eventFilter(QObject* watched, QEvent* event)
+bool OverlayWidgetHost::eventFilter(QObject* watched, QEvent* event)
 {
     // Qt paints the unmapped widget nowhere: a change it would repaint is drawn here instead.
     if (watched == m_widget && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::LayoutRequest)) {
@@ -137,7 +189,7 @@ bool WaylandLayerWidgetHost::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void WaylandLayerWidgetHost::redrawSoon()
+void OverlayWidgetHost::redrawSoon()
 {
     if (m_redrawQueued) {
         return;
@@ -146,20 +198,20 @@ void WaylandLayerWidgetHost::redrawSoon()
     QTimer::singleShot(0, this, [this] {
         m_redrawQueued = false;
         if (isShown()) {
-            m_shell->redraw();
+            m_surfaces->redraw();
         }
     });
 }
 
-QPoint WaylandLayerWidgetHost::globalPosition(int surface, QPointF position) const
+QPoint OverlayWidgetHost::globalPosition(int surface, QPointF position) const
 {
-    const int index = m_shell->outputIndexOf(surface);
+    const int index = m_surfaces->outputIndexOf(surface);
     const QList<QRect> screens = outputs();
     const QPoint origin = index >= 0 && index < screens.size() ? screens[index].topLeft() : QPoint();
     return origin + position.toPoint();
 }
 
-void WaylandLayerWidgetHost::setHovered(QWidget* child)
+void OverlayWidgetHost::setHovered(QWidget* child)
 {
     if (child == m_hovered) {
         return;
@@ -193,8 +245,8 @@ void WaylandLayerWidgetHost::setHovered(QWidget* child)
     m_hovered = child;
 }
 
-void WaylandLayerWidgetHost::pointerMoved(int surface, QPointF position, Qt::MouseButtons buttons,
-                                          Qt::KeyboardModifiers modifiers)
+void OverlayWidgetHost::pointerMoved(int surface, QPointF position, Qt::MouseButtons buttons,
+                                     Qt::KeyboardModifiers modifiers)
 {
     if (!m_widget) {
         return;
@@ -215,8 +267,8 @@ void WaylandLayerWidgetHost::pointerMoved(int surface, QPointF position, Qt::Mou
     QApplication::sendEvent(target, &move);
 }
 
-void WaylandLayerWidgetHost::pointerButton(int surface, QPointF position, Qt::MouseButton button, bool pressed,
-                                           Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+void OverlayWidgetHost::pointerButton(int surface, QPointF position, Qt::MouseButton button, bool pressed,
+                                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     if (!m_widget) {
         return;
@@ -250,7 +302,7 @@ void WaylandLayerWidgetHost::pointerButton(int surface, QPointF position, Qt::Mo
     redrawSoon();
 }
 
-void WaylandLayerWidgetHost::keyChanged(int key, Qt::KeyboardModifiers modifiers, bool pressed)
+void OverlayWidgetHost::keyChanged(int key, Qt::KeyboardModifiers modifiers, bool pressed)
 {
     if (!m_widget) {
         return;
