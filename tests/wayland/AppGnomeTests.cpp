@@ -6,8 +6,8 @@
 
 #include "AppSessionHelpers.h"
 #include "GnomeShellSession.h"
-#include "ScreenComparison.h"
 #include "ProbeWindow.h"
+#include "ScreenComparison.h"
 #include "support/TestStatusNotifierWatcher.h"
 
 #include <QCoreApplication>
@@ -20,10 +20,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
 
 namespace {
@@ -35,22 +34,26 @@ QString topLevelWindow(QSize size)
         QStringLiteral(R"(^\s*(0x[0-9a-f]+) "ZorvDesign": \("zorvdesign" "ZorvDesign"\)\s+)") +
             QRegularExpression::escape(QStringLiteral("%1x%2+0+0").arg(size.width()).arg(size.height())),
         QRegularExpression::MultilineOption);
-    const auto match = line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+    const auto match =
+        line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
 // The application's top-level X11 window that covers the whole 800 x 600 monitor, if any.
 QString fullScreenWindow()
 {
-    static const QRegularExpression line(QStringLiteral(R"(^\s*(0x[0-9a-f]+) "ZorvDesign": \("zorvdesign" "ZorvDesign"\)\s+800x600\+0\+0)"),
-                                         QRegularExpression::MultilineOption);
-    const auto match = line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\s*(0x[0-9a-f]+) "ZorvDesign": \("zorvdesign" "ZorvDesign"\)\s+800x600\+0\+0)"),
+        QRegularExpression::MultilineOption);
+    const auto match =
+        line.match(output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
 bool isViewable(const QString& window)
 {
-    return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).contains(QStringLiteral("Map State: IsViewable"));
+    return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
+        .contains(QStringLiteral("Map State: IsViewable"));
 }
 
 QImage windowPicture(const QTemporaryDir& dir, const QString& window, const QString& name)
@@ -81,7 +84,8 @@ QRect drawnBounds(const QImage& picture)
 
 TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLacks)
 {
-    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
     }
     for (const char* tool : {"xdotool", "xwininfo", "xprop", "xclip", "import"}) {
@@ -92,15 +96,17 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
     QTemporaryDir dir;
     QProcess app;
     ASSERT_TRUE(startApplication(app, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: X11 through Xwayland on GNOME, as QT_QPA_PLATFORM=xcb asks"))));
+    EXPECT_TRUE(waitFor(
+        logged(QStringLiteral("Display back end: X11 through Xwayland on GNOME, as QT_QPA_PLATFORM=xcb asks"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Screen grid: X11 windows; clicks on it do not reach Wayland windows"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an X11 window through Xwayland"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral(
         "Eyedropper: the Screenshot portal's frozen screen, the color picker portal when it is refused"))));
     const QString cli = QStringLiteral(ZORV_CLI_PATH);
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Global shortcuts: none on GNOME; bind in the desktop or compositor: Ctrl+Alt+R: %1 open "
-                                              "zorvdesign://ruler/toggle")
-                                   .arg(cli))))
+    EXPECT_TRUE(waitFor(
+        logged(QStringLiteral("Global shortcuts: none on GNOME; bind in the desktop or compositor: Ctrl+Alt+R: %1 open "
+                              "zorvdesign://ruler/toggle")
+                   .arg(cli))))
         << "a new home holds no GNOME keyboard shortcut of ours";
     ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
 
@@ -115,17 +121,18 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
     QThread::msleep(300);
     const QImage shown = windowPicture(dir, ruler, QStringLiteral("shown"));
     ASSERT_EQ(shown.size(), QSize(800, 600));
-    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150"),
-                                              QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                                              QStringLiteral("300"), QStringLiteral("220"), QStringLiteral("mousemove"),
-                                              QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("mouseup"),
-                                              QStringLiteral("1")}),
+    ASSERT_EQ(run(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150"),
+                   QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("300"),
+                   QStringLiteral("220"), QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300"),
+                   QStringLiteral("mouseup"), QStringLiteral("1")}),
               0);
     // C copies what was measured, through Xwayland's clipboard.
     ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("c")}), 0);
     QString copied;
     EXPECT_TRUE(waitFor([&] {
-        copied = output(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        copied = output(QStringLiteral("xclip"),
+                        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
         return copied.startsWith(QStringLiteral("width: 200px;\nheight: 150px;"));
     })) << qPrintable(copied);
     const QImage measuring = windowPicture(dir, ruler, QStringLiteral("measuring"));
@@ -152,7 +159,7 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
     QString studio;
     ASSERT_TRUE(waitFor([&] {
         studio = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                     QStringLiteral("--name"), QStringLiteral("^ZorvDesign")})
+                                                    QStringLiteral("--name"), QStringLiteral("^ZorvDesign")})
                      .trimmed();
         return !studio.isEmpty() && !studio.contains(QLatin1Char('\n'));
     })) << "the studio is the one window of ours shown";
@@ -170,12 +177,15 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
     // prevention may keep the window where it is and only mark it as wanting attention.
     ASSERT_EQ(run(cli, {QStringLiteral("open")}), 0);
     const bool restored = waitFor([&] { return !hidden(); }, 3000);
-    const bool focused = restored && waitFor([&] {
-        return output(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() == studio;
-    }, 3000);
+    const bool focused =
+        restored &&
+        waitFor(
+            [&] { return output(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() == studio; },
+            3000);
     std::cout << "GNOME: zorvdesign-cli open, with a native window focused and no activation token, "
-              << (focused ? "brought the studio back focused" : restored ? "brought the studio back without the focus"
-                                                                       : "left the studio minimised")
+              << (focused    ? "brought the studio back focused"
+                  : restored ? "brought the studio back without the focus"
+                             : "left the studio minimised")
               << std::endl;
 
     app.terminate();
@@ -189,7 +199,8 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
 // logical pixels and goes on Esc. With QT_QPA_PLATFORM=wayland and no Xwayland, ordinary windows.
 TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
 {
-    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
     }
     for (const char* tool : {"xdotool", "xwininfo", "xclip"}) {
@@ -204,10 +215,10 @@ TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
         ASSERT_TRUE(startApplication(app));
         EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME, its overlays X11 windows "
                                                   "of their own through Xwayland (GNOME offers no layer shell)"))));
-        EXPECT_TRUE(waitFor(logged(
-            QStringLiteral("Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar"))));
         EXPECT_TRUE(waitFor(logged(QStringLiteral(
-            "Screen grid: X11 windows through Xwayland; clicks on it do not reach Wayland windows"))));
+            "Laser ruler: X11 windows of its own through Xwayland, over every window and the top bar"))));
+        EXPECT_TRUE(waitFor(logged(
+            QStringLiteral("Screen grid: X11 windows through Xwayland; clicks on it do not reach Wayland windows"))));
         EXPECT_TRUE(waitFor(logged(QStringLiteral(
             "Eyedropper: the Screenshot portal's frozen screen, the color picker portal when it is refused"))));
         ASSERT_TRUE(waitFor([] { return liveTileTitle() == QStringLiteral("Color & Design Lab"); }));
@@ -237,10 +248,10 @@ TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
 
         // In X11 pixels: the drag is 200 x 150 logical pixels at any scale.
         const auto at = [scale](int logical) { return QString::number(logical * scale); };
-        ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), at(200), at(150), QStringLiteral("mousedown"),
-                                                  QStringLiteral("1"), QStringLiteral("mousemove"), at(300), at(220),
-                                                  QStringLiteral("mousemove"), at(400), at(300), QStringLiteral("mouseup"),
-                                                  QStringLiteral("1")}),
+        ASSERT_EQ(run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), at(200), at(150), QStringLiteral("mousedown"), QStringLiteral("1"),
+                       QStringLiteral("mousemove"), at(300), at(220), QStringLiteral("mousemove"), at(400), at(300),
+                       QStringLiteral("mouseup"), QStringLiteral("1")}),
                   0);
         QImage measuring;
         ASSERT_TRUE(waitFor([&] {
@@ -260,11 +271,13 @@ TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
         ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("c")}), 0);
         QString copied;
         EXPECT_TRUE(waitFor([&] {
-            copied = output(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+            copied = output(QStringLiteral("xclip"),
+                            {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
             return copied.startsWith(QStringLiteral("width: 200px;\nheight: 150px;"));
         })) << qPrintable(copied);
         ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
-        EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Laser Ruler Active"); })) << "Esc dismisses it";
+        EXPECT_TRUE(waitFor([] { return liveTileTitle() != QStringLiteral("Laser Ruler Active"); }))
+            << "Esc dismisses it";
         EXPECT_TRUE(waitFor([&] { return topLevelWindow(pixels).isEmpty(); })) << "and its window goes";
         app.terminate();
         EXPECT_TRUE(app.waitForFinished(10000));
@@ -274,9 +287,10 @@ TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
     }
     // Without Xwayland's display the overlays are what a native client can have: ordinary windows.
     QProcess app;
-    ASSERT_TRUE(startApplication(app, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
-                                       {QStringLiteral("DISPLAY"), QString()}}));
-    EXPECT_TRUE(waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME, as QT_QPA_PLATFORM=wayland asks"))));
+    ASSERT_TRUE(startApplication(
+        app, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}, {QStringLiteral("DISPLAY"), QString()}}));
+    EXPECT_TRUE(
+        waitFor(logged(QStringLiteral("Display back end: native Wayland on GNOME, as QT_QPA_PLATFORM=wayland asks"))));
     EXPECT_TRUE(waitFor(logged(QStringLiteral("Laser ruler: an ordinary Wayland window; the compositor offers no layer "
                                               "shell and DISPLAY names no Xwayland"))));
     app.terminate();

@@ -6,10 +6,10 @@
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Popover/DesignPopoverWindow.h"
-#include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
 #include "ZorvDesignApp/Views/Popover/OverlayWidgetHost.h"
-#include "ZorvKit/System/ZorvKeyNames.h"
+#include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
+#include "ZorvKit/System/ZorvKeyNames.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -59,7 +59,10 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
     renderStatusItem();
 }
 
-MenuBarDesignController::~MenuBarDesignController() { tearDown(); }
+MenuBarDesignController::~MenuBarDesignController()
+{
+    tearDown();
+}
 
 void MenuBarDesignController::onNotifierShownChanged(bool shown)
 {
@@ -115,8 +118,10 @@ void MenuBarDesignController::renderStatusItem()
         DesignStatusIcon::state(m_viewModel.overlays().isRulerActive(), m_viewModel.overlays().isGuideGridActive());
     const QString ruler = ZorvKeyNames::controlOption(QLatin1Char('R'));
     const QString toolTip = m_viewModel.t(
-        QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (%1) · Middle-click: Menu").arg(ruler),
-        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (%1) · Orta tık: Menü").arg(ruler));
+        QStringLiteral("ZorvDesign · Click: Design Toolkit · Right-click: Laser Ruler (%1) · Middle-click: Menu")
+            .arg(ruler),
+        QStringLiteral("ZorvDesign · Tıkla: Tasarım Araçları · Sağ tık: Lazer Cetvel (%1) · Orta tık: Menü")
+            .arg(ruler));
     if (m_statusItem) {
         m_statusItem->setIcon(DesignStatusIcon::icon(state));
         m_statusItem->setToolTip(toolTip);
@@ -155,7 +160,10 @@ void MenuBarDesignController::handleActivation(QSystemTrayIcon::ActivationReason
     }
 }
 
-bool MenuBarDesignController::isPopoverShown() const { return m_popover && m_popover->isVisible(); }
+bool MenuBarDesignController::isPopoverShown() const
+{
+    return m_popover && m_popover->isVisible();
+}
 
 void MenuBarDesignController::showPopover(std::optional<QPoint> at)
 {
@@ -218,15 +226,19 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
             }
         };
     };
-    menu->addAction(vm.overlays().isRulerActive() ? vm.t(QStringLiteral("Hide Laser Ruler (Ctrl+Alt+R)"), QStringLiteral("Lazer Cetveli Kapat (Ctrl+Alt+R)"))
-                                       : vm.t(QStringLiteral("Launch Laser Ruler (Ctrl+Alt+R)"), QStringLiteral("Lazer Cetveli Aç (Ctrl+Alt+R)")),
-                    this, later([](MenuBarDesignController& c) { c.m_viewModel.overlays().toggleLaserRuler(std::nullopt); }));
-    menu->addAction(vm.overlays().isGuideGridActive()
-                        ? vm.t(QStringLiteral("Hide Screen Grid (Ctrl+Alt+G)"), QStringLiteral("Ekran Izgarasını Kapat (Ctrl+Alt+G)"))
-                        : vm.t(QStringLiteral("Show Screen Grid (Ctrl+Alt+G)"), QStringLiteral("Ekran Izgarasını Göster (Ctrl+Alt+G)")),
+    menu->addAction(
+        vm.overlays().isRulerActive()
+            ? vm.t(QStringLiteral("Hide Laser Ruler (Ctrl+Alt+R)"), QStringLiteral("Lazer Cetveli Kapat (Ctrl+Alt+R)"))
+            : vm.t(QStringLiteral("Launch Laser Ruler (Ctrl+Alt+R)"), QStringLiteral("Lazer Cetveli Aç (Ctrl+Alt+R)")),
+        this, later([](MenuBarDesignController& c) { c.m_viewModel.overlays().toggleLaserRuler(std::nullopt); }));
+    menu->addAction(vm.overlays().isGuideGridActive() ? vm.t(QStringLiteral("Hide Screen Grid (Ctrl+Alt+G)"),
+                                                             QStringLiteral("Ekran Izgarasını Kapat (Ctrl+Alt+G)"))
+                                                      : vm.t(QStringLiteral("Show Screen Grid (Ctrl+Alt+G)"),
+                                                             QStringLiteral("Ekran Izgarasını Göster (Ctrl+Alt+G)")),
                     this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
-    menu->addAction(vm.t(QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"), QStringLiteral("Ekrandan Renk Seç (Ctrl+Alt+C)")), this,
-                    later([](MenuBarDesignController& c) { c.m_viewModel.colors().pickScreenColor(); }));
+    menu->addAction(
+        vm.t(QStringLiteral("Pick Screen Color (Ctrl+Alt+C)"), QStringLiteral("Ekrandan Renk Seç (Ctrl+Alt+C)")), this,
+        later([](MenuBarDesignController& c) { c.m_viewModel.colors().pickScreenColor(); }));
     menu->addSeparator();
     menu->addAction(vm.t(QStringLiteral("Open ZorvDesign Studio"), QStringLiteral("ZorvDesign Stüdyoyu Aç")), this,
                     [this] { m_onOpenStudio(); });

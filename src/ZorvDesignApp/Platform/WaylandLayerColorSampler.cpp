@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 
 std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const QByteArray& display,
-                                                                         const FallbackFactory& makeFallback)
+                                                                           const FallbackFactory& makeFallback)
 {
     auto shell = WaylandLayerShell::connect(display, true);
     // Screen copies are a wlroots protocol; KWin offers its own screenshots instead. Elsewhere
@@ -17,9 +17,9 @@ std::unique_ptr<WaylandLayerColorSampler> WaylandLayerColorSampler::create(const
     if (!shell) {
         return nullptr;
     }
-    const Source source = shell->offersScreenCopy() ? Source::screenCopy
-                          : KWinScreenShot::offered()  ? Source::kwinScreenShot
-                                                       : Source::none;
+    const Source source = shell->offersScreenCopy()   ? Source::screenCopy
+                          : KWinScreenShot::offered() ? Source::kwinScreenShot
+                                                      : Source::none;
     if (source == Source::none) {
         return nullptr;
     }
@@ -46,8 +46,9 @@ WaylandLayerColorSampler::~WaylandLayerColorSampler()
 
 QString WaylandLayerColorSampler::route() const
 {
-    QString route = m_source == Source::screenCopy ? QStringLiteral("frozen outputs on layer-shell surfaces")
-                                                   : QStringLiteral("frozen outputs on layer-shell surfaces, through KWin's screenshots");
+    QString route = m_source == Source::screenCopy
+                        ? QStringLiteral("frozen outputs on layer-shell surfaces")
+                        : QStringLiteral("frozen outputs on layer-shell surfaces, through KWin's screenshots");
     if (m_fallback) {
         route += QStringLiteral(", else ") + m_fallback->route();
     }

@@ -1,7 +1,6 @@
 #include "WaylandLayerGridOverlay.h"
 
 #include "WaylandLayerShell.h"
-
 #include "ZorvDesignApp/Overlays/GuideGridPainter.h"
 
 std::unique_ptr<WaylandLayerGridOverlay> WaylandLayerGridOverlay::create(const QByteArray& display)
@@ -13,7 +12,9 @@ std::unique_ptr<WaylandLayerGridOverlay> WaylandLayerGridOverlay::create(const Q
     return std::unique_ptr<WaylandLayerGridOverlay>(new WaylandLayerGridOverlay(std::move(shell)));
 }
 
-WaylandLayerGridOverlay::WaylandLayerGridOverlay(std::unique_ptr<WaylandLayerShell> shell) : m_shell(std::move(shell)) {}
+WaylandLayerGridOverlay::WaylandLayerGridOverlay(std::unique_ptr<WaylandLayerShell> shell) : m_shell(std::move(shell))
+{
+}
 
 WaylandLayerGridOverlay::~WaylandLayerGridOverlay() = default;
 

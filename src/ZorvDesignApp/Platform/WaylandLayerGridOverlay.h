@@ -6,7 +6,6 @@
 // output's scale.
 
 #include "DesignGuideOverlay.h"
-
 #include "ZorvDesignCore/Models/DesignConfig.h"
 
 #include <memory>

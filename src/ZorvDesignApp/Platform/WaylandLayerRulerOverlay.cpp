@@ -150,7 +150,8 @@ void WaylandLayerRulerOverlay::toggleEdgeMode()
         } else if (KWinScreenShot::offered()) {
             KWinScreenShot::captureWorkspace(
                 QDBusConnection::sessionBus(), captureTimeoutMs, self, [self](const QImage& workspace) {
-                    self->framesArrived(WaylandLayerShell::splitWorkspace(workspace, self->m_shell->outputGeometries()));
+                    self->framesArrived(
+                        WaylandLayerShell::splitWorkspace(workspace, self->m_shell->outputGeometries()));
                 });
         } else {
             self->framesArrived({});

@@ -104,7 +104,7 @@ struct WaylandLayerShell::Connection
         wp_fractional_scale_v1* fractionalScale = nullptr;
         wp_viewport* viewport = nullptr;
         uint32_t preferredScale = 0; // in 120ths; 0 until the compositor says
-        QSize size; // logical, as configured
+        QSize size;                  // logical, as configured
         bool configured = false;
         bool drawn = false;
         bool dirty = false;
@@ -274,17 +274,17 @@ struct WaylandLayerShell::Connection
             };
             wp_fractional_scale_v1_add_listener(surface.fractionalScale, &scaleListener, &surface);
         }
-        surface.layer = zwlr_layer_shell_v1_get_layer_surface(layerShell, surface.surface, output.output,
-                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, options.nameSpace.constData());
-        zwlr_layer_surface_v1_set_anchor(surface.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM
-                                                            | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT
-                                                            | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        surface.layer =
+            zwlr_layer_shell_v1_get_layer_surface(layerShell, surface.surface, output.output,
+                                                  ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, options.nameSpace.constData());
+        zwlr_layer_surface_v1_set_anchor(surface.layer,
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         // The whole output, panels included, and nothing moves aside for it.
         zwlr_layer_surface_v1_set_exclusive_zone(surface.layer, -1);
-        zwlr_layer_surface_v1_set_keyboard_interactivity(surface.layer,
-                                                         options.takesInput
-                                                             ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
-                                                             : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(
+            surface.layer, options.takesInput ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                                              : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
         static const zwlr_layer_surface_v1_listener layerListener = {
             [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
                 auto* surface = static_cast<Surface*>(data);
@@ -343,7 +343,8 @@ struct WaylandLayerShell::Connection
             return nullptr;
         }
         wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(bytes));
-        buffer.buffer = wl_shm_pool_create_buffer(pool, 0, pixels.width(), pixels.height(), stride, WL_SHM_FORMAT_ARGB8888);
+        buffer.buffer =
+            wl_shm_pool_create_buffer(pool, 0, pixels.width(), pixels.height(), stride, WL_SHM_FORMAT_ARGB8888);
         wl_shm_pool_destroy(pool);
         close(fd);
         wl_buffer_add_listener(buffer.buffer, &bufferListener, &buffer);
@@ -465,11 +466,11 @@ struct WaylandLayerShell::Connection
         Output& output = outputs.emplace_back();
         output.connection = this;
         output.name = name;
-        output.output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+        output.output =
+            static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
         static const wl_output_listener outputListener = {
-            [](void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {
-                static_cast<Output*>(data)->position = QPoint(x, y);
-            },
+            [](void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*, const char*,
+               int32_t) { static_cast<Output*>(data)->position = QPoint(x, y); },
             [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
                 if (flags & WL_OUTPUT_MODE_CURRENT) {
                     static_cast<Output*>(data)->currentMode = QSize(width, height);
@@ -570,7 +571,8 @@ struct WaylandLayerShell::Connection
             static const wl_pointer_listener pointerListener = {
                 [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
                     auto* connection = static_cast<Connection*>(data);
-                    connection->pointerSurface = surface ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+                    connection->pointerSurface =
+                        surface ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
                     connection->setCursor(serial);
                     connection->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
                 },
@@ -587,7 +589,8 @@ struct WaylandLayerShell::Connection
                     static_cast<Connection*>(data)->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
                 },
                 [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-                    static_cast<Connection*>(data)->pointerButton(qtButton(button), state == WL_POINTER_BUTTON_STATE_PRESSED);
+                    static_cast<Connection*>(data)->pointerButton(qtButton(button),
+                                                                  state == WL_POINTER_BUTTON_STATE_PRESSED);
                 },
                 [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
                 [](void*, wl_pointer*) {},
@@ -639,9 +642,11 @@ struct WaylandLayerShell::Connection
                 if (!xkb) {
                     xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
                 }
-                xkb_keymap* next = xkb ? xkb_keymap_new_from_buffer(xkb, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
-                                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
-                                       : nullptr;
+                xkb_keymap* next =
+                    xkb ? xkb_keymap_new_from_buffer(xkb, static_cast<const char*>(text),
+                                                     strnlen(static_cast<const char*>(text), size),
+                                                     XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                        : nullptr;
                 munmap(text, size);
                 if (next) {
                     if (keyState) {
@@ -1094,7 +1099,8 @@ QList<QImage> WaylandLayerShell::splitWorkspace(const QImage& workspace, const Q
     }
     const double scale = double(workspace.width()) / bounds.width();
     for (const auto& output : outputs) {
-        const QRectF from(QPointF(output.logical.topLeft() - bounds.topLeft()) * scale, QSizeF(output.logical.size()) * scale);
+        const QRectF from(QPointF(output.logical.topLeft() - bounds.topLeft()) * scale,
+                          QSizeF(output.logical.size()) * scale);
         QImage image = workspace.copy(from.toAlignedRect());
         const QSize pixels = devicePixels(output.logical.size(), output.scale);
         if (image.size() != pixels) {

@@ -1,10 +1,10 @@
 #include "DesignPopoverWindow.h"
 
 #include "MenuBarDesignPopoverView.h"
+#include "OverlayWidgetHost.h"
+#include "PopoverPlacement.h"
 #include "ZorvDesignApp/ViewModels/DesignStudioViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-#include "PopoverPlacement.h"
-#include "OverlayWidgetHost.h"
 #include "ZorvKit/Design/ZorvAccessibleApplication.h"
 #include "ZorvKit/Design/ZorvButtonKeys.h"
 #include "ZorvKit/Design/ZorvCompositor.h"
@@ -42,12 +42,13 @@ DesignPopoverWindow::DesignPopoverWindow(DesignStudioViewModel& viewModel, std::
     zorvApplyGlassLook(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new MenuBarDesignPopoverView(viewModel, [this] { dismiss(); },
-                                          [this, onOpenStudio = std::move(onOpenStudio)] {
-                                              dismiss();
-                                              onOpenStudio();
-                                          },
-                                          this);
+    m_view = new MenuBarDesignPopoverView(
+        viewModel, [this] { dismiss(); },
+        [this, onOpenStudio = std::move(onOpenStudio)] {
+            dismiss();
+            onOpenStudio();
+        },
+        this);
     m_view->runAfterDismiss = [this](std::function<void()> work) { runAfterDismiss(std::move(work)); };
     // The grid, shown from here while the popover stays open, maps above it: the popover goes
     // back on top once the overlay is up.

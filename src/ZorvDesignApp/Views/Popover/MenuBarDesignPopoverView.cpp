@@ -101,7 +101,8 @@ MenuBarDesignPopoverView::MenuBarDesignPopoverView(DesignStudioViewModel& viewMo
     }
     connect(m_rulerButton, &QPushButton::clicked, this,
             [this] { runAfterDismiss([vm = &m_viewModel] { vm->overlays().toggleLaserRuler(std::nullopt); }); });
-    connect(m_gridButton, &QPushButton::clicked, this, [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
+    connect(m_gridButton, &QPushButton::clicked, this,
+            [this] { m_viewModel.overlays().toggleGuideGrid(std::nullopt); });
     connect(m_pickButton, &QPushButton::clicked, this,
             [this] { runAfterDismiss([colors = &m_viewModel.colors()] { colors->pickScreenColor(); }); });
 
@@ -203,14 +204,16 @@ void MenuBarDesignPopoverView::refresh()
     }
     zorvSetTextColor(m_statusText, vm.overlays().isRulerActive() ? accent : ZorvGlassTokens::textSecondary());
 
-    m_rulerButton->setText(zorvEscapeMnemonic(vm.overlays().isRulerActive()
-                               ? vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))
-                               : vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas"))));
+    m_rulerButton->setText(zorvEscapeMnemonic(
+        vm.overlays().isRulerActive()
+            ? vm.t(QStringLiteral("Hide Laser Ruler"), QStringLiteral("Lazer Cetveli Kapat"))
+            : vm.t(QStringLiteral("Laser Ruler & Caliper"), QStringLiteral("Lazer Cetvel & Kumpas"))));
     const QString columns = QString::number(vm.overlays().grid().columns);
-    m_gridButton->setText(zorvEscapeMnemonic(vm.overlays().isGuideGridActive()
-                              ? vm.t(QStringLiteral("Hide Screen Grid (") + columns + QStringLiteral(" Col)"),
-                                     QStringLiteral("Ekran Izgarasını Kapat (") + columns + QStringLiteral(" Sütun)"))
-                              : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar"))));
+    m_gridButton->setText(zorvEscapeMnemonic(
+        vm.overlays().isGuideGridActive()
+            ? vm.t(QStringLiteral("Hide Screen Grid (") + columns + QStringLiteral(" Col)"),
+                   QStringLiteral("Ekran Izgarasını Kapat (") + columns + QStringLiteral(" Sütun)"))
+            : vm.t(QStringLiteral("Screen Guides & Grid"), QStringLiteral("Ekran Izgarası & Kılavuzlar"))));
     m_pickButton->setText(
         vm.t(QStringLiteral("Pick Screen Color (OKLCH/HEX)"), QStringLiteral("Ekrandan Renk Seç (OKLCH/HEX)")));
     const QString widestColumns = QStringLiteral("24");
@@ -227,7 +230,8 @@ void MenuBarDesignPopoverView::refresh()
                                                QStringLiteral("Ekran Izgarası & Kılavuzlar")))});
     m_pickButton->setMinimumWidth(m_pickButton->sizeHint().width());
     for (QPushButton* tool : {m_rulerButton, m_gridButton, m_pickButton}) {
-        tool->setToolTip(QString(tool->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))); // whole, when elided
+        tool->setToolTip(
+            QString(tool->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))); // whole, when elided
     }
     zorvSetGlassButtonActive(m_rulerButton, vm.overlays().isRulerActive());
     zorvSetGlassButtonActive(m_gridButton, vm.overlays().isGuideGridActive());
