@@ -23,7 +23,9 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -80,18 +82,29 @@ QRect drawnBounds(const QImage& picture)
     return bounds;
 }
 
+// Why a whole-application GNOME test cannot run here: no GNOME Shell session with Xwayland, or a
+// desktop tool it reads the screen with; empty when it can.
+std::string missingForGnomeTest(std::initializer_list<const char*> tools)
+{
+    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return "needs GNOME Shell (run through run-in-gnome.sh)";
+    }
+    for (const char* tool : tools) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            return std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLacks)
 {
-    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
-        qEnvironmentVariableIsEmpty("DISPLAY")) {
-        GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
-    }
-    for (const char* tool : {"xdotool", "xwininfo", "xprop", "xclip", "import"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-        }
+    if (const std::string missing = missingForGnomeTest({"xdotool", "xwininfo", "xprop", "xclip", "import"});
+        !missing.empty()) {
+        GTEST_SKIP() << missing;
     }
     QTemporaryDir dir;
     QProcess app;
@@ -199,14 +212,8 @@ TEST(AppOnGnome, RunsThroughXwaylandWhenAskedWithX11OverlaysAndSaysWhatGnomeLack
 // logical pixels and goes on Esc. With QT_QPA_PLATFORM=wayland and no Xwayland, ordinary windows.
 TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
 {
-    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
-        qEnvironmentVariableIsEmpty("DISPLAY")) {
-        GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
-    }
-    for (const char* tool : {"xdotool", "xwininfo", "xclip"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-        }
+    if (const std::string missing = missingForGnomeTest({"xdotool", "xwininfo", "xclip"}); !missing.empty()) {
+        GTEST_SKIP() << missing;
     }
     const int scale = std::max(1, qEnvironmentVariableIntValue("ZORV_GNOME_SCALE"));
     QTemporaryDir dir;
@@ -304,14 +311,8 @@ TEST(AppOnGnome, RunsNativelyByDefaultWithTheRulerOverTheTopBarThroughXwayland)
 // panel takes it. Read back from the X server; clicks are xdotool's, inside Xwayland.
 TEST(AppOnGnome, RunsNativelyWithTheTrayPopoverAndMenuAtThePanelsPoint)
 {
-    if (qEnvironmentVariable("ZORV_TEST_COMPOSITOR") != QLatin1String("gnome") ||
-        qEnvironmentVariableIsEmpty("DISPLAY")) {
-        GTEST_SKIP() << "needs GNOME Shell (run through run-in-gnome.sh)";
-    }
-    for (const char* tool : {"xdotool", "xwininfo", "import"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-        }
+    if (const std::string missing = missingForGnomeTest({"xdotool", "xwininfo", "import"}); !missing.empty()) {
+        GTEST_SKIP() << missing;
     }
     const int s = std::max(1, qEnvironmentVariableIntValue("ZORV_GNOME_SCALE"));
     const QSize pixels(800 * s, 600 * s);
