@@ -1,9 +1,12 @@
 #pragma once
 
 // The asset grid's rows: the filtered library, or the similarity matches while a search is
-// shown. Follows the view model and changes by the smallest steps (see DiffingListModel).
+// shown. Follows the view model's filter results by the steps worked out with them (see
+// DiffingListModel::applySteps), so the UI thread never filters or compares the library.
 
 #include "ZorvDesignApp/Views/DiffingListModel.h"
+
+#include "ZorvDesignApp/ViewModels/AssetFilterResult.h"
 
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 
@@ -59,7 +62,17 @@ protected:
     QUuid keyOf(const AssetGridEntry& entry) const override { return entry.asset().id; }
 
 private:
+    void followFilterResult();
+    std::vector<AssetGridEntry> libraryRows(const AssetFilterResult& result) const;
+    // rowOf() for one id without a scan per signal: the row moves with the rows before it.
+    void rowsRemovedAt(int first, int last);
+    void rowsInsertedAt(int first, int last);
+
     AssetLibraryViewModel& m_viewModel;
+    // The result the rows show; 0 while similarity matches (or nothing) are shown.
+    quint64 m_shownGeneration = 0;
+    mutable std::optional<QUuid> m_foundID;
+    mutable int m_foundRow = -1; // -1: not among the rows
     // The list the rows point into.
     std::shared_ptr<const std::vector<DesignAssetItem>> m_source;
 };

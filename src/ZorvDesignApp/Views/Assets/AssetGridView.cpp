@@ -179,6 +179,10 @@ void AssetGridView::paintEvent(QPaintEvent* event)
             zorvStartupMark("filled");
         }
     }
+    // And each search's first paint of its results.
+    if (const auto& result = m_viewModel.filterResult(); result && !result->filter.query.isEmpty()) {
+        zorvStartupMark(("shown-" + result->filter.query.toUtf8()).constData());
+    }
     if (!fullPaint) {
         m_requested.unite(m_painting);
         return;
