@@ -152,15 +152,16 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
     QThread::msleep(2000);
     const Mark mapped = seen.value("mapped");
     result.rssKilobytes = residentKilobytes(mapped.pid);
+    const auto now = [&clock] { return clock.msecsSinceReference() + clock.elapsed(); };
     qint64 typingFrom = -1;
     qint64 typingTo = -1;
     if (expectCards) {
         const QString query = qEnvironmentVariable("BENCH_QUERY", QStringLiteral("t-0001"));
         focusWindowsOf(display, mapped.pid);
         QThread::msleep(300);
-        typingFrom = clock.msecsSinceReference();
+        typingFrom = now();
         for (qsizetype n = 1; n <= query.size(); ++n) {
-            const qint64 sent = clock.msecsSinceReference();
+            const qint64 sent = now();
             xdotool(display, {QStringLiteral("key"), query[n - 1] == QLatin1Char('-') ? QStringLiteral("minus") : QString(query[n - 1])});
             const QByteArray name = "shown-" + query.left(n).toUtf8();
             qint64 shown = -1;
@@ -170,10 +171,10 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
                 shown = now.contains(name) ? now.value(name).at - sent : -1;
             }
             result.keyResults.append(shown);
-            QThread::msleep(std::max<qint64>(0, 250 - (clock.msecsSinceReference() - sent)));
+            QThread::msleep(std::max<qint64>(0, 250 - (now() - sent)));
         }
         QThread::msleep(500);
-        typingTo = clock.msecsSinceReference();
+        typingTo = now();
     }
     ::kill(pid_t(mapped.pid), SIGTERM);
     process.waitForFinished(20000);

@@ -695,12 +695,14 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
 
     // A search that matches nothing says so; it does not offer to import a library.
     vm.assets().setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
+    harness.drain(); // the filter runs off the UI thread
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("noMatch"));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         tab.grab().save(QDir(dir).filePath(QStringLiteral("assets-no-match-%1x.png").arg(tab.devicePixelRatioF())));
     }
     EXPECT_FALSE(tab.findChild<QPushButton*>(QStringLiteral("emptyImportFiles"))->isVisibleTo(&tab));
     vm.assets().setAssetSearchQuery(QString());
+    harness.drain();
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
 
     // With no catalog at all, loading ends on the empty page.
@@ -1355,11 +1357,13 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
         return count;
     };
     vm.assets().setAllAssets(assets(3));
+    harness.drain(); // the filter runs off the UI thread
     ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
     QCoreApplication::processEvents();
     const int cell = grid->gridSize().width();
     const int fitting = grid->viewport()->width() / cell;
     vm.assets().setAllAssets(assets(120));
+    harness.drain();
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents(); // the batched layout
     }
@@ -1367,6 +1371,7 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
     EXPECT_EQ(columns(), fitting);
     EXPECT_LT(grid->viewport()->width() - columns() * grid->gridSize().width(), grid->gridSize().width());
     vm.assets().setAllAssets(assets(3));
+    harness.drain();
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->gridSize().width(), cell) << "the same cards with or without the bar";
 }
@@ -1652,4 +1657,62 @@ TEST_F(LibraryTabsTest, LocalFilesOfADragKeepOnlyFilesOnThisMachine)
                   QUrl(QStringLiteral("smb://server/c.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/d e.svg"))});
     EXPECT_EQ(studioLocalFiles(&mime), (QStringList{QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/d e.svg")}));
     EXPECT_TRUE(studioLocalFiles(nullptr).isEmpty());
+}
+
+// Pictures of the asset tab as a search is typed (the rows of the last result stay until the
+// next one is in), in English and Turkish, only when asked for.
+TEST_F(LibraryTabsTest, AssetSearchSnapshots)
+{
+    const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "set ZORV_VIEW_SNAPSHOTS to a folder";
+    }
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain();
+    QStringList files;
+    const char* fills[] = {"#FF6B9D", "#0EA5E9", "#12AB34", "#F59E0B", "#8B5CF6", "#111827"};
+    for (int i = 0; i < 12; ++i) {
+        const QString path = QDir(harness.folder.path())
+                                 .filePath(QStringLiteral("files/%1-%2.svg").arg(i % 3 ? "icon" : "hero").arg(i));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><circle cx='4' cy='4' r='3' fill='") +
+                  fills[i % 6] + "'/></svg>");
+        files.append(path);
+    }
+    vm.assets().importAssetURLs(files);
+    harness.drain();
+    MainDesignStudioView studio(vm);
+    zorvApplyGlassLook(&studio);
+    studio.resize(1240, 790);
+    vm.setSelectedTab(DesignStudioTab::assetLibrary);
+    studio.show();
+    harness.drain();
+    auto* search = studio.findChild<QLineEdit*>(QStringLiteral("assetSearch"));
+    ASSERT_NE(search, nullptr);
+    const QString ratio = QString::number(studio.devicePixelRatioF());
+    const auto shot = [&](const QString& name, ZorvLanguage language) {
+        QApplication::processEvents();
+        studio.grab().save(QDir(dir).filePath(QStringLiteral("asset-search-%1-%2-%3x.png").arg(name, language.shortCode(), ratio)));
+    };
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        search->setFocus();
+        search->clear();
+        vm.assets().setAssetSearchQuery(QString());
+        harness.drain();
+        for (const QChar key : QStringLiteral("her")) {
+            search->insert(key);
+            Q_EMIT search->textEdited(search->text());
+        }
+        shot(QStringLiteral("typing"), language);
+        harness.drain();
+        shot(QStringLiteral("her"), language);
+        search->insert(QStringLiteral("o-99"));
+        Q_EMIT search->textEdited(search->text());
+        harness.drain();
+        shot(QStringLiteral("no-match"), language);
+    }
+    vm.setLanguage(ZorvLanguage::en);
 }

@@ -62,6 +62,8 @@ AssetGridView::AssetGridView(AssetLibraryViewModel& viewModel, AssetThumbnailLoa
         }
     });
     connect(&viewModel, &AssetLibraryViewModel::selectedAssetIDChanged, viewport(), qOverload<>(&QWidget::update));
+    // A result is painted even when it keeps every row, so the scale benchmark sees it arrive.
+    connect(&viewModel, &AssetLibraryViewModel::filteredAssetsChanged, viewport(), qOverload<>(&QWidget::update));
     auto* mirror = new ListSelectionMirror(
         this,
         [this] {
