@@ -806,7 +806,7 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_TRUE(model->item(0).usedVisionAI);
     EXPECT_FALSE(model->item(1).usedVisionAI);
-    EXPECT_TRUE(model->item(1).similarityPercent.has_value());
+    EXPECT_TRUE(model->item(1).similarityPercent().has_value());
 
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(tab.similarityText()->text(),
@@ -818,7 +818,7 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     EXPECT_TRUE(vm.assets().similarMatches().empty());
     EXPECT_TRUE(tab.similarityBanner()->isHidden());
     ASSERT_EQ(model->rowCount(), 3);
-    EXPECT_FALSE(model->item(0).similarityPercent.has_value());
+    EXPECT_FALSE(model->item(0).similarityPercent().has_value());
 }
 
 // Copies found once the library has been quiet a moment show as a banner; the review shows each

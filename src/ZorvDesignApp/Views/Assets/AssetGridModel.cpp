@@ -27,7 +27,7 @@ std::vector<AssetGridEntry> AssetGridModel::libraryRows(const AssetFilterResult&
     std::vector<AssetGridEntry> entries;
     entries.reserve(result.rows.size());
     for (const std::size_t index : result.rows) {
-        entries.push_back({&(*result.list)[index], std::nullopt, false});
+        entries.push_back({&(*result.list)[index]});
     }
     return entries;
 }
@@ -79,7 +79,7 @@ void AssetGridModel::refresh()
     std::vector<AssetGridEntry> entries;
     entries.reserve(matches.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
-        entries.push_back({&(*assets)[i], matches[i].similarityPercent(), matches[i].usedVisionAI});
+        entries.push_back({&(*assets)[i], float(matches[i].similarityPercent()), matches[i].usedVisionAI});
     }
     const std::shared_ptr<const std::vector<DesignAssetItem>> previous = std::exchange(m_source, std::move(assets));
     m_shownGeneration = 0;
@@ -142,8 +142,8 @@ QVariant AssetGridModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleDescriptionRole: {
         // What the card shows beside its name.
         QStringList parts{DesignAssetFormatCases::displayBadge(asset.format), asset.dimensionsText()};
-        if (entry.similarityPercent) {
-            parts << QStringLiteral("%1%").arg(std::lround(*entry.similarityPercent));
+        if (const std::optional<double> percent = entry.similarityPercent()) {
+            parts << QStringLiteral("%1%").arg(std::lround(*percent));
         }
         return parts.join(QStringLiteral(", "));
     }
@@ -163,7 +163,7 @@ QVariant AssetGridModel::data(const QModelIndex& index, int role) const
     case TagsRole:
         return asset.tags;
     case SimilarityPercentRole:
-        return entry.similarityPercent ? QVariant(*entry.similarityPercent) : QVariant();
+        return entry.similarityPercent() ? QVariant(*entry.similarityPercent()) : QVariant();
     case UsedVisionRole:
         return entry.usedVisionAI;
     case FormatRole:

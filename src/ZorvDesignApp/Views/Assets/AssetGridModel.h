@@ -10,6 +10,8 @@
 
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,17 +23,25 @@ class AssetLibraryViewModel;
 struct AssetGridEntry
 {
     const DesignAssetItem* item = nullptr;
-    std::optional<double> similarityPercent; // set while similarity matches are shown
+    // Set while similarity matches are shown; a float and no optional, so a row of a large
+    // library takes 16 bytes.
+    float percent = std::numeric_limits<float>::quiet_NaN();
     bool usedVisionAI = false;
 
     const DesignAssetItem& asset() const { return *item; }
+    std::optional<double> similarityPercent() const
+    {
+        return std::isnan(percent) ? std::nullopt : std::optional<double>(percent);
+    }
     // The same item of the same list is the same row; only items of two lists are compared.
     bool operator==(const AssetGridEntry& other) const
     {
-        return similarityPercent == other.similarityPercent && usedVisionAI == other.usedVisionAI &&
+        return similarityPercent() == other.similarityPercent() && usedVisionAI == other.usedVisionAI &&
                (item == other.item || *item == *other.item);
     }
 };
+
+static_assert(sizeof(AssetGridEntry) <= 16, "a row per item of a large library");
 
 class AssetGridModel : public DiffingListModel<AssetGridEntry, QUuid>
 {
