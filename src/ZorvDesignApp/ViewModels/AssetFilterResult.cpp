@@ -27,6 +27,11 @@ std::optional<std::vector<AssetRowStep>> assetRowSteps(const AssetFilterResult* 
     const std::vector<std::size_t> none;
     const std::vector<std::size_t>& old = before ? before->rows : none;
     const bool sameList = before && before->list.get() == &list;
+    if (sameList && old == rows) {
+        // A longer search text that kept every row (the first letters typed often do).
+        return old.empty() ? std::vector<AssetRowStep>()
+                           : std::vector<AssetRowStep>{{AssetRowStep::keep, int(old.size())}};
+    }
     // Where each old row stands among the new ones, or -1.
     std::vector<int> target(old.size(), -1);
     if (sameList) {

@@ -2,6 +2,7 @@
 
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -38,11 +39,17 @@ void AssetGridModel::followFilterResult()
     if (!result || m_viewModel.similarityAnchorID()) {
         return;
     }
+    const bool follows =
+        result->steps && result->stepsFrom == m_shownGeneration && (m_shownGeneration != 0 || rowCount() == 0);
+    if (follows && result->list == m_source &&
+        std::all_of(result->steps->begin(), result->steps->end(),
+                    [](const AssetRowStep& step) { return step.kind == AssetRowStep::keep; })) {
+        m_shownGeneration = result->generation; // the same rows of the same list
+        return;
+    }
     std::vector<AssetGridEntry> entries = libraryRows(*result);
     // The rows shown until now point into the previous list: it lives until they are replaced.
     const std::shared_ptr<const std::vector<DesignAssetItem>> previous = std::exchange(m_source, result->list);
-    const bool follows =
-        result->steps && result->stepsFrom == m_shownGeneration && (m_shownGeneration != 0 || rowCount() == 0);
     m_shownGeneration = result->generation;
     if (follows) {
         applySteps(std::move(entries), *result->steps);
