@@ -5,7 +5,7 @@
 
 namespace {
 
-void add(std::vector<AssetRowStep>& steps, AssetRowStep::Kind kind, int count)
+void addStep(std::vector<AssetRowStep>& steps, AssetRowStep::Kind kind, int count)
 {
     if (count <= 0) {
         return;
@@ -67,11 +67,11 @@ std::optional<std::vector<AssetRowStep>> assetRowSteps(const AssetFilterResult* 
             return std::nullopt;
         }
         if (p < old.size() && target[p] < 0) {
-            add(steps, AssetRowStep::remove, 1);
+            addStep(steps, AssetRowStep::remove, 1);
             ++p;
         } else if (p < old.size() && target[p] == q) {
             const bool changed = !sameList && !((*before->list)[old[p]] == list[rows[std::size_t(q)]]);
-            add(steps, changed ? AssetRowStep::change : AssetRowStep::keep, 1);
+            addStep(steps, changed ? AssetRowStep::change : AssetRowStep::keep, 1);
             ++p;
             ++q;
         } else {
@@ -80,7 +80,7 @@ std::optional<std::vector<AssetRowStep>> assetRowSteps(const AssetFilterResult* 
             if (end < q) {
                 return std::nullopt; // the rows that stay changed their order
             }
-            add(steps, AssetRowStep::insert, end - q);
+            addStep(steps, AssetRowStep::insert, end - q);
             q = end;
         }
     }

@@ -1465,10 +1465,10 @@ struct PreparedFilter
     double maxColorDistance;
 };
 
-enum class Match { no, yes, unreadable };
+enum class FilterMatch { no, yes, unreadable };
 
 // The in-memory list: the text is tested before the colour, which costs more to work out.
-struct ItemSource
+struct FilterItemSource
 {
     static constexpr bool textFirst = true;
     const std::vector<DesignAssetItem>& items;
@@ -1477,22 +1477,22 @@ struct ItemSource
     std::size_t size() const { return items.size(); }
     DesignAssetFormat format(std::size_t i) const { return items[i].format; }
     void palette(std::size_t i, std::vector<OKLabColor>& into) const { labColors(items[i].dominantHexColors, into); }
-    Match text(std::size_t i, const PreparedFilter& filter) const
+    FilterMatch text(std::size_t i, const PreparedFilter& filter) const
     {
         const DesignAssetItem& item = items[i];
         if (!hasTag(item, filter.tag)) {
-            return Match::no;
+            return FilterMatch::no;
         }
         if (!filter.needle.isEmpty() && searchTexts) {
-            return (*searchTexts)[i].contains(filter.needleBytes) ? Match::yes : Match::no;
+            return (*searchTexts)[i].contains(filter.needleBytes) ? FilterMatch::yes : FilterMatch::no;
         }
-        return containsText(item, filter.needle) ? Match::yes : Match::no;
+        return containsText(item, filter.needle) ? FilterMatch::yes : FilterMatch::no;
     }
 };
 
 // The library as the index and journal describe it: format and colour come from the index, so
 // an entry is decoded only for a text or a tag.
-struct ViewSource
+struct FilterViewSource
 {
     static constexpr bool textFirst = false;
     const AssetCatalogView& view;
@@ -1507,13 +1507,13 @@ struct ViewSource
         return item ? item->format : DesignAssetFormat::png;
     }
     void palette(std::size_t i, std::vector<OKLabColor>& into) const { viewPalette(view, i, into); }
-    Match text(std::size_t i, const PreparedFilter& filter) const
+    FilterMatch text(std::size_t i, const PreparedFilter& filter) const
     {
         const auto item = view.item(i);
         if (!item) {
-            return Match::unreadable;
+            return FilterMatch::unreadable;
         }
-        return hasTag(*item, filter.tag) && containsText(*item, filter.needle) ? Match::yes : Match::no;
+        return hasTag(*item, filter.tag) && containsText(*item, filter.needle) ? FilterMatch::yes : FilterMatch::no;
     }
 };
 
@@ -1541,7 +1541,7 @@ std::optional<std::vector<std::size_t>> filterPositions(const Source& source, co
             continue;
         }
         if (Source::textFirst && needsItem) {
-            if (source.text(i, filter) != Match::yes) {
+            if (source.text(i, filter) != FilterMatch::yes) {
                 continue;
             }
         }
@@ -1554,11 +1554,11 @@ std::optional<std::vector<std::size_t>> filterPositions(const Source& source, co
             }
         }
         if (!Source::textFirst && needsItem) {
-            const Match match = source.text(i, filter);
-            if (match == Match::unreadable) {
+            const FilterMatch match = source.text(i, filter);
+            if (match == FilterMatch::unreadable) {
                 return std::nullopt;
             }
-            if (match == Match::no) {
+            if (match == FilterMatch::no) {
                 continue;
             }
         }
@@ -1594,7 +1594,7 @@ std::optional<std::vector<std::size_t>> AssetLibraryEngine::filterIndices(const 
                                                                           const std::vector<std::size_t>* within,
                                                                           const std::function<bool()>& stopRequested)
 {
-    const ItemSource source{items, searchTexts && searchTexts->size() == items.size() ? searchTexts : nullptr};
+    const FilterItemSource source{items, searchTexts && searchTexts->size() == items.size() ? searchTexts : nullptr};
     return filterPositions(source, PreparedFilter(filter), within, stopRequested);
 }
 
@@ -1605,7 +1605,7 @@ std::optional<std::vector<DesignAssetItem>> AssetLibraryEngine::filterView(const
                                                             double maxColorDistance)
 {
     const auto positions =
-        filterPositions(ViewSource{view}, PreparedFilter(AssetFilter{query, tag, format, nearColorHex, maxColorDistance}),
+        filterPositions(FilterViewSource{view}, PreparedFilter(AssetFilter{query, tag, format, nearColorHex, maxColorDistance}),
                         nullptr, {});
     if (!positions) {
         return std::nullopt;
