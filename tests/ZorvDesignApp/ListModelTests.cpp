@@ -4,6 +4,7 @@
 #include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
+#include "ZorvDesignApp/ViewModels/AssetFilterResult.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
@@ -258,6 +259,47 @@ TEST(AssetGridModel, AppliesResultsAsRowRangesAndKeepsTheSelection)
     vm.assets().setAssetSearchQuery(QString());
     harness.drain();
     EXPECT_EQ(model.rowOf(chosen), 21);
+}
+
+// The steps from one result to the next: by position within one list, by id across two (a
+// changed item is signalled), none when the rows that stay change their order or the change
+// comes in more pieces than a view should take at once.
+TEST(AssetRowSteps, MatchRowsByPositionOrIdAndGiveUpWhenOrderOrPiecesSaySo)
+{
+    auto library = [](int count) {
+        auto list = std::make_shared<std::vector<DesignAssetItem>>(static_cast<std::size_t>(count));
+        for (DesignAssetItem& item : *list) {
+            item.id = QUuid::createUuid();
+        }
+        return list;
+    };
+    const auto list = library(10);
+    AssetFilterResult before{list, {1, 2, 3, 7}};
+    using S = AssetRowStep;
+    EXPECT_EQ(assetRowSteps(nullptr, *list, {0, 1}), (std::vector<S>{{S::insert, 2}}));
+    EXPECT_EQ(assetRowSteps(&before, *list, {}), (std::vector<S>{{S::remove, 4}}));
+    EXPECT_EQ(assetRowSteps(&before, *list, {0, 2, 3, 8}),
+              (std::vector<S>{{S::remove, 1}, {S::insert, 1}, {S::keep, 2}, {S::remove, 1}, {S::insert, 1}}));
+    EXPECT_EQ(assetRowSteps(&before, *list, {1, 2, 3, 7}), (std::vector<S>{{S::keep, 4}}));
+    EXPECT_FALSE(assetRowSteps(&before, *list, {7, 1}).has_value()) << "sorted by colour distance";
+
+    // Another list (a tag was added): the same ids stay, the edited one changes.
+    auto edited = std::make_shared<std::vector<DesignAssetItem>>(*list);
+    (*edited)[2].tags = {QStringLiteral("Hero")};
+    EXPECT_EQ(assetRowSteps(&before, *edited, {1, 2, 3, 7}),
+              (std::vector<S>{{S::keep, 1}, {S::change, 1}, {S::keep, 2}}));
+
+    const auto large = library(int(maxAssetRowSteps) * 4);
+    AssetFilterResult all{large, {}};
+    std::vector<std::size_t> everyOther;
+    for (std::size_t i = 0; i < large->size(); ++i) {
+        all.rows.push_back(i);
+        if (i % 2 == 0) {
+            everyOther.push_back(i);
+        }
+    }
+    EXPECT_FALSE(assetRowSteps(&all, *large, everyOther).has_value()) << "too many pieces";
+    EXPECT_FALSE(assetRowSteps(&before, *edited, {1, 2}, [] { return true; }).has_value()) << "stopped";
 }
 
 TEST(FontListModel, FollowsTheFilterAndFavourites)

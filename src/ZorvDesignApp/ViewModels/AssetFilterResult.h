@@ -33,12 +33,12 @@ struct AssetFilterResult
 {
     std::shared_ptr<const std::vector<DesignAssetItem>> list;
     std::vector<std::size_t> rows; // positions in `list`
-    AssetFilter filter;
+    AssetFilter filter{};
     quint64 generation = 0;
     // From the result of generation `stepsFrom` to this one; none when the rows that stay changed
     // their order (a colour search sorts by distance) or the change comes in too many pieces to
     // signal at once: the rows are then set anew.
-    std::optional<std::vector<AssetRowStep>> steps;
+    std::optional<std::vector<AssetRowStep>> steps{};
     quint64 stepsFrom = 0;
 };
 
