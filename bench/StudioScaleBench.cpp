@@ -7,7 +7,10 @@
 //   - the first screen with every thumbnail in (goal on the second open: within 100 ms of the cards);
 //   - the longest GUI-thread stall, from the app's event-loop watchdog (goal: 50 ms at most);
 //   - the resident memory two seconds after the grid filled, beside an empty library (goal: at
-//     most 1.5 KB per item above it).
+//     most 1.5 KB per item above it);
+//   - then a six-letter search typed a key at a time (BENCH_QUERY, default "t-0001"): each key's
+//     results on screen after the key was sent, and the longest GUI-thread stall while typing
+//     (goals: 100 ms and 50 ms).
 //
 //   bench_studio_scale [--sizes 1000,10000,100000]   (needs Xvfb and dbus-run-session)
 
@@ -63,7 +66,32 @@ struct Open
     qint64 filled = -1;  // after the first screen of cards
     qint64 longestStall = -1;
     long long rssKilobytes = -1;
+    QList<qint64> keyResults; // per key, -1 when its results never showed
+    qint64 typingStall = 0;
 };
+
+QByteArray xdotool(const QString& display, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(5000);
+    return process.readAllStandardOutput();
+}
+
+// Without a window manager the X server gives the keys to the window that holds the input focus.
+void focusWindowsOf(const QString& display, qint64 pid)
+{
+    const QByteArray windows =
+        xdotool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+    for (const QByteArray& window : windows.split('\n')) {
+        if (!window.trimmed().isEmpty()) {
+            xdotool(display, {QStringLiteral("windowfocus"), QString::fromLatin1(window.trimmed())});
+        }
+    }
+}
 
 // One run of the app on `home` until its grid is filled (or, for an empty library, its window is
 // up), then two quiet seconds and a clean quit.
@@ -85,6 +113,7 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
              {QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache")},
              {QStringLiteral("ZORV_HOTKEY_BACKEND"), QStringLiteral("null")},
              {QStringLiteral("ZORV_STARTUP_MARKS"), marks},
+             {QStringLiteral("ZORV_STARTUP_FOCUS"), QStringLiteral("assetSearch")},
              {QStringLiteral("ZORV_EVENT_LOOP_WATCHDOG"), watchdog},
              {QStringLiteral("ZORV_EVENT_LOOP_WATCHDOG_MS"), QStringLiteral("50")}}) {
         environment.insert(key, value);
@@ -123,6 +152,30 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
     QThread::msleep(2000);
     const Mark mapped = seen.value("mapped");
     result.rssKilobytes = residentKilobytes(mapped.pid);
+    const auto now = [&clock] { return clock.msecsSinceReference() + clock.elapsed(); };
+    qint64 typingFrom = -1;
+    qint64 typingTo = -1;
+    if (expectCards) {
+        const QString query = qEnvironmentVariable("BENCH_QUERY", QStringLiteral("t-0001"));
+        focusWindowsOf(display, mapped.pid);
+        QThread::msleep(300);
+        typingFrom = now();
+        for (qsizetype n = 1; n <= query.size(); ++n) {
+            const qint64 sent = now();
+            xdotool(display, {QStringLiteral("key"), query[n - 1] == QLatin1Char('-') ? QStringLiteral("minus") : QString(query[n - 1])});
+            const QByteArray name = "shown-" + query.left(n).toUtf8();
+            qint64 shown = -1;
+            for (int waited = 0; waited < 5000 && shown < 0; waited += 5) {
+                QThread::msleep(5);
+                const QHash<QByteArray, Mark> now = readMarks(marks);
+                shown = now.contains(name) ? now.value(name).at - sent : -1;
+            }
+            result.keyResults.append(shown);
+            QThread::msleep(std::max<qint64>(0, 250 - (now() - sent)));
+        }
+        QThread::msleep(500);
+        typingTo = now();
+    }
     ::kill(pid_t(mapped.pid), SIGTERM);
     process.waitForFinished(20000);
     result.mapped = mapped.at - launched;
@@ -137,6 +190,10 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
                 result.longestStall = line.mid(8).toLongLong();
             }
             const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 3 && fields[0] == "stall" && typingFrom >= 0 && fields[2].toLongLong() > typingFrom
+                && fields[2].toLongLong() - fields[1].toLongLong() < typingTo) {
+                result.typingStall = std::max(result.typingStall, fields[1].toLongLong());
+            }
             if (fields.size() == 3 && fields[0] == "stall" && qEnvironmentVariableIsSet("BENCH_STALLS")) {
                 // The monotonic times let a perf recording (BENCH_PERF) be read beside the marks.
                 std::printf("    stall %s ms, ending %lld ms after the window (window at %lld, grid at %lld ms monotonic)\n",
@@ -230,6 +287,12 @@ int main(int argc, char** argv)
             std::printf("%8d %5s %6lld ms %6lld ms %6lld ms %6lld ms %9.0f %9.2f\n", count, round == 0 ? "first" : "again",
                         (long long)open.mapped, (long long)open.grid, (long long)open.filled, (long long)open.longestStall,
                         double(open.rssKilobytes) / 1024, perItem);
+            QStringList keys;
+            for (const qint64 ms : open.keyResults) {
+                keys.append(QString::number(ms));
+            }
+            std::printf("%8s typing: results %s ms after each key; longest stall while typing %lld ms\n", "",
+                        qPrintable(keys.join(QLatin1Char(' '))), (long long)open.typingStall);
             std::fflush(stdout);
         }
         QDir(library).removeRecursively();

@@ -360,7 +360,8 @@ TEST_F(LibraryTest, SearchesFindTheSameBeforeAndAfterTheirIndexArrives)
         }
         return list;
     };
-    const auto names = [&vm] {
+    const auto names = [&] {
+        harness.drain(); // the filter runs off the UI thread
         QStringList found;
         for (const DesignAssetItem& item : vm.assets().filteredAssets()) {
             found.append(item.name);
@@ -390,6 +391,7 @@ TEST_F(LibraryTest, TagsSvgMarkupAndReveal)
     EXPECT_EQ(vm.assets().allAssets().front().tags, (QStringList{"svg", "Brand"}));
     EXPECT_EQ(vm.assets().availableAssetTags(), (QStringList{"Brand", "svg"}));
     vm.assets().setSelectedAssetTag(QStringLiteral("brand"));
+    harness.drain();
     EXPECT_EQ(vm.assets().filteredAssets().size(), 1u);
     vm.assets().removeTag(QStringLiteral("BRAND"), logo.id);
     harness.drain();
@@ -800,8 +802,9 @@ TEST_F(LibraryTest, ASearchIndexMadeAgainSeesTheChangedItems)
     list.insert(list.begin(), added);
     vm.assets().setAllAssets(list);
     harness.drain();
-    const auto names = [&vm](const QString& query) {
+    const auto names = [&](const QString& query) {
         vm.assets().setAssetSearchQuery(query);
+        harness.drain();
         QStringList found;
         for (const DesignAssetItem& item : vm.assets().filteredAssets()) {
             found.append(item.name);
@@ -811,4 +814,63 @@ TEST_F(LibraryTest, ASearchIndexMadeAgainSeesTheChangedItems)
     EXPECT_EQ(names(QStringLiteral("hero")), (QStringList{"hero-shot", "banner"}));
     EXPECT_EQ(names(QStringLiteral("png")), (QStringList{"hero-shot", "logo", "banner"}));
     EXPECT_EQ(names(QStringLiteral("svg")), QStringList{"icon"});
+}
+
+namespace {
+
+std::vector<DesignAssetItem> namedAssets(int count)
+{
+    std::vector<DesignAssetItem> list(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        DesignAssetItem& item = list[static_cast<std::size_t>(i)];
+        item.id = QUuid::createUuid();
+        item.name = QStringLiteral("asset-%1").arg(i, 5, 10, QLatin1Char('0'));
+        item.filePath = QStringLiteral("/work/") + item.name + QStringLiteral(".png");
+    }
+    return list;
+}
+
+} // namespace
+
+// Typing asks for a filter per key: a result that arrives after a newer search was asked for is
+// never shown, not even for a moment.
+TEST_F(LibraryTest, AnOlderFilterResultArrivingAfterANewerSearchIsIgnored)
+{
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain(); // the catalog read
+    vm.assets().setAllAssets(namedAssets(300));
+    harness.drain();
+    QStringList shown;
+    QObject::connect(&vm.assets(), &AssetLibraryViewModel::filteredAssetsChanged, &vm,
+                     [&] { shown.append(vm.assets().filterResult()->filter.query); });
+    vm.assets().setAssetSearchQuery(QStringLiteral("asset-001"));
+    // Its task is done and its result on the way, but not yet delivered.
+    vm.waitForBackgroundWork();
+    EXPECT_TRUE(vm.assets().isFilteringAssets());
+    vm.assets().setAssetSearchQuery(QStringLiteral("asset-0002"));
+    harness.drain(); // the older result arrives first
+    EXPECT_EQ(shown, QStringList{"asset-0002"}) << "the older result is dropped";
+    EXPECT_FALSE(vm.assets().isFilteringAssets());
+    ASSERT_TRUE(vm.assets().filterResult());
+    EXPECT_EQ(vm.assets().filterResult()->filter.query, QStringLiteral("asset-0002"));
+    EXPECT_EQ(vm.assets().filteredAssets().size(), 10u);
+
+    // Emptied: at once, no task.
+    vm.assets().setAllAssets(std::vector<DesignAssetItem>());
+    EXPECT_TRUE(vm.assets().filteredAssets().empty());
+    EXPECT_FALSE(vm.assets().isFilteringAssets());
+}
+
+// Quitting mid-search: the task under way stops and its result goes nowhere.
+TEST_F(LibraryTest, TheViewModelCanGoWhileAFilterIsUnderWay)
+{
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain();
+    vm.assets().setAllAssets(namedAssets(60000));
+    vm.assets().setAssetSearchQuery(QStringLiteral("asset-5"));
+    vm.assets().setColorFilterHex(QStringLiteral("#FF6B9D"));
+    EXPECT_TRUE(vm.assets().isFilteringAssets());
+    harness.viewModel.reset();
+    harness.drain();
+    QCoreApplication::processEvents();
 }

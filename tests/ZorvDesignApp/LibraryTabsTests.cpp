@@ -716,6 +716,7 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
 
     // A search that matches nothing says so; it does not offer to import a library.
     vm.assets().setAssetSearchQuery(QStringLiteral("nothing-is-called-this"));
+    harness.drain(); // the filter runs off the UI thread
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("noMatch"));
     if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
         zorvApplyGlassLook(&tab); // on the glass it sits on in the studio
@@ -724,6 +725,7 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
     }
     EXPECT_FALSE(tab.findChild<QPushButton*>(QStringLiteral("emptyImportFiles"))->isVisibleTo(&tab));
     vm.assets().setAssetSearchQuery(QString());
+    harness.drain();
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("grid"));
 
     // With no catalog at all, loading ends on the empty page.
@@ -827,7 +829,7 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_TRUE(model->item(0).usedVisionAI);
     EXPECT_FALSE(model->item(1).usedVisionAI);
-    EXPECT_TRUE(model->item(1).similarityPercent.has_value());
+    EXPECT_TRUE(model->item(1).similarityPercent().has_value());
 
     vm.setLanguage(ZorvLanguage::tr);
     EXPECT_EQ(tab.similarityText()->text(),
@@ -839,7 +841,7 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     EXPECT_TRUE(vm.assets().similarMatches().empty());
     EXPECT_TRUE(tab.similarityBanner()->isHidden());
     ASSERT_EQ(model->rowCount(), 3);
-    EXPECT_FALSE(model->item(0).similarityPercent.has_value());
+    EXPECT_FALSE(model->item(0).similarityPercent().has_value());
 }
 
 // Copies found once the library has been quiet a moment show as a banner; the review shows each
@@ -1381,11 +1383,13 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
         return count;
     };
     vm.assets().setAllAssets(assets(3));
+    harness.drain(); // the filter runs off the UI thread
     ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
     QCoreApplication::processEvents();
     const int cell = grid->gridSize().width();
     const int fitting = grid->viewport()->width() / cell;
     vm.assets().setAllAssets(assets(120));
+    harness.drain();
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents(); // the batched layout
     }
@@ -1393,6 +1397,7 @@ TEST_F(LibraryTabsTest, TheScrollBarComingNeverChangesTheColumnCount)
     EXPECT_EQ(columns(), fitting);
     EXPECT_LT(grid->viewport()->width() - columns() * grid->gridSize().width(), grid->gridSize().width());
     vm.assets().setAllAssets(assets(3));
+    harness.drain();
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->gridSize().width(), cell) << "the same cards with or without the bar";
 }
@@ -1699,4 +1704,62 @@ TEST_F(LibraryTabsTest, LocalFilesOfADragKeepOnlyFilesOnThisMachine)
                   QUrl(QStringLiteral("smb://server/c.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/d e.svg"))});
     EXPECT_EQ(studioLocalFiles(&mime), (QStringList{QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/d e.svg")}));
     EXPECT_TRUE(studioLocalFiles(nullptr).isEmpty());
+}
+
+// Pictures of the asset tab as a search is typed (the rows of the last result stay until the
+// next one is in), in English and Turkish, only when asked for.
+TEST_F(LibraryTabsTest, AssetSearchSnapshots)
+{
+    const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "set ZORV_VIEW_SNAPSHOTS to a folder";
+    }
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain();
+    QStringList files;
+    const char* fills[] = {"#FF6B9D", "#0EA5E9", "#12AB34", "#F59E0B", "#8B5CF6", "#111827"};
+    for (int i = 0; i < 12; ++i) {
+        const QString path = QDir(harness.folder.path())
+                                 .filePath(QStringLiteral("files/%1-%2.svg").arg(i % 3 ? "icon" : "hero").arg(i));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><circle cx='4' cy='4' r='3' fill='") +
+                  fills[i % 6] + "'/></svg>");
+        files.append(path);
+    }
+    vm.assets().importAssetURLs(files);
+    harness.drain();
+    MainDesignStudioView studio(vm);
+    zorvApplyGlassLook(&studio);
+    studio.resize(1240, 790);
+    vm.setSelectedTab(DesignStudioTab::assetLibrary);
+    studio.show();
+    harness.drain();
+    auto* search = studio.findChild<QLineEdit*>(QStringLiteral("assetSearch"));
+    ASSERT_NE(search, nullptr);
+    const QString ratio = QString::number(studio.devicePixelRatioF());
+    const auto shot = [&](const QString& name, ZorvLanguage language) {
+        QApplication::processEvents();
+        studio.grab().save(QDir(dir).filePath(QStringLiteral("asset-search-%1-%2-%3x.png").arg(name, language.shortCode(), ratio)));
+    };
+    for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
+        vm.setLanguage(language);
+        search->setFocus();
+        search->clear();
+        vm.assets().setAssetSearchQuery(QString());
+        harness.drain();
+        for (const QChar key : QStringLiteral("her")) {
+            search->insert(key);
+            Q_EMIT search->textEdited(search->text());
+        }
+        shot(QStringLiteral("typing"), language);
+        harness.drain();
+        shot(QStringLiteral("her"), language);
+        search->insert(QStringLiteral("o-99"));
+        Q_EMIT search->textEdited(search->text());
+        harness.drain();
+        shot(QStringLiteral("no-match"), language);
+    }
+    vm.setLanguage(ZorvLanguage::en);
 }

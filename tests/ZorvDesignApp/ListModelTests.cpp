@@ -4,17 +4,20 @@
 #include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 
+#include "ZorvDesignApp/ViewModels/AssetFilterResult.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/DiffingListModel.h"
+#include "ZorvDesignApp/Views/ListSelectionMirror.h"
 #include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QRandomGenerator>
@@ -155,11 +158,14 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     // The search reads paths too, and the fixture's folder has six random letters: "al" alone
     // was in it about once in a hundred runs.
     vm.assets().setAssetSearchQuery(QStringLiteral("a"));
+    harness.drain();
     vm.assets().setAssetSearchQuery(QStringLiteral("alph"));
+    harness.drain();
     EXPECT_EQ(names(), QStringList{"alpha"});
     EXPECT_EQ(removed, 2);
     EXPECT_EQ(resets, 0) << "typing never resets the grid";
     vm.assets().setAssetSearchQuery(QString());
+    harness.drain();
 
     const QUuid beta = model.item(1).asset().id;
     vm.assets().setSelectedAssetID(beta);
@@ -180,6 +186,120 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     vm.assets().clearSimilaritySearch();
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_FALSE(model.data(model.index(0), AssetGridModel::SimilarityPercentRole).isValid());
+}
+
+// A search applies its result as row ranges worked out off the UI thread: the selected card stays
+// selected while it is among the results, and the rows are those of the result.
+TEST(AssetGridModel, AppliesResultsAsRowRangesAndKeepsTheSelection)
+{
+    DesignStudioHarness harness;
+    DesignStudioViewModel& vm = harness.start();
+    harness.drain(); // the catalog read
+    std::vector<DesignAssetItem> list(40);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i].id = QUuid::createUuid();
+        list[i].name = QStringLiteral("%1-%2").arg(i % 3 == 0 ? QStringLiteral("hero") : QStringLiteral("icon")).arg(i);
+        list[i].filePath = QStringLiteral("/w/") + list[i].name;
+    }
+    vm.assets().setAllAssets(list);
+    harness.drain();
+    QListView view;
+    AssetGridModel model(vm.assets());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    view.setModel(&model);
+    new ListSelectionMirror(
+        &view, [&] { return vm.assets().selectedAssetID() ? model.rowOf(*vm.assets().selectedAssetID()) : -1; },
+        [&](const QModelIndex& index) { vm.assets().setSelectedAssetID(index.data(AssetGridModel::IdRole).toUuid()); });
+    ASSERT_EQ(model.rowCount(), 40);
+    const QUuid chosen = list[21].id; // "hero-21"
+    vm.assets().setSelectedAssetID(chosen);
+    QObject::connect(&vm.assets(), &AssetLibraryViewModel::selectedAssetIDChanged, view.selectionModel(), [&] {
+        QModelIndex at = model.index(model.rowOf(chosen));
+        view.selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    });
+    int resets = 0;
+    int removals = 0;
+    int insertions = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    auto selectedName = [&] {
+        const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+        return selected.size() == 1 ? selected.front().data().toString() : QString();
+    };
+    view.selectionModel()->select(model.index(model.rowOf(chosen)), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(selectedName(), QStringLiteral("hero-21"));
+
+    const struct
+    {
+        const char* query;
+        int rows;
+        int before;
+    } steps[] = {{"hero", 14, 40}, {"hero-2", 3, 14}, {"her", 14, 3}, {"", 40, 14}};
+    for (const auto& step : steps) {
+        vm.assets().setAssetSearchQuery(QString::fromLatin1(step.query));
+        EXPECT_EQ(model.rowCount(), step.before) << "the rows wait for the result";
+        harness.drain();
+        ASSERT_EQ(model.rowCount(), step.rows) << step.query;
+        EXPECT_EQ(selectedName(), QStringLiteral("hero-21")) << step.query;
+        EXPECT_EQ(model.data(model.index(model.rowOf(chosen))).toString(), QStringLiteral("hero-21"));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            EXPECT_TRUE(model.data(model.index(row)).toString().contains(QString::fromLatin1(step.query)));
+        }
+    }
+    EXPECT_EQ(resets, 0);
+    EXPECT_GT(removals, 2);
+    EXPECT_GT(insertions, 2);
+
+    // A result the selected card is not in clears the view's selection, not the choice.
+    vm.assets().setAssetSearchQuery(QStringLiteral("icon"));
+    harness.drain();
+    EXPECT_EQ(model.rowOf(chosen), -1);
+    EXPECT_EQ(vm.assets().selectedAssetID(), chosen);
+    vm.assets().setAssetSearchQuery(QString());
+    harness.drain();
+    EXPECT_EQ(model.rowOf(chosen), 21);
+}
+
+// The steps from one result to the next: by position within one list, by id across two (a
+// changed item is signalled), none when the rows that stay change their order or the change
+// comes in more pieces than a view should take at once.
+TEST(AssetRowSteps, MatchRowsByPositionOrIdAndGiveUpWhenOrderOrPiecesSaySo)
+{
+    auto library = [](int count) {
+        auto list = std::make_shared<std::vector<DesignAssetItem>>(static_cast<std::size_t>(count));
+        for (DesignAssetItem& item : *list) {
+            item.id = QUuid::createUuid();
+        }
+        return list;
+    };
+    const auto list = library(10);
+    AssetFilterResult before{list, {1, 2, 3, 7}};
+    using S = AssetRowStep;
+    EXPECT_EQ(assetRowSteps(nullptr, *list, {0, 1}), (std::vector<S>{{S::insert, 2}}));
+    EXPECT_EQ(assetRowSteps(&before, *list, {}), (std::vector<S>{{S::remove, 4}}));
+    EXPECT_EQ(assetRowSteps(&before, *list, {0, 2, 3, 8}),
+              (std::vector<S>{{S::remove, 1}, {S::insert, 1}, {S::keep, 2}, {S::remove, 1}, {S::insert, 1}}));
+    EXPECT_EQ(assetRowSteps(&before, *list, {1, 2, 3, 7}), (std::vector<S>{{S::keep, 4}}));
+    EXPECT_FALSE(assetRowSteps(&before, *list, {7, 1}).has_value()) << "sorted by colour distance";
+
+    // Another list (a tag was added): the same ids stay, the edited one changes.
+    auto edited = std::make_shared<std::vector<DesignAssetItem>>(*list);
+    (*edited)[2].tags = {QStringLiteral("Hero")};
+    EXPECT_EQ(assetRowSteps(&before, *edited, {1, 2, 3, 7}),
+              (std::vector<S>{{S::keep, 1}, {S::change, 1}, {S::keep, 2}}));
+
+    const auto large = library(int(maxAssetRowSteps) * 4);
+    AssetFilterResult all{large, {}};
+    std::vector<std::size_t> everyOther;
+    for (std::size_t i = 0; i < large->size(); ++i) {
+        all.rows.push_back(i);
+        if (i % 2 == 0) {
+            everyOther.push_back(i);
+        }
+    }
+    EXPECT_FALSE(assetRowSteps(&all, *large, everyOther).has_value()) << "too many pieces";
+    EXPECT_FALSE(assetRowSteps(&before, *edited, {1, 2}, [] { return true; }).has_value()) << "stopped";
 }
 
 TEST(FontListModel, FollowsTheFilterAndFavourites)

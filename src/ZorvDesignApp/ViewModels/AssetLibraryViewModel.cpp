@@ -27,9 +27,19 @@ AssetLibraryViewModel::AssetLibraryViewModel(Services services, QObject* parent)
     followAssetCatalog();
     reloadAssetCatalog();
     followCatalogLoadProgress();
+    for (auto signal : {&AssetLibraryViewModel::allAssetsChanged, &AssetLibraryViewModel::assetSearchQueryChanged,
+                        &AssetLibraryViewModel::selectedAssetTagChanged, &AssetLibraryViewModel::selectedAssetFormatChanged,
+                        &AssetLibraryViewModel::colorFilterHexChanged}) {
+        connect(this, signal, this, &AssetLibraryViewModel::refilter);
+    }
+    refilter();
 }
 
-AssetLibraryViewModel::~AssetLibraryViewModel() = default;
+AssetLibraryViewModel::~AssetLibraryViewModel()
+{
+    // A filter under way stops at its next check; its result has no one to go to.
+    m_newestFilter->store(0);
+}
 
 // MARK: Observable setters
 

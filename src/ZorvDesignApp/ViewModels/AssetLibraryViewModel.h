@@ -6,6 +6,7 @@
 // view model owns it and lends it the shell (texts, toasts, clipboard, file manager) and the
 // two things an asset is sent to: the mockup studio and the colour lab.
 
+#include "AssetFilterResult.h"
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
 #include "ZorvKit/Utilities/ZorvExpected.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,8 +107,15 @@ public:
     void setSimilarityAnchorID(const std::optional<QUuid>& value);
 
     std::optional<DesignAssetItem> selectedAsset() const;
+    // The filters as set now.
+    AssetFilter assetFilter() const;
+    // The filtered library as last worked out (off this thread, a moment after the list or a
+    // filter changed: filteredAssetsChanged says when); none before the first.
+    const std::shared_ptr<const AssetFilterResult>& filterResult() const { return m_filterResult; }
+    // True while a newer filter than filterResult()'s is being worked out.
+    bool isFilteringAssets() const { return m_filterResultGeneration != m_filterGeneration; }
     std::vector<DesignAssetItem> filteredAssets() const;
-    // The same as positions in allAssets(), without copying the items.
+    // The same as positions in the result's list, without copying the items.
     std::vector<std::size_t> filteredAssetIndices() const;
     // Every tag of the library, sorted; follows the list a moment later (gathered off this thread).
     QStringList availableAssetTags() const { return m_assetTags; }
@@ -146,6 +155,7 @@ Q_SIGNALS:
     void similarMatchesChanged();
     void similarityAnchorIDChanged();
     void duplicateMatchesChanged();
+    void filteredAssetsChanged();
     void isImportingAssetsChanged();
     void isLoadingAssetCatalogChanged();
     void assetCatalogItemsReadChanged();
@@ -168,6 +178,9 @@ private:
     // catalog that could not be written whole).
     void sayLibraryNotices();
     void applyReloadedAssets(const AssetList& items);
+    // Filters the list again off this thread; a newer request stops an older one.
+    void refilter();
+    void applyFilterResult(std::shared_ptr<const AssetFilterResult> result);
     void buildAssetSearchIndex();
     void scheduleJournalFold();
     void scheduleDuplicateScan();
@@ -211,6 +224,11 @@ private:
     std::unique_ptr<DesignTimerHandle> m_catalogProgressTick;
     std::unique_ptr<DesignTimerHandle> m_journalFold;
     std::vector<AssetDuplicateMatch> m_duplicateMatches;
+    std::shared_ptr<const AssetFilterResult> m_filterResult;
+    quint64 m_filterGeneration = 0;
+    quint64 m_filterResultGeneration = 0;
+    // The newest generation asked for, read by the tasks under way so a superseded one stops.
+    std::shared_ptr<std::atomic<quint64>> m_newestFilter = std::make_shared<std::atomic<quint64>>(0);
     std::unique_ptr<DesignTimerHandle> m_duplicateScan;
     quint64 m_duplicateGeneration = 0;
     std::vector<std::pair<QUuid, QUuid>> m_keptDuplicatePairs;

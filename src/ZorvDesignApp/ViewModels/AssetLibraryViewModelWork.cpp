@@ -37,16 +37,17 @@ std::optional<DesignAssetItem> AssetLibraryViewModel::selectedAsset() const
 
 std::vector<std::size_t> AssetLibraryViewModel::filteredAssetIndices() const
 {
-    const std::vector<QByteArray>* index = m_assetSearchIndexFor == m_allAssets ? m_assetSearchIndex.get() : nullptr;
-    return AssetLibraryEngine::filterIndices(*m_allAssets, m_assetSearchQuery, m_selectedAssetTag, m_selectedAssetFormat,
-                                             m_colorFilterHex, 0.22, index);
+    return m_filterResult ? m_filterResult->rows : std::vector<std::size_t>();
 }
 
 std::vector<DesignAssetItem> AssetLibraryViewModel::filteredAssets() const
 {
     std::vector<DesignAssetItem> items;
-    for (const std::size_t index : filteredAssetIndices()) {
-        items.push_back((*m_allAssets)[index]);
+    if (m_filterResult) {
+        items.reserve(m_filterResult->rows.size());
+        for (const std::size_t index : m_filterResult->rows) {
+            items.push_back((*m_filterResult->list)[index]);
+        }
     }
     return items;
 }

@@ -10,24 +10,91 @@
 
 #include <vector>
 
-template <typename Item, typename Key>
-class DiffingListModel : public QAbstractListModel
+template <typename Item, typename Key> class DiffingListModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+        if (parent.isValid()) {
+            return 0;
+        }
+        return static_cast<int>(m_stepping ? m_taken + (m_items.size() - m_passed) : m_items.size());
     }
-    const Item& item(int row) const { return m_items[static_cast<std::size_t>(row)]; }
+    const Item& item(int row) const
+    {
+        const auto at = static_cast<std::size_t>(row);
+        if (m_stepping) {
+            return at < m_taken ? m_next[at] : m_items[at - m_taken + m_passed];
+        }
+        return m_items[at];
+    }
+    // The rows, except while steps are applied (item() reads them then).
     const std::vector<Item>& items() const { return m_items; }
 
 protected:
     virtual Key keyOf(const Item& item) const = 0;
 
+    void resetItems(std::vector<Item> next)
+    {
+        beginResetModel();
+        m_items = std::move(next);
+        endResetModel();
+    }
+
+    // Moves to `next` by steps worked out beforehand, front to back: `keep` and `change` take
+    // rows that stay (a changed one is signalled), `remove` drops old rows and `insert` adds new
+    // ones. Meanwhile the rows are the new ones taken so far followed by the old ones not yet
+    // passed, so each step costs the same whatever the list's length.
+    template <typename Steps> void applySteps(std::vector<Item> next, const Steps& steps)
+    {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        for (const auto& step : steps) {
+            using Kind = decltype(step.kind);
+            from += step.kind == Kind::insert ? 0 : static_cast<std::size_t>(step.count);
+            to += step.kind == Kind::remove ? 0 : static_cast<std::size_t>(step.count);
+        }
+        if (from != m_items.size() || to != next.size()) {
+            resetItems(std::move(next)); // steps for other rows than these
+            return;
+        }
+        m_next = std::move(next);
+        m_taken = 0;
+        m_passed = 0;
+        m_stepping = true;
+        for (const auto& step : steps) {
+            const auto count = static_cast<std::size_t>(step.count);
+            const int row = static_cast<int>(m_taken);
+            using Kind = decltype(step.kind);
+            if (step.kind == Kind::remove) {
+                beginRemoveRows({}, row, row + step.count - 1);
+                m_passed += count;
+                endRemoveRows();
+            } else if (step.kind == Kind::insert) {
+                beginInsertRows({}, row, row + step.count - 1);
+                m_taken += count;
+                endInsertRows();
+            } else {
+                m_taken += count;
+                m_passed += count;
+                if (step.kind == Kind::change) {
+                    Q_EMIT dataChanged(index(row), index(row + step.count - 1));
+                }
+            }
+        }
+        m_stepping = false;
+        Q_ASSERT(m_taken == m_next.size() && m_passed == m_items.size());
+        m_items = std::move(m_next);
+        m_next = {};
+    }
+
     void setItems(std::vector<Item> next)
     {
+        if (m_stepping) {
+            return;
+        }
         // From or to nothing there is nothing to match: a whole library arrives without a diff.
         if (m_items.empty() && !next.empty()) {
             beginInsertRows({}, 0, static_cast<int>(next.size()) - 1);
@@ -100,4 +167,8 @@ protected:
 
 private:
     std::vector<Item> m_items;
+    std::vector<Item> m_next; // while steps are applied
+    std::size_t m_taken = 0;  // rows of m_next in place
+    std::size_t m_passed = 0; // rows of m_items gone by
+    bool m_stepping = false;
 };

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <dirent.h>
@@ -1456,50 +1457,168 @@ std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<Des
                                                              double maxColorDistance,
                                                              const std::vector<QByteArray>* searchTexts)
 {
-    const QString needle = query.trimmed().toLower();
-    const QByteArray needleBytes = needle.toUtf8();
-    const auto target = nearColorHex ? DesignRGBColor::fromHex(*nearColorHex) : std::nullopt;
-    const bool colorFilter = target.has_value();
-    const OKLabColor targetLab = colorFilter ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
+    return *filterIndices(items, AssetFilter{query, tag, format, nearColorHex, maxColorDistance}, searchTexts);
+}
 
+namespace {
+
+// A filter with its text lower-cased and its colour converted once.
+struct PreparedFilter
+{
+    explicit PreparedFilter(const AssetFilter& filter)
+        : needle(filter.query.trimmed().toLower()), needleBytes(needle.toUtf8()), tag(filter.tag), format(filter.format),
+          maxColorDistance(filter.maxColorDistance)
+    {
+        if (const auto color = filter.nearColorHex ? DesignRGBColor::fromHex(*filter.nearColorHex) : std::nullopt) {
+            target = ColorAndGeometryEngine::toOKLab(*color);
+        }
+    }
+    bool needsItem() const { return !needle.isEmpty() || (tag && !tag->isEmpty()); }
+
+    QString needle;
+    QByteArray needleBytes;
+    std::optional<QString> tag;
+    std::optional<DesignAssetFormat> format;
+    std::optional<OKLabColor> target;
+    double maxColorDistance;
+};
+
+enum class FilterMatch { no, yes, unreadable };
+
+// The in-memory list: the text is tested before the colour, which costs more to work out.
+struct FilterItemSource
+{
+    static constexpr bool textFirst = true;
+    const std::vector<DesignAssetItem>& items;
+    const std::vector<QByteArray>* searchTexts; // null, or one per item
+
+    std::size_t size() const { return items.size(); }
+    DesignAssetFormat format(std::size_t i) const { return items[i].format; }
+    void palette(std::size_t i, std::vector<OKLabColor>& into) const { labColors(items[i].dominantHexColors, into); }
+    FilterMatch text(std::size_t i, const PreparedFilter& filter) const
+    {
+        const DesignAssetItem& item = items[i];
+        if (!hasTag(item, filter.tag)) {
+            return FilterMatch::no;
+        }
+        if (!filter.needle.isEmpty() && searchTexts) {
+            // memmem: twice as fast as QByteArray::contains over a large library's short texts.
+            const QByteArray& text = (*searchTexts)[i];
+            return memmem(text.constData(), std::size_t(text.size()), filter.needleBytes.constData(),
+                          std::size_t(filter.needleBytes.size()))
+                       ? FilterMatch::yes
+                       : FilterMatch::no;
+        }
+        return containsText(item, filter.needle) ? FilterMatch::yes : FilterMatch::no;
+    }
+};
+
+// The library as the index and journal describe it: format and colour come from the index, so
+// an entry is decoded only for a text or a tag.
+struct FilterViewSource
+{
+    static constexpr bool textFirst = false;
+    const AssetCatalogView& view;
+
+    std::size_t size() const { return view.size(); }
+    DesignAssetFormat format(std::size_t i) const
+    {
+        if (view.isIndexed(i)) {
+            return AssetCatalogIndex::format(view.entry(i));
+        }
+        const auto item = view.item(i);
+        return item ? item->format : DesignAssetFormat::png;
+    }
+    void palette(std::size_t i, std::vector<OKLabColor>& into) const { viewPalette(view, i, into); }
+    FilterMatch text(std::size_t i, const PreparedFilter& filter) const
+    {
+        const auto item = view.item(i);
+        if (!item) {
+            return FilterMatch::unreadable;
+        }
+        return hasTag(*item, filter.tag) && containsText(*item, filter.needle) ? FilterMatch::yes : FilterMatch::no;
+    }
+};
+
+// The filter's one set of rules: positions of `source` (of `within` only, when given) that match,
+// in order, or nearest colour first with equal distances in the order they came. Nothing when
+// stopped, or when an entry could not be read.
+template <typename Source>
+std::optional<std::vector<std::size_t>> filterPositions(const Source& source, const PreparedFilter& filter,
+                                                        const std::vector<std::size_t>* within,
+                                                        const std::function<bool()>& stopRequested)
+{
+    const std::size_t count = within ? within->size() : source.size();
     // Grown once: a whole library's worth of positions would otherwise be copied as it doubles.
     std::vector<std::size_t> result;
-    result.reserve(items.size());
     std::vector<std::pair<double, std::size_t>> kept; // with their colour distances, to be sorted
+    (filter.target ? void(kept.reserve(count)) : result.reserve(count));
     std::vector<OKLabColor> colors;
-    const bool indexed = searchTexts && searchTexts->size() == items.size();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const DesignAssetItem& item = items[i];
-        if (format && item.format != *format) {
+    const bool needsItem = filter.needsItem();
+    for (std::size_t n = 0; n < count; ++n) {
+        if (stopRequested && n % 4096 == 0 && stopRequested()) {
+            return std::nullopt;
+        }
+        const std::size_t i = within ? (*within)[n] : n;
+        if (filter.format && source.format(i) != *filter.format) {
             continue;
         }
-        if (!hasTag(item, tag)) {
-            continue;
-        }
-        if (!needle.isEmpty() && indexed) {
-            if (!(*searchTexts)[i].contains(needleBytes)) {
+        if (Source::textFirst && needsItem) {
+            if (source.text(i, filter) != FilterMatch::yes) {
                 continue;
             }
-        } else if (!containsText(item, needle)) {
-            continue;
         }
-        if (colorFilter) {
-            labColors(item.dominantHexColors, colors);
-            const double distance = nearestLabDistance(targetLab, colors);
-            if (distance <= maxColorDistance) {
-                kept.emplace_back(distance, i);
+        double distance = 0;
+        if (filter.target) {
+            source.palette(i, colors);
+            distance = nearestLabDistance(*filter.target, colors);
+            if (!(distance <= filter.maxColorDistance)) {
+                continue;
             }
-            continue;
         }
-        result.push_back(i);
+        if (!Source::textFirst && needsItem) {
+            const FilterMatch match = source.text(i, filter);
+            if (match == FilterMatch::unreadable) {
+                return std::nullopt;
+            }
+            if (match == FilterMatch::no) {
+                continue;
+            }
+        }
+        if (filter.target) {
+            kept.emplace_back(distance, i);
+        } else {
+            result.push_back(i);
+        }
     }
-    if (colorFilter) {
+    if (filter.target) {
         std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        result.reserve(kept.size());
         for (const auto& entry : kept) {
             result.push_back(entry.second);
         }
     }
     return result;
+}
+
+} // namespace
+
+bool AssetFilter::narrows(const AssetFilter& earlier) const
+{
+    // Every text holding the longer needle holds the shorter one inside it.
+    return tag == earlier.tag && format == earlier.format && nearColorHex == earlier.nearColorHex &&
+           maxColorDistance == earlier.maxColorDistance &&
+           query.trimmed().toLower().contains(earlier.query.trimmed().toLower());
+}
+
+std::optional<std::vector<std::size_t>> AssetLibraryEngine::filterIndices(const std::vector<DesignAssetItem>& items,
+                                                                          const AssetFilter& filter,
+                                                                          const std::vector<QByteArray>* searchTexts,
+                                                                          const std::vector<std::size_t>* within,
+                                                                          const std::function<bool()>& stopRequested)
+{
+    const FilterItemSource source{items, searchTexts && searchTexts->size() == items.size() ? searchTexts : nullptr};
+    return filterPositions(source, PreparedFilter(filter), within, stopRequested);
 }
 
 std::optional<std::vector<DesignAssetItem>> AssetLibraryEngine::filterView(const AssetCatalogView& view, const QString& query,
@@ -1508,49 +1627,20 @@ std::optional<std::vector<DesignAssetItem>> AssetLibraryEngine::filterView(const
                                                             const std::optional<QString>& nearColorHex,
                                                             double maxColorDistance)
 {
-    // The same tests as filterIndices, in an order that decodes an entry only when the index
-    // cannot answer: format and colour come from the index, text and tag need the item.
-    const QString needle = query.trimmed().toLower();
-    const auto target = nearColorHex ? DesignRGBColor::fromHex(*nearColorHex) : std::nullopt;
-    const OKLabColor targetLab = target ? ColorAndGeometryEngine::toOKLab(*target) : OKLabColor{};
-    const bool needsItem = !needle.isEmpty() || (tag && !tag->isEmpty());
-    std::vector<std::pair<double, DesignAssetItem>> kept;
-    std::vector<OKLabColor> colors;
-    for (std::size_t i = 0; i < view.size(); ++i) {
-        std::optional<DesignAssetItem> item;
-        if (!view.isIndexed(i)) {
-            item = view.item(i);
-        }
-        const DesignAssetFormat itemFormat = item ? item->format : AssetCatalogIndex::format(view.entry(i));
-        if (format && itemFormat != *format) {
-            continue;
-        }
-        double distance = 0;
-        if (target) {
-            viewPalette(view, i, colors);
-            distance = nearestLabDistance(targetLab, colors);
-            if (!(distance <= maxColorDistance)) {
-                continue;
-            }
-        }
-        if (!item) {
-            item = view.item(i);
-        }
+    const auto positions =
+        filterPositions(FilterViewSource{view}, PreparedFilter(AssetFilter{query, tag, format, nearColorHex, maxColorDistance}),
+                        nullptr, {});
+    if (!positions) {
+        return std::nullopt;
+    }
+    std::vector<DesignAssetItem> result;
+    result.reserve(positions->size());
+    for (const std::size_t i : *positions) {
+        auto item = view.item(i);
         if (!item) {
             return std::nullopt;
         }
-        if (needsItem && (!hasTag(*item, tag) || !containsText(*item, needle))) {
-            continue;
-        }
-        kept.emplace_back(distance, std::move(*item));
-    }
-    if (target) {
-        std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    std::vector<DesignAssetItem> result;
-    result.reserve(kept.size());
-    for (auto& entry : kept) {
-        result.push_back(std::move(entry.second));
+        result.push_back(std::move(*item));
     }
     return result;
 }

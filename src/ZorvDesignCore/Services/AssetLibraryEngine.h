@@ -68,6 +68,22 @@ struct Contents;
 
 class ZorvThumbnailCache;
 
+// What the library is filtered by: a text in the name, path, tags or colours; a tag; a format;
+// and a colour near one of the item's own.
+struct AssetFilter
+{
+    QString query{};
+    std::optional<QString> tag{};
+    std::optional<DesignAssetFormat> format{};
+    std::optional<QString> nearColorHex{};
+    double maxColorDistance = 0.22;
+
+    // True when every item this filter keeps, `earlier` kept too (a longer search text), so the
+    // earlier result can be filtered instead of the library.
+    bool narrows(const AssetFilter& earlier) const;
+    bool operator==(const AssetFilter&) const = default;
+};
+
 class AssetLibraryEngine
 {
 public:
@@ -146,6 +162,13 @@ public:
                                                   std::optional<DesignAssetFormat> format,
                                                   const std::optional<QString>& nearColorHex, double maxColorDistance,
                                                   const std::vector<QByteArray>* searchTexts = nullptr);
+    // The same, only among `within` (positions, in the order kept) when given, stopping with
+    // nothing once `stopRequested` says so (checked every few thousand items).
+    static std::optional<std::vector<std::size_t>> filterIndices(const std::vector<DesignAssetItem>& items,
+                                                                 const AssetFilter& filter,
+                                                                 const std::vector<QByteArray>* searchTexts = nullptr,
+                                                                 const std::vector<std::size_t>* within = nullptr,
+                                                                 const std::function<bool()>& stopRequested = {});
     // The text a query is looked for in: name, path, tags and colours, lower-cased.
     static QByteArray searchText(const DesignAssetItem& item);
     std::vector<AssetSimilarityMatch> findVisuallySimilar(const QUuid& id, int limit) const;

@@ -1,5 +1,6 @@
 #include "ZorvStartupProbe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -71,5 +72,16 @@ void zorvStartupMark(const char* name)
         out.write(QByteArray(name) + ' ' + QByteArray::number(now.msecsSinceReference()) + ' ' +
                   QByteArray::number(residentKilobytes()) + ' ' + QByteArray::number(QCoreApplication::applicationPid()) +
                   '\n');
+    }
+    // A benchmark that types into the app names the field that takes the keys once the cards are in.
+    if (QByteArray(name) == "filled") {
+        const QString focus = qEnvironmentVariable("ZORV_STARTUP_FOCUS");
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (!focus.isEmpty() && widget->objectName() == focus && widget->isVisible()) {
+                widget->activateWindow();
+                widget->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
     }
 }

@@ -3,7 +3,8 @@
 // For start-up benchmarks: with ZORV_STARTUP_MARKS naming a file, moments of the start are
 // appended to it, each once: "NAME MS RSS_KB PID", MS on the monotonic clock a benchmark reads
 // too. "mapped" is the first paint of the first window of the class given here. Does nothing
-// otherwise.
+// otherwise. With ZORV_STARTUP_FOCUS naming a widget, that widget takes the keyboard focus at
+// "filled".
 
 class QObject;
 

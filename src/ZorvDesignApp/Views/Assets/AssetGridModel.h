@@ -1,12 +1,17 @@
 #pragma once
 
 // The asset grid's rows: the filtered library, or the similarity matches while a search is
-// shown. Follows the view model and changes by the smallest steps (see DiffingListModel).
+// shown. Follows the view model's filter results by the steps worked out with them (see
+// DiffingListModel::applySteps), so the UI thread never filters or compares the library.
 
 #include "ZorvDesignApp/Views/DiffingListModel.h"
 
+#include "ZorvDesignApp/ViewModels/AssetFilterResult.h"
+
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,17 +23,25 @@ class AssetLibraryViewModel;
 struct AssetGridEntry
 {
     const DesignAssetItem* item = nullptr;
-    std::optional<double> similarityPercent; // set while similarity matches are shown
+    // Set while similarity matches are shown; a float and no optional, so a row of a large
+    // library takes 16 bytes.
+    float percent = std::numeric_limits<float>::quiet_NaN();
     bool usedVisionAI = false;
 
     const DesignAssetItem& asset() const { return *item; }
+    std::optional<double> similarityPercent() const
+    {
+        return std::isnan(percent) ? std::nullopt : std::optional<double>(percent);
+    }
     // The same item of the same list is the same row; only items of two lists are compared.
     bool operator==(const AssetGridEntry& other) const
     {
-        return similarityPercent == other.similarityPercent && usedVisionAI == other.usedVisionAI &&
+        return similarityPercent() == other.similarityPercent() && usedVisionAI == other.usedVisionAI &&
                (item == other.item || *item == *other.item);
     }
 };
+
+static_assert(sizeof(AssetGridEntry) <= 16, "a row per item of a large library");
 
 class AssetGridModel : public DiffingListModel<AssetGridEntry, QUuid>
 {
@@ -59,7 +72,17 @@ protected:
     QUuid keyOf(const AssetGridEntry& entry) const override { return entry.asset().id; }
 
 private:
+    void followFilterResult();
+    std::vector<AssetGridEntry> libraryRows(const AssetFilterResult& result) const;
+    // rowOf() for one id without a scan per signal: the row moves with the rows before it.
+    void rowsRemovedAt(int first, int last);
+    void rowsInsertedAt(int first, int last);
+
     AssetLibraryViewModel& m_viewModel;
+    // The result the rows show; 0 while similarity matches (or nothing) are shown.
+    quint64 m_shownGeneration = 0;
+    mutable std::optional<QUuid> m_foundID;
+    mutable int m_foundRow = -1; // -1: not among the rows
     // The list the rows point into.
     std::shared_ptr<const std::vector<DesignAssetItem>> m_source;
 };

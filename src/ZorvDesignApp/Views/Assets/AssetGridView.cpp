@@ -62,6 +62,8 @@ AssetGridView::AssetGridView(AssetLibraryViewModel& viewModel, AssetThumbnailLoa
         }
     });
     connect(&viewModel, &AssetLibraryViewModel::selectedAssetIDChanged, viewport(), qOverload<>(&QWidget::update));
+    // A result is painted even when it keeps every row, so the scale benchmark sees it arrive.
+    connect(&viewModel, &AssetLibraryViewModel::filteredAssetsChanged, viewport(), qOverload<>(&QWidget::update));
     auto* mirror = new ListSelectionMirror(
         this,
         [this] {
@@ -178,6 +180,10 @@ void AssetGridView::paintEvent(QPaintEvent* event)
         if (m_waiting == 0) {
             zorvStartupMark("filled");
         }
+    }
+    // And each search's first paint of its results.
+    if (const auto& result = m_viewModel.filterResult(); result && !result->filter.query.isEmpty()) {
+        zorvStartupMark(("shown-" + result->filter.query.toUtf8()).constData());
     }
     if (!fullPaint) {
         m_requested.unite(m_painting);

@@ -188,7 +188,7 @@ AssetLibraryTabView::AssetLibraryTabView(AssetLibraryViewModel& viewModel, QWidg
                         &AssetLibraryViewModel::similarMatchesChanged, &AssetLibraryViewModel::allAssetsChanged,
                         &AssetLibraryViewModel::assetSearchQueryChanged, &AssetLibraryViewModel::selectedAssetTagChanged,
                         &AssetLibraryViewModel::selectedAssetFormatChanged, &AssetLibraryViewModel::colorFilterHexChanged,
-                        &AssetLibraryViewModel::duplicateMatchesChanged}) {
+                        &AssetLibraryViewModel::duplicateMatchesChanged, &AssetLibraryViewModel::filteredAssetsChanged}) {
         connect(&viewModel, signal, this, &AssetLibraryTabView::refreshArea);
     }
     connect(&viewModel, &AssetLibraryViewModel::languageChanged, this, &AssetLibraryTabView::retranslate);
