@@ -222,7 +222,12 @@ int assetsList(const Invocation& invocation)
             invocation.out << QString::fromUtf8(bytes);
             return true;
         });
-        listed = library->forEachAsset([&](const DesignAssetItem& item) { return writer.add(item); }) && writer.finish();
+        // Made on two threads a batch at a time, written in order.
+        listed = library->encodeEachBatch(&AssetCatalogWriter::ListingWriter::encodeItems,
+                                          [&](QByteArrayView bytes, std::size_t count) {
+                                              return writer.addEncoded(bytes, count);
+                                          }) &&
+                 writer.finish();
         // The stream flushes its device only when it wrote something itself.
         if (auto* file = qobject_cast<QFileDevice*>(device)) {
             file->flush();

@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <unordered_set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,22 +127,15 @@ bool readExactly(int fd, void* into, std::size_t length, std::uint64_t offset)
     return true;
 }
 
-struct IdHash
-{
-    std::size_t operator()(const AssetCatalogIndex::IdBytes& id) const
-    {
-        std::uint64_t a = 0;
-        std::memcpy(&a, id.data(), sizeof a);
-        return std::size_t(a);
-    }
-};
-
 } // namespace
 
 AssetCatalogIndex::~AssetCatalogIndex()
 {
     if (m_catalogFd >= 0) {
         ::close(m_catalogFd);
+    }
+    if (m_indexFd >= 0) {
+        ::close(m_indexFd);
     }
 }
 
@@ -240,6 +233,7 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& 
         return nullptr;
     }
     std::shared_ptr<AssetCatalogIndex> index(new AssetCatalogIndex);
+    index->m_indexFd = indexFd; // closed with the index
     struct stat indexInfo {};
     Header header{};
     const bool headerRead = ::fstat(indexFd, &indexInfo) == 0 && S_ISREG(indexInfo.st_mode) &&
@@ -256,15 +250,14 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& 
         // One private copy, checked once and only then used: the file may change under us.
         index->m_count = std::size_t(header.count);
         index->m_entries.resize(index->m_count);
-        index->m_prints.resize(qsizetype(header.printsLength));
-        ok = readExactly(indexFd, index->m_entries.data(), index->m_count * sizeof(Entry), sizeof(Header)) &&
-             readExactly(indexFd, index->m_prints.data(), std::size_t(header.printsLength),
-                         sizeof(Header) + header.count * sizeof(Entry));
+        index->m_printsAt = sizeof(Header) + header.count * sizeof(Entry);
+        index->m_printsLength = header.printsLength;
+        ok = readExactly(indexFd, index->m_entries.data(), index->m_count * sizeof(Entry), sizeof(Header));
     }
-    ::close(indexFd);
     if (!ok) {
         return nullptr;
     }
+    index->m_indexStamp = stampOf(indexInfo);
     index->m_identity = {header.identitySize, QByteArray(reinterpret_cast<const char*>(header.sha256), 32)};
     // The catalog read must be the version described: a save between the two looks would
     // otherwise pair this index with other bytes. The descriptor keeps that version readable
@@ -283,25 +276,39 @@ bool AssetCatalogIndex::entriesHold() const
 {
     // Items lie in catalog order without overlapping, and no id is there twice: an index of one
     // item repeated, or of more items than the catalog holds, is no index of this catalog.
-    std::unordered_set<IdBytes, IdHash> ids;
-    ids.reserve(m_count);
     std::uint64_t previousEnd = 0;
-    const auto printsLength = std::uint64_t(m_prints.size());
     for (const Entry& entry : m_entries) {
         if (entry.jsonOffset < previousEnd || entry.jsonOffset > m_catalogLength ||
             entry.jsonLength > m_catalogLength - entry.jsonOffset || entry.jsonLength < 2 ||
-            entry.printOffset > printsLength || entry.printLength > printsLength - entry.printOffset ||
+            entry.printOffset > m_printsLength || entry.printLength > m_printsLength - entry.printOffset ||
             entry.paletteCount > paletteSlots || !formatStored(entry.format)) {
             return false;
         }
         previousEnd = entry.jsonOffset + entry.jsonLength;
-        IdBytes id{};
-        std::memcpy(id.data(), entry.id, id.size());
-        if (!ids.insert(id).second) {
-            return false;
-        }
     }
-    return true;
+    // Sorted copies rather than a set: a few passes over 16 bytes an entry, whatever the ids are.
+    std::vector<IdBytes> ids(m_count);
+    for (std::size_t i = 0; i < m_count; ++i) {
+        std::memcpy(ids[i].data(), m_entries[i].id, sizeof m_entries[i].id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+bool AssetCatalogIndex::loadPrints() const
+{
+    std::call_once(m_printsRead, [this] {
+        m_prints.resize(qsizetype(m_printsLength));
+        struct stat after {};
+        // Read from the file the entries came from, and only if it is still as it was then: a
+        // rewrite in place since could pair these entries with other prints.
+        m_printsHeld = readExactly(m_indexFd, m_prints.data(), std::size_t(m_printsLength), m_printsAt) &&
+                       ::fstat(m_indexFd, &after) == 0 && stampOf(after) == m_indexStamp;
+        if (!m_printsHeld) {
+            m_prints = QByteArray();
+        }
+    });
+    return m_printsHeld;
 }
 
 bool AssetCatalogIndex::isCurrent() const
@@ -351,8 +358,20 @@ bool AssetCatalogIndex::hasId(std::size_t i, const IdBytes& id) const
 
 QByteArrayView AssetCatalogIndex::print(std::size_t i) const
 {
+    if (!loadPrints()) {
+        return {};
+    }
     const Entry& entry = m_entries[i];
     return QByteArrayView(m_prints.constData() + entry.printOffset, entry.printLength);
+}
+
+std::optional<DesignAssetItem> AssetCatalogIndex::checked(std::size_t i, std::optional<DesignAssetItem> item) const
+{
+    // Bytes rewritten in place may still be an item, but not this entry's.
+    if (!item || !hasId(i, idBytes(item->id)) || hashPath(item->filePath) != m_entries[i].pathHash) {
+        return std::nullopt;
+    }
+    return item;
 }
 
 std::optional<DesignAssetItem> AssetCatalogIndex::item(std::size_t i) const
@@ -362,10 +381,33 @@ std::optional<DesignAssetItem> AssetCatalogIndex::item(std::size_t i) const
     if (!readExactly(m_catalogFd, json.data(), entry.jsonLength, entry.jsonOffset)) {
         return std::nullopt;
     }
-    auto item = AssetCatalogReader::decodeItem(json);
-    // Bytes rewritten in place may still be an item, but not this entry's.
-    if (!item || !hasId(i, idBytes(item->id)) || hashPath(item->filePath) != entry.pathHash) {
-        return std::nullopt;
+    return checked(i, AssetCatalogReader::decodeItem(json));
+}
+
+AssetCatalogIndex::Reader::Reader(const AssetCatalogIndex& index)
+    : m_index(index), m_decoder(std::make_unique<AssetCatalogReader::ItemDecoder>())
+{
+}
+
+AssetCatalogIndex::Reader::~Reader() = default;
+
+std::optional<DesignAssetItem> AssetCatalogIndex::Reader::item(std::size_t i)
+{
+    // A block of the catalog from this item on: the entries lie in order, so the next items are
+    // most likely in it too.
+    constexpr std::uint64_t blockBytes = std::uint64_t(1) << 20;
+    const Entry& entry = m_index.m_entries[i];
+    if (entry.jsonOffset < m_blockOffset || entry.jsonOffset + entry.jsonLength > m_blockOffset + m_blockLength) {
+        const std::uint64_t length =
+            std::min(std::max<std::uint64_t>(blockBytes, entry.jsonLength), m_index.m_catalogLength - entry.jsonOffset);
+        m_block.resize(qsizetype(length));
+        m_blockLength = 0;
+        if (!readExactly(m_index.m_catalogFd, m_block.data(), std::size_t(length), entry.jsonOffset)) {
+            return std::nullopt;
+        }
+        m_blockOffset = entry.jsonOffset;
+        m_blockLength = length;
     }
-    return item;
+    const QByteArrayView json(m_block.constData() + (entry.jsonOffset - m_blockOffset), qsizetype(entry.jsonLength));
+    return m_index.checked(i, m_decoder->decode(json));
 }

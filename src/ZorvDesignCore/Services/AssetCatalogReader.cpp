@@ -27,10 +27,12 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace AssetCatalogReader {
 namespace {
@@ -248,7 +250,17 @@ std::optional<QUuid> parseUuid(std::string_view view)
             return std::nullopt;
         }
     }
-    return QUuid::fromString(QLatin1StringView(view.data(), static_cast<qsizetype>(view.size())));
+    // Straight from the digits checked above, as QUuid::fromString would read them.
+    std::uint64_t parts[5] = {};
+    const std::size_t bounds[6] = {0, 9, 14, 19, 24, 37};
+    for (int part = 0; part < 5; ++part) {
+        for (std::size_t i = bounds[part]; i + 1 < bounds[part + 1]; ++i) {
+            parts[part] = (parts[part] << 4) | std::uint64_t(hexDigit(view[i]));
+        }
+    }
+    return QUuid(uint(parts[0]), ushort(parts[1]), ushort(parts[2]), uchar(parts[3] >> 8), uchar(parts[3]),
+                 uchar(parts[4] >> 40), uchar(parts[4] >> 32), uchar(parts[4] >> 24), uchar(parts[4] >> 16),
+                 uchar(parts[4] >> 8), uchar(parts[4]));
 }
 
 int digits(std::string_view view, std::size_t at, std::size_t count)
@@ -556,19 +568,20 @@ Decoded decode(QByteArrayView json)
     return decodeOrSalvage(padded);
 }
 
-std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
+namespace {
+
+// One object and nothing after it, read from `padded`.
+std::optional<DesignAssetItem> decodeObject(od::parser& parser, simdjson::padded_string_view padded,
+                                            const FieldPools& pools)
 {
-    const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
     try {
-        od::parser parser;
         od::document document;
         take(parser.iterate(padded), document);
         od::object object;
         if (!take(document.get_object(), object)) {
             return std::nullopt;
         }
-        StringPool pool;
-        auto item = readItem(object, FieldPools(&pool));
+        auto item = readItem(object, pools);
         // Anything after the object means it was not one object.
         if (!document.current_location().error()) {
             return std::nullopt;
@@ -577,6 +590,42 @@ std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
     } catch (const Unparsable&) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
+{
+    const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
+    od::parser parser;
+    StringPool pool;
+    return decodeObject(parser, padded, FieldPools(&pool));
+}
+
+struct ItemDecoder::State
+{
+    od::parser parser;
+    FieldPools pools;
+    std::vector<char> buffer;
+};
+
+ItemDecoder::ItemDecoder() : m_state(std::make_unique<State>()) {}
+
+ItemDecoder::~ItemDecoder() = default;
+
+std::optional<DesignAssetItem> ItemDecoder::decode(QByteArrayView json)
+{
+    // Copied with zeros after it: the parser reads past the end, and what follows an item in the
+    // catalog is not its own.
+    const auto length = static_cast<std::size_t>(json.size());
+    std::vector<char>& buffer = m_state->buffer;
+    if (buffer.size() < length + simdjson::SIMDJSON_PADDING) {
+        buffer.resize(length + simdjson::SIMDJSON_PADDING);
+    }
+    std::memcpy(buffer.data(), json.data(), length);
+    std::memset(buffer.data() + length, 0, simdjson::SIMDJSON_PADDING);
+    return decodeObject(m_state->parser, simdjson::padded_string_view(buffer.data(), length, buffer.size()),
+                        m_state->pools);
 }
 
 namespace {

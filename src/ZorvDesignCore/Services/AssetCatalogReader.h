@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,22 @@ struct FileRead
 Decoded decode(QByteArrayView json);
 // One item's object, as a catalog holds it; nothing when it is not a valid asset.
 std::optional<DesignAssetItem> decodeItem(QByteArrayView json);
+
+// decodeItem for many items in turn: the parser, its buffer and the pools of shared texts are
+// kept from one item to the next, so a listing does not allocate them for every item.
+class ItemDecoder
+{
+public:
+    ItemDecoder();
+    ~ItemDecoder();
+    ItemDecoder(const ItemDecoder&) = delete;
+    ItemDecoder& operator=(const ItemDecoder&) = delete;
+    std::optional<DesignAssetItem> decode(QByteArrayView json);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 // `itemsRead`, when given, hears now and then how many items have been read so far, and stops
 // the read (`stopped`) by returning false. With
 // `withRanges`, the ranges of the items are kept too. The file is read into memory of its own,

@@ -70,6 +70,15 @@ std::optional<DesignAssetItem> AssetCatalogView::item(std::size_t i) const
     return m_index->item(std::size_t(slot.index));
 }
 
+std::optional<DesignAssetItem> AssetCatalogView::item(std::size_t i, AssetCatalogIndex::Reader& reader) const
+{
+    const Slot& slot = m_slots[i];
+    if (slot.item) {
+        return *slot.item;
+    }
+    return reader.item(std::size_t(slot.index));
+}
+
 std::optional<std::size_t> AssetCatalogView::find(const QUuid& id) const
 {
     const AssetCatalogIndex::IdBytes bytes = AssetCatalogIndex::idBytes(id);
