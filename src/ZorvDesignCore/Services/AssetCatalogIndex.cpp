@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <limits>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -286,26 +289,49 @@ bool AssetCatalogIndex::entriesHold() const
         }
         previousEnd = entry.jsonOffset + entry.jsonLength;
     }
-    // Sorted copies rather than a set: a few passes over 16 bytes an entry, whatever the ids are.
-    std::vector<IdBytes> ids(m_count);
-    for (std::size_t i = 0; i < m_count; ++i) {
-        std::memcpy(ids[i].data(), m_entries[i].id, sizeof m_entries[i].id);
+    // An open table of positions keyed by a hash seeded afresh in each process (so no file can be
+    // made to collide), looked through once: a few megabytes and one probe an entry, mostly.
+    if (m_count >= std::numeric_limits<std::uint32_t>::max() / 2) {
+        return false;
     }
-    std::sort(ids.begin(), ids.end());
-    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    std::size_t capacity = 16;
+    while (capacity < 2 * m_count) {
+        capacity *= 2;
+    }
+    std::vector<std::uint32_t, ZorvLargePageAllocator<std::uint32_t>> table(capacity, 0);
+    const std::uint64_t seed = QRandomGenerator::system()->generate64() | 1;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, m_entries[i].id, 8);
+        std::memcpy(&b, m_entries[i].id + 8, 8);
+        std::uint64_t hash = (a ^ seed) * 0x9e3779b97f4a7c15ull;
+        hash = (hash ^ (hash >> 29) ^ b) * 0xbf58476d1ce4e5b9ull;
+        hash ^= hash >> 32;
+        for (std::size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+            if (table[slot] == 0) {
+                table[slot] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (std::memcmp(m_entries[table[slot] - 1].id, m_entries[i].id, sizeof m_entries[i].id) == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool AssetCatalogIndex::loadPrints() const
 {
     std::call_once(m_printsRead, [this] {
-        m_prints.resize(qsizetype(m_printsLength));
+        m_prints.resize(std::size_t(m_printsLength));
         struct stat after {};
         // Read from the file the entries came from, and only if it is still as it was then: a
         // rewrite in place since could pair these entries with other prints.
         m_printsHeld = readExactly(m_indexFd, m_prints.data(), std::size_t(m_printsLength), m_printsAt) &&
                        ::fstat(m_indexFd, &after) == 0 && stampOf(after) == m_indexStamp;
         if (!m_printsHeld) {
-            m_prints = QByteArray();
+            m_prints = {};
         }
     });
     return m_printsHeld;
@@ -362,7 +388,7 @@ QByteArrayView AssetCatalogIndex::print(std::size_t i) const
         return {};
     }
     const Entry& entry = m_entries[i];
-    return QByteArrayView(m_prints.constData() + entry.printOffset, entry.printLength);
+    return QByteArrayView(m_prints.data() + entry.printOffset, entry.printLength);
 }
 
 std::optional<DesignAssetItem> AssetCatalogIndex::checked(std::size_t i, std::optional<DesignAssetItem> item) const

@@ -15,6 +15,7 @@
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/Utilities/ZorvFileLock.h"
+#include "ZorvKit/Utilities/ZorvLargePageAllocator.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -165,7 +166,7 @@ private:
     AssetCatalogIdentity m_identity;
     int m_catalogFd = -1;
     std::uint64_t m_catalogLength = 0;
-    std::vector<Entry> m_entries;
+    std::vector<Entry, ZorvLargePageAllocator<Entry>> m_entries;
     std::size_t m_count = 0;
     // The index file as its entries were read, kept open for its prints.
     int m_indexFd = -1;
@@ -174,5 +175,5 @@ private:
     std::uint64_t m_printsLength = 0;
     mutable std::once_flag m_printsRead;
     mutable bool m_printsHeld = false;
-    mutable QByteArray m_prints;
+    mutable std::vector<char, ZorvLargePageAllocator<char>> m_prints;
 };

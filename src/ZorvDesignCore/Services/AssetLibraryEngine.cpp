@@ -194,17 +194,38 @@ struct Ranked
     bool usedVisionAI;
 };
 
-// Print distances where both have a print, else palette distances where both have colours.
-// `printAt(i)` gives an entry's archived print (or nothing), `paletteAt(i, lab)` its colours.
+// Print matches first, then by distance; equal ones keep catalog order. A strict order over
+// distinct positions, so the best of parts ranked apart are the best of the whole.
+bool rankedBefore(const Ranked& a, const Ranked& b)
+{
+    if (a.usedVisionAI != b.usedVisionAI) {
+        return a.usedVisionAI;
+    }
+    if (a.distance != b.distance) {
+        return a.distance < b.distance;
+    }
+    return a.index < b.index;
+}
+
+void keepBest(std::vector<Ranked>& ranked, int limit)
+{
+    const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(std::max(limit, 1)));
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(), rankedBefore);
+    ranked.resize(kept);
+}
+
+// Print distances where both have a print, else palette distances where both have colours, of
+// the positions from `from` up to `to`. `printAt(i)` gives an entry's archived print (or
+// nothing), `paletteAt(i, lab)` its colours.
 template <typename PrintAt, typename PaletteAt, typename IsReference>
-std::vector<Ranked> rankSimilar(std::size_t count, const std::optional<ZorvFeaturePrint>& referencePrint,
+std::vector<Ranked> rankSimilar(std::size_t from, std::size_t to, const std::optional<ZorvFeaturePrint>& referencePrint,
                                 const std::vector<OKLabColor>& referenceColors, int limit, const IsReference& isReference,
                                 const PrintAt& printAt, const PaletteAt& paletteAt)
 {
     std::vector<Ranked> ranked;
-    ranked.reserve(count);
+    ranked.reserve(to - from);
     std::vector<OKLabColor> colors;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         if (isReference(i)) {
             continue;
         }
@@ -227,19 +248,28 @@ std::vector<Ranked> rankSimilar(std::size_t count, const std::optional<ZorvFeatu
             ranked.push_back({i, orderable(static_cast<float>(averageLabDistance(referenceColors, colors))), false});
         }
     }
-    // Print matches first, then by distance; equal ones keep catalog order.
-    const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(std::max(limit, 1)));
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
-                      [](const Ranked& a, const Ranked& b) {
-                          if (a.usedVisionAI != b.usedVisionAI) {
-                              return a.usedVisionAI;
-                          }
-                          if (a.distance != b.distance) {
-                              return a.distance < b.distance;
-                          }
-                          return a.index < b.index;
-                      });
-    ranked.resize(kept);
+    keepBest(ranked, limit);
+    return ranked;
+}
+
+// The same over all `count` positions in two halves at once, on a thread of its own for the
+// second: the calls given must be safe to make from two threads.
+template <typename PrintAt, typename PaletteAt, typename IsReference>
+std::vector<Ranked> rankSimilarInHalves(std::size_t count, const std::optional<ZorvFeaturePrint>& referencePrint,
+                                        const std::vector<OKLabColor>& referenceColors, int limit,
+                                        const IsReference& isReference, const PrintAt& printAt,
+                                        const PaletteAt& paletteAt)
+{
+    const std::size_t middle = count / 2;
+    std::vector<Ranked> second;
+    std::thread other([&] {
+        second = rankSimilar(middle, count, referencePrint, referenceColors, limit, isReference, printAt, paletteAt);
+    });
+    std::vector<Ranked> ranked =
+        rankSimilar(0, middle, referencePrint, referenceColors, limit, isReference, printAt, paletteAt);
+    other.join();
+    ranked.insert(ranked.end(), second.begin(), second.end());
+    keepBest(ranked, limit);
     return ranked;
 }
 
@@ -1701,7 +1731,8 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
         std::vector<OKLabColor> referenceColors;
         labColors(reference->dominantHexColors, referenceColors);
         const AssetCatalogIndex::IdBytes idBytes = AssetCatalogIndex::idBytes(id);
-        const auto ranked = rankSimilar(
+        // Every call below only reads the view and the index, or decodes into memory of its own.
+        const auto ranked = rankSimilarInHalves(
             view->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return view->isItem(i, id, idBytes); },
             [&](std::size_t i) -> std::optional<QByteArrayView> {
                 if (view->isIndexed(i)) {
@@ -1735,7 +1766,7 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
     labColors(reference->dominantHexColors, referenceColors);
     // Ranked by index first and copied only for the few kept: a large library is not copied.
     const auto ranked = rankSimilar(
-        items->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return (*items)[i].id == id; },
+        0, items->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return (*items)[i].id == id; },
         [&](std::size_t i) -> std::optional<QByteArrayView> {
             const auto& print = (*items)[i].featurePrintData;
             return print ? std::optional(QByteArrayView(*print)) : std::nullopt;
