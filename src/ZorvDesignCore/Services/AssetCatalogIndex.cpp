@@ -9,14 +9,12 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -289,33 +287,30 @@ bool AssetCatalogIndex::entriesHold() const
         }
         previousEnd = entry.jsonOffset + entry.jsonLength;
     }
-    // An open table of positions keyed by a hash seeded afresh in each process (so no file can be
-    // made to collide), looked through once: a few megabytes and one probe an entry, mostly.
-    if (m_count >= std::numeric_limits<std::uint32_t>::max() / 2) {
-        return false;
+    // Sorted copies rather than a set, spread first over buckets by their first byte so each
+    // bucket sorts in cache: a few passes over 16 bytes an entry, whatever the ids are.
+    using Id = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<Id, ZorvLargePageAllocator<Id>> ids(m_count);
+    std::array<std::size_t, 257> starts{};
+    for (const Entry& entry : m_entries) {
+        ++starts[std::size_t(entry.id[0]) + 1];
     }
-    std::size_t capacity = 16;
-    while (capacity < 2 * m_count) {
-        capacity *= 2;
+    for (std::size_t b = 1; b < starts.size(); ++b) {
+        starts[b] += starts[b - 1];
     }
-    std::vector<std::uint32_t, ZorvLargePageAllocator<std::uint32_t>> table(capacity, 0);
-    const std::uint64_t seed = QRandomGenerator::system()->generate64() | 1;
-    for (std::size_t i = 0; i < m_count; ++i) {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        std::memcpy(&a, m_entries[i].id, 8);
-        std::memcpy(&b, m_entries[i].id + 8, 8);
-        std::uint64_t hash = (a ^ seed) * 0x9e3779b97f4a7c15ull;
-        hash = (hash ^ (hash >> 29) ^ b) * 0xbf58476d1ce4e5b9ull;
-        hash ^= hash >> 32;
-        for (std::size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-            if (table[slot] == 0) {
-                table[slot] = static_cast<std::uint32_t>(i + 1);
-                break;
-            }
-            if (std::memcmp(m_entries[table[slot] - 1].id, m_entries[i].id, sizeof m_entries[i].id) == 0) {
-                return false;
-            }
+    std::array<std::size_t, 256> next{};
+    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    for (const Entry& entry : m_entries) {
+        Id& id = ids[next[entry.id[0]]++];
+        std::memcpy(&id.first, entry.id, 8);
+        std::memcpy(&id.second, entry.id + 8, 8);
+    }
+    for (std::size_t b = 0; b < 256; ++b) {
+        const auto begin = ids.begin() + std::ptrdiff_t(starts[b]);
+        const auto end = ids.begin() + std::ptrdiff_t(starts[b + 1]);
+        std::sort(begin, end);
+        if (std::adjacent_find(begin, end) != end) {
+            return false;
         }
     }
     return true;
