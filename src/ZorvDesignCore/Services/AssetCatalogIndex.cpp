@@ -175,55 +175,79 @@ void AssetCatalogIndex::fillPalette(Entry& entry, const QStringList& hexColors)
     }
 }
 
+namespace {
+
+// The entries and prints of an index as they are made, item by item, in catalog order.
+struct Built
+{
+    std::vector<Entry, ZorvLargePageAllocator<Entry>> entries;
+    std::vector<char, ZorvLargePageAllocator<char>> prints;
+
+    void add(const DesignAssetItem& item, const AssetCatalogItemRange& range)
+    {
+        Entry& entry = entries.emplace_back();
+        std::memset(&entry, 0, sizeof entry);
+        const AssetCatalogIndex::IdBytes id = AssetCatalogIndex::idBytes(item.id);
+        std::memcpy(entry.id, id.data(), sizeof entry.id);
+        entry.pathHash = AssetCatalogIndex::hashPath(item.filePath);
+        entry.jsonOffset = range.offset;
+        entry.jsonLength = range.length;
+        entry.format = AssetCatalogIndex::storedFormat(item.format);
+        AssetCatalogIndex::fillPalette(entry, item.dominantHexColors);
+        if (item.featurePrintData) {
+            entry.flags |= AssetCatalogIndex::hasPrint;
+            entry.printOffset = static_cast<std::uint32_t>(prints.size());
+            entry.printLength = static_cast<std::uint32_t>(item.featurePrintData->size());
+            prints.insert(prints.end(), item.featurePrintData->begin(), item.featurePrintData->end());
+        }
+    }
+
+    bool write(const QString& catalogPath, const ZorvFileStamp& stamp, const AssetCatalogIdentity& identity) const
+    {
+        if (identity.sha256.size() != 32) {
+            return false;
+        }
+        Header header{};
+        std::memcpy(header.magic, magic, sizeof magic);
+        header.byteOrder = byteOrderMark;
+        header.entrySize = sizeof(Entry);
+        header.device = stamp.device;
+        header.inode = stamp.inode;
+        header.size = stamp.size;
+        header.modified = stamp.modifiedNanoseconds;
+        header.count = entries.size();
+        header.printsLength = static_cast<std::uint64_t>(prints.size());
+        header.identitySize = identity.size;
+        std::memcpy(header.sha256, identity.sha256.constData(), sizeof header.sha256);
+        return ZorvAtomicFile::replace(
+                   AssetCatalogIndex::pathFor(catalogPath),
+                   [&](const ZorvAtomicFile::Sink& sink) {
+                       return sink(QByteArrayView(reinterpret_cast<const char*>(&header), sizeof header)) &&
+                              sink(QByteArrayView(reinterpret_cast<const char*>(entries.data()),
+                                                  static_cast<qsizetype>(entries.size() * sizeof(Entry)))) &&
+                              sink(QByteArrayView(prints.data(), static_cast<qsizetype>(prints.size())));
+                   },
+                   {ZorvAtomicFile::Access::ownerOnly,
+                    ZorvFileOwner::requiredIn(QFileInfo(catalogPath).absolutePath()), {}})
+            .hasValue();
+    }
+};
+
+} // namespace
+
 bool AssetCatalogIndex::write(const QString& catalogPath, const ZorvFileStamp& stamp,
                               const AssetCatalogIdentity& identity, const std::vector<DesignAssetItem>& items,
                               const std::vector<AssetCatalogItemRange>& ranges)
 {
-    if (ranges.size() != items.size() || identity.sha256.size() != 32) {
+    if (ranges.size() != items.size()) {
         return false;
     }
-    std::vector<Entry> entries(items.size());
-    QByteArray prints;
+    Built built;
+    built.entries.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const DesignAssetItem& item = items[i];
-        Entry& entry = entries[i];
-        std::memset(&entry, 0, sizeof entry);
-        const IdBytes id = idBytes(item.id);
-        std::memcpy(entry.id, id.data(), sizeof entry.id);
-        entry.pathHash = hashPath(item.filePath);
-        entry.jsonOffset = ranges[i].offset;
-        entry.jsonLength = ranges[i].length;
-        entry.format = storedFormat(item.format);
-        fillPalette(entry, item.dominantHexColors);
-        if (item.featurePrintData) {
-            entry.flags |= hasPrint;
-            entry.printOffset = static_cast<std::uint32_t>(prints.size());
-            entry.printLength = static_cast<std::uint32_t>(item.featurePrintData->size());
-            prints += *item.featurePrintData;
-        }
+        built.add(items[i], ranges[i]);
     }
-    Header header{};
-    std::memcpy(header.magic, magic, sizeof magic);
-    header.byteOrder = byteOrderMark;
-    header.entrySize = sizeof(Entry);
-    header.device = stamp.device;
-    header.inode = stamp.inode;
-    header.size = stamp.size;
-    header.modified = stamp.modifiedNanoseconds;
-    header.count = entries.size();
-    header.printsLength = static_cast<std::uint64_t>(prints.size());
-    header.identitySize = identity.size;
-    std::memcpy(header.sha256, identity.sha256.constData(), sizeof header.sha256);
-    return ZorvAtomicFile::replace(
-               pathFor(catalogPath),
-               [&](const ZorvAtomicFile::Sink& sink) {
-                   return sink(QByteArrayView(reinterpret_cast<const char*>(&header), sizeof header)) &&
-                          sink(QByteArrayView(reinterpret_cast<const char*>(entries.data()),
-                                              static_cast<qsizetype>(entries.size() * sizeof(Entry)))) &&
-                          sink(prints);
-               },
-               {ZorvAtomicFile::Access::ownerOnly, ZorvFileOwner::requiredIn(QFileInfo(catalogPath).absolutePath()), {}})
-        .hasValue();
+    return built.write(catalogPath, stamp, identity);
 }
 
 std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& indexPath, const QString& catalogPath,
@@ -348,7 +372,13 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         if (auto index = load(pathFor(catalogPath), catalogPath, *stamp)) {
             return index;
         }
-        const AssetCatalogReader::FileRead read = AssetCatalogReader::readFile(catalogPath, {}, true);
+        // Made item by item as the catalog is decoded: no list of the whole library is held.
+        Built built;
+        built.entries.reserve(std::size_t(stamp->size) / 800); // items take some 900 bytes each
+        const AssetCatalogReader::FileRead read =
+            AssetCatalogReader::scanFile(catalogPath, [&built](const DesignAssetItem& item, const AssetCatalogItemRange& range) {
+                built.add(item, range);
+            });
         const AssetCatalogReader::Decoded& decoded = read.decoded;
         if (read.status != AssetCatalogReader::FileRead::loaded || decoded.undecodable || decoded.truncated ||
             decoded.skippedItems > 0) {
@@ -357,7 +387,7 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         if (!(ZorvFileStamp::of(catalogPath) == stamp)) {
             continue; // replaced while it was read: index the new version
         }
-        if (!read.identity || !write(catalogPath, *stamp, *read.identity, decoded.items, decoded.ranges)) {
+        if (!read.identity || !built.write(catalogPath, *stamp, *read.identity)) {
             return nullptr;
         }
     }

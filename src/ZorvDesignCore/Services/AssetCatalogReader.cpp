@@ -20,6 +20,7 @@
 #include <simdjson.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -465,8 +467,9 @@ std::optional<DesignAssetItem> readItem(od::object object, const FieldPools& poo
 
 // `consumed` hears now and then how far the parser has got: the input before that point is no
 // longer needed. Returning false from it stops the decode (`stopped`).
+// With `visit`, each item and its range go to it as they are decoded and are not kept.
 Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool(const char*, int)>& consumed = {},
-                     bool withRanges = false)
+                     bool withRanges = false, const ItemVisitor& visit = {})
 {
     Decoded result;
     try {
@@ -478,7 +481,10 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
             throw Unparsable{};
         }
         // Items take some 1.6 KB of the file each; growing the list by doubling would copy it.
-        result.items.reserve(json.length() / 1200 + 1);
+        if (!visit) {
+            result.items.reserve(json.length() / 1200 + 1);
+        }
+        std::size_t kept = 0;
         const FieldPools pools;
         for (auto element : array) {
             od::value value;
@@ -487,8 +493,11 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
             od::object object;
             auto item = take(value.get_object(), object) ? readItem(object, pools) : std::nullopt;
             if (item) {
-                result.items.push_back(std::move(*item));
-                if (withRanges) {
+                ++kept;
+                if (!visit) {
+                    result.items.push_back(std::move(*item));
+                }
+                if (withRanges || visit) {
                     // The parser now stands at (or just after) the object's closing brace.
                     const char* end = nullptr;
                     if (document.current_location().get(end)) {
@@ -501,13 +510,19 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
                                            end[-1] == ']')) {
                         --end;
                     }
-                    result.ranges.push_back({static_cast<quint64>(start - json.data()), static_cast<quint32>(end - start)});
+                    const AssetCatalogItemRange range{static_cast<quint64>(start - json.data()),
+                                                      static_cast<quint32>(end - start)};
+                    if (visit) {
+                        visit(*item, range);
+                    } else {
+                        result.ranges.push_back(range);
+                    }
                 }
             } else {
                 ++result.skippedItems;
             }
             const char* at = nullptr;
-            const std::size_t read = result.items.size() + std::size_t(result.skippedItems);
+            const std::size_t read = kept + std::size_t(result.skippedItems);
             if (consumed && read % 1024 == 0 && !document.current_location().get(at) && !consumed(at, int(read))) {
                 result.stopped = true;
                 return result;
@@ -640,9 +655,13 @@ public:
     {
         const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         m_length = (size + simdjson::SIMDJSON_PADDING + page - 1) / page * page;
-        // Populated at once: every page is about to be written anyway.
-        void* data = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        // In huge pages where the system grants them: a large catalog's copy then costs a few
+        // hundred faults as it is read in, rather than one every 4 KB.
+        void* data = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         m_data = data == MAP_FAILED ? nullptr : static_cast<char*>(data);
+        if (m_data) {
+            ::madvise(m_data, m_length, MADV_HUGEPAGE);
+        }
     }
     ~FileCopy()
     {
@@ -685,7 +704,8 @@ public:
     // its items need not both be resident at their full size. Those bytes are gone then.
     void release(const char* upTo)
     {
-        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        // Whole huge pages, so none is split.
+        constexpr std::size_t page = std::size_t(2) << 20;
         const std::size_t end = static_cast<std::size_t>(upTo - m_data) / page * page;
         if (end > m_released) {
             ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
@@ -715,7 +735,10 @@ bool isClean(const Decoded& decoded)
 
 } // namespace
 
-FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges)
+namespace {
+
+FileRead readWhole(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges,
+                   const ItemVisitor& visit)
 {
     FileRead result;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -760,12 +783,25 @@ FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead
             continue;
         }
         result.status = FileRead::loaded;
-        result.identity = AssetCatalogIdentity::of(QByteArrayView(copy.view().data(), qsizetype(size)));
-        result.decoded = decodePadded(copy.view(), [&copy, &itemsRead](const char* at, int read) {
-            copy.release(at);
+        // Hashed on a thread of its own while it is decoded; pages are given back only once both
+        // are past them.
+        AssetCatalogIdentity::Hasher hasher;
+        std::atomic<std::size_t> hashed = 0;
+        std::thread hashing([&] {
+            constexpr std::size_t step = std::size_t(4) << 20;
+            for (std::size_t at = 0; at < size; at += step) {
+                const std::size_t length = std::min(step, size - at);
+                hasher.add(QByteArrayView(copy.view().data() + at, qsizetype(length)));
+                hashed.store(at + length, std::memory_order_release);
+            }
+        });
+        result.decoded = decodePadded(copy.view(), [&](const char* at, int read) {
+            copy.release(std::min(at, copy.view().data() + hashed.load(std::memory_order_acquire)));
             return !itemsRead || itemsRead(read);
-        }, withRanges);
-        if (result.decoded.stopped) {
+        }, withRanges, visit);
+        hashing.join();
+        result.identity = hasher.finish();
+        if (result.decoded.stopped || (visit && !isClean(result.decoded))) {
             ::close(fd);
             return result;
         }
@@ -802,6 +838,18 @@ FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead
     }
     result = FileRead{};
     return unreadable(QStringLiteral("it kept changing while it was read"));
+}
+
+} // namespace
+
+FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges)
+{
+    return readWhole(path, itemsRead, withRanges, {});
+}
+
+FileRead scanFile(const QString& path, const ItemVisitor& visit)
+{
+    return readWhole(path, {}, false, visit);
 }
 
 } // namespace AssetCatalogReader

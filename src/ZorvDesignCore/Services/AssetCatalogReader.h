@@ -68,4 +68,11 @@ private:
 // unreadable file with the reason.
 FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead = {}, bool withRanges = false);
 
+// readFile's read of a catalog for what is made from it item by item (its index): each item and
+// where it lies go to `visit` as they are decoded, and no list is kept. Only a read of the whole
+// file in full is of use then, so a file that is not (damaged, or changing) is not looked into
+// further: its status or its `decoded` flags say so, and what `visit` heard is to be dropped.
+using ItemVisitor = std::function<void(const DesignAssetItem&, const AssetCatalogItemRange&)>;
+FileRead scanFile(const QString& path, const ItemVisitor& visit);
+
 } // namespace AssetCatalogReader
