@@ -30,7 +30,10 @@ public:
     std::optional<DesignAssetItem> item(std::size_t i) const;
     // The same, through `reader`, for positions read in order.
     std::optional<DesignAssetItem> item(std::size_t i, AssetCatalogIndex::Reader& reader) const;
-    std::unique_ptr<AssetCatalogIndex::Reader> reader() const { return std::make_unique<AssetCatalogIndex::Reader>(*m_index); }
+    std::unique_ptr<AssetCatalogIndex::Reader> reader() const
+    {
+        return std::make_unique<AssetCatalogIndex::Reader>(*m_index);
+    }
     // Before print(): false when the index's prints can no longer be read as they were.
     bool loadPrints() const { return m_index->loadPrints(); }
     std::optional<std::size_t> find(const QUuid& id) const;

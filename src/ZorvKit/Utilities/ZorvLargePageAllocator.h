@@ -8,22 +8,17 @@
 
 #include <cstddef>
 #include <new>
+#include <sys/mman.h>
 #include <utility>
 
-#include <sys/mman.h>
-
-template <typename T>
-class ZorvLargePageAllocator
+template <typename T> class ZorvLargePageAllocator
 {
 public:
     using value_type = T;
     static constexpr std::size_t largeBytes = std::size_t(4) << 20;
 
     ZorvLargePageAllocator() = default;
-    template <typename U>
-    ZorvLargePageAllocator(const ZorvLargePageAllocator<U>&) noexcept
-    {
-    }
+    template <typename U> ZorvLargePageAllocator(const ZorvLargePageAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count)
     {
@@ -50,20 +45,11 @@ public:
         ::munmap(block, bytes);
     }
 
-    template <typename U>
-    void construct(U* at) noexcept
-    {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* at, Args&&... args)
+    template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args)
     {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
 
-    template <typename U>
-    bool operator==(const ZorvLargePageAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <typename U> bool operator==(const ZorvLargePageAllocator<U>&) const noexcept { return true; }
 };
