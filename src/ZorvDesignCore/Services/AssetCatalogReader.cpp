@@ -396,14 +396,15 @@ class FieldPools
 {
 public:
     // `shared`, when given, serves every field that shares (one item read alone needs no more).
-    explicit FieldPools(StringPool* shared = nullptr)
+    // `most` bounds each pool: items read one at a time and let go gain nothing from a large one.
+    explicit FieldPools(StringPool* shared = nullptr, std::size_t most = std::numeric_limits<std::size_t>::max())
     {
         fields::forEach([&](const auto& field, auto index) {
             if (field.sharedEntries > 0) {
                 if (shared) {
                     m_pools[index] = shared;
                 } else {
-                    m_pools[index] = &m_owned[index].emplace(field.sharedEntries);
+                    m_pools[index] = &m_owned[index].emplace(std::min(field.sharedEntries, most));
                 }
             }
         });
@@ -620,7 +621,8 @@ std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
 struct ItemDecoder::State
 {
     od::parser parser;
-    FieldPools pools;
+    // Items decoded in turn and let go: small pools keep the repeated tags shared, and no more.
+    FieldPools pools{nullptr, 256};
     std::vector<char> buffer;
 };
 
