@@ -657,13 +657,9 @@ public:
     {
         const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         m_length = (size + simdjson::SIMDJSON_PADDING + page - 1) / page * page;
-        // In huge pages where the system grants them: a large catalog's copy then costs a few
-        // hundred faults as it is read in, rather than one every 4 KB.
-        void* data = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Populated at once: every page is about to be written anyway.
+        void* data = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         m_data = data == MAP_FAILED ? nullptr : static_cast<char*>(data);
-        if (m_data) {
-            ::madvise(m_data, m_length, MADV_HUGEPAGE);
-        }
     }
     ~FileCopy()
     {
@@ -706,8 +702,7 @@ public:
     // its items need not both be resident at their full size. Those bytes are gone then.
     void release(const char* upTo)
     {
-        // Whole huge pages, so none is split.
-        constexpr std::size_t page = std::size_t(2) << 20;
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         const std::size_t end = static_cast<std::size_t>(upTo - m_data) / page * page;
         if (end > m_released) {
             ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
