@@ -5,7 +5,8 @@
 // reads the same prints from a flat file and ranks them with the same metric), and
 // `assets list --json`.
 //
-//   bench_asset_catalog [--cli PATH] [--sizes 1000,10000,100000,300000]
+//   bench_asset_catalog [--cli PATH] [--sizes 1000,10000,100000,300000] [--keep DIR]
+//     --keep: the libraries are made in DIR/libN and left there, to be profiled.
 
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetCatalogWriter.h"
@@ -135,11 +136,14 @@ int main(int argc, char** argv)
     scanProgram = binDir + QStringLiteral("/bench_catalog_scan");
     const QString floorProgram = binDir + QStringLiteral("/bench_print_floor");
     QList<int> sizes{1000, 10000, 100000, 300000};
+    QString keep;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QString option = QString::fromLocal8Bit(argv[i]);
         const QString value = QString::fromLocal8Bit(argv[i + 1]);
         if (option == u"--cli") {
             cli = value;
+        } else if (option == u"--keep") {
+            keep = value;
         } else if (option == u"--sizes") {
             sizes.clear();
             for (const QString& s : value.split(QLatin1Char(','))) {
@@ -162,7 +166,7 @@ int main(int argc, char** argv)
                 "Qt", "save", "Qt enc", "index", "fold", "import", "imp KB", "similar", "floor", "sim KB", "list",
                 "list KB", "B/item");
     for (const int count : sizes) {
-        const QString dir = QDir(work.path()).filePath(QStringLiteral("lib%1").arg(count));
+        const QString dir = QDir(keep.isEmpty() ? work.path() : keep).filePath(QStringLiteral("lib%1").arg(count));
         QDir().mkpath(dir);
         const QString catalog = QDir(dir).filePath(QStringLiteral("asset-library.json"));
         const QString journal = QDir(dir).filePath(QStringLiteral("asset-library.journal"));
@@ -170,7 +174,8 @@ int main(int argc, char** argv)
         const QUuid anchor = items[items.size() / 2].id;
 
         // The flat file the floor reads: the same prints, nothing else.
-        const QString flat = QDir(work.path()).filePath(QStringLiteral("prints%1.bin").arg(count));
+        const QString flat =
+            QDir(keep.isEmpty() ? work.path() : keep).filePath(QStringLiteral("prints%1.bin").arg(count));
         {
             QByteArray bytes;
             for (const DesignAssetItem& item : items) {
@@ -289,8 +294,10 @@ int main(int argc, char** argv)
                     indexMs, foldMs, import.ms, import.peakKilobytes, similar.ms, floor.ms, similar.peakKilobytes,
                     list.ms, list.peakKilobytes, list.peakKilobytes * 1024 / count);
         std::fflush(stdout);
-        QDir(dir).removeRecursively();
-        QFile::remove(flat);
+        if (keep.isEmpty()) {
+            QDir(dir).removeRecursively();
+            QFile::remove(flat);
+        }
     }
     std::printf("peak memory of this process: %ld KB\n", peakKilobytesSelf());
     return 0;

@@ -222,9 +222,13 @@ int assetsList(const Invocation& invocation)
             invocation.out << QString::fromUtf8(bytes);
             return true;
         });
-        // A write that fails stops the listing; that is said as a failed output, not a damaged index.
+        // Made on two threads a batch at a time, written in order. A write that fails stops the
+        // listing; that is said as a failed output, not a damaged index.
         bool written = true;
-        listed = library->forEachAsset([&](const DesignAssetItem& item) { return written = writer.add(item); });
+        listed = library->encodeEachBatch(&AssetCatalogWriter::ListingWriter::encodeItems,
+                                          [&](QByteArrayView bytes, std::size_t count) {
+                                              return written = writer.addEncoded(bytes, count);
+                                          });
         written = written && writer.finish();
         // The stream flushes its device only when it wrote something itself.
         if (auto* file = qobject_cast<QFileDevice*>(device)) {

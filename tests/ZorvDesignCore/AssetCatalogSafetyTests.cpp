@@ -561,6 +561,12 @@ TEST_F(CatalogSafety, AHostileIndexIsMadeAgain)
     }
     cases.push_back({"one item a thousand times", std::vector<AssetCatalogIndex::Entry>(1000, entries[0])});
     {
+        // Each entry where an item lies, but two of them naming one id.
+        auto twice = entries;
+        std::memcpy(twice[2].id, twice[0].id, sizeof twice[2].id);
+        cases.push_back({"one id twice", twice});
+    }
+    {
         // More items than the catalog's bytes could hold, each of its own id.
         std::vector<AssetCatalogIndex::Entry> many(200, entries[0]);
         for (std::size_t i = 0; i < many.size(); ++i) {

@@ -10,11 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <unordered_set>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,22 +128,15 @@ bool readExactly(int fd, void* into, std::size_t length, std::uint64_t offset)
     return true;
 }
 
-struct IdHash
-{
-    std::size_t operator()(const AssetCatalogIndex::IdBytes& id) const
-    {
-        std::uint64_t a = 0;
-        std::memcpy(&a, id.data(), sizeof a);
-        return std::size_t(a);
-    }
-};
-
 } // namespace
 
 AssetCatalogIndex::~AssetCatalogIndex()
 {
     if (m_catalogFd >= 0) {
         ::close(m_catalogFd);
+    }
+    if (m_indexFd >= 0) {
+        ::close(m_indexFd);
     }
 }
 
@@ -181,55 +175,79 @@ void AssetCatalogIndex::fillPalette(Entry& entry, const QStringList& hexColors)
     }
 }
 
+namespace {
+
+// The entries and prints of an index as they are made, item by item, in catalog order.
+struct Built
+{
+    std::vector<Entry, ZorvLargePageAllocator<Entry>> entries;
+    std::vector<char, ZorvLargePageAllocator<char>> prints;
+
+    void add(const DesignAssetItem& item, const AssetCatalogItemRange& range)
+    {
+        Entry& entry = entries.emplace_back();
+        std::memset(&entry, 0, sizeof entry);
+        const AssetCatalogIndex::IdBytes id = AssetCatalogIndex::idBytes(item.id);
+        std::memcpy(entry.id, id.data(), sizeof entry.id);
+        entry.pathHash = AssetCatalogIndex::hashPath(item.filePath);
+        entry.jsonOffset = range.offset;
+        entry.jsonLength = range.length;
+        entry.format = AssetCatalogIndex::storedFormat(item.format);
+        AssetCatalogIndex::fillPalette(entry, item.dominantHexColors);
+        if (item.featurePrintData) {
+            entry.flags |= AssetCatalogIndex::hasPrint;
+            entry.printOffset = static_cast<std::uint32_t>(prints.size());
+            entry.printLength = static_cast<std::uint32_t>(item.featurePrintData->size());
+            prints.insert(prints.end(), item.featurePrintData->begin(), item.featurePrintData->end());
+        }
+    }
+
+    bool write(const QString& catalogPath, const ZorvFileStamp& stamp, const AssetCatalogIdentity& identity) const
+    {
+        if (identity.sha256.size() != 32) {
+            return false;
+        }
+        Header header{};
+        std::memcpy(header.magic, magic, sizeof magic);
+        header.byteOrder = byteOrderMark;
+        header.entrySize = sizeof(Entry);
+        header.device = stamp.device;
+        header.inode = stamp.inode;
+        header.size = stamp.size;
+        header.modified = stamp.modifiedNanoseconds;
+        header.count = entries.size();
+        header.printsLength = static_cast<std::uint64_t>(prints.size());
+        header.identitySize = identity.size;
+        std::memcpy(header.sha256, identity.sha256.constData(), sizeof header.sha256);
+        return ZorvAtomicFile::replace(
+                   AssetCatalogIndex::pathFor(catalogPath),
+                   [&](const ZorvAtomicFile::Sink& sink) {
+                       return sink(QByteArrayView(reinterpret_cast<const char*>(&header), sizeof header)) &&
+                              sink(QByteArrayView(reinterpret_cast<const char*>(entries.data()),
+                                                  static_cast<qsizetype>(entries.size() * sizeof(Entry)))) &&
+                              sink(QByteArrayView(prints.data(), static_cast<qsizetype>(prints.size())));
+                   },
+                   {ZorvAtomicFile::Access::ownerOnly,
+                    ZorvFileOwner::requiredIn(QFileInfo(catalogPath).absolutePath()), {}})
+            .hasValue();
+    }
+};
+
+} // namespace
+
 bool AssetCatalogIndex::write(const QString& catalogPath, const ZorvFileStamp& stamp,
                               const AssetCatalogIdentity& identity, const std::vector<DesignAssetItem>& items,
                               const std::vector<AssetCatalogItemRange>& ranges)
 {
-    if (ranges.size() != items.size() || identity.sha256.size() != 32) {
+    if (ranges.size() != items.size()) {
         return false;
     }
-    std::vector<Entry> entries(items.size());
-    QByteArray prints;
+    Built built;
+    built.entries.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const DesignAssetItem& item = items[i];
-        Entry& entry = entries[i];
-        std::memset(&entry, 0, sizeof entry);
-        const IdBytes id = idBytes(item.id);
-        std::memcpy(entry.id, id.data(), sizeof entry.id);
-        entry.pathHash = hashPath(item.filePath);
-        entry.jsonOffset = ranges[i].offset;
-        entry.jsonLength = ranges[i].length;
-        entry.format = storedFormat(item.format);
-        fillPalette(entry, item.dominantHexColors);
-        if (item.featurePrintData) {
-            entry.flags |= hasPrint;
-            entry.printOffset = static_cast<std::uint32_t>(prints.size());
-            entry.printLength = static_cast<std::uint32_t>(item.featurePrintData->size());
-            prints += *item.featurePrintData;
-        }
+        built.add(items[i], ranges[i]);
     }
-    Header header{};
-    std::memcpy(header.magic, magic, sizeof magic);
-    header.byteOrder = byteOrderMark;
-    header.entrySize = sizeof(Entry);
-    header.device = stamp.device;
-    header.inode = stamp.inode;
-    header.size = stamp.size;
-    header.modified = stamp.modifiedNanoseconds;
-    header.count = entries.size();
-    header.printsLength = static_cast<std::uint64_t>(prints.size());
-    header.identitySize = identity.size;
-    std::memcpy(header.sha256, identity.sha256.constData(), sizeof header.sha256);
-    return ZorvAtomicFile::replace(
-               pathFor(catalogPath),
-               [&](const ZorvAtomicFile::Sink& sink) {
-                   return sink(QByteArrayView(reinterpret_cast<const char*>(&header), sizeof header)) &&
-                          sink(QByteArrayView(reinterpret_cast<const char*>(entries.data()),
-                                              static_cast<qsizetype>(entries.size() * sizeof(Entry)))) &&
-                          sink(prints);
-               },
-               {ZorvAtomicFile::Access::ownerOnly, ZorvFileOwner::requiredIn(QFileInfo(catalogPath).absolutePath()), {}})
-        .hasValue();
+    return built.write(catalogPath, stamp, identity);
 }
 
 std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& indexPath, const QString& catalogPath,
@@ -241,6 +259,7 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& 
         return nullptr;
     }
     std::shared_ptr<AssetCatalogIndex> index(new AssetCatalogIndex);
+    index->m_indexFd = indexFd; // closed with the index
     struct stat indexInfo {};
     Header header{};
     const bool headerRead = ::fstat(indexFd, &indexInfo) == 0 && S_ISREG(indexInfo.st_mode) &&
@@ -257,15 +276,14 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& 
         // One private copy, checked once and only then used: the file may change under us.
         index->m_count = std::size_t(header.count);
         index->m_entries.resize(index->m_count);
-        index->m_prints.resize(qsizetype(header.printsLength));
-        ok = readExactly(indexFd, index->m_entries.data(), index->m_count * sizeof(Entry), sizeof(Header)) &&
-             readExactly(indexFd, index->m_prints.data(), std::size_t(header.printsLength),
-                         sizeof(Header) + header.count * sizeof(Entry));
+        index->m_printsAt = sizeof(Header) + header.count * sizeof(Entry);
+        index->m_printsLength = header.printsLength;
+        ok = readExactly(indexFd, index->m_entries.data(), index->m_count * sizeof(Entry), sizeof(Header));
     }
-    ::close(indexFd);
     if (!ok) {
         return nullptr;
     }
+    index->m_indexStamp = stampOf(indexInfo);
     index->m_identity = {header.identitySize, QByteArray(reinterpret_cast<const char*>(header.sha256), 32)};
     // The catalog read must be the version described: a save between the two looks would
     // otherwise pair this index with other bytes. The descriptor keeps that version readable
@@ -284,25 +302,59 @@ bool AssetCatalogIndex::entriesHold() const
 {
     // Items lie in catalog order without overlapping, and no id is there twice: an index of one
     // item repeated, or of more items than the catalog holds, is no index of this catalog.
-    std::unordered_set<IdBytes, IdHash> ids;
-    ids.reserve(m_count);
     std::uint64_t previousEnd = 0;
-    const auto printsLength = std::uint64_t(m_prints.size());
     for (const Entry& entry : m_entries) {
         if (entry.jsonOffset < previousEnd || entry.jsonOffset > m_catalogLength ||
             entry.jsonLength > m_catalogLength - entry.jsonOffset || entry.jsonLength < 2 ||
-            entry.printOffset > printsLength || entry.printLength > printsLength - entry.printOffset ||
+            entry.printOffset > m_printsLength || entry.printLength > m_printsLength - entry.printOffset ||
             entry.paletteCount > paletteSlots || !formatStored(entry.format)) {
             return false;
         }
         previousEnd = entry.jsonOffset + entry.jsonLength;
-        IdBytes id{};
-        std::memcpy(id.data(), entry.id, id.size());
-        if (!ids.insert(id).second) {
+    }
+    // Sorted copies rather than a set, spread first over buckets by their first byte so each
+    // bucket sorts in cache: a few passes over 16 bytes an entry, whatever the ids are.
+    using Id = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<Id, ZorvLargePageAllocator<Id>> ids(m_count);
+    std::array<std::size_t, 257> starts{};
+    for (const Entry& entry : m_entries) {
+        ++starts[std::size_t(entry.id[0]) + 1];
+    }
+    for (std::size_t b = 1; b < starts.size(); ++b) {
+        starts[b] += starts[b - 1];
+    }
+    std::array<std::size_t, 256> next{};
+    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    for (const Entry& entry : m_entries) {
+        Id& id = ids[next[entry.id[0]]++];
+        std::memcpy(&id.first, entry.id, 8);
+        std::memcpy(&id.second, entry.id + 8, 8);
+    }
+    for (std::size_t b = 0; b < 256; ++b) {
+        const auto begin = ids.begin() + std::ptrdiff_t(starts[b]);
+        const auto end = ids.begin() + std::ptrdiff_t(starts[b + 1]);
+        std::sort(begin, end);
+        if (std::adjacent_find(begin, end) != end) {
             return false;
         }
     }
     return true;
+}
+
+bool AssetCatalogIndex::loadPrints() const
+{
+    std::call_once(m_printsRead, [this] {
+        m_prints.resize(std::size_t(m_printsLength));
+        struct stat after {};
+        // Read from the file the entries came from, and only if it is still as it was then: a
+        // rewrite in place since could pair these entries with other prints.
+        m_printsHeld = readExactly(m_indexFd, m_prints.data(), std::size_t(m_printsLength), m_printsAt) &&
+                       ::fstat(m_indexFd, &after) == 0 && stampOf(after) == m_indexStamp;
+        if (!m_printsHeld) {
+            m_prints = {};
+        }
+    });
+    return m_printsHeld;
 }
 
 bool AssetCatalogIndex::isCurrent() const
@@ -321,7 +373,13 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         if (auto index = load(pathFor(catalogPath), catalogPath, *stamp)) {
             return index;
         }
-        const AssetCatalogReader::FileRead read = AssetCatalogReader::readFile(catalogPath, {}, true);
+        // Made item by item as the catalog is decoded: no list of the whole library is held.
+        Built built;
+        built.entries.reserve(std::size_t(stamp->size) / 800); // items take some 900 bytes each
+        const AssetCatalogReader::FileRead read =
+            AssetCatalogReader::scanFile(catalogPath, [&built](const DesignAssetItem& item, const AssetCatalogItemRange& range) {
+                built.add(item, range);
+            });
         const AssetCatalogReader::Decoded& decoded = read.decoded;
         if (read.status != AssetCatalogReader::FileRead::loaded || decoded.undecodable || decoded.truncated ||
             decoded.skippedItems > 0) {
@@ -330,7 +388,7 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         if (!(ZorvFileStamp::of(catalogPath) == stamp)) {
             continue; // replaced while it was read: index the new version
         }
-        if (!read.identity || !write(catalogPath, *stamp, *read.identity, decoded.items, decoded.ranges)) {
+        if (!read.identity || !built.write(catalogPath, *stamp, *read.identity)) {
             return nullptr;
         }
     }
@@ -352,8 +410,20 @@ bool AssetCatalogIndex::hasId(std::size_t i, const IdBytes& id) const
 
 QByteArrayView AssetCatalogIndex::print(std::size_t i) const
 {
+    if (!loadPrints()) {
+        return {};
+    }
     const Entry& entry = m_entries[i];
-    return QByteArrayView(m_prints.constData() + entry.printOffset, entry.printLength);
+    return QByteArrayView(m_prints.data() + entry.printOffset, entry.printLength);
+}
+
+std::optional<DesignAssetItem> AssetCatalogIndex::checked(std::size_t i, std::optional<DesignAssetItem> item) const
+{
+    // Bytes rewritten in place may still be an item, but not this entry's.
+    if (!item || !hasId(i, idBytes(item->id)) || hashPath(item->filePath) != m_entries[i].pathHash) {
+        return std::nullopt;
+    }
+    return item;
 }
 
 std::optional<DesignAssetItem> AssetCatalogIndex::item(std::size_t i) const
@@ -363,10 +433,33 @@ std::optional<DesignAssetItem> AssetCatalogIndex::item(std::size_t i) const
     if (!readExactly(m_catalogFd, json.data(), entry.jsonLength, entry.jsonOffset)) {
         return std::nullopt;
     }
-    auto item = AssetCatalogReader::decodeItem(json);
-    // Bytes rewritten in place may still be an item, but not this entry's.
-    if (!item || !hasId(i, idBytes(item->id)) || hashPath(item->filePath) != entry.pathHash) {
-        return std::nullopt;
+    return checked(i, AssetCatalogReader::decodeItem(json));
+}
+
+AssetCatalogIndex::Reader::Reader(const AssetCatalogIndex& index)
+    : m_index(index), m_decoder(std::make_unique<AssetCatalogReader::ItemDecoder>())
+{
+}
+
+AssetCatalogIndex::Reader::~Reader() = default;
+
+std::optional<DesignAssetItem> AssetCatalogIndex::Reader::item(std::size_t i)
+{
+    // A block of the catalog from this item on: the entries lie in order, so the next items are
+    // most likely in it too.
+    constexpr std::uint64_t blockBytes = std::uint64_t(1) << 20;
+    const Entry& entry = m_index.m_entries[i];
+    if (entry.jsonOffset < m_blockOffset || entry.jsonOffset + entry.jsonLength > m_blockOffset + m_blockLength) {
+        const std::uint64_t length =
+            std::min(std::max<std::uint64_t>(blockBytes, entry.jsonLength), m_index.m_catalogLength - entry.jsonOffset);
+        m_block.resize(qsizetype(length));
+        m_blockLength = 0;
+        if (!readExactly(m_index.m_catalogFd, m_block.data(), std::size_t(length), entry.jsonOffset)) {
+            return std::nullopt;
+        }
+        m_blockOffset = entry.jsonOffset;
+        m_blockLength = length;
     }
-    return item;
+    const QByteArrayView json(m_block.constData() + (entry.jsonOffset - m_blockOffset), qsizetype(entry.jsonLength));
+    return m_index.checked(i, m_decoder->decode(json));
 }

@@ -15,6 +15,7 @@
 
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/Utilities/ZorvFileLock.h"
+#include "ZorvKit/Utilities/ZorvLargePageAllocator.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -22,8 +23,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
+
+namespace AssetCatalogReader {
+class ItemDecoder;
+}
 
 class AssetCatalogIndex
 {
@@ -118,11 +124,34 @@ public:
     using IdBytes = std::array<std::uint8_t, 16>;
     static IdBytes idBytes(const QUuid& id);
     bool hasId(std::size_t i, const IdBytes& id) const;
-    // The archived print bytes, valid while the index lives.
+    // The prints are read from the index file only when first asked for (a listing or a change
+    // needs none of them), from the file the entries came from; false when that file changed
+    // since (the index is then no longer to be trusted).
+    bool loadPrints() const;
+    // The archived print bytes, valid while the index lives; empty when loadPrints() failed.
     QByteArrayView print(std::size_t i) const;
     // Decoded from the catalog; nothing when the catalog's bytes there are no longer the item
     // the entry describes.
     std::optional<DesignAssetItem> item(std::size_t i) const;
+
+    // Items read in catalog order (as a listing reads them): the catalog is read a block at a time
+    // and one decoder serves every item, each still checked against its entry.
+    class Reader
+    {
+    public:
+        explicit Reader(const AssetCatalogIndex& index);
+        ~Reader();
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+        std::optional<DesignAssetItem> item(std::size_t i);
+
+    private:
+        const AssetCatalogIndex& m_index;
+        std::unique_ptr<AssetCatalogReader::ItemDecoder> m_decoder;
+        QByteArray m_block;
+        std::uint64_t m_blockOffset = 0;
+        std::uint64_t m_blockLength = 0;
+    };
 
     static void fillPalette(Entry& entry, const QStringList& hexColors);
 
@@ -131,12 +160,20 @@ private:
     static std::shared_ptr<const AssetCatalogIndex> load(const QString& indexPath, const QString& catalogPath,
                                                          const ZorvFileStamp& stamp);
     bool entriesHold() const;
+    std::optional<DesignAssetItem> checked(std::size_t i, std::optional<DesignAssetItem> item) const;
 
     ZorvFileStamp m_stamp;
     AssetCatalogIdentity m_identity;
     int m_catalogFd = -1;
     std::uint64_t m_catalogLength = 0;
-    std::vector<Entry> m_entries;
+    std::vector<Entry, ZorvLargePageAllocator<Entry>> m_entries;
     std::size_t m_count = 0;
-    QByteArray m_prints;
+    // The index file as its entries were read, kept open for its prints.
+    int m_indexFd = -1;
+    ZorvFileStamp m_indexStamp;
+    std::uint64_t m_printsAt = 0;
+    std::uint64_t m_printsLength = 0;
+    mutable std::once_flag m_printsRead;
+    mutable bool m_printsHeld = false;
+    mutable std::vector<char, ZorvLargePageAllocator<char>> m_prints;
 };

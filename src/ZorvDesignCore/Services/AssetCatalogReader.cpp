@@ -20,6 +20,7 @@
 #include <simdjson.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -27,10 +28,13 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace AssetCatalogReader {
 namespace {
@@ -248,7 +252,17 @@ std::optional<QUuid> parseUuid(std::string_view view)
             return std::nullopt;
         }
     }
-    return QUuid::fromString(QLatin1StringView(view.data(), static_cast<qsizetype>(view.size())));
+    // Straight from the digits checked above, as QUuid::fromString would read them.
+    std::uint64_t parts[5] = {};
+    const std::size_t bounds[6] = {0, 9, 14, 19, 24, 37};
+    for (int part = 0; part < 5; ++part) {
+        for (std::size_t i = bounds[part]; i + 1 < bounds[part + 1]; ++i) {
+            parts[part] = (parts[part] << 4) | std::uint64_t(hexDigit(view[i]));
+        }
+    }
+    return QUuid(uint(parts[0]), ushort(parts[1]), ushort(parts[2]), uchar(parts[3] >> 8), uchar(parts[3]),
+                 uchar(parts[4] >> 40), uchar(parts[4] >> 32), uchar(parts[4] >> 24), uchar(parts[4] >> 16),
+                 uchar(parts[4] >> 8), uchar(parts[4]));
 }
 
 int digits(std::string_view view, std::size_t at, std::size_t count)
@@ -382,14 +396,15 @@ class FieldPools
 {
 public:
     // `shared`, when given, serves every field that shares (one item read alone needs no more).
-    explicit FieldPools(StringPool* shared = nullptr)
+    // `most` bounds each pool: items read one at a time and let go gain nothing from a large one.
+    explicit FieldPools(StringPool* shared = nullptr, std::size_t most = std::numeric_limits<std::size_t>::max())
     {
         fields::forEach([&](const auto& field, auto index) {
             if (field.sharedEntries > 0) {
                 if (shared) {
                     m_pools[index] = shared;
                 } else {
-                    m_pools[index] = &m_owned[index].emplace(field.sharedEntries);
+                    m_pools[index] = &m_owned[index].emplace(std::min(field.sharedEntries, most));
                 }
             }
         });
@@ -453,8 +468,9 @@ std::optional<DesignAssetItem> readItem(od::object object, const FieldPools& poo
 
 // `consumed` hears now and then how far the parser has got: the input before that point is no
 // longer needed. Returning false from it stops the decode (`stopped`).
+// With `visit`, each item and its range go to it as they are decoded and are not kept.
 Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool(const char*, int)>& consumed = {},
-                     bool withRanges = false)
+                     bool withRanges = false, const ItemVisitor& visit = {})
 {
     Decoded result;
     try {
@@ -466,7 +482,10 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
             throw Unparsable{};
         }
         // Items take some 1.6 KB of the file each; growing the list by doubling would copy it.
-        result.items.reserve(json.length() / 1200 + 1);
+        if (!visit) {
+            result.items.reserve(json.length() / 1200 + 1);
+        }
+        std::size_t kept = 0;
         const FieldPools pools;
         for (auto element : array) {
             od::value value;
@@ -475,8 +494,11 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
             od::object object;
             auto item = take(value.get_object(), object) ? readItem(object, pools) : std::nullopt;
             if (item) {
-                result.items.push_back(std::move(*item));
-                if (withRanges) {
+                ++kept;
+                if (!visit) {
+                    result.items.push_back(std::move(*item));
+                }
+                if (withRanges || visit) {
                     // The parser now stands at (or just after) the object's closing brace.
                     const char* end = nullptr;
                     if (document.current_location().get(end)) {
@@ -489,13 +511,19 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
                                            end[-1] == ']')) {
                         --end;
                     }
-                    result.ranges.push_back({static_cast<quint64>(start - json.data()), static_cast<quint32>(end - start)});
+                    const AssetCatalogItemRange range{static_cast<quint64>(start - json.data()),
+                                                      static_cast<quint32>(end - start)};
+                    if (visit) {
+                        visit(*item, range);
+                    } else {
+                        result.ranges.push_back(range);
+                    }
                 }
             } else {
                 ++result.skippedItems;
             }
             const char* at = nullptr;
-            const std::size_t read = result.items.size() + std::size_t(result.skippedItems);
+            const std::size_t read = kept + std::size_t(result.skippedItems);
             if (consumed && read % 1024 == 0 && !document.current_location().get(at) && !consumed(at, int(read))) {
                 result.stopped = true;
                 return result;
@@ -556,19 +584,20 @@ Decoded decode(QByteArrayView json)
     return decodeOrSalvage(padded);
 }
 
-std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
+namespace {
+
+// One object and nothing after it, read from `padded`.
+std::optional<DesignAssetItem> decodeObject(od::parser& parser, simdjson::padded_string_view padded,
+                                            const FieldPools& pools)
 {
-    const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
     try {
-        od::parser parser;
         od::document document;
         take(parser.iterate(padded), document);
         od::object object;
         if (!take(document.get_object(), object)) {
             return std::nullopt;
         }
-        StringPool pool;
-        auto item = readItem(object, FieldPools(&pool));
+        auto item = readItem(object, pools);
         // Anything after the object means it was not one object.
         if (!document.current_location().error()) {
             return std::nullopt;
@@ -577,6 +606,43 @@ std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
     } catch (const Unparsable&) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<DesignAssetItem> decodeItem(QByteArrayView json)
+{
+    const simdjson::padded_string padded(json.data(), static_cast<std::size_t>(json.size()));
+    od::parser parser;
+    StringPool pool;
+    return decodeObject(parser, padded, FieldPools(&pool));
+}
+
+struct ItemDecoder::State
+{
+    od::parser parser;
+    // Items decoded in turn and let go: small pools keep the repeated tags shared, and no more.
+    FieldPools pools{nullptr, 256};
+    std::vector<char> buffer;
+};
+
+ItemDecoder::ItemDecoder() : m_state(std::make_unique<State>()) {}
+
+ItemDecoder::~ItemDecoder() = default;
+
+std::optional<DesignAssetItem> ItemDecoder::decode(QByteArrayView json)
+{
+    // Copied with zeros after it: the parser reads past the end, and what follows an item in the
+    // catalog is not its own.
+    const auto length = static_cast<std::size_t>(json.size());
+    std::vector<char>& buffer = m_state->buffer;
+    if (buffer.size() < length + simdjson::SIMDJSON_PADDING) {
+        buffer.resize(length + simdjson::SIMDJSON_PADDING);
+    }
+    std::memcpy(buffer.data(), json.data(), length);
+    std::memset(buffer.data() + length, 0, simdjson::SIMDJSON_PADDING);
+    return decodeObject(m_state->parser, simdjson::padded_string_view(buffer.data(), length, buffer.size()),
+                        m_state->pools);
 }
 
 namespace {
@@ -666,7 +732,10 @@ bool isClean(const Decoded& decoded)
 
 } // namespace
 
-FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges)
+namespace {
+
+FileRead readWhole(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges,
+                   const ItemVisitor& visit)
 {
     FileRead result;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // a pipe never waits
@@ -711,12 +780,25 @@ FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead
             continue;
         }
         result.status = FileRead::loaded;
-        result.identity = AssetCatalogIdentity::of(QByteArrayView(copy.view().data(), qsizetype(size)));
-        result.decoded = decodePadded(copy.view(), [&copy, &itemsRead](const char* at, int read) {
-            copy.release(at);
+        // Hashed on a thread of its own while it is decoded; pages are given back only once both
+        // are past them.
+        AssetCatalogIdentity::Hasher hasher;
+        std::atomic<std::size_t> hashed = 0;
+        std::thread hashing([&] {
+            constexpr std::size_t step = std::size_t(4) << 20;
+            for (std::size_t at = 0; at < size; at += step) {
+                const std::size_t length = std::min(step, size - at);
+                hasher.add(QByteArrayView(copy.view().data() + at, qsizetype(length)));
+                hashed.store(at + length, std::memory_order_release);
+            }
+        });
+        result.decoded = decodePadded(copy.view(), [&](const char* at, int read) {
+            copy.release(std::min(at, copy.view().data() + hashed.load(std::memory_order_acquire)));
             return !itemsRead || itemsRead(read);
-        }, withRanges);
-        if (result.decoded.stopped) {
+        }, withRanges, visit);
+        hashing.join();
+        result.identity = hasher.finish();
+        if (result.decoded.stopped || (visit && !isClean(result.decoded))) {
             ::close(fd);
             return result;
         }
@@ -753,6 +835,18 @@ FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead
     }
     result = FileRead{};
     return unreadable(QStringLiteral("it kept changing while it was read"));
+}
+
+} // namespace
+
+FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead, bool withRanges)
+{
+    return readWhole(path, itemsRead, withRanges, {});
+}
+
+FileRead scanFile(const QString& path, const ItemVisitor& visit)
+{
+    return readWhole(path, {}, false, visit);
 }
 
 } // namespace AssetCatalogReader

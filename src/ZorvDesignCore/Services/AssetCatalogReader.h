@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,11 +45,34 @@ struct FileRead
 Decoded decode(QByteArrayView json);
 // One item's object, as a catalog holds it; nothing when it is not a valid asset.
 std::optional<DesignAssetItem> decodeItem(QByteArrayView json);
+
+// decodeItem for many items in turn: the parser, its buffer and the pools of shared texts are
+// kept from one item to the next, so a listing does not allocate them for every item.
+class ItemDecoder
+{
+public:
+    ItemDecoder();
+    ~ItemDecoder();
+    ItemDecoder(const ItemDecoder&) = delete;
+    ItemDecoder& operator=(const ItemDecoder&) = delete;
+    std::optional<DesignAssetItem> decode(QByteArrayView json);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 // `itemsRead`, when given, hears now and then how many items have been read so far, and stops
 // the read (`stopped`) by returning false. With
 // `withRanges`, the ranges of the items are kept too. The file is read into memory of its own,
 // so whatever another process does to it meanwhile, the result is one whole version of it or an
 // unreadable file with the reason.
 FileRead readFile(const QString& path, const std::function<bool(int)>& itemsRead = {}, bool withRanges = false);
+
+// readFile's read of a catalog for what is made from it item by item (its index): each item and
+// where it lies go to `visit` as they are decoded, and no list is kept. Only a read of the whole
+// file in full is of use then, so a file that is not (damaged, or changing) is not looked into
+// further: its status or its `decoded` flags say so, and what `visit` heard is to be dropped.
+using ItemVisitor = std::function<void(const DesignAssetItem&, const AssetCatalogItemRange&)>;
+FileRead scanFile(const QString& path, const ItemVisitor& visit);
 
 } // namespace AssetCatalogReader

@@ -2,6 +2,9 @@
 
 #include "AssetCatalogReplay.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The replay rules' view of the list; item(i) decodes an entry on first touch.
@@ -35,28 +38,36 @@ AssetCatalogView::AssetCatalogView(std::shared_ptr<const AssetCatalogIndex> inde
     if (journal.empty() && later.empty()) {
         return;
     }
-    QSet<QUuid> ids;
-    QSet<std::uint64_t> paths;
+    // A few keys against every entry: sorted, each entry looked up by halving.
+    std::vector<AssetCatalogIndex::IdBytes> ids;
+    std::vector<std::uint64_t> paths;
     noteKeys(journal, ids, paths);
     noteKeys(later, ids, paths);
+    std::sort(ids.begin(), ids.end());
+    std::sort(paths.begin(), paths.end());
     for (std::size_t i = 0; i < m_index->size(); ++i) {
         const AssetCatalogIndex::Entry& entry = m_index->entry(i);
-        m_touched[i] = paths.contains(entry.pathHash) ||
-                       ids.contains(QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(entry.id), 16)));
+        if (std::binary_search(paths.begin(), paths.end(), entry.pathHash)) {
+            m_touched[i] = true;
+            continue;
+        }
+        AssetCatalogIndex::IdBytes id;
+        std::memcpy(id.data(), entry.id, id.size());
+        m_touched[i] = std::binary_search(ids.begin(), ids.end(), id);
     }
     for (const auto& record : journal) {
         apply(record);
     }
 }
 
-void AssetCatalogView::noteKeys(const std::vector<AssetCatalogJournal::Record>& records, QSet<QUuid>& ids,
-                                QSet<std::uint64_t>& paths) const
+void AssetCatalogView::noteKeys(const std::vector<AssetCatalogJournal::Record>& records,
+                                std::vector<AssetCatalogIndex::IdBytes>& ids, std::vector<std::uint64_t>& paths) const
 {
     for (const auto& record : records) {
-        ids.insert(record.id);
+        ids.push_back(AssetCatalogIndex::idBytes(record.id));
         if (record.kind == AssetCatalogJournal::Record::store || record.kind == AssetCatalogJournal::Record::restore) {
-            ids.insert(record.item.id);
-            paths.insert(AssetCatalogIndex::hashPath(record.item.filePath));
+            ids.push_back(AssetCatalogIndex::idBytes(record.item.id));
+            paths.push_back(AssetCatalogIndex::hashPath(record.item.filePath));
         }
     }
 }
@@ -64,10 +75,19 @@ void AssetCatalogView::noteKeys(const std::vector<AssetCatalogJournal::Record>& 
 std::optional<DesignAssetItem> AssetCatalogView::item(std::size_t i) const
 {
     const Slot& slot = m_slots[i];
-    if (slot.item) {
-        return *slot.item;
+    if (slot.decoded >= 0) {
+        return m_decoded[std::size_t(slot.decoded)];
     }
     return m_index->item(std::size_t(slot.index));
+}
+
+std::optional<DesignAssetItem> AssetCatalogView::item(std::size_t i, AssetCatalogIndex::Reader& reader) const
+{
+    const Slot& slot = m_slots[i];
+    if (slot.decoded >= 0) {
+        return m_decoded[std::size_t(slot.decoded)];
+    }
+    return reader.item(std::size_t(slot.index));
 }
 
 std::optional<std::size_t> AssetCatalogView::find(const QUuid& id) const
@@ -90,8 +110,8 @@ bool AssetCatalogView::apply(const AssetCatalogJournal::Record& record)
 bool AssetCatalogView::hasId(std::size_t i, const QUuid& id)
 {
     const Slot& slot = m_slots[i];
-    if (slot.item) {
-        return slot.item->id == id;
+    if (slot.decoded >= 0) {
+        return m_decoded[std::size_t(slot.decoded)].id == id;
     }
     if (!m_touched[std::size_t(slot.index)]) {
         return false;
@@ -106,8 +126,8 @@ bool AssetCatalogView::hasId(std::size_t i, const QUuid& id)
 bool AssetCatalogView::hasPath(std::size_t i, const QString& path)
 {
     const Slot& slot = m_slots[i];
-    if (slot.item) {
-        return slot.item->filePath == path;
+    if (slot.decoded >= 0) {
+        return m_decoded[std::size_t(slot.decoded)].filePath == path;
     }
     if (!m_touched[std::size_t(slot.index)]) {
         return false;
@@ -123,15 +143,17 @@ bool AssetCatalogView::hasPath(std::size_t i, const QString& path)
 DesignAssetItem& AssetCatalogView::mutableItem(std::size_t i)
 {
     Slot& slot = m_slots[i];
-    if (!slot.item) {
+    if (slot.decoded < 0) {
         auto decoded = m_index->item(std::size_t(slot.index));
         m_damaged = m_damaged || !decoded;
-        slot.item = std::make_shared<DesignAssetItem>(decoded.value_or(DesignAssetItem()));
+        slot.decoded = static_cast<std::int32_t>(m_decoded.size());
+        m_decoded.push_back(std::move(decoded).value_or(DesignAssetItem()));
     }
-    return *slot.item;
+    return m_decoded[std::size_t(slot.decoded)];
 }
 
 void AssetCatalogView::insert(std::size_t i, DesignAssetItem item)
 {
-    m_slots.insert(m_slots.begin() + std::ptrdiff_t(i), Slot{-1, std::make_shared<DesignAssetItem>(std::move(item))});
+    m_slots.insert(m_slots.begin() + std::ptrdiff_t(i), Slot{-1, static_cast<std::int32_t>(m_decoded.size())});
+    m_decoded.push_back(std::move(item));
 }

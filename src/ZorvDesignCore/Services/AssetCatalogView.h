@@ -7,8 +7,8 @@
 #include "AssetCatalogIndex.h"
 #include "AssetCatalogJournal.h"
 
-#include <QSet>
-
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,16 +24,25 @@ public:
 
     std::size_t size() const { return m_slots.size(); }
     // True when position i is read from the index (entry() and print() then describe it).
-    bool isIndexed(std::size_t i) const { return !m_slots[i].item; }
+    bool isIndexed(std::size_t i) const { return m_slots[i].decoded < 0; }
     const AssetCatalogIndex::Entry& entry(std::size_t i) const { return m_index->entry(std::size_t(m_slots[i].index)); }
     QByteArrayView print(std::size_t i) const { return m_index->print(std::size_t(m_slots[i].index)); }
     std::optional<DesignAssetItem> item(std::size_t i) const;
+    // The same, through `reader`, for positions read in order.
+    std::optional<DesignAssetItem> item(std::size_t i, AssetCatalogIndex::Reader& reader) const;
+    std::unique_ptr<AssetCatalogIndex::Reader> reader() const
+    {
+        return std::make_unique<AssetCatalogIndex::Reader>(*m_index);
+    }
+    // Before print(): false when the index's prints can no longer be read as they were.
+    bool loadPrints() const { return m_index->loadPrints(); }
     std::optional<std::size_t> find(const QUuid& id) const;
     // `bytes` are idBytes(id), made once for a scan.
     bool isItem(std::size_t i, const QUuid& id, const AssetCatalogIndex::IdBytes& bytes) const
     {
         const Slot& slot = m_slots[i];
-        return slot.item ? slot.item->id == id : m_index->hasId(std::size_t(slot.index), bytes);
+        return slot.decoded >= 0 ? m_decoded[std::size_t(slot.decoded)].id == id
+                                 : m_index->hasId(std::size_t(slot.index), bytes);
     }
     // The index pointed at bytes that are no item: it cannot be trusted.
     bool damaged() const { return m_damaged; }
@@ -51,16 +60,18 @@ public:
     void erase(std::size_t i) { m_slots.erase(m_slots.begin() + std::ptrdiff_t(i)); }
 
 private:
+    // Small and plain, so a change at the front of a large library moves a few megabytes.
     struct Slot
     {
         std::int32_t index = -1;
-        std::shared_ptr<DesignAssetItem> item; // decoded: the journal touched it
+        std::int32_t decoded = -1; // in m_decoded: the journal touched it
     };
-    void noteKeys(const std::vector<AssetCatalogJournal::Record>& records, QSet<QUuid>& ids,
-                  QSet<std::uint64_t>& paths) const;
+    void noteKeys(const std::vector<AssetCatalogJournal::Record>& records, std::vector<AssetCatalogIndex::IdBytes>& ids,
+                  std::vector<std::uint64_t>& paths) const;
 
     std::shared_ptr<const AssetCatalogIndex> m_index;
     std::vector<Slot> m_slots;
+    std::deque<DesignAssetItem> m_decoded; // stays where it is as it grows
     // Entries whose id or path a record names; no other can match one.
     std::vector<bool> m_touched;
     QUuid m_lastId;

@@ -10,7 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <tuple>
@@ -26,7 +26,11 @@ class Writer
 public:
     static constexpr qsizetype chunk = 1 << 20;
 
-    explicit Writer(const ZorvAtomicFile::Sink& sink) : m_sink(sink) { m_buffer.resize(chunk); }
+    explicit Writer(const ZorvAtomicFile::Sink& sink) : m_sink(sink)
+    {
+        m_buffer.resize(chunk);
+        m_data = m_buffer.data();
+    }
 
     // Room for at least `bytes` more, even once the sink failed (false then); an item larger than
     // a chunk grows the buffer.
@@ -38,6 +42,7 @@ public:
         const bool flushed = flush();
         if (bytes > m_buffer.size()) {
             m_buffer.resize(bytes);
+            m_data = m_buffer.data();
         }
         return flushed;
     }
@@ -58,15 +63,66 @@ public:
 
     void raw(std::string_view text)
     {
-        std::memcpy(m_buffer.data() + m_used, text.data(), text.size());
+        std::memcpy(m_data + m_used, text.data(), text.size());
         m_used += static_cast<qsizetype>(text.size());
     }
-    void raw(char c) { m_buffer.data()[m_used++] = c; }
+    // Through a pointer of its own: QByteArray::data() checks for sharing at every call.
+    void raw(char c) { m_data[m_used++] = c; }
     void bytes(const QByteArray& bytes) { raw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); }
+
+    // As QUuid::toByteArray(WithoutBraces).toUpper() writes it.
+    void uuid(const QUuid& id)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        const auto digits = [this](std::uint64_t value, int count) {
+            for (int shift = 4 * (count - 1); shift >= 0; shift -= 4) {
+                raw(hex[(value >> shift) & 0xf]);
+            }
+        };
+        digits(id.data1, 8);
+        raw('-');
+        digits(id.data2, 4);
+        raw('-');
+        digits(id.data3, 4);
+        raw('-');
+        digits((std::uint64_t(id.data4[0]) << 8) | id.data4[1], 4);
+        raw('-');
+        std::uint64_t node = 0;
+        for (int i = 2; i < 8; ++i) {
+            node = (node << 8) | id.data4[i];
+        }
+        digits(node, 12);
+    }
+
+    // As QByteArray::toBase64() writes it, padding and all.
+    void base64(const QByteArray& bytes)
+    {
+        static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+        const qsizetype size = bytes.size();
+        char* out = m_data + m_used;
+        qsizetype i = 0;
+        for (; i + 3 <= size; i += 3) {
+            const std::uint32_t v = (std::uint32_t(in[i]) << 16) | (std::uint32_t(in[i + 1]) << 8) | in[i + 2];
+            *out++ = alphabet[v >> 18];
+            *out++ = alphabet[(v >> 12) & 63];
+            *out++ = alphabet[(v >> 6) & 63];
+            *out++ = alphabet[v & 63];
+        }
+        if (i < size) {
+            const bool two = i + 1 < size;
+            const std::uint32_t v = (std::uint32_t(in[i]) << 16) | (two ? std::uint32_t(in[i + 1]) << 8 : 0);
+            *out++ = alphabet[v >> 18];
+            *out++ = alphabet[(v >> 12) & 63];
+            *out++ = two ? alphabet[(v >> 6) & 63] : '=';
+            *out++ = '=';
+        }
+        m_used = out - m_data;
+    }
 
     void integer(std::int64_t value)
     {
-        char* at = m_buffer.data() + m_used;
+        char* at = m_data + m_used;
         m_used += std::to_chars(at, at + 24, value).ptr - at;
     }
 
@@ -133,10 +189,21 @@ public:
             string(ZorvStrictJson::isoDateText(value));
             return;
         }
-        char text[23];
-        std::snprintf(text, sizeof text, "\"%04d-%02d-%02dT%02d:%02d:%02dZ\"", d.year(), d.month(), d.day(), t.hour(),
-                      t.minute(), t.second());
-        raw(std::string_view(text, 22));
+        // Digits by hand: a formatted print per item is a measurable part of a large listing.
+        char text[22] = {'"', 0, 0, 0, 0, '-', 0, 0, '-', 0, 0, 'T', 0, 0, ':', 0, 0, ':', 0, 0, 'Z', '"'};
+        const auto put = [&text](int at, int value, int width) {
+            for (int i = at + width - 1; i >= at; --i) {
+                text[i] = static_cast<char>('0' + value % 10);
+                value /= 10;
+            }
+        };
+        put(1, d.year(), 4);
+        put(6, d.month(), 2);
+        put(9, d.day(), 2);
+        put(12, t.hour(), 2);
+        put(15, t.minute(), 2);
+        put(18, t.second(), 2);
+        raw(std::string_view(text, sizeof text));
     }
 
     void strings(const QStringList& values)
@@ -156,6 +223,7 @@ public:
 private:
     ZorvAtomicFile::Sink m_sink;
     QByteArray m_buffer;
+    char* m_data = nullptr;
     qsizetype m_used = 0;
     qsizetype m_flushed = 0;
     bool m_failed = false;
@@ -207,7 +275,7 @@ void writeValue(Writer& out, const typename F::Value& value)
     using Kind = fields::Kind;
     if constexpr (F::kind == Kind::uuid) {
         out.raw('"');
-        out.bytes(value.toByteArray(QUuid::WithoutBraces).toUpper());
+        out.uuid(value);
         out.raw('"');
     } else if constexpr (F::kind == Kind::text) {
         out.string(value);
@@ -221,7 +289,7 @@ void writeValue(Writer& out, const typename F::Value& value)
         out.date(value);
     } else if constexpr (F::kind == Kind::base64) {
         out.raw('"');
-        out.bytes(value.toBase64());
+        out.base64(value);
         out.raw('"');
     } else {
         static_assert(F::kind == Kind::boolean);
@@ -354,6 +422,35 @@ bool ListingWriter::add(const DesignAssetItem& item)
     }
     out.raw(m_state->count++ == 0 ? std::string_view("[\n") : std::string_view(",\n"));
     writeItem(out, item, true, bound);
+    return true;
+}
+
+QByteArray ListingWriter::encodeItems(const std::vector<DesignAssetItem>& items, bool first)
+{
+    QByteArray bytes;
+    Writer out([&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    for (const DesignAssetItem& item : items) {
+        const qsizetype bound = worstCaseSize(item);
+        out.reserve(bound);
+        out.raw(first ? std::string_view("[\n") : std::string_view(",\n"));
+        first = false;
+        writeItem(out, item, true, bound);
+    }
+    out.flush();
+    return bytes;
+}
+
+bool ListingWriter::addEncoded(QByteArrayView bytes, std::size_t count)
+{
+    Writer& out = m_state->out;
+    if (!m_state->ok || !out.reserve(bytes.size())) {
+        return m_state->ok = false;
+    }
+    out.raw(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    m_state->count += count;
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     ListingWriter& operator=(const ListingWriter&) = delete;
 
     bool add(const DesignAssetItem& item);
+    // A listing made in pieces (on several threads): the items as add() writes them, `first`
+    // when they begin the listing, and then those bytes (of `count` items) in their place.
+    static QByteArray encodeItems(const std::vector<DesignAssetItem>& items, bool first);
+    bool addEncoded(QByteArrayView bytes, std::size_t count);
     // Closes the array; false when any write failed.
     bool finish();
 

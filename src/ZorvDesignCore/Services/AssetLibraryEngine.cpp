@@ -32,10 +32,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <condition_variable>
 #include <iterator>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -192,17 +195,38 @@ struct Ranked
     bool usedVisionAI;
 };
 
-// Print distances where both have a print, else palette distances where both have colours.
-// `printAt(i)` gives an entry's archived print (or nothing), `paletteAt(i, lab)` its colours.
+// Print matches first, then by distance; equal ones keep catalog order. A strict order over
+// distinct positions, so the best of parts ranked apart are the best of the whole.
+bool rankedBefore(const Ranked& a, const Ranked& b)
+{
+    if (a.usedVisionAI != b.usedVisionAI) {
+        return a.usedVisionAI;
+    }
+    if (a.distance != b.distance) {
+        return a.distance < b.distance;
+    }
+    return a.index < b.index;
+}
+
+void keepBest(std::vector<Ranked>& ranked, int limit)
+{
+    const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(std::max(limit, 1)));
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(), rankedBefore);
+    ranked.resize(kept);
+}
+
+// Print distances where both have a print, else palette distances where both have colours, of
+// the positions from `from` up to `to`. `printAt(i)` gives an entry's archived print (or
+// nothing), `paletteAt(i, lab)` its colours.
 template <typename PrintAt, typename PaletteAt, typename IsReference>
-std::vector<Ranked> rankSimilar(std::size_t count, const std::optional<ZorvFeaturePrint>& referencePrint,
+std::vector<Ranked> rankSimilar(std::size_t from, std::size_t to, const std::optional<ZorvFeaturePrint>& referencePrint,
                                 const std::vector<OKLabColor>& referenceColors, int limit, const IsReference& isReference,
                                 const PrintAt& printAt, const PaletteAt& paletteAt)
 {
     std::vector<Ranked> ranked;
-    ranked.reserve(count);
+    ranked.reserve(to - from);
     std::vector<OKLabColor> colors;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         if (isReference(i)) {
             continue;
         }
@@ -225,20 +249,115 @@ std::vector<Ranked> rankSimilar(std::size_t count, const std::optional<ZorvFeatu
             ranked.push_back({i, orderable(static_cast<float>(averageLabDistance(referenceColors, colors))), false});
         }
     }
-    // Print matches first, then by distance; equal ones keep catalog order.
-    const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(std::max(limit, 1)));
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
-                      [](const Ranked& a, const Ranked& b) {
-                          if (a.usedVisionAI != b.usedVisionAI) {
-                              return a.usedVisionAI;
-                          }
-                          if (a.distance != b.distance) {
-                              return a.distance < b.distance;
-                          }
-                          return a.index < b.index;
-                      });
-    ranked.resize(kept);
+    keepBest(ranked, limit);
     return ranked;
+}
+
+// The same over all `count` positions in two halves at once, on a thread of its own for the
+// second: the calls given must be safe to make from two threads.
+template <typename PrintAt, typename PaletteAt, typename IsReference>
+std::vector<Ranked> rankSimilarInHalves(std::size_t count, const std::optional<ZorvFeaturePrint>& referencePrint,
+                                        const std::vector<OKLabColor>& referenceColors, int limit,
+                                        const IsReference& isReference, const PrintAt& printAt,
+                                        const PaletteAt& paletteAt)
+{
+    const std::size_t middle = count / 2;
+    std::vector<Ranked> second;
+    std::thread other([&] {
+        second = rankSimilar(middle, count, referencePrint, referenceColors, limit, isReference, printAt, paletteAt);
+    });
+    std::vector<Ranked> ranked =
+        rankSimilar(0, middle, referencePrint, referenceColors, limit, isReference, printAt, paletteAt);
+    other.join();
+    ranked.insert(ranked.end(), second.begin(), second.end());
+    keepBest(ranked, limit);
+    return ranked;
+}
+
+// The view's items in batches, each decoded and encoded on one of two threads of its own (each
+// with its own reader, so nothing decoded crosses threads), handed to `write` in order. A thread
+// keeps at most a few batches ahead of the writer. False when an entry led to no item; the
+// batches before it were written.
+bool encodeInParallel(const AssetCatalogView& view, const AssetLibraryEngine::BatchEncoder& encode,
+                      const std::function<bool(QByteArrayView, std::size_t)>& write)
+{
+    constexpr std::size_t batchItems = 128;
+    constexpr std::size_t ahead = 16;
+    struct Encoded
+    {
+        bool ready = false;
+        bool failed = false;
+        std::size_t count = 0;
+        QByteArray bytes;
+    };
+    const std::size_t batches = (view.size() + batchItems - 1) / batchItems;
+    std::vector<Encoded> slots(batches);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;    // the next batch to take
+    std::size_t written = 0; // batches the writer is done with
+    bool stopped = false;
+    const auto work = [&] {
+        const auto reader = view.reader();
+        std::vector<DesignAssetItem> items;
+        for (;;) {
+            std::size_t batch = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stopped || next >= batches || next < written + ahead; });
+                if (stopped || next >= batches) {
+                    return;
+                }
+                batch = next++;
+            }
+            items.clear();
+            bool failed = false;
+            const std::size_t to = std::min(view.size(), (batch + 1) * batchItems);
+            for (std::size_t i = batch * batchItems; i < to && !failed; ++i) {
+                auto item = view.item(i, *reader);
+                failed = !item;
+                if (item) {
+                    items.push_back(std::move(*item));
+                }
+            }
+            QByteArray bytes = encode(items, batch == 0);
+            const std::lock_guard lock(mutex);
+            slots[batch] = {true, failed, items.size(), std::move(bytes)};
+            changed.notify_all();
+        }
+    };
+    std::thread first(work);
+    std::thread second(work);
+    bool held = true;
+    for (std::size_t batch = 0; batch < batches; ++batch) {
+        Encoded encoded;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slots[batch].ready; });
+            encoded = std::move(slots[batch]);
+        }
+        // What a failed batch decoded before its bad entry is written, as a listing item by item would.
+        const bool going = write(encoded.bytes, encoded.count);
+        {
+            const std::lock_guard lock(mutex);
+            written = batch + 1;
+            changed.notify_all();
+        }
+        if (encoded.failed) {
+            held = false;
+        }
+        if (!going || encoded.failed) {
+            break;
+        }
+    }
+    {
+        const std::lock_guard lock(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+    first.join();
+    second.join();
+    return held;
 }
 
 } // namespace
@@ -1039,8 +1158,9 @@ std::optional<DesignAssetItem> AssetLibraryEngine::asset(const QUuid& id) const
 bool AssetLibraryEngine::forEachAsset(const std::function<bool(const DesignAssetItem&)>& visit) const
 {
     if (const auto view = indexedView()) {
+        const auto reader = view->reader();
         for (std::size_t i = 0; i < view->size(); ++i) {
-            const auto item = view->item(i);
+            const auto item = view->item(i, *reader);
             if (!item) {
                 // The index points at bytes that are no item: made again at the next read.
                 dropIndex();
@@ -1059,6 +1179,32 @@ bool AssetLibraryEngine::forEachAsset(const std::function<bool(const DesignAsset
     }
     for (const DesignAssetItem& item : *snapshot()) {
         if (!visit(item)) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool AssetLibraryEngine::encodeEachBatch(const BatchEncoder& encode,
+                                         const std::function<bool(QByteArrayView, std::size_t)>& write) const
+{
+    if (const auto view = indexedView()) {
+        if (!encodeInParallel(*view, encode, write)) {
+            dropIndex(); // made again at the next read
+            return false;
+        }
+        if (!view->isCurrent()) {
+            dropIndex();
+            return false;
+        }
+        return true;
+    }
+    const Items items = snapshot();
+    constexpr std::size_t batchItems = 512;
+    for (std::size_t from = 0; from < items->size(); from += batchItems) {
+        const std::vector<DesignAssetItem> batch(items->begin() + std::ptrdiff_t(from),
+                                                 items->begin() + std::ptrdiff_t(std::min(items->size(), from + batchItems)));
+        if (!write(encode(batch, from == 0), batch.size())) {
             break;
         }
     }
@@ -1685,10 +1831,15 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
         }
         const auto referencePrint =
             reference->featurePrintData ? ZorvFeaturePrint::unarchive(*reference->featurePrintData) : std::nullopt;
+        if (referencePrint && !view->loadPrints()) {
+            dropIndex();
+            continue;
+        }
         std::vector<OKLabColor> referenceColors;
         labColors(reference->dominantHexColors, referenceColors);
         const AssetCatalogIndex::IdBytes idBytes = AssetCatalogIndex::idBytes(id);
-        const auto ranked = rankSimilar(
+        // Every call below only reads the view and the index, or decodes into memory of its own.
+        const auto ranked = rankSimilarInHalves(
             view->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return view->isItem(i, id, idBytes); },
             [&](std::size_t i) -> std::optional<QByteArrayView> {
                 if (view->isIndexed(i)) {
@@ -1722,7 +1873,7 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
     labColors(reference->dominantHexColors, referenceColors);
     // Ranked by index first and copied only for the few kept: a large library is not copied.
     const auto ranked = rankSimilar(
-        items->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return (*items)[i].id == id; },
+        0, items->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return (*items)[i].id == id; },
         [&](std::size_t i) -> std::optional<QByteArrayView> {
             const auto& print = (*items)[i].featurePrintData;
             return print ? std::optional(QByteArrayView(*print)) : std::nullopt;

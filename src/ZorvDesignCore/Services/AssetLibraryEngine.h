@@ -127,6 +127,12 @@ public:
     // Every asset in list order, one at a time (decoded as it comes when indexed); `visit`
     // returns false to stop. False when the index pointed at no item (it is made again next time).
     bool forEachAsset(const std::function<bool(const DesignAssetItem&)>& visit) const;
+    // The same list made into bytes a batch of consecutive assets at a time: `encode` (given
+    // whether its batch begins the list) runs on two threads of the engine's own at once when
+    // indexed, so it must share nothing; `write` gets each batch's bytes and size in list order,
+    // and returns false to stop. False as forEachAsset.
+    using BatchEncoder = std::function<QByteArray(const std::vector<DesignAssetItem>& items, bool first)>;
+    bool encodeEachBatch(const BatchEncoder& encode, const std::function<bool(QByteArrayView, std::size_t)>& write) const;
     // The same list without copying it: the snapshot never changes once taken.
     Items snapshot() const;
     std::optional<DesignAssetItem> asset(const QUuid& id) const;
