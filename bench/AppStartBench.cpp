@@ -3,8 +3,9 @@
 // time, and idle resident memory within 1.5×). The two are started in alternating rounds, each on
 // a fresh home folder, under Xvfb with one private session bus. A round's time is read from
 // outside the program: from the fork to the first frame reaching the X server, found by polling
-// pixels of the area both windows cover until some are not the black root. Its CPU time is the program's user and system time by then; its memory is the resident
-// size two seconds later. The figures are medians of the per-round ratios.
+// pixels of the area both windows cover until some are not the black root. Its CPU time is the program's user and
+// system time by then; its memory is the resident size two seconds later. The figures are medians of the per-round
+// ratios.
 //
 //   bench_app_start [ROUNDS]   (15 by default)
 
@@ -21,12 +22,11 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -66,7 +66,8 @@ public:
                 continue;
             }
             const uint8_t* data = xcb_get_image_data(reply);
-            painted = painted || std::any_of(data, data + xcb_get_image_data_length(reply), [](uint8_t b) { return b != 0; });
+            painted =
+                painted || std::any_of(data, data + xcb_get_image_data_length(reply), [](uint8_t b) { return b != 0; });
             std::free(reply);
         }
         return painted;
@@ -178,11 +179,11 @@ int main(int argc, char** argv)
     QProcess xvfb;
     QProcess bus;
     // A black root (-br), so the first frame of a window is the first pixels that are not black.
-    xvfb.start(QStringLiteral("Xvfb"), {session.display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1600x1000x24"), QStringLiteral("-br"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                              QStringLiteral("--print-address")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {session.display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     bus.waitForReadyRead(5000);
     session.busAddress = QString::fromUtf8(bus.readLine().trimmed());
     QThread::msleep(1000);

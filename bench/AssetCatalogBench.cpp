@@ -60,13 +60,15 @@ std::vector<DesignAssetItem> syntheticItems(int count)
         DesignAssetItem item;
         item.id = QUuid::createUuid();
         item.name = QStringLiteral("hero-shot-%1").arg(i);
-        item.filePath = QStringLiteral("/home/designer/Pictures/Client Work/Campaign %1/hero-shot-%2.png").arg(i / 250).arg(i);
+        item.filePath =
+            QStringLiteral("/home/designer/Pictures/Client Work/Campaign %1/hero-shot-%2.png").arg(i / 250).arg(i);
         item.format = DesignAssetFormat::png;
         item.fileSizeBytes = 200000 + i;
         item.pixelWidth = 1920;
         item.pixelHeight = 1080;
         for (int c = 0; c < 6; ++c) {
-            item.dominantHexColors.append(QStringLiteral("#%1").arg(random.bounded(0x1000000), 6, 16, QLatin1Char('0')).toUpper());
+            item.dominantHexColors.append(
+                QStringLiteral("#%1").arg(random.bounded(0x1000000), 6, 16, QLatin1Char('0')).toUpper());
         }
         item.tags = {QStringLiteral("png"), QStringLiteral("Campaign %1").arg(i / 250), QStringLiteral("Hero")};
         item.featurePrintData = syntheticPrint(random);
@@ -159,12 +161,13 @@ int main(int argc, char** argv)
     image.fill(QColor(0x2e, 0x86, 0xde));
     image.save(photo);
 
-    std::printf("in process (ms): load and save of the catalog beside a QJsonDocument tree, the index rebuilt from the\n"
-                "catalog, a fold of 100 journalled imports. processes (ms, peak KB): import of one file, similar beside\n"
-                "the flat-file floor, list --json.\n");
-    std::printf("%7s %7s %6s %6s %6s %7s %6s %6s %7s %7s %7s %7s %7s %7s %8s %6s\n", "items", "file MB", "load",
-                "Qt", "save", "Qt enc", "index", "fold", "import", "imp KB", "similar", "floor", "sim KB", "list",
-                "list KB", "B/item");
+    std::printf(
+        "in process (ms): load and save of the catalog beside a QJsonDocument tree, the index rebuilt from the\n"
+        "catalog, a fold of 100 journalled imports. processes (ms, peak KB): import of one file, similar beside\n"
+        "the flat-file floor, list --json.\n");
+    std::printf("%7s %7s %6s %6s %6s %7s %6s %6s %7s %7s %7s %7s %7s %7s %8s %6s\n", "items", "file MB", "load", "Qt",
+                "save", "Qt enc", "index", "fold", "import", "imp KB", "similar", "floor", "sim KB", "list", "list KB",
+                "B/item");
     for (const int count : sizes) {
         const QString dir = QDir(keep.isEmpty() ? work.path() : keep).filePath(QStringLiteral("lib%1").arg(count));
         QDir().mkpath(dir);
@@ -188,9 +191,8 @@ int main(int argc, char** argv)
         // The save path the engine takes: streamed into the atomic file.
         QElapsedTimer timer;
         timer.start();
-        ZorvAtomicFile::write(catalog, [&items](const ZorvAtomicFile::Sink& sink) {
-            return AssetCatalogWriter::encode(items, sink);
-        });
+        ZorvAtomicFile::write(
+            catalog, [&items](const ZorvAtomicFile::Sink& sink) { return AssetCatalogWriter::encode(items, sink); });
         const double saveMs = milliseconds(timer);
 
         double qtEncodeMs = 0;
@@ -250,19 +252,20 @@ int main(int argc, char** argv)
         import.ms = 1e12;
         for (int i = 0; i < 3; ++i) {
             QFile::remove(journal);
-            const ProcessRun r = run({cli, QStringLiteral("assets"), QStringLiteral("import"), photo,
-                                      QStringLiteral("--dir"), dir});
+            const ProcessRun r =
+                run({cli, QStringLiteral("assets"), QStringLiteral("import"), photo, QStringLiteral("--dir"), dir});
             if (r.ms < import.ms) {
                 import = r;
             }
         }
         QFile::remove(journal);
-        const ProcessRun similar =
-            best({cli, QStringLiteral("assets"), QStringLiteral("similar"), ZorvStrictJson::uuidText(anchor),
-                  QStringLiteral("--dir"), dir}, 3);
+        const ProcessRun similar = best({cli, QStringLiteral("assets"), QStringLiteral("similar"),
+                                         ZorvStrictJson::uuidText(anchor), QStringLiteral("--dir"), dir},
+                                        3);
         const ProcessRun floor = best({floorProgram, flat}, 3);
         const ProcessRun list = best({cli, QStringLiteral("assets"), QStringLiteral("list"), QStringLiteral("--json"),
-                                      QStringLiteral("--dir"), dir}, 2);
+                                      QStringLiteral("--dir"), dir},
+                                     2);
         if (import.status != 0 || similar.status != 0 || floor.status != 0 || list.status != 0) {
             std::fprintf(stderr, "a process failed (import %d, similar %d, floor %d, list %d)\n", import.status,
                          similar.status, floor.status, list.status);

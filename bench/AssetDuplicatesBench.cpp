@@ -10,7 +10,6 @@
 //    pass over 100,000 items in under 10 s on two cores.
 
 #include "BenchImages.h"
-
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
 
@@ -99,11 +98,15 @@ int main(int argc, char** argv)
 
     std::vector<std::vector<float>> originals;
     const std::vector<CopyKind> kinds = {
-        {"half size", [](const QImage& s) { return s.scaled(s.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }},
+        {"half size",
+         [](const QImage& s) { return s.scaled(s.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }},
         {"JPEG quality 60", [](const QImage& s) { return jpeg(s, 60); }},
         {"JPEG quality 30", [](const QImage& s) { return jpeg(s, 30); }},
         {"brighter by 12", [](const QImage& s) { return brighter(preview(s), 12); }},
-        {"PNG of a JPEG 80 at 3/4", [](const QImage& s) { return jpeg(s, 80).scaled(s.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }},
+        {"PNG of a JPEG 80 at 3/4",
+         [](const QImage& s) {
+             return jpeg(s, 80).scaled(s.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+         }},
     };
     std::vector<std::vector<float>> kindDistances(kinds.size());
     for (const BenchImages::SeedSet& set : BenchImages::photoSets(1600)) {
@@ -126,7 +129,8 @@ int main(int argc, char** argv)
     std::printf("%zu photos; near-copy threshold %.2f (whole-picture print distance)\n", originals.size(), threshold);
     std::printf("%-26s %8s %8s %8s %10s\n", "copy of a photo", "median", "p95", "max", "found");
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const auto under = std::count_if(kindDistances[k].begin(), kindDistances[k].end(), [&](float d) { return d <= threshold; });
+        const auto under =
+            std::count_if(kindDistances[k].begin(), kindDistances[k].end(), [&](float d) { return d <= threshold; });
         std::printf("%-26s %8.3f %8.3f %8.3f %9.1f%%\n", kinds[k].name, percentile(kindDistances[k], 0.5),
                     percentile(kindDistances[k], 0.95), percentile(kindDistances[k], 1.0),
                     100.0 * double(under) / double(kindDistances[k].size()));
@@ -143,8 +147,8 @@ int main(int argc, char** argv)
     }
     const auto falsePairs = std::count_if(distinct.begin(), distinct.end(), [&](float d) { return d <= threshold; });
     std::printf("%-26s %8.3f %8.3f  min %.3f; %lld of %zu photos have a distinct photo under the threshold\n",
-                "nearest distinct photo", percentile(distinct, 0.5), percentile(distinct, 0.05), percentile(distinct, 0.0),
-                static_cast<long long>(falsePairs), distinct.size());
+                "nearest distinct photo", percentile(distinct, 0.5), percentile(distinct, 0.05),
+                percentile(distinct, 0.0), static_cast<long long>(falsePairs), distinct.size());
 
     // The library: mixtures of two or three real prints with a little noise, and planted copies.
     QRandomGenerator random(20261214);
@@ -205,10 +209,11 @@ int main(int argc, char** argv)
         const auto b = ZorvFeaturePrint::unarchive(prints[random.bounded(static_cast<quint32>(count))]);
         libraryPairs.push_back(distance(wholeView(*a), wholeView(*b)));
     }
-    std::printf("\npair distances, p1 / p10 / median: real photos %.3f / %.3f / %.3f; the synthetic library %.3f / %.3f / "
-                "%.3f\n",
-                percentile(realPairs, 0.01), percentile(realPairs, 0.1), percentile(realPairs, 0.5),
-                percentile(libraryPairs, 0.01), percentile(libraryPairs, 0.1), percentile(libraryPairs, 0.5));
+    std::printf(
+        "\npair distances, p1 / p10 / median: real photos %.3f / %.3f / %.3f; the synthetic library %.3f / %.3f / "
+        "%.3f\n",
+        percentile(realPairs, 0.01), percentile(realPairs, 0.1), percentile(realPairs, 0.5),
+        percentile(libraryPairs, 0.01), percentile(libraryPairs, 0.1), percentile(libraryPairs, 0.5));
     std::vector<AssetDuplicateFinder::Entry> entries;
     for (const QByteArray& print : prints) {
         entries.push_back({{}, print});

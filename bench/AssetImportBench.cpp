@@ -5,7 +5,6 @@
 // in process.
 
 #include "BenchImages.h"
-
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvImageCore/ZorvDecodeSandbox.h"
 
@@ -49,8 +48,9 @@ int prepare()
         const char* format = formats[i % 3];
         const QString folder = root + QLatin1Char('/') + QLatin1String(format);
         QDir().mkpath(folder);
-        image.save(QStringLiteral("%1/photo-%2.%3").arg(folder).arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(format)),
-                   format == QLatin1String("jpg") ? "jpeg" : format, 85);
+        image.save(
+            QStringLiteral("%1/photo-%2.%3").arg(folder).arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(format)),
+            format == QLatin1String("jpg") ? "jpeg" : format, 85);
     }
     return 250;
 }

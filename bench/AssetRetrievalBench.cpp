@@ -1,12 +1,11 @@
 // How well feature prints find edited copies. Each seed photo gets the edits designers make (a
 // re-encode, tone changes, a tight crop, a slight rotation with a crop, a white moodboard frame with
-// a caption, a picture placed tilted on a plain board, a heavy blur); the photo and its edits form one group, and every image queries all
-// the others. Prints mean average precision, recall@5 and, per edit kind, how often the original
-// lands in the edit's top 5 among the other photos and their edits — over all seeds and per seed set, so a gain on one set shows whether
-// it holds on the other. Also the time of one print of a 512-pixel preview.
+// a caption, a picture placed tilted on a plain board, a heavy blur); the photo and its edits form one group, and every
+// image queries all the others. Prints mean average precision, recall@5 and, per edit kind, how often the original
+// lands in the edit's top 5 among the other photos and their edits — over all seeds and per seed set, so a gain on one
+// set shows whether it holds on the other. Also the time of one print of a 512-pixel preview.
 
 #include "BenchImages.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvImageCore/ZorvImageCodecEngine.h"
@@ -58,10 +57,8 @@ QImage rotatedAndCropped(const QImage& image, double degrees)
 {
     const double radians = degrees * std::numbers::pi / 180;
     const double aspect = static_cast<double>(image.width()) / image.height();
-    const double scale =
-        1 / (std::cos(radians) + std::sin(radians) * std::max(aspect, 1 / aspect));
-    const QImage rotated =
-        image.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+    const double scale = 1 / (std::cos(radians) + std::sin(radians) * std::max(aspect, 1 / aspect));
+    const QImage rotated = image.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
     const int w = static_cast<int>(image.width() * scale);
     const int h = static_cast<int>(image.height() * scale);
     return rotated.copy((rotated.width() - w) / 2, (rotated.height() - h) / 2, w, h);
@@ -121,11 +118,13 @@ struct EditKind
 const std::vector<EditKind>& editKinds()
 {
     static const std::vector<EditKind> kinds = {
-        {"half size", [](const QImage& s, int) { return s.scaled(s.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }},
+        {"half size",
+         [](const QImage& s, int) { return s.scaled(s.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }},
         {"JPEG quality 40", [](const QImage& s, int) { return jpeg(s, 40); }},
         {"brightness +10%", [](const QImage& s, int) { return toned(preview(s), 25, 1.0, 1.0, 0); }},
         {"brightness -10%, hue +8", [](const QImage& s, int) { return toned(preview(s), -25, 1.0, 1.0, 8); }},
-        {"tone + saturation + JPEG 20", [](const QImage& s, int) { return jpeg(toned(preview(s), 10, 1.25, 0.6, 0), 20); }},
+        {"tone + saturation + JPEG 20",
+         [](const QImage& s, int) { return jpeg(toned(preview(s), 10, 1.25, 0.6, 0), 20); }},
         {"heavy blur (120 px)", [](const QImage& s, int) { return heavyBlur(s); }},
         {"centre crop 60%", [](const QImage& s, int) { return centreCrop(s, 0.6); }},
         {"rotation 7 deg + crop", [](const QImage& s, int) { return rotatedAndCropped(s, 7); }},
@@ -151,7 +150,7 @@ struct Scores
 {
     double meanAveragePrecision = 0;
     double recallAt5 = 0;
-    std::vector<double> originalInTop5; // per edit kind
+    std::vector<double> originalInTop5;       // per edit kind
     std::vector<double> kindAveragePrecision; // mean average precision of each edit kind's queries
 };
 
@@ -181,7 +180,8 @@ Scores evaluate(const std::vector<Entry>& entries, const Distance& distance, int
                 ranked.push_back({distance(entries[q], entries[i]), relevant, relevant && entries[i].kind < 0});
             }
         }
-        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
         const auto relevant = std::count_if(ranked.begin(), ranked.end(), [](const Ranked& r) { return r.relevant; });
         // The edit's own original against the other photos and their edits; the original's other
         // edits stand aside, since finding them first is no miss.
@@ -207,7 +207,8 @@ Scores evaluate(const std::vector<Entry>& entries, const Distance& distance, int
         scores.meanAveragePrecision += averagePrecision;
         scores.recallAt5 += relevant > 0 ? inTop5 / static_cast<double>(std::min<long>(relevant, 5)) : 0;
         if (entries[q].kind >= 0 && !originalInTop5 && set < 0 && qEnvironmentVariableIsSet("ZORV_BENCH_MISSES")) {
-            std::printf("  miss: %s, %s\n", qPrintable(entries[q].file), editKinds()[static_cast<std::size_t>(entries[q].kind)].name);
+            std::printf("  miss: %s, %s\n", qPrintable(entries[q].file),
+                        editKinds()[static_cast<std::size_t>(entries[q].kind)].name);
         }
         if (entries[q].kind >= 0) {
             ++kindQueries[static_cast<std::size_t>(entries[q].kind)];
@@ -295,8 +296,10 @@ int main(int argc, char** argv)
     }
     std::printf("%zu images in %d groups; feature print %.3f ms each (512-pixel preview, one core)\n", entries.size(),
                 group, static_cast<double>(printNs) / printCount / 1e6);
-    report("feature print", entries, [](const Entry& a, const Entry& b) { return *a.print.distance(b.print); }, setNames);
-    report("palette only", entries,
-           [](const Entry& a, const Entry& b) { return averagePaletteDistance(a.palette, b.palette); }, setNames);
+    report(
+        "feature print", entries, [](const Entry& a, const Entry& b) { return *a.print.distance(b.print); }, setNames);
+    report(
+        "palette only", entries,
+        [](const Entry& a, const Entry& b) { return averagePaletteDistance(a.palette, b.palette); }, setNames);
     return 0;
 }

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace BenchImages {
@@ -102,8 +102,8 @@ inline QList<SeedSet> photoSets(int maxSide)
 {
     const auto load = [maxSide](const QString& folder, bool recursive) {
         QStringList paths;
-        QDirIterator files(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.webp")}, QDir::Files,
-                           recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+        QDirIterator files(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.webp")},
+                           QDir::Files, recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
         while (files.hasNext()) {
             const QString path = files.next();
             if (!QFileInfo(path).completeBaseName().contains(QRegularExpression(QStringLiteral("_\\d+x\\d+$")))) {

@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -87,8 +86,11 @@ int main(int argc, char** argv)
     }
     const double core = median(subjects[0].milliseconds);
     const double fcList = median(subjects[3].milliseconds);
-    std::printf("version / minimal QCoreApplication:       %.2fx (goal 1.5x)\n", median(subjects[1].milliseconds) / core);
-    std::printf("color inspect / minimal QCoreApplication: %.2fx (goal 1.5x)\n", median(subjects[2].milliseconds) / core);
-    std::printf("fonts list / fc-list:                     %.2fx (goal 1.5x)\n", median(subjects[4].milliseconds) / fcList);
+    std::printf("version / minimal QCoreApplication:       %.2fx (goal 1.5x)\n",
+                median(subjects[1].milliseconds) / core);
+    std::printf("color inspect / minimal QCoreApplication: %.2fx (goal 1.5x)\n",
+                median(subjects[2].milliseconds) / core);
+    std::printf("fonts list / fc-list:                     %.2fx (goal 1.5x)\n",
+                median(subjects[4].milliseconds) / fcList);
     return 0;
 }

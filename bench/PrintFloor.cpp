@@ -12,12 +12,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -25,7 +24,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const int fd = open(argv[1], O_RDONLY);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (fd < 0 || fstat(fd, &info) != 0 || info.st_size == 0) {
         return 1;
     }

@@ -8,15 +8,13 @@
 
 #include "BenchImages.h"
 #include "BenchProcess.h"
-#include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
-
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "support/DesignStudioFakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,8 +112,9 @@ void benchThumbnails()
             const QImage& seed = seeds[i % seeds.size()];
             const QImage image = seed.scaledToWidth(1800 + (i * 37) % 600, Qt::SmoothTransformation);
             const bool webp = i % 2 == 1;
-            image.save(QStringLiteral("%1/photo-%2.%3").arg(root).arg(i, 3, 10, QLatin1Char('0')).arg(webp ? "webp" : "jpg"),
-                       webp ? "webp" : "jpeg", 85);
+            image.save(
+                QStringLiteral("%1/photo-%2.%3").arg(root).arg(i, 3, 10, QLatin1Char('0')).arg(webp ? "webp" : "jpg"),
+                webp ? "webp" : "jpeg", 85);
         }
         files = QDir(root).entryList(QDir::Files, QDir::Name);
     }
@@ -137,7 +136,8 @@ void benchThumbnails()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("thumbnails: %lld photos in %.1f s = %.0f cards/s; largest %d px; peak RSS %ld KB (+%ld); cache %lld of %lld KB\n",
+    std::printf("thumbnails: %lld photos in %.1f s = %.0f cards/s; largest %d px; peak RSS %ld KB (+%ld); cache %lld "
+                "of %lld KB\n",
                 static_cast<long long>(files.size()), seconds, static_cast<double>(files.size()) / seconds, largest,
                 peakKilobytes(), peakKilobytes() - before, static_cast<long long>(loader.cachedBytes() / 1024),
                 static_cast<long long>(loader.cacheCapacity() / 1024));

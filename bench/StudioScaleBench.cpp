@@ -16,7 +16,6 @@
 
 #include "BenchImages.h"
 #include "BenchProcess.h"
-
 #include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
@@ -30,9 +29,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <cstdio>
-
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -61,9 +59,9 @@ QHash<QByteArray, Mark> readMarks(const QString& file)
 
 struct Open
 {
-    qint64 mapped = -1;  // after launch
-    qint64 grid = -1;    // after the window
-    qint64 filled = -1;  // after the first screen of cards
+    qint64 mapped = -1; // after launch
+    qint64 grid = -1;   // after the window
+    qint64 filled = -1; // after the first screen of cards
     qint64 longestStall = -1;
     long long rssKilobytes = -1;
     QList<qint64> keyResults; // per key, -1 when its results never showed
@@ -84,8 +82,8 @@ QByteArray xdotool(const QString& display, const QStringList& arguments)
 // Without a window manager the X server gives the keys to the window that holds the input focus.
 void focusWindowsOf(const QString& display, qint64 pid)
 {
-    const QByteArray windows =
-        xdotool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+    const QByteArray windows = xdotool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(pid)});
     for (const QByteArray& window : windows.split('\n')) {
         if (!window.trimmed().isEmpty()) {
             xdotool(display, {QStringLiteral("windowfocus"), QString::fromLatin1(window.trimmed())});
@@ -130,11 +128,12 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
     static int run = 0;
     if (const QString perf = qEnvironmentVariable("BENCH_PERF"); !perf.isEmpty()) {
         // BENCH_PERF_ARGS replaces the sampling options, e.g. with scheduler events.
-        const QString options = qEnvironmentVariable("BENCH_PERF_ARGS", QStringLiteral("-F 2000 --call-graph dwarf,16384"));
-        command = QStringList{QStringLiteral("--"), QStringLiteral("perf"), QStringLiteral("record"), QStringLiteral("-q"),
-                              QStringLiteral("-k"), QStringLiteral("CLOCK_MONOTONIC")}
-                  + options.split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                  + QStringList{QStringLiteral("-o"), perf + QStringLiteral(".%1").arg(run++)} + command.mid(1);
+        const QString options =
+            qEnvironmentVariable("BENCH_PERF_ARGS", QStringLiteral("-F 2000 --call-graph dwarf,16384"));
+        command = QStringList{QStringLiteral("--"), QStringLiteral("perf"), QStringLiteral("record"),
+                              QStringLiteral("-q"), QStringLiteral("-k"),   QStringLiteral("CLOCK_MONOTONIC")} +
+                  options.split(QLatin1Char(' '), Qt::SkipEmptyParts) +
+                  QStringList{QStringLiteral("-o"), perf + QStringLiteral(".%1").arg(run++)} + command.mid(1);
     }
     process.start(QStringLiteral("dbus-run-session"), command);
     Open result;
@@ -162,7 +161,8 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
         typingFrom = now();
         for (qsizetype n = 1; n <= query.size(); ++n) {
             const qint64 sent = now();
-            xdotool(display, {QStringLiteral("key"), query[n - 1] == QLatin1Char('-') ? QStringLiteral("minus") : QString(query[n - 1])});
+            xdotool(display, {QStringLiteral("key"),
+                              query[n - 1] == QLatin1Char('-') ? QStringLiteral("minus") : QString(query[n - 1])});
             const QByteArray name = "shown-" + query.left(n).toUtf8();
             qint64 shown = -1;
             for (int waited = 0; waited < 5000 && shown < 0; waited += 5) {
@@ -190,14 +190,15 @@ Open openStudio(const QString& app, const QString& home, const QString& display,
                 result.longestStall = line.mid(8).toLongLong();
             }
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 3 && fields[0] == "stall" && typingFrom >= 0 && fields[2].toLongLong() > typingFrom
-                && fields[2].toLongLong() - fields[1].toLongLong() < typingTo) {
+            if (fields.size() == 3 && fields[0] == "stall" && typingFrom >= 0 && fields[2].toLongLong() > typingFrom &&
+                fields[2].toLongLong() - fields[1].toLongLong() < typingTo) {
                 result.typingStall = std::max(result.typingStall, fields[1].toLongLong());
             }
             if (fields.size() == 3 && fields[0] == "stall" && qEnvironmentVariableIsSet("BENCH_STALLS")) {
                 // The monotonic times let a perf recording (BENCH_PERF) be read beside the marks.
-                std::printf("    stall %s ms, ending %lld ms after the window (window at %lld, grid at %lld ms monotonic)\n",
-                            fields[1].constData(), fields[2].toLongLong() - mapped.at, mapped.at, seen.value("grid").at);
+                std::printf(
+                    "    stall %s ms, ending %lld ms after the window (window at %lld, grid at %lld ms monotonic)\n",
+                    fields[1].constData(), fields[2].toLongLong() - mapped.at, mapped.at, seen.value("grid").at);
             }
         }
     }
@@ -227,8 +228,9 @@ int main(int argc, char** argv)
     const QString app = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvdesign");
     const QString display = QStringLiteral(":%1").arg(200 + getpid() % 500);
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QThread::msleep(1000);
 
     QTemporaryDir work;
@@ -284,9 +286,10 @@ int main(int argc, char** argv)
         for (int round = 0; round < 2; ++round) {
             const Open open = openStudio(app, home, display, true);
             const double perItem = double(open.rssKilobytes - empty.rssKilobytes) / count;
-            std::printf("%8d %5s %6lld ms %6lld ms %6lld ms %6lld ms %9.0f %9.2f\n", count, round == 0 ? "first" : "again",
-                        (long long)open.mapped, (long long)open.grid, (long long)open.filled, (long long)open.longestStall,
-                        double(open.rssKilobytes) / 1024, perItem);
+            std::printf("%8d %5s %6lld ms %6lld ms %6lld ms %6lld ms %9.0f %9.2f\n", count,
+                        round == 0 ? "first" : "again", (long long)open.mapped, (long long)open.grid,
+                        (long long)open.filled, (long long)open.longestStall, double(open.rssKilobytes) / 1024,
+                        perItem);
             QStringList keys;
             for (const qint64 ms : open.keyResults) {
                 keys.append(QString::number(ms));

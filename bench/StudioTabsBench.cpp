@@ -8,18 +8,16 @@
 //    under 1 ms).
 
 #include "BenchImages.h"
-#include "support/DesignStudioFakes.h"
-#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
-
-#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridView.h"
 #include "ZorvDesignApp/Views/Assets/AssetLibraryTabView.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "support/DesignStudioFakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,7 +91,8 @@ void writeCatalog(const QString& directory, const QStringList& photos, int count
         item.pixelWidth = 1200;
         item.pixelHeight = 800;
         for (int c = 0; c < 6; ++c) {
-            item.dominantHexColors.append(QStringLiteral("#%1").arg(random.bounded(0x1000000), 6, 16, QLatin1Char('0')).toUpper());
+            item.dominantHexColors.append(
+                QStringLiteral("#%1").arg(random.bounded(0x1000000), 6, 16, QLatin1Char('0')).toUpper());
         }
         item.tags = {QStringLiteral("jpg")};
         item.importedAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC).addSecs(i);
@@ -223,8 +222,9 @@ void benchFontTab()
         }
     }
     const Summary keys = summarize(times);
-    std::printf("font tab, %zu families: keystroke to repainted list: mean %.2f ms, median %.2f, p95 %.2f, max %.2f ms\n",
-                families.size(), keys.mean, keys.median, keys.p95, keys.max);
+    std::printf(
+        "font tab, %zu families: keystroke to repainted list: mean %.2f ms, median %.2f, p95 %.2f, max %.2f ms\n",
+        families.size(), keys.mean, keys.median, keys.p95, keys.max);
 }
 
 // A grid-slider drag on the colour lab: the UI-thread time of one tick with only the colour lab
@@ -250,7 +250,8 @@ double sliderTickMedian(bool everyTab)
     std::vector<double> times;
     for (int i = 0; i < 300; ++i) {
         times.push_back(millisecondsOf([&] {
-            vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 40); }, DesignConfigCommit::debounced);
+            vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 40); },
+                                           DesignConfigCommit::debounced);
         }));
     }
     harness.drain();

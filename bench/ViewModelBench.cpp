@@ -2,10 +2,9 @@
 // and how many settings writes the burst caused (goal: under 0.2 ms a change, and one write after
 // the burst, none inside it).
 
-#include "support/DesignStudioFakes.h"
-#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
+#include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
+#include "support/DesignStudioFakes.h"
 
 #include <QApplication>
 
@@ -25,7 +24,7 @@ void BM_SliderBurst(benchmark::State& state)
         const int before = vm.configSaver().writesStarted();
         for (int i = 0; i < 100; ++i) {
             vm.overlays().updateGridConfig([i](DesignGridConfig& grid) { grid.marginPx = 8 * (i % 30); },
-                                DesignConfigCommit::debounced);
+                                           DesignConfigCommit::debounced);
         }
         state.PauseTiming();
         writesInsideBursts += vm.configSaver().writesStarted() - before;
@@ -36,8 +35,8 @@ void BM_SliderBurst(benchmark::State& state)
         state.ResumeTiming();
     }
     // Seconds per change: the burst's time over its 100 changes.
-    state.counters["per_change"] = benchmark::Counter(double(state.iterations()) * 100,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_change"] =
+        benchmark::Counter(double(state.iterations()) * 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["writes_inside_burst"] = double(writesInsideBursts) / bursts;
     state.counters["writes_per_burst"] = double(writesAfterBursts) / bursts;
 }

@@ -1,13 +1,12 @@
 // assets import|list|filter|similar|duplicates|reprint|tag|untag|remove|tags|svg
 
 #include "CliCommand.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
-#include "ZorvDesignCore/Services/DesignAssetItemJson.h"
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
+#include "ZorvDesignCore/Services/DesignAssetItemJson.h"
 #include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 
 #include <QElapsedTimer>
@@ -16,7 +15,6 @@
 #include <QJsonArray>
 
 #include <csignal>
-
 #include <signal.h>
 
 namespace Cli {
@@ -225,10 +223,9 @@ int assetsList(const Invocation& invocation)
         // Made on two threads a batch at a time, written in order. A write that fails stops the
         // listing; that is said as a failed output, not a damaged index.
         bool written = true;
-        listed = library->encodeEachBatch(&AssetCatalogWriter::ListingWriter::encodeItems,
-                                          [&](QByteArrayView bytes, std::size_t count) {
-                                              return written = writer.addEncoded(bytes, count);
-                                          });
+        listed = library->encodeEachBatch(
+            &AssetCatalogWriter::ListingWriter::encodeItems,
+            [&](QByteArrayView bytes, std::size_t count) { return written = writer.addEncoded(bytes, count); });
         written = written && writer.finish();
         // The stream flushes its device only when it wrote something itself.
         if (auto* file = qobject_cast<QFileDevice*>(device)) {
@@ -245,7 +242,8 @@ int assetsList(const Invocation& invocation)
     }
     invocation.out.flush();
     if (!listed) {
-        return invocation.fail(QStringLiteral("the asset catalog's index was damaged and has been removed; run the command again to rebuild it"));
+        return invocation.fail(QStringLiteral(
+            "the asset catalog's index was damaged and has been removed; run the command again to rebuild it"));
     }
     return readHeld(invocation, *library) ? success : failure;
 }
@@ -275,9 +273,9 @@ int assetsFilter(const Invocation& invocation)
     if (!library) {
         return failure;
     }
-    const std::vector<DesignAssetItem> found = library->filter(invocation.option(QStringLiteral("query")).value_or(QString()),
-                                                               invocation.option(QStringLiteral("tag")), format, near,
-                                                               maxDistance);
+    const std::vector<DesignAssetItem> found =
+        library->filter(invocation.option(QStringLiteral("query")).value_or(QString()),
+                        invocation.option(QStringLiteral("tag")), format, near, maxDistance);
     if (!readHeld(invocation, *library)) {
         return failure;
     }
@@ -369,10 +367,16 @@ int assetsReprint(const Invocation& invocation)
     }
     // Ctrl-C or a TERM stops after the files in hand, saving them: the next run goes on from there.
     interruptRequested = 0;
-    struct sigaction stop{};
+    struct sigaction stop
+    {
+    };
     stop.sa_handler = [](int) { interruptRequested = 1; };
-    struct sigaction previousInt{};
-    struct sigaction previousTerm{};
+    struct sigaction previousInt
+    {
+    };
+    struct sigaction previousTerm
+    {
+    };
     sigaction(SIGINT, &stop, &previousInt);
     sigaction(SIGTERM, &stop, &previousTerm);
     if (const int stale = library->stalePrintCount(); stale > 0) {
@@ -488,7 +492,8 @@ int assetsSVG(const Invocation& invocation)
     const auto item = findItem(*library, *id);
     const auto markup = item ? library->readSVGMarkup(*item) : std::nullopt;
     if (!markup) {
-        return invocation.fail(QStringLiteral("no readable SVG asset has the id %1").arg(invocation.positionals.first()));
+        return invocation.fail(
+            QStringLiteral("no readable SVG asset has the id %1").arg(invocation.positionals.first()));
     }
     invocation.out << *markup;
     return success;
@@ -502,43 +507,99 @@ std::vector<Command> assetCommands()
     const QStringList json{QStringLiteral("json")};
     const QStringList dir{QStringLiteral("dir")};
     return {
-        {group, QStringLiteral("import"), QStringLiteral("PATH... [--dir DIR] [--tags a,b] [--no-vision] [--json]"),
+        {group,
+         QStringLiteral("import"),
+         QStringLiteral("PATH... [--dir DIR] [--tags a,b] [--no-vision] [--json]"),
          QStringLiteral("Import files, and folders recursively (250 files at most each); exit 1 if any file failed."),
-         {QStringLiteral("json"), QStringLiteral("no-vision")}, {QStringLiteral("dir"), QStringLiteral("tags")}, 1, -1,
+         {QStringLiteral("json"), QStringLiteral("no-vision")},
+         {QStringLiteral("dir"), QStringLiteral("tags")},
+         1,
+         -1,
          assetsImport},
-        {group, QStringLiteral("list"), QStringLiteral("[--dir DIR] [--json]"), QStringLiteral("Every asset, newest first."),
-         json, dir, 0, 0, assetsList},
-        {group, QStringLiteral("filter"),
+        {group, QStringLiteral("list"), QStringLiteral("[--dir DIR] [--json]"),
+         QStringLiteral("Every asset, newest first."), json, dir, 0, 0, assetsList},
+        {group,
+         QStringLiteral("filter"),
          QStringLiteral("[--query Q] [--tag T] [--format F] [--near HEX] [--max-distance D] [--json] [--dir DIR]"),
-         QStringLiteral("Search by text, tag, format and colour proximity (default distance 0.22)."), json,
+         QStringLiteral("Search by text, tag, format and colour proximity (default distance 0.22)."),
+         json,
          {QStringLiteral("query"), QStringLiteral("tag"), QStringLiteral("format"), QStringLiteral("near"),
           QStringLiteral("max-distance"), QStringLiteral("dir")},
-         0, 0, assetsFilter},
-        {group, QStringLiteral("similar"), QStringLiteral("ID [--limit N] [--json] [--dir DIR]"),
-         QStringLiteral("Assets ranked by visual similarity to one (default 16)."), json,
-         {QStringLiteral("limit"), QStringLiteral("dir")}, 1, 1, assetsSimilar},
-        {group, QStringLiteral("duplicates"), QStringLiteral("[--near] [--json] [--dir DIR]"),
+         0,
+         0,
+         assetsFilter},
+        {group,
+         QStringLiteral("similar"),
+         QStringLiteral("ID [--limit N] [--json] [--dir DIR]"),
+         QStringLiteral("Assets ranked by visual similarity to one (default 16)."),
+         json,
+         {QStringLiteral("limit"), QStringLiteral("dir")},
+         1,
+         1,
+         assetsSimilar},
+        {group,
+         QStringLiteral("duplicates"),
+         QStringLiteral("[--near] [--json] [--dir DIR]"),
          QStringLiteral("Pairs of assets with the same file content, and with --near pictures whose prints are within "
                         "%1 of each other (re-encodes, resizes, light edits), exact pairs first, then "
                         "the closest; each pair in list order (newest first).")
              .arg(static_cast<double>(AssetDuplicateFinder::defaultNearDistance)),
-         {QStringLiteral("json"), QStringLiteral("near")}, dir, 0, 0, assetsDuplicates},
+         {QStringLiteral("json"), QStringLiteral("near")},
+         dir,
+         0,
+         0,
+         assetsDuplicates},
         {group, QStringLiteral("reprint"), QStringLiteral("[--dir DIR] [--json]"),
-         QStringLiteral("Print again, from their files, assets whose feature print an older version made; progress on "
-                        "stderr; an interrupted run keeps what it did and the next goes on; exit 1 if a file could not be "
-                        "read or the run was stopped."),
+         QStringLiteral(
+             "Print again, from their files, assets whose feature print an older version made; progress on "
+             "stderr; an interrupted run keeps what it did and the next goes on; exit 1 if a file could not be "
+             "read or the run was stopped."),
          json, dir, 0, 0, assetsReprint},
-        {group, QStringLiteral("tag"), QStringLiteral("ID TAG [--dir DIR]"), QStringLiteral("Add a tag to an asset."), {},
-         dir, 2, 2, [](const Invocation& i) { return editTag(i, true); }},
-        {group, QStringLiteral("untag"), QStringLiteral("ID TAG [--dir DIR]"),
-         QStringLiteral("Remove a tag (any letter case) from an asset."), {}, dir, 2, 2,
+        {group,
+         QStringLiteral("tag"),
+         QStringLiteral("ID TAG [--dir DIR]"),
+         QStringLiteral("Add a tag to an asset."),
+         {},
+         dir,
+         2,
+         2,
+         [](const Invocation& i) { return editTag(i, true); }},
+        {group,
+         QStringLiteral("untag"),
+         QStringLiteral("ID TAG [--dir DIR]"),
+         QStringLiteral("Remove a tag (any letter case) from an asset."),
+         {},
+         dir,
+         2,
+         2,
          [](const Invocation& i) { return editTag(i, false); }},
-        {group, QStringLiteral("remove"), QStringLiteral("ID [--dir DIR]"),
-         QStringLiteral("Remove an asset from the library (the file stays)."), {}, dir, 1, 1, assetsRemove},
-        {group, QStringLiteral("tags"), QStringLiteral("[--dir DIR]"), QStringLiteral("Every tag in use, sorted."), {}, dir,
-         0, 0, assetsTags},
-        {group, QStringLiteral("svg"), QStringLiteral("ID [--dir DIR]"), QStringLiteral("The markup of an SVG asset."), {},
-         dir, 1, 1, assetsSVG},
+        {group,
+         QStringLiteral("remove"),
+         QStringLiteral("ID [--dir DIR]"),
+         QStringLiteral("Remove an asset from the library (the file stays)."),
+         {},
+         dir,
+         1,
+         1,
+         assetsRemove},
+        {group,
+         QStringLiteral("tags"),
+         QStringLiteral("[--dir DIR]"),
+         QStringLiteral("Every tag in use, sorted."),
+         {},
+         dir,
+         0,
+         0,
+         assetsTags},
+        {group,
+         QStringLiteral("svg"),
+         QStringLiteral("ID [--dir DIR]"),
+         QStringLiteral("The markup of an SVG asset."),
+         {},
+         dir,
+         1,
+         1,
+         assetsSVG},
     };
 }
 

@@ -18,14 +18,14 @@
 #include "ZorvDesignApp/Views/Fonts/FontManagerTabView.h"
 #include "ZorvDesignApp/Views/Fonts/FontSpecimenStage.h"
 #include "ZorvDesignApp/Views/Mockups/MockupBackdropControls.h"
-#include "ZorvDesignCore/Services/FontCatalogService.h"
-#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvDesignApp/Views/Mockups/MockupControlsPanel.h"
 #include "ZorvDesignApp/Views/Mockups/MockupPreviewView.h"
 #include "ZorvDesignApp/Views/Mockups/MockupStudioTabView.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
+#include "ZorvDesignCore/Services/FontCatalogService.h"
+#include "ZorvDesignCore/Services/FontScriptCoverage.h"
 #include "ZorvKit/Design/ZorvElidedLabel.h"
 #include "ZorvKit/Design/ZorvFormControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -433,7 +433,8 @@ TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
         QString comparison;
     } cases[] = {
         {QStringLiteral("Kerning"), QStringLiteral("Kerning"), QStringLiteral("Kerning"), QStringLiteral("Kerning")},
-        {QString(), QStringLiteral("ZorvDesign Typography 0123456789"), QStringLiteral("ZorvDesign Typography"), QString()},
+        {QString(), QStringLiteral("ZorvDesign Typography 0123456789"), QStringLiteral("ZorvDesign Typography"),
+         QString()},
     };
     DesignStudioViewModel& vm = startWithFonts();
     FontManagerTabView tab(vm.fonts());
@@ -450,7 +451,8 @@ TEST_F(LibraryTabsTest, SampleTextFallsBackPerPaneButNotInTheComparison)
             EXPECT_EQ(sample, row.waterfall);
         }
         tab.localState().setDetailSubTab(DetailMode::weights);
-        const auto faces = tab.stage()->content()->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^face_")));
+        const auto faces =
+            tab.stage()->content()->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^face_")));
         ASSERT_EQ(faces.size(), 3);
         EXPECT_EQ(faces.front()->findChildren<QLabel*>().back()->text(), row.weights);
         tab.stage()->compareSwitch()->click();
@@ -631,7 +633,8 @@ TEST_F(LibraryTabsTest, TheStarTakesClicksWhereItIsDrawn)
     const auto differs = [&](int x, int y) {
         const QColor c = shot.pixelColor(x, y);
         return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                   std::abs(c.blue() - background.blue()) > 60;
+                   std::abs(c.blue() - background.blue()) >
+               60;
     };
     // The rightmost drawn shape of the row is the star.
     QRect star;
@@ -701,8 +704,10 @@ TEST_F(LibraryTabsTest, TheAssetTabShowsLoadingUntilTheCatalogIsIn)
 {
     {
         AssetLibraryEngine library(harness.dataDirectory);
-        ASSERT_TRUE(library.importFiles({png(QStringLiteral("a.png"), Qt::red), png(QStringLiteral("b.png"), Qt::blue)}, {}, false)
-                        .hasValue());
+        ASSERT_TRUE(
+            library
+                .importFiles({png(QStringLiteral("a.png"), Qt::red), png(QStringLiteral("b.png"), Qt::blue)}, {}, false)
+                .hasValue());
     }
     DesignStudioViewModel& vm = harness.start();
     AssetLibraryTabView tab(vm.assets());
@@ -748,7 +753,8 @@ TEST_F(LibraryTabsTest, ADropOfThreeFilesIsOneImportAndTextOrRemoteDropsAreRefus
     EXPECT_EQ(tab.gridAreaState(), QStringLiteral("empty"));
 
     int importsStarted = 0;
-    QObject::connect(&vm.assets(), &AssetLibraryViewModel::isImportingAssetsChanged, &vm, [&] { importsStarted += vm.assets().isImportingAssets(); });
+    QObject::connect(&vm.assets(), &AssetLibraryViewModel::isImportingAssetsChanged, &vm,
+                     [&] { importsStarted += vm.assets().isImportingAssets(); });
     const QList<QUrl> files{QUrl::fromLocalFile(png(QStringLiteral("a.png"), Qt::red)),
                             QUrl::fromLocalFile(png(QStringLiteral("b.png"), Qt::green)),
                             QUrl::fromLocalFile(png(QStringLiteral("c.png"), Qt::blue))};
@@ -809,8 +815,9 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     EXPECT_EQ(AssetCardDelegate::similarityBadge(100, true), QStringLiteral("100% AI"));
 
     DesignStudioViewModel& vm = harness.start();
-    vm.assets().importAssetURLs({png(QStringLiteral("anchor.png"), Qt::red), png(QStringLiteral("near.png"), QColor(250, 10, 10)),
-                        png(QStringLiteral("far.png"), Qt::blue)});
+    vm.assets().importAssetURLs({png(QStringLiteral("anchor.png"), Qt::red),
+                                 png(QStringLiteral("near.png"), QColor(250, 10, 10)),
+                                 png(QStringLiteral("far.png"), Qt::blue)});
     harness.drain();
     AssetLibraryTabView tab(vm.assets());
     tab.resize(1100, 700);
@@ -818,8 +825,8 @@ TEST_F(LibraryTabsTest, SimilarityResultsCarryTheirBadgesUntilTheViewIsLeft)
     EXPECT_TRUE(tab.similarityBanner()->isHidden());
 
     const std::vector<DesignAssetItem> assets = vm.assets().allAssets();
-    const DesignAssetItem& anchor = *std::find_if(assets.begin(), assets.end(),
-                                                  [](const DesignAssetItem& a) { return a.name == QStringLiteral("anchor"); });
+    const DesignAssetItem& anchor = *std::find_if(
+        assets.begin(), assets.end(), [](const DesignAssetItem& a) { return a.name == QStringLiteral("anchor"); });
     vm.assets().setSimilarMatches({{assets[1], 0.2f, true}, {assets[2], 0.3f, false}});
     vm.assets().setSimilarityAnchorID(anchor.id);
     EXPECT_FALSE(tab.similarityBanner()->isHidden());
@@ -859,7 +866,8 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
         painter.fillRect(QRect(size.width() * 2 / 5, 0, size.width(), size.height()), QColor(14, 165, 233));
         painter.setBrush(disc);
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(size.width() * 0.47, size.height() * 0.25, size.width() * 0.34, size.height() * 0.46));
+        painter.drawEllipse(
+            QRectF(size.width() * 0.47, size.height() * 0.25, size.width() * 0.34, size.height() * 0.46));
         painter.end();
         image.save(path);
         return path;
@@ -868,8 +876,9 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     const QString poster = picture(QStringLiteral("poster.png"), QSize(320, 240), QColor(245, 197, 24));
     const QString copy = QDir(harness.folder.path()).filePath(QStringLiteral("files/poster copy.png"));
     ASSERT_TRUE(QFile::copy(poster, copy));
-    vm.assets().importAssetURLs({poster, copy, picture(QStringLiteral("poster small.png"), QSize(160, 120), QColor(245, 197, 24)),
-                        png(QStringLiteral("plain.png"), QColor(20, 20, 20))});
+    vm.assets().importAssetURLs({poster, copy,
+                                 picture(QStringLiteral("poster small.png"), QSize(160, 120), QColor(245, 197, 24)),
+                                 png(QStringLiteral("plain.png"), QColor(20, 20, 20))});
     harness.drain();
     AssetLibraryTabView tab(vm.assets());
     tab.resize(1180, 720);
@@ -894,7 +903,8 @@ TEST_F(LibraryTabsTest, DuplicatesBannerOpensThePairsSideBySide)
     EXPECT_EQ((QSet<QString>{review->nameLabel(0)->text(), review->nameLabel(1)->text()}),
               (QSet<QString>{QStringLiteral("poster"), QStringLiteral("poster copy")}));
     review->nextButton()->click();
-    EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Near copy · "))) << review->kindLabel()->text().toStdString();
+    EXPECT_TRUE(review->kindLabel()->text().startsWith(QStringLiteral("Near copy · ")))
+        << review->kindLabel()->text().toStdString();
     EXPECT_TRUE(review->kindLabel()->text().endsWith(QStringLiteral("% alike")));
     EXPECT_EQ(review->positionLabel()->text(), QStringLiteral("Pair 2 of 2"));
     EXPECT_FALSE(review->nextButton()->isEnabled());
@@ -971,7 +981,7 @@ TEST_F(LibraryTabsTest, InspectorFollowsTheSelectionAndEmptiesWhenItsAssetIsDele
 {
     DesignStudioViewModel& vm = harness.start();
     vm.assets().importAssetURLs({png(QStringLiteral("poster.png"), QColor(255, 107, 157), QSize(64, 40)),
-                        png(QStringLiteral("icon.png"), Qt::black)});
+                                 png(QStringLiteral("icon.png"), Qt::black)});
     harness.drain();
     AssetLibraryTabView tab(vm.assets());
     tab.resize(1100, 700);
@@ -1235,7 +1245,8 @@ TEST_F(LibraryTabsTest, ThePickerTheDialogsAndTheEmptyStateCoverEveryOfferedForm
     for (const QString& name : packs.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile pack(packs.filePath(name));
         ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
-        const QJsonValue translated = QJsonDocument::fromJson(pack.readAll()).object().value(QStringLiteral("strings")).toObject().value(english);
+        const QJsonValue translated =
+            QJsonDocument::fromJson(pack.readAll()).object().value(QStringLiteral("strings")).toObject().value(english);
         if (translated.isString()) {
             SCOPED_TRACE(name.toStdString());
             namesInOrder(translated.toString());
@@ -1311,9 +1322,8 @@ TEST_F(LibraryTabsTest, MissingAndUnreadableFilesShowTheirOwnPlaceholders)
         }
         ASSERT_EQ(tab.grid()->waitingCards(), 0);
         if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
-            shot.save(QDir(dir).filePath(QStringLiteral("asset-placeholders-%1-%2x.png")
-                                             .arg(language.rawValue())
-                                             .arg(tab.devicePixelRatioF())));
+            shot.save(QDir(dir).filePath(
+                QStringLiteral("asset-placeholders-%1-%2x.png").arg(language.rawValue()).arg(tab.devicePixelRatioF())));
         }
         QHash<QString, QImage> wells;
         for (int row = 0; row < 3; ++row) {
@@ -1501,7 +1511,8 @@ TEST_F(LibraryTabsTest, MockupPresetsSaveAndLoadTheWholeConfiguration)
     vm.mockups().loadPreset(partial.fileName());
     harness.drain();
     EXPECT_TRUE(vm.toastIsError());
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not load the preset: partial.json is not a complete mockup preset"));
+    EXPECT_EQ(vm.toastMessage(),
+              QStringLiteral("Could not load the preset: partial.json is not a complete mockup preset"));
     EXPECT_EQ(vm.mockups().config(), saved);
 
     vm.setLanguage(ZorvLanguage::tr);
@@ -1545,7 +1556,8 @@ TEST_F(LibraryTabsTest, DroppingANonImageReportsItAndExportProposesTheFileName)
     harness.drain(); // the export needs a preview to be ready
     tab.exportButton()->click();
     harness.drain();
-    EXPECT_TRUE(harness.dialogs->requests.contains(QStringLiteral("saveFile:zorvdesign-glassBrowser-widescreen16x9.png")))
+    EXPECT_TRUE(
+        harness.dialogs->requests.contains(QStringLiteral("saveFile:zorvdesign-glassBrowser-widescreen16x9.png")))
         << harness.dialogs->requests.join(QLatin1Char(',')).toStdString();
 }
 
@@ -1583,10 +1595,12 @@ TEST_F(LibraryTabsTest, MockupControlsWriteTheConfigurationAndTheBrowserTitleFol
         int slider;
         double value;
         QString shown;
-    } labels[] = {{0, 0.1, QStringLiteral("10%")},  {0, 0.229, QStringLiteral("22%")}, {1, 18.9, QStringLiteral("18px")},
-                  {2, 0.655, QStringLiteral("65%")}, {3, 4.5, QStringLiteral("4.5°")},  {3, -0.04, QStringLiteral("-0.0°")}};
+    } labels[] = {{0, 0.1, QStringLiteral("10%")},   {0, 0.229, QStringLiteral("22%")},
+                  {1, 18.9, QStringLiteral("18px")}, {2, 0.655, QStringLiteral("65%")},
+                  {3, 4.5, QStringLiteral("4.5°")},  {3, -0.04, QStringLiteral("-0.0°")}};
     for (const auto& row : labels) {
-        EXPECT_EQ(MockupControlsPanel::sliderValueText(row.slider, row.value), row.shown) << row.slider << " " << row.value;
+        EXPECT_EQ(MockupControlsPanel::sliderValueText(row.slider, row.value), row.shown)
+            << row.slider << " " << row.value;
     }
 }
 
@@ -1644,7 +1658,8 @@ TEST_F(LibraryTabsTest, MockupBackdropKindGradientPictureAndShadowOffset)
         QImage photo(640, 400, QImage::Format_RGB32);
         for (int y = 0; y < photo.height(); ++y) {
             for (int x = 0; x < photo.width(); ++x) {
-                photo.setPixelColor(x, y, QColor::fromHsv((x / 2 + y / 3) % 360, 160, (x / 40 + y / 40) % 2 ? 230 : 150));
+                photo.setPixelColor(x, y,
+                                    QColor::fromHsv((x / 2 + y / 3) % 360, 160, (x / 40 + y / 40) % 2 ? 230 : 150));
             }
         }
         const QString picture = QDir(harness.folder.path()).filePath(QStringLiteral("photo.png"));
@@ -1660,14 +1675,16 @@ TEST_F(LibraryTabsTest, MockupBackdropKindGradientPictureAndShadowOffset)
             const char* name;
             std::function<void(MockupRenderConfig&)> edit;
         } looks[] = {
-            {"gradient", [](MockupRenderConfig& c) {
+            {"gradient",
+             [](MockupRenderConfig& c) {
                  c.deviceFrame = MockupDeviceFrame::lightBrowser;
                  c.backdrop.kind = MockupBackdropKind::gradient;
                  c.backdrop.gradientColors = {"#FF6B9D", "#7C3AED", "#0F172A"};
                  c.backdrop.gradientAngle = 120;
                  c.shadowOffset.reset();
              }},
-            {"picture", [picture](MockupRenderConfig& c) {
+            {"picture",
+             [picture](MockupRenderConfig& c) {
                  c.deviceFrame = MockupDeviceFrame::darkBrowser;
                  c.backdrop.kind = MockupBackdropKind::picture;
                  c.backdrop.picturePath = picture;
@@ -1675,7 +1692,8 @@ TEST_F(LibraryTabsTest, MockupBackdropKindGradientPictureAndShadowOffset)
                  c.shadowDepth = 0.8;
                  c.shadowOffset = QPointF(24, 48);
              }},
-            {"transparent", [](MockupRenderConfig& c) {
+            {"transparent",
+             [](MockupRenderConfig& c) {
                  c.deviceFrame = MockupDeviceFrame::terminal;
                  c.backdrop.kind = MockupBackdropKind::transparent;
                  c.windowTitle = QStringLiteral("zsh — 120×40");
@@ -1719,13 +1737,14 @@ TEST_F(LibraryTabsTest, AssetSearchSnapshots)
     QStringList files;
     const char* fills[] = {"#FF6B9D", "#0EA5E9", "#12AB34", "#F59E0B", "#8B5CF6", "#111827"};
     for (int i = 0; i < 12; ++i) {
-        const QString path = QDir(harness.folder.path())
-                                 .filePath(QStringLiteral("files/%1-%2.svg").arg(i % 3 ? "icon" : "hero").arg(i));
+        const QString path =
+            QDir(harness.folder.path()).filePath(QStringLiteral("files/%1-%2.svg").arg(i % 3 ? "icon" : "hero").arg(i));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(path);
         out.open(QIODevice::WriteOnly);
-        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><circle cx='4' cy='4' r='3' fill='") +
-                  fills[i % 6] + "'/></svg>");
+        out.write(
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><circle cx='4' cy='4' r='3' fill='") +
+            fills[i % 6] + "'/></svg>");
         files.append(path);
     }
     vm.assets().importAssetURLs(files);
@@ -1741,7 +1760,8 @@ TEST_F(LibraryTabsTest, AssetSearchSnapshots)
     const QString ratio = QString::number(studio.devicePixelRatioF());
     const auto shot = [&](const QString& name, ZorvLanguage language) {
         QApplication::processEvents();
-        studio.grab().save(QDir(dir).filePath(QStringLiteral("asset-search-%1-%2-%3x.png").arg(name, language.shortCode(), ratio)));
+        studio.grab().save(
+            QDir(dir).filePath(QStringLiteral("asset-search-%1-%2-%3x.png").arg(name, language.shortCode(), ratio)));
     };
     for (const ZorvLanguage language : {ZorvLanguage::en, ZorvLanguage::tr}) {
         vm.setLanguage(language);

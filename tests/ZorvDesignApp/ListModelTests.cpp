@@ -1,26 +1,24 @@
 // The list models: the diffing step that keeps views in place, the asset grid and font list
 // following the view model, and their delegates drawing through a proxy.
 
-#include "support/DesignStudioFakes.h"
-#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/AssetFilterResult.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
-
 #include "ZorvDesignApp/Views/Assets/AssetCardDelegate.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/DiffingListModel.h"
-#include "ZorvDesignApp/Views/ListSelectionMirror.h"
 #include "ZorvDesignApp/Views/Fonts/FontFamilyListView.h"
 #include "ZorvDesignApp/Views/Fonts/FontListModel.h"
+#include "ZorvDesignApp/Views/ListSelectionMirror.h"
+#include "support/DesignStudioFakes.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QPainter>
-#include <QSortFilterProxyModel>
 #include <QRandomGenerator>
+#include <QSortFilterProxyModel>
 
 #include <gtest/gtest.h>
 
@@ -38,16 +36,13 @@ class RowModel : public DiffingListModel<Row, int>
 public:
     RowModel()
     {
-        connect(this, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
-            inserted += last - first + 1;
-        });
-        connect(this, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-            removed += last - first + 1;
-        });
+        connect(this, &QAbstractItemModel::rowsInserted,
+                [this](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+        connect(this, &QAbstractItemModel::rowsRemoved,
+                [this](const QModelIndex&, int first, int last) { removed += last - first + 1; });
         connect(this, &QAbstractItemModel::modelReset, [this] { ++resets; });
-        connect(this, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
-            changed += b.row() - a.row() + 1;
-        });
+        connect(this, &QAbstractItemModel::dataChanged,
+                [this](const QModelIndex& a, const QModelIndex& b) { changed += b.row() - a.row() + 1; });
     }
     QVariant data(const QModelIndex&, int) const override { return {}; }
     void set(const std::vector<Row>& rows) { setItems(rows); }
@@ -81,12 +76,12 @@ TEST(DiffingListModel, MovesBetweenListsWithTheFewestSignals)
         std::vector<Row> to;
         int inserted, removed, resets, changed;
     } cases[] = {
-        {rows({1, 2, 3, 4, 5}), rows({2, 4}), 0, 3, 0, 0},        // typing narrows the list
-        {rows({2, 4}), rows({1, 2, 3, 4, 5}), 3, 0, 0, 0},        // and clearing widens it
-        {rows({1, 2, 3}), rows({0, 1, 3, 6}), 2, 1, 0, 0},        // both at once
-        {rows({1, 2, 3}), rows({1, 2, 3}), 0, 0, 0, 0},           // nothing
-        {rows({1, 2, 3}), rows({1, 2, 3}, 7), 0, 0, 0, 3},        // same rows, new contents
-        {rows({1, 2, 3}), rows({3, 1, 2}), 0, 0, 1, 0},           // reordered: reset
+        {rows({1, 2, 3, 4, 5}), rows({2, 4}), 0, 3, 0, 0}, // typing narrows the list
+        {rows({2, 4}), rows({1, 2, 3, 4, 5}), 3, 0, 0, 0}, // and clearing widens it
+        {rows({1, 2, 3}), rows({0, 1, 3, 6}), 2, 1, 0, 0}, // both at once
+        {rows({1, 2, 3}), rows({1, 2, 3}), 0, 0, 0, 0},    // nothing
+        {rows({1, 2, 3}), rows({1, 2, 3}, 7), 0, 0, 0, 3}, // same rows, new contents
+        {rows({1, 2, 3}), rows({3, 1, 2}), 0, 0, 1, 0},    // reordered: reset
         {rows({1, 2, 3}), {}, 0, 3, 0, 0},
         {{}, rows({1, 2, 3}), 3, 0, 0, 0},
     };
@@ -130,8 +125,9 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(path);
         out.open(QIODevice::WriteOnly);
-        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
-                  fill + "'/></svg>");
+        out.write(
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
+            fill + "'/></svg>");
         return path;
     };
     DesignStudioViewModel& vm = harness.start();
@@ -144,7 +140,8 @@ TEST(AssetGridModel, FollowsFiltersEditsAndSimilarity)
     int removed = 0;
     int changed = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int a, int b) { removed += b - a + 1; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int a, int b) { removed += b - a + 1; });
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
     auto names = [&] {
         QStringList result;
@@ -352,8 +349,9 @@ TEST(ListDelegates, DrawTheSameRowThroughAProxy)
     for (const char* name : {"red.svg", "blue.svg"}) {
         QFile out(QDir(folder).filePath(QString::fromLatin1(name)));
         out.open(QIODevice::WriteOnly);
-        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
-                  (name[0] == 'r' ? "#FF0000" : "#0000FF") + "'/></svg>");
+        out.write(
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
+            (name[0] == 'r' ? "#FF0000" : "#0000FF") + "'/></svg>");
         files << out.fileName();
     }
     vm.assets().importAssetURLs(files);

@@ -42,24 +42,27 @@ inline QByteArray print(char seed, char version = 3)
 inline std::vector<DesignAssetItem> items()
 {
     std::vector<DesignAssetItem> items;
-    const DesignAssetFormat formats[] = {DesignAssetFormat::png, DesignAssetFormat::jpg, DesignAssetFormat::webp,
-                                         DesignAssetFormat::svg, DesignAssetFormat::pdf, DesignAssetFormat::heic,
+    const DesignAssetFormat formats[] = {DesignAssetFormat::png,  DesignAssetFormat::jpg, DesignAssetFormat::webp,
+                                         DesignAssetFormat::svg,  DesignAssetFormat::pdf, DesignAssetFormat::heic,
                                          DesignAssetFormat::other};
     int n = 0;
     for (const DesignAssetFormat format : formats) {
         DesignAssetItem item;
         item.id = uuid(n);
         item.name = QStringLiteral("shot-%1").arg(n);
-        item.filePath = QStringLiteral("/home/designer/Pictures/shot-%1.%2").arg(n).arg(DesignAssetFormatCases::rawValue(format));
+        item.filePath =
+            QStringLiteral("/home/designer/Pictures/shot-%1.%2").arg(n).arg(DesignAssetFormatCases::rawValue(format));
         item.format = format;
         item.fileSizeBytes = 48213 + n * 1000;
         item.pixelWidth = 640 + n;
         item.pixelHeight = 480 + n;
-        item.dominantHexColors = {QStringLiteral("#FF6B9D"), QStringLiteral("#0EA5E9"), QStringLiteral("#%1").arg(n * 0x111111, 6, 16, QLatin1Char('0')).toUpper()};
+        item.dominantHexColors = {QStringLiteral("#FF6B9D"), QStringLiteral("#0EA5E9"),
+                                  QStringLiteral("#%1").arg(n * 0x111111, 6, 16, QLatin1Char('0')).toUpper()};
         item.tags = {DesignAssetFormatCases::rawValue(format), QStringLiteral("Brand")};
         item.featurePrintData = print(static_cast<char>(n));
         item.importedAt = at(n * 61);
-        item.contentHash = QStringLiteral("c4b3fed40deae59f4d296b8f12b0ece7c178c4cfabe9442a260126af5a6781%1").arg(n, 2, 10, QLatin1Char('0'));
+        item.contentHash = QStringLiteral("c4b3fed40deae59f4d296b8f12b0ece7c178c4cfabe9442a260126af5a6781%1")
+                               .arg(n, 2, 10, QLatin1Char('0'));
         items.push_back(item);
         ++n;
     }

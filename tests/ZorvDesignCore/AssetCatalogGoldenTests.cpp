@@ -3,7 +3,6 @@
 // read them as they are, an index of another layout version being made again.
 
 #include "AssetCatalogGoldenItems.h"
-
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetCatalogJournal.h"
 #include "ZorvDesignCore/Services/AssetCatalogReader.h"
@@ -16,9 +15,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -64,10 +62,13 @@ TEST(AssetCatalogGolden, WritersProduceTheBytesEarlierBuildsWrote)
     const QByteArray catalog = fixture("asset-library.json");
     std::vector<AssetCatalogItemRange> ranges;
     QByteArray written;
-    ASSERT_TRUE(AssetCatalogWriter::encode(items, [&](QByteArrayView piece) {
-        written.append(piece);
-        return true;
-    }, &ranges));
+    ASSERT_TRUE(AssetCatalogWriter::encode(
+        items,
+        [&](QByteArrayView piece) {
+            written.append(piece);
+            return true;
+        },
+        &ranges));
     EXPECT_EQ(written, catalog);
 
     QByteArray listing;

@@ -3,7 +3,6 @@
 // is lost, no reader crashes, and whatever cannot be done is said, with the reason.
 
 #include "AssetFixtures.h"
-
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetCatalogJournal.h"
 #include "ZorvDesignCore/Services/AssetCatalogReader.h"
@@ -18,13 +17,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstring>
-#include <thread>
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace AssetFixtures;
@@ -136,10 +133,12 @@ protected:
     QString index() const { return QDir(folder()).filePath(QStringLiteral("asset-library.index")); }
     QString svg(const QString& name, const QString& fill = QStringLiteral("#FF6B9D")) const
     {
-        return write(QDir(dir.path()).filePath(QStringLiteral("files/") + name),
-                     QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect fill="%1" width="8" height="8"/></svg>)")
-                         .arg(fill)
-                         .toUtf8());
+        return write(
+            QDir(dir.path()).filePath(QStringLiteral("files/") + name),
+            QStringLiteral(
+                R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect fill="%1" width="8" height="8"/></svg>)")
+                .arg(fill)
+                .toUtf8());
     }
     // `folded` items in the catalog itself, then `journalled` more in its journal only.
     std::vector<DesignAssetItem> library(int folded, int journalled)
@@ -210,7 +209,8 @@ TEST_P(CopiedLibrary, KeepsEveryJournalledChange)
     EXPECT_EQ(AssetLibraryEngine(target, AssetCatalogLoad::indexed).filter({}), items);
 
     // A change in the copy adds to its journal instead of starting one over it.
-    ASSERT_TRUE(AssetLibraryEngine(target, AssetCatalogLoad::indexed).addTag(QStringLiteral("Copied"), items[3].id)->changed);
+    ASSERT_TRUE(
+        AssetLibraryEngine(target, AssetCatalogLoad::indexed).addTag(QStringLiteral("Copied"), items[3].id)->changed);
     std::vector<DesignAssetItem> expected = items;
     expected[3].tags.append(QStringLiteral("Copied"));
     EXPECT_EQ(AssetLibraryEngine(target).allAssets(), expected);
@@ -241,7 +241,8 @@ TEST_F(CatalogSafety, AnOlderVersionsJournalLearnsItsCatalogAtTheNextChange)
     const Record tag{Record::addTag, {}, items[0].id, QStringLiteral("older"), {}, 0, {}};
     ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), std::nullopt, {}, {tag}));
     EXPECT_TRUE(AssetLibraryEngine(folder()).allAssets()[0].tags.contains(QStringLiteral("older")));
-    ASSERT_TRUE(AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QStringLiteral("newer"), items[1].id)->changed);
+    ASSERT_TRUE(
+        AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QStringLiteral("newer"), items[1].id)->changed);
     const AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
     EXPECT_EQ(contents.identity, AssetCatalogIdentity::of(bytesOf(catalog())));
     ASSERT_EQ(contents.records.size(), 2u);
@@ -308,12 +309,15 @@ TEST_F(CatalogSafety, EveryJournalSetAsideIsKept)
     QSet<QByteArray> journals;
     for (int round = 0; round < 7; ++round) {
         const Record tag{Record::addTag, {}, items[0].id, QStringLiteral("round%1").arg(round), {}, 0, {}};
-        const AssetCatalogIdentity elsewhere = AssetCatalogIdentity::of(QByteArray("another catalog ") + QByteArray::number(round));
+        const AssetCatalogIdentity elsewhere =
+            AssetCatalogIdentity::of(QByteArray("another catalog ") + QByteArray::number(round));
         ZorvFileStamp other = *ZorvFileStamp::of(catalog());
         other.inode += 1;
         ASSERT_TRUE(AssetCatalogJournal::append(journal(), other, elsewhere, {}, {tag}));
         journals.insert(bytesOf(journal()));
-        ASSERT_TRUE(AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QStringLiteral("t%1").arg(round), items[1].id)->changed);
+        ASSERT_TRUE(AssetLibraryEngine(folder(), AssetCatalogLoad::indexed)
+                        .addTag(QStringLiteral("t%1").arg(round), items[1].id)
+                        ->changed);
         ASSERT_TRUE(AssetLibraryEngine(folder()).foldJournal());
     }
     QSet<QByteArray> kept;
@@ -420,7 +424,8 @@ TEST_F(CatalogSafety, ReadersSurviveFilesRewrittenInPlace)
     for (int round = 0; round < 25; ++round) {
         const AssetLibraryEngine indexed(folder(), AssetCatalogLoad::indexed);
         const QStringList found = namesIn(indexed.filter({}));
-        EXPECT_TRUE(found == expected[0] || found == expected[1] || indexed.health().kind != AssetCatalogHealth::healthy)
+        EXPECT_TRUE(found == expected[0] || found == expected[1] ||
+                    indexed.health().kind != AssetCatalogHealth::healthy)
             << "round " << round << ": " << found.join(QLatin1Char(',')).toStdString();
         const AssetLibraryEngine whole(folder());
         const QStringList read = namesIn(whole.allAssets());
@@ -438,7 +443,8 @@ TEST_F(CatalogSafety, AChangeThatCannotTakeTheLockFailsWithTheReason)
     const std::vector<DesignAssetItem> items = library(2, 1);
     const QByteArray before = bytesOf(catalog()) + bytesOf(journal());
     QFile::remove(catalog() + QStringLiteral(".lock"));
-    ASSERT_TRUE(QFile::link(QDir(dir.path()).filePath(QStringLiteral("gone/nowhere")), catalog() + QStringLiteral(".lock")));
+    ASSERT_TRUE(
+        QFile::link(QDir(dir.path()).filePath(QStringLiteral("gone/nowhere")), catalog() + QStringLiteral(".lock")));
     for (const AssetCatalogLoad load : {AssetCatalogLoad::now, AssetCatalogLoad::indexed}) {
         AssetLibraryEngine engine(folder(), load);
         const auto tagged = engine.addTag(QStringLiteral("t"), items[0].id);
@@ -509,9 +515,11 @@ TEST_F(CatalogSafety, AJournalAtItsBoundRefusesTheChangeThatWouldPassIt)
     if (!obstacle.isHeld()) {
         GTEST_SKIP() << "cannot make the catalog read-only here";
     }
-    const auto refused = AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QString(400, u'y'), items[0].id);
+    const auto refused =
+        AssetLibraryEngine(folder(), AssetCatalogLoad::indexed).addTag(QString(400, u'y'), items[0].id);
     ASSERT_FALSE(refused.hasValue());
-    EXPECT_TRUE(refused.error().errorDescription().contains(QStringLiteral("is full"))) << refused.error().errorDescription().toStdString();
+    EXPECT_TRUE(refused.error().errorDescription().contains(QStringLiteral("is full")))
+        << refused.error().errorDescription().toStdString();
     const AssetCatalogJournal::Contents after = AssetCatalogJournal::read(journal());
     EXPECT_FALSE(after.refused);
     EXPECT_EQ(after.records.size(), contents.records.size() + std::size_t(lines));
@@ -628,7 +636,8 @@ TEST_F(CatalogSafety, AStoppedReplayWritesNothing)
 TEST_F(CatalogSafety, AFoldRemovesTheLeftoversOfSavesKilledBeforeTheirRename)
 {
     const std::vector<DesignAssetItem> items = library(1, 1);
-    const QStringList leftovers{QStringLiteral("asset-library.json.aB3dE9"), QStringLiteral("asset-library.index.Zz0099")};
+    const QStringList leftovers{QStringLiteral("asset-library.json.aB3dE9"),
+                                QStringLiteral("asset-library.index.Zz0099")};
     // A name a save never takes (all lower-case letters), another file's, the lock.
     const QStringList kept{QStringLiteral("asset-library.json.backup"), QStringLiteral("asset-library.json.lock"),
                            QStringLiteral("notes.aB3dE9")};
@@ -658,7 +667,9 @@ TEST_F(CatalogSafety, FilesWrittenForALibraryKeepItsOwner)
     AssetLibraryEngine engine(folder(), AssetCatalogLoad::indexed);
     engine.setJournalFoldRecords(2);
     ASSERT_TRUE(engine.addTag(QStringLiteral("a"), items[0].id)->changed);
-    struct stat info {};
+    struct stat info
+    {
+    };
     for (const QString& path : {journal(), catalog() + QStringLiteral(".lock")}) {
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
         EXPECT_EQ(info.st_uid, nobody) << path.toStdString();
@@ -680,7 +691,8 @@ TEST_F(CatalogSafety, TheCopyOfADamagedJournalKeepsTheLibrarysOwner)
     const std::vector<DesignAssetItem> items = library(1, 0);
     const AssetCatalogIdentity identity = AssetCatalogIdentity::of(bytesOf(catalog()));
     const auto tag = [&](const QString& text) { return Record{Record::addTag, {}, items[0].id, text, {}, 0, {}}; };
-    ASSERT_TRUE(AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), identity, {}, {tag("a"), tag("b")}));
+    ASSERT_TRUE(
+        AssetCatalogJournal::append(journal(), *ZorvFileStamp::of(catalog()), identity, {}, {tag("a"), tag("b")}));
     QByteArray damaged = bytesOf(journal());
     damaged[damaged.indexOf("\"a\"") + 1] = 'x';
     write(journal(), damaged);
@@ -688,9 +700,12 @@ TEST_F(CatalogSafety, TheCopyOfADamagedJournalKeepsTheLibrarysOwner)
     ASSERT_TRUE(run(QStringLiteral("chown -R %1:%1 %2").arg(nobody).arg(quoted(folder()))));
     AssetLibraryEngine studio(folder());
     ASSERT_TRUE(studio.foldJournal());
-    const QStringList copies = QDir(folder()).entryList({QStringLiteral("asset-library.journal.damaged-*")}, QDir::Files);
+    const QStringList copies =
+        QDir(folder()).entryList({QStringLiteral("asset-library.journal.damaged-*")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(QDir(folder()).filePath(copies[0])).constData(), &info), 0);
     EXPECT_EQ(info.st_uid, nobody);
     EXPECT_EQ(bytesOf(QDir(folder()).filePath(copies[0])), damaged);
@@ -719,7 +734,9 @@ TEST_F(CatalogSafety, LinksInAnotherUsersLibraryAreNotFollowed)
         AssetLibraryEngine engine(folder(), AssetCatalogLoad::indexed);
         engine.setJournalFoldRecords(2);
         [[maybe_unused]] const auto tagged = engine.addTag(QStringLiteral("a"), items[0].id); // folds
-        struct stat info {};
+        struct stat info
+        {
+        };
         ASSERT_EQ(::lstat(QFile::encodeName(victim).constData(), &info), 0);
         EXPECT_EQ(info.st_uid, 0u) << name.toStdString();
         EXPECT_EQ(bytesOf(victim), before) << name.toStdString();
@@ -750,12 +767,24 @@ TEST(AssetCatalogReplayRules, TheIndexedReplayAgreesWithThePlainRules)
             const DesignAssetItem& item = pool[random.bounded(int(pool.size()))];
             const QString tag = QStringLiteral("t%1").arg(random.bounded(3));
             switch (random.bounded(6)) {
-            case 0: records.push_back({Record::store, item, {}, {}, {}, 0, {}}); break;
-            case 1: records.push_back({Record::addTag, {}, item.id, tag, {}, 0, {}}); break;
-            case 2: records.push_back({Record::removeTag, {}, item.id, tag, {}, 0, {}}); break;
-            case 3: records.push_back({Record::remove, {}, item.id, {}, {}, 0, {}}); break;
-            case 4: records.push_back({Record::restore, item, {}, {}, {}, qint64(random.bounded(12)), {}}); break;
-            default: records.push_back({Record::reprint, {}, item.id, {}, QByteArray("ZFP\x03", 4), 0, QStringLiteral("h")}); break;
+            case 0:
+                records.push_back({Record::store, item, {}, {}, {}, 0, {}});
+                break;
+            case 1:
+                records.push_back({Record::addTag, {}, item.id, tag, {}, 0, {}});
+                break;
+            case 2:
+                records.push_back({Record::removeTag, {}, item.id, tag, {}, 0, {}});
+                break;
+            case 3:
+                records.push_back({Record::remove, {}, item.id, {}, {}, 0, {}});
+                break;
+            case 4:
+                records.push_back({Record::restore, item, {}, {}, {}, qint64(random.bounded(12)), {}});
+                break;
+            default:
+                records.push_back({Record::reprint, {}, item.id, {}, QByteArray("ZFP\x03", 4), 0, QStringLiteral("h")});
+                break;
             }
         }
         std::vector<DesignAssetItem> plain = start;

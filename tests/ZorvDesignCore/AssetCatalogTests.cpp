@@ -2,7 +2,6 @@
 // files, and several writers sharing one catalog.
 
 #include "AssetFixtures.h"
-
 #include "ZorvDesignCore/Services/AssetCatalogReader.h"
 #include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
@@ -15,10 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <unistd.h>
 
@@ -44,7 +42,8 @@ DesignAssetItem item(const QString& name)
 }
 
 // What every earlier version wrote: a pretty-printed QJsonDocument.
-QByteArray qtBytes(const std::vector<DesignAssetItem>& items, QJsonDocument::JsonFormat format = QJsonDocument::Indented)
+QByteArray qtBytes(const std::vector<DesignAssetItem>& items,
+                   QJsonDocument::JsonFormat format = QJsonDocument::Indented)
 {
     QJsonArray array;
     for (const DesignAssetItem& i : items) {
@@ -270,13 +269,11 @@ protected:
     QString catalog() const { return QDir(folder()).filePath(QStringLiteral("asset-library.json")); }
     QString svg(const QString& name, int width = 10) const
     {
-        return write(QDir(dir.path()).filePath(QStringLiteral("files/") + name),
-                     QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="10"/>)").arg(width).toUtf8());
+        return write(
+            QDir(dir.path()).filePath(QStringLiteral("files/") + name),
+            QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="10"/>)").arg(width).toUtf8());
     }
-    QStringList setAside() const
-    {
-        return QDir(folder()).entryList({QStringLiteral("asset-library.json.corrupt-*")});
-    }
+    QStringList setAside() const { return QDir(folder()).entryList({QStringLiteral("asset-library.json.corrupt-*")}); }
 
     QTemporaryDir dir;
 };
@@ -328,7 +325,8 @@ TEST_F(AssetCatalogFile, AnUnreadableCatalogIsAnErrorAndNeverSavedOver)
         }
         AssetLibraryEngine library(folder());
         EXPECT_EQ(library.health().kind, AssetCatalogHealth::unreadable);
-        EXPECT_TRUE(library.health().message(catalog()).startsWith(QStringLiteral("The asset catalog cannot be read (")));
+        EXPECT_TRUE(
+            library.health().message(catalog()).startsWith(QStringLiteral("The asset catalog cannot be read (")));
         const auto imported = library.importFile(svg(QStringLiteral("a.svg")));
         ASSERT_FALSE(imported.hasValue());
         EXPECT_EQ(imported.error().kind, AssetLibraryError::catalogUnreadable);
@@ -379,13 +377,13 @@ TEST_F(AssetCatalogFile, AFolderImportSavesItsProgress)
     library.setImportBatchSize(4);
     std::vector<int> onDisk;
     std::vector<int> reported;
-    const auto imported = library.importFolder(QDir(dir.path()).filePath(QStringLiteral("files/batch")), true, {}, false,
-                                               250, [&](int done, int total) {
-                                                   EXPECT_EQ(total, 12);
-                                                   reported.push_back(done);
-                                                   onDisk.push_back(int(AssetLibraryEngine(folder()).allAssets().size()));
-                                                   return true;
-                                               });
+    const auto imported = library.importFolder(
+        QDir(dir.path()).filePath(QStringLiteral("files/batch")), true, {}, false, 250, [&](int done, int total) {
+            EXPECT_EQ(total, 12);
+            reported.push_back(done);
+            onDisk.push_back(int(AssetLibraryEngine(folder()).allAssets().size()));
+            return true;
+        });
     ASSERT_TRUE(imported.hasValue());
     EXPECT_EQ(imported->size(), 12u);
     ASSERT_GE(onDisk.size(), 2u);
@@ -434,7 +432,8 @@ TEST_F(AssetCatalogFile, KillingAFolderImportKeepsTheLastProgressSave)
         svg(QStringLiteral("many/%1.svg").arg(i, 2, 10, QLatin1Char('0')));
     }
     QProcess worker;
-    worker.start(QStringLiteral(ZORV_IMPORT_WORKER_PATH), {folder(), QDir(dir.path()).filePath(QStringLiteral("files/many"))});
+    worker.start(QStringLiteral(ZORV_IMPORT_WORKER_PATH),
+                 {folder(), QDir(dir.path()).filePath(QStringLiteral("files/many"))});
     ASSERT_TRUE(worker.waitForStarted());
     int saved = 0;
     while (saved < 6 && worker.waitForReadyRead(10000)) {
@@ -507,13 +506,15 @@ TEST_F(AssetCatalogFile, AGoodListInHandOutlivesAFileThatGoesBadUnderIt)
         int setAsideCopies;
     } cases[] = {
         {"garbage", [&] { write(catalog(), "\x89 not json at all"); }, AssetCatalogHealth::undecodable, 1},
-        {"cut", [&] {
+        {"cut",
+         [&] {
              QFile f(catalog());
              f.open(QIODevice::ReadOnly);
              const QByteArray bytes = f.readAll();
              f.close();
              write(catalog(), bytes.left(bytes.size() / 2));
-         }, AssetCatalogHealth::truncated, 1},
+         },
+         AssetCatalogHealth::truncated, 1},
         {"removed", [&] { QFile::remove(catalog()); }, AssetCatalogHealth::vanished, 0},
     };
     for (const auto& c : cases) {

@@ -2,7 +2,6 @@
 // through buckets that must find what comparing every pair finds.
 
 #include "AssetFixtures.h"
-
 #include "ZorvDesignCore/Services/AssetCatalogWriter.h"
 #include "ZorvDesignCore/Services/AssetDuplicateFinder.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
@@ -12,9 +11,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace AssetFixtures;
 
@@ -241,7 +239,8 @@ TEST_F(AssetDuplicates, ImportKeepsTheFileHashAndTheLibraryFindsCopiesEitherWayI
     image(file("poster.png"), poster, "png");
     QFile::copy(file("poster.png"), file("poster copy.png"));
     image(file("poster small.jpg"), poster.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "jpeg");
-    image(file("other.png"), picture(QColor(0x10, 0x20, 0x30), QColor(0xEE, 0xEE, 0xEE), QColor(0x22, 0xAA, 0x44)), "png");
+    image(file("other.png"), picture(QColor(0x10, 0x20, 0x30), QColor(0xEE, 0xEE, 0xEE), QColor(0x22, 0xAA, 0x44)),
+          "png");
 
     {
         AssetLibraryEngine engine(library());
@@ -250,10 +249,12 @@ TEST_F(AssetDuplicates, ImportKeepsTheFileHashAndTheLibraryFindsCopiesEitherWayI
         }
         QFile bytes(file("poster.png"));
         ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
-        const QString sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
+        const QString sha256 =
+            QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
         for (const DesignAssetItem& item : engine.allAssets()) {
             ASSERT_TRUE(item.contentHash.has_value());
-            EXPECT_EQ(*item.contentHash == sha256, item.name.startsWith(QStringLiteral("poster")) && item.format == DesignAssetFormat::png)
+            EXPECT_EQ(*item.contentHash == sha256,
+                      item.name.startsWith(QStringLiteral("poster")) && item.format == DesignAssetFormat::png)
                 << qPrintable(item.name);
         }
     }

@@ -61,7 +61,10 @@ inline QString jpegWithOrientation(const QString& path, const QImage& image, int
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "jpeg", 90);
     }
-    QByteArray exif = QByteArray::fromHex("ffe10022457869660000" "49492a0008000000" "0100" "120103000100000000000000"
+    QByteArray exif = QByteArray::fromHex("ffe10022457869660000"
+                                          "49492a0008000000"
+                                          "0100"
+                                          "120103000100000000000000"
                                           "00000000");
     exif[10 + 8 + 2 + 8] = static_cast<char>(orientation);
     return write(path, jpeg.left(2) + exif + jpeg.mid(2));
@@ -81,7 +84,8 @@ inline QString pdf(const QString& path, QSizeF points)
 // A 1 x 1 GIF89a, written by hand (Qt has no GIF writer).
 inline QByteArray tinyGif()
 {
-    return QByteArray::fromHex("47494638396101000100800000ff0000ffffff21f90401000000002c00000000010001000002024401003b");
+    return QByteArray::fromHex(
+        "47494638396101000100800000ff0000ffffff21f90401000000002c00000000010001000002024401003b");
 }
 
 inline bool heifEncoderAvailable()
@@ -91,8 +95,8 @@ inline bool heifEncoderAvailable()
 
 inline QString heic(const QString& path, const QString& sourcePng)
 {
-    QProcess::execute(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("50"), sourcePng,
-                                                   QStringLiteral("-o"), path});
+    QProcess::execute(QStringLiteral("heif-enc"),
+                      {QStringLiteral("-q"), QStringLiteral("50"), sourcePng, QStringLiteral("-o"), path});
     return path;
 }
 

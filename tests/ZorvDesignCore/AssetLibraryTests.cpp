@@ -1,12 +1,10 @@
 #include "AssetFixtures.h"
-
-#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/AssetProbe.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvByteFormatter.h"
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 #include "support/HostileFiles.h"
 #include "support/TinyFilesystem.h"
 
@@ -16,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using namespace AssetFixtures;
@@ -38,8 +35,8 @@ protected:
 TEST(DesignAssetFormat, ExtensionsBadgesAndTheSupportedSet)
 {
     const std::pair<const char*, DesignAssetFormat> cases[] = {
-        {"PNG", DesignAssetFormat::png},   {"jpeg", DesignAssetFormat::jpg}, {"JPG", DesignAssetFormat::jpg},
-        {"webp", DesignAssetFormat::webp}, {"svg", DesignAssetFormat::svg},  {"pdf", DesignAssetFormat::pdf},
+        {"PNG", DesignAssetFormat::png},   {"jpeg", DesignAssetFormat::jpg},  {"JPG", DesignAssetFormat::jpg},
+        {"webp", DesignAssetFormat::webp}, {"svg", DesignAssetFormat::svg},   {"pdf", DesignAssetFormat::pdf},
         {"HEIF", DesignAssetFormat::heic}, {"gif", DesignAssetFormat::other}, {"tif", DesignAssetFormat::other},
     };
     for (const auto& [extension, format] : cases) {
@@ -52,8 +49,9 @@ TEST(DesignAssetFormat, ExtensionsBadgesAndTheSupportedSet)
 
 TEST(ZorvByteFormatter, DecimalUnits)
 {
-    const std::pair<qint64, const char*> cases[] = {{-5, "0 B"},          {999, "999 B"},          {1000, "1.0 KB"},
-                                                    {1500000, "1.5 MB"}, {2000000000, "2.00 GB"}, {3000000000000, "3.00 TB"}};
+    const std::pair<qint64, const char*> cases[] = {
+        {-5, "0 B"},         {999, "999 B"},          {1000, "1.0 KB"},
+        {1500000, "1.5 MB"}, {2000000000, "2.00 GB"}, {3000000000000, "3.00 TB"}};
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(ZorvByteFormatter::format(bytes).toStdString(), text);
     }
@@ -98,7 +96,8 @@ TEST_F(AssetLibrary, ImportStoresNameFormatTagsAndReimportKeepsPlaceAndTags)
 // is sharp enough for, and none when no cache is given (the command line).
 TEST_F(AssetLibrary, ImportsFillTheSharedThumbnailCacheFromTheirOwnDecode)
 {
-    const auto cache = std::make_shared<const ZorvThumbnailCache>(QDir(dir.path()).filePath(QStringLiteral("thumbnails")));
+    const auto cache =
+        std::make_shared<const ZorvThumbnailCache>(QDir(dir.path()).filePath(QStringLiteral("thumbnails")));
     AssetLibraryEngine library = engine();
     library.setThumbnailCache(cache);
     image(file("wallpaper.png"), bands(QSize(1600, 1000), Qt::darkGreen, Qt::white), "png");
@@ -118,7 +117,8 @@ TEST_F(AssetLibrary, ImportsFillTheSharedThumbnailCacheFromTheirOwnDecode)
             const QString path = cache->thumbnailPath(file(QString::fromLatin1(c.name)), flavor);
             EXPECT_EQ(QFileInfo::exists(path), c.written.contains(flavor)) << c.name << " flavor " << int(flavor);
         }
-        EXPECT_TRUE(cache->read(file(QString::fromLatin1(c.name)), QFileInfo(file(QString::fromLatin1(c.name))), Flavor::normal))
+        EXPECT_TRUE(cache->read(file(QString::fromLatin1(c.name)), QFileInfo(file(QString::fromLatin1(c.name))),
+                                Flavor::normal))
             << c.name;
     }
 
@@ -222,11 +222,11 @@ TEST(AssetProbeSVG, ViewBoxWinsAndColoursComeFromTheText)
 
     const auto widthOnly = AssetProbe::extractSVGMetadata(
         "<svg xmlns='http://www.w3.org/2000/svg' width='100.6'><g fill='#FF0000' stroke='#00ff00'/>"
-        "<g fill='#ff0000'/><g fill='#0000FF' stroke='#123456'/><g fill='#fff'/><g fill='#000'/><g fill='#ABCDEF'/></svg>");
+        "<g fill='#ff0000'/><g fill='#0000FF' stroke='#123456'/><g fill='#fff'/><g fill='#000'/><g "
+        "fill='#ABCDEF'/></svg>");
     EXPECT_EQ(widthOnly.pixelWidth, 101);
     EXPECT_EQ(widthOnly.pixelHeight, 0);
-    EXPECT_EQ(widthOnly.textHexColors,
-              (QStringList{"#FF0000", "#00FF00", "#0000FF", "#123456", "#FFFFFF", "#000000"}));
+    EXPECT_EQ(widthOnly.textHexColors, (QStringList{"#FF0000", "#00FF00", "#0000FF", "#123456", "#FFFFFF", "#000000"}));
 }
 
 TEST(AssetProbeSVG, ExternalResourcesAreNeverLoaded)
@@ -329,7 +329,8 @@ TEST_F(AssetLibrary, TagEditingRemovalAndEmptyTags)
 TEST_F(AssetLibrary, ConcurrentImportsKeepEveryItemOnDisk)
 {
     for (int i = 0; i < 16; ++i) {
-        image(file(QStringLiteral("c%1.png").arg(i)), bands(QSize(16, 16), QColor::fromHsv(i * 20, 200, 200), Qt::white), "png");
+        image(file(QStringLiteral("c%1.png").arg(i)),
+              bands(QSize(16, 16), QColor::fromHsv(i * 20, 200, 200), Qt::white), "png");
     }
     AssetLibraryEngine library = engine();
     std::thread first([&] {
@@ -367,10 +368,10 @@ TEST_F(AssetLibrary, AnUndecodableCatalogIsSetAsideNotLost)
 // never empty or cut off, and says so; the list in memory stays what the file holds.
 TEST_F(AssetLibrary, AFailedSaveKeepsTheOldCatalogAndReportsIt)
 {
-    const QString first = write(file(QStringLiteral("a.svg")),
-                                R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
-    const QString second = write(file(QStringLiteral("b.svg")),
-                                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"/>)");
+    const QString first =
+        write(file(QStringLiteral("a.svg")), R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
+    const QString second =
+        write(file(QStringLiteral("b.svg")), R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"/>)");
     for (const bool readOnly : {false, true}) {
         TinyFilesystem disk;
         if (!disk.isMounted()) {
@@ -432,9 +433,10 @@ TEST_F(AssetLibrary, ImagesWithAColourProfileAreReadAsSRGB)
 TEST_F(AssetLibrary, AnSVGThatIsNotUtf8IsReadOnlyAsAPicture)
 {
     // Latin-1, as its declaration says: valid XML that renders, but not UTF-8 text.
-    const QString path = write(file("latin1.svg"), "<?xml version='1.0' encoding='ISO-8859-1'?>"
-                                                   "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
-                                                   "<title>caf\xe9</title><rect width='40' height='30' fill='#3B82F6'/></svg>");
+    const QString path =
+        write(file("latin1.svg"), "<?xml version='1.0' encoding='ISO-8859-1'?>"
+                                  "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                                  "<title>caf\xe9</title><rect width='40' height='30' fill='#3B82F6'/></svg>");
     const auto imported = engine().importFile(path);
     ASSERT_TRUE(imported.hasValue());
     EXPECT_EQ(imported->pixelWidth, 0);
@@ -452,7 +454,8 @@ TEST_F(AssetLibrary, PdfSizesAreTheMediaBox)
         QByteArray pageEntries;
     } cases[] = {{"plain", ""}, {"rotated", "/Rotate 90"}, {"cropped", "/CropBox [0 0 300 400]"}};
     for (const auto& row : cases) {
-        const QString path = write(file(QString::fromLatin1(row.name) + ".pdf"), HostileFiles::plainPDF(row.pageEntries));
+        const QString path =
+            write(file(QString::fromLatin1(row.name) + ".pdf"), HostileFiles::plainPDF(row.pageEntries));
         const auto imported = engine().importFile(path, {}, false);
         ASSERT_TRUE(imported.hasValue()) << row.name;
         EXPECT_EQ(imported->pixelWidth, 600) << row.name;

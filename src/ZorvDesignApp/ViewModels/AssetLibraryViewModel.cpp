@@ -27,9 +27,10 @@ AssetLibraryViewModel::AssetLibraryViewModel(Services services, QObject* parent)
     followAssetCatalog();
     reloadAssetCatalog();
     followCatalogLoadProgress();
-    for (auto signal : {&AssetLibraryViewModel::allAssetsChanged, &AssetLibraryViewModel::assetSearchQueryChanged,
-                        &AssetLibraryViewModel::selectedAssetTagChanged, &AssetLibraryViewModel::selectedAssetFormatChanged,
-                        &AssetLibraryViewModel::colorFilterHexChanged}) {
+    for (auto signal :
+         {&AssetLibraryViewModel::allAssetsChanged, &AssetLibraryViewModel::assetSearchQueryChanged,
+          &AssetLibraryViewModel::selectedAssetTagChanged, &AssetLibraryViewModel::selectedAssetFormatChanged,
+          &AssetLibraryViewModel::colorFilterHexChanged}) {
         connect(this, signal, this, &AssetLibraryViewModel::refilter);
     }
     refilter();
@@ -61,18 +62,54 @@ void AssetLibraryViewModel::setAllAssets(AssetList value)
     scheduleDuplicateScan();
     Q_EMIT allAssetsChanged();
 }
-void AssetLibraryViewModel::setSelectedAssetID(const std::optional<QUuid>& value) { assignProperty(*this, m_selectedAssetID, value, &AssetLibraryViewModel::selectedAssetIDChanged); }
-void AssetLibraryViewModel::setAssetSearchQuery(const QString& value) { assignProperty(*this, m_assetSearchQuery, value, &AssetLibraryViewModel::assetSearchQueryChanged); }
-void AssetLibraryViewModel::setSelectedAssetTag(const std::optional<QString>& value) { assignProperty(*this, m_selectedAssetTag, value, &AssetLibraryViewModel::selectedAssetTagChanged); }
-void AssetLibraryViewModel::setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value) { assignProperty(*this, m_selectedAssetFormat, value, &AssetLibraryViewModel::selectedAssetFormatChanged); }
-void AssetLibraryViewModel::setColorFilterHex(const std::optional<QString>& value) { assignProperty(*this, m_colorFilterHex, value, &AssetLibraryViewModel::colorFilterHexChanged); }
-void AssetLibraryViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value) { assignProperty(*this, m_similarMatches, value, &AssetLibraryViewModel::similarMatchesChanged); }
-void AssetLibraryViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value) { assignProperty(*this, m_similarityAnchorID, value, &AssetLibraryViewModel::similarityAnchorIDChanged); }
-void AssetLibraryViewModel::setIsImportingAssets(bool value) { assignProperty(*this, m_isImportingAssets, value, &AssetLibraryViewModel::isImportingAssetsChanged); }
-void AssetLibraryViewModel::setIsLoadingAssetCatalog(bool value) { assignProperty(*this, m_isLoadingAssetCatalog, value, &AssetLibraryViewModel::isLoadingAssetCatalogChanged); }
-void AssetLibraryViewModel::setAssetCatalogItemsRead(int value) { assignProperty(*this, m_assetCatalogItemsRead, value, &AssetLibraryViewModel::assetCatalogItemsReadChanged); }
-void AssetLibraryViewModel::setIsComputingSimilarity(bool value) { m_isComputingSimilarity = value; }
-void AssetLibraryViewModel::setNewAssetTagText(const QString& value) { assignProperty(*this, m_newAssetTagText, value, &AssetLibraryViewModel::newAssetTagTextChanged); }
+void AssetLibraryViewModel::setSelectedAssetID(const std::optional<QUuid>& value)
+{
+    assignProperty(*this, m_selectedAssetID, value, &AssetLibraryViewModel::selectedAssetIDChanged);
+}
+void AssetLibraryViewModel::setAssetSearchQuery(const QString& value)
+{
+    assignProperty(*this, m_assetSearchQuery, value, &AssetLibraryViewModel::assetSearchQueryChanged);
+}
+void AssetLibraryViewModel::setSelectedAssetTag(const std::optional<QString>& value)
+{
+    assignProperty(*this, m_selectedAssetTag, value, &AssetLibraryViewModel::selectedAssetTagChanged);
+}
+void AssetLibraryViewModel::setSelectedAssetFormat(const std::optional<DesignAssetFormat>& value)
+{
+    assignProperty(*this, m_selectedAssetFormat, value, &AssetLibraryViewModel::selectedAssetFormatChanged);
+}
+void AssetLibraryViewModel::setColorFilterHex(const std::optional<QString>& value)
+{
+    assignProperty(*this, m_colorFilterHex, value, &AssetLibraryViewModel::colorFilterHexChanged);
+}
+void AssetLibraryViewModel::setSimilarMatches(const std::vector<AssetSimilarityMatch>& value)
+{
+    assignProperty(*this, m_similarMatches, value, &AssetLibraryViewModel::similarMatchesChanged);
+}
+void AssetLibraryViewModel::setSimilarityAnchorID(const std::optional<QUuid>& value)
+{
+    assignProperty(*this, m_similarityAnchorID, value, &AssetLibraryViewModel::similarityAnchorIDChanged);
+}
+void AssetLibraryViewModel::setIsImportingAssets(bool value)
+{
+    assignProperty(*this, m_isImportingAssets, value, &AssetLibraryViewModel::isImportingAssetsChanged);
+}
+void AssetLibraryViewModel::setIsLoadingAssetCatalog(bool value)
+{
+    assignProperty(*this, m_isLoadingAssetCatalog, value, &AssetLibraryViewModel::isLoadingAssetCatalogChanged);
+}
+void AssetLibraryViewModel::setAssetCatalogItemsRead(int value)
+{
+    assignProperty(*this, m_assetCatalogItemsRead, value, &AssetLibraryViewModel::assetCatalogItemsReadChanged);
+}
+void AssetLibraryViewModel::setIsComputingSimilarity(bool value)
+{
+    m_isComputingSimilarity = value;
+}
+void AssetLibraryViewModel::setNewAssetTagText(const QString& value)
+{
+    assignProperty(*this, m_newAssetTagText, value, &AssetLibraryViewModel::newAssetTagTextChanged);
+}
 
 // MARK: The catalog
 

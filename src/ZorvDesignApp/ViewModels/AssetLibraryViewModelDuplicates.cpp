@@ -18,8 +18,8 @@ constexpr std::size_t maxShownPairs = 2000;
 
 bool samePair(const AssetDuplicateMatch& match, const std::pair<QUuid, QUuid>& pair)
 {
-    return (match.first.id == pair.first && match.second.id == pair.second)
-           || (match.first.id == pair.second && match.second.id == pair.first);
+    return (match.first.id == pair.first && match.second.id == pair.second) ||
+           (match.first.id == pair.second && match.second.id == pair.first);
 }
 
 } // namespace
@@ -54,8 +54,8 @@ void AssetLibraryViewModel::scheduleDuplicateScan()
         QPointer<AssetLibraryViewModel> guard(this);
         m_services.background.run(
             [guard, generation, items = m_allAssets](const std::atomic<bool>& stopping) {
-                std::vector<AssetDuplicateMatch> matches =
-                    AssetLibraryEngine::duplicatesIn(*items, true, [&stopping] { return stopping.load(); }, maxShownPairs);
+                std::vector<AssetDuplicateMatch> matches = AssetLibraryEngine::duplicatesIn(
+                    *items, true, [&stopping] { return stopping.load(); }, maxShownPairs);
                 if (stopping) {
                     return;
                 }

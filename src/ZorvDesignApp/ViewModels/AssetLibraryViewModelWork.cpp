@@ -3,7 +3,6 @@
 // when a change is applied, so an import finishing late cannot bring back a deleted asset.
 
 #include "AssetLibraryViewModel.h"
-
 #include "DesignBackgroundWork.h"
 #include "DesignMainThread.h"
 #include "ZorvDesignApp/Platform/DesignFileDialogs.h"
@@ -85,8 +84,7 @@ void AssetLibraryViewModel::promptImportAssetFiles()
     QPointer<AssetLibraryViewModel> guard(this);
     m_services.fileDialogs.openFiles(
         t(QStringLiteral("Import Visual Assets"), QStringLiteral("Görsel Varlıkları İçe Aktar")),
-        {DesignAssetFormatCases::importFileFilter()},
-        [guard](const QStringList& files) {
+        {DesignAssetFormatCases::importFileFilter()}, [guard](const QStringList& files) {
             if (guard && !files.isEmpty()) {
                 guard->importAssetURLs(files);
             }
@@ -96,12 +94,13 @@ void AssetLibraryViewModel::promptImportAssetFiles()
 void AssetLibraryViewModel::promptImportAssetFolder()
 {
     QPointer<AssetLibraryViewModel> guard(this);
-    m_services.fileDialogs.openFolder(t(QStringLiteral("Import Asset Folder"), QStringLiteral("Varlık Klasörünü İçe Aktar")),
-                                          [guard](const QString& folder) {
-                                              if (guard && !folder.isEmpty()) {
-                                                  guard->importAssetURLs({folder});
-                                              }
-                                          });
+    m_services.fileDialogs.openFolder(
+        t(QStringLiteral("Import Asset Folder"), QStringLiteral("Varlık Klasörünü İçe Aktar")),
+        [guard](const QString& folder) {
+            if (guard && !folder.isEmpty()) {
+                guard->importAssetURLs({folder});
+            }
+        });
 }
 
 void AssetLibraryViewModel::importAssetURLs(const QStringList& paths)
@@ -113,81 +112,86 @@ void AssetLibraryViewModel::importAssetURLs(const QStringList& paths)
     setIsImportingAssets(true);
     QPointer<AssetLibraryViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
-    m_services.background.run([guard, engine, paths](const std::atomic<bool>& stopping) {
-        int count = 0;
-        std::optional<QUuid> first;
-        std::optional<AssetLibraryError> saveError;
-        std::vector<AssetLibraryError> skipped; // files that failed alone; logged, the batch goes on
-        // Files between folders are imported together, with one save.
-        QStringList files;
-        auto importFiles = [&] {
-            if (files.isEmpty() || stopping) {
-                return;
-            }
-            const auto results = engine->importFiles(files, {}, true, [&stopping] { return stopping.load(); });
-            files.clear();
-            if (!results) {
-                saveError = results.error();
-                return;
-            }
-            for (const AssetImportResult& result : *results) {
-                if (result) {
-                    ++count;
-                    first = first.value_or(result->id);
-                } else {
-                    skipped.push_back(result.error());
+    m_services.background.run(
+        [guard, engine, paths](const std::atomic<bool>& stopping) {
+            int count = 0;
+            std::optional<QUuid> first;
+            std::optional<AssetLibraryError> saveError;
+            std::vector<AssetLibraryError> skipped; // files that failed alone; logged, the batch goes on
+            // Files between folders are imported together, with one save.
+            QStringList files;
+            auto importFiles = [&] {
+                if (files.isEmpty() || stopping) {
+                    return;
+                }
+                const auto results = engine->importFiles(files, {}, true, [&stopping] { return stopping.load(); });
+                files.clear();
+                if (!results) {
+                    saveError = results.error();
+                    return;
+                }
+                for (const AssetImportResult& result : *results) {
+                    if (result) {
+                        ++count;
+                        first = first.value_or(result->id);
+                    } else {
+                        skipped.push_back(result.error());
+                    }
+                }
+            };
+            for (const QString& path : paths) {
+                if (stopping) {
+                    break;
+                }
+                if (!QFileInfo(path).isDir()) {
+                    files.append(path);
+                    continue;
+                }
+                importFiles();
+                const auto items = engine->importFolder(
+                    path, true, {}, true, AssetLibraryEngine::defaultMaxFolderFiles,
+                    [&stopping](int, int) { return !stopping; }, &skipped);
+                if (!items) {
+                    saveError = items.error();
+                    continue;
+                }
+                count += static_cast<int>(items->size());
+                if (!items->empty()) {
+                    first = first.value_or(items->front().id);
                 }
             }
-        };
-        for (const QString& path : paths) {
-            if (stopping) {
-                break;
-            }
-            if (!QFileInfo(path).isDir()) {
-                files.append(path);
-                continue;
-            }
             importFiles();
-            const auto items = engine->importFolder(path, true, {}, true, AssetLibraryEngine::defaultMaxFolderFiles,
-                                                    [&stopping](int, int) { return !stopping; }, &skipped);
-            if (!items) {
-                saveError = items.error();
-                continue;
-            }
-            count += static_cast<int>(items->size());
-            if (!items->empty()) {
-                first = first.value_or(items->front().id);
-            }
-        }
-        importFiles();
-        applyOnMainThread(guard, [count, first, saveError, skipped](AssetLibraryViewModel& vm) {
-            --vm.m_importsInFlight;
-            for (const AssetLibraryError& error : skipped) {
-                vm.m_services.logger.warn(QStringLiteral("Skipped: %1").arg(error.errorDescription()), QStringLiteral("assets"));
-            }
-            vm.setIsImportingAssets(vm.m_importsInFlight > 0);
-            vm.setAllAssets(vm.m_assetEngine->snapshot());
-            if (first) {
-                vm.setSelectedAssetID(first);
-            }
-            vm.clearSimilaritySearch();
-            vm.m_services.logger.info(QStringLiteral("Imported %1 visual assets into library").arg(count), QStringLiteral("assets"));
-            vm.sayLibraryNotices();
-            if (saveError) {
-                vm.toast(vm.errorText(*saveError), true);
-            } else if (count == 0) {
-                vm.toast(vm.t(QStringLiteral("No supported visual assets found"),
+            applyOnMainThread(guard, [count, first, saveError, skipped](AssetLibraryViewModel& vm) {
+                --vm.m_importsInFlight;
+                for (const AssetLibraryError& error : skipped) {
+                    vm.m_services.logger.warn(QStringLiteral("Skipped: %1").arg(error.errorDescription()),
+                                              QStringLiteral("assets"));
+                }
+                vm.setIsImportingAssets(vm.m_importsInFlight > 0);
+                vm.setAllAssets(vm.m_assetEngine->snapshot());
+                if (first) {
+                    vm.setSelectedAssetID(first);
+                }
+                vm.clearSimilaritySearch();
+                vm.m_services.logger.info(QStringLiteral("Imported %1 visual assets into library").arg(count),
+                                          QStringLiteral("assets"));
+                vm.sayLibraryNotices();
+                if (saveError) {
+                    vm.toast(vm.errorText(*saveError), true);
+                } else if (count == 0) {
+                    vm.toast(vm.t(QStringLiteral("No supported visual assets found"),
                                   QStringLiteral("Desteklenen görsel varlık bulunamadı")),
                              true);
-            } else {
-                // English counts one and many; Turkish keeps the singular after a number.
-                vm.toast(vm.t((count == 1 ? QStringLiteral("Imported %1 visual asset")
-                                          : QStringLiteral("Imported %1 visual assets"))
-                                  .arg(count),
-                              QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
-            }
-        });
-    }, DesignBackgroundWork::Lane::bulk);
+                } else {
+                    // English counts one and many; Turkish keeps the singular after a number.
+                    vm.toast(vm.t((count == 1 ? QStringLiteral("Imported %1 visual asset")
+                                              : QStringLiteral("Imported %1 visual assets"))
+                                      .arg(count),
+                                  QStringLiteral("%1 görsel varlık içe aktarıldı").arg(count)));
+                }
+            });
+        },
+        DesignBackgroundWork::Lane::bulk);
 }
 
 void AssetLibraryViewModel::findVisuallySimilarAssets(const DesignAssetItem& shown)
@@ -211,13 +215,13 @@ void AssetLibraryViewModel::findVisuallySimilarAssets(const DesignAssetItem& sho
             }
             vm.setSimilarMatches(matches);
             vm.m_services.logger.info(QStringLiteral("Vision AI similarity search returned %1 matches for %2")
-                                  .arg(matches.size())
-                                  .arg(asset.name),
-                              QStringLiteral("vision"));
+                                          .arg(matches.size())
+                                          .arg(asset.name),
+                                      QStringLiteral("vision"));
             if (matches.empty()) {
                 vm.toast(vm.t(QStringLiteral("Import at least 2 visual assets to rank similarity"),
-                                  QStringLiteral("Benzerlik sıralaması için en az 2 varlık aktarın")),
-                             true);
+                              QStringLiteral("Benzerlik sıralaması için en az 2 varlık aktarın")),
+                         true);
             }
         });
     });
@@ -230,8 +234,9 @@ void AssetLibraryViewModel::clearSimilaritySearch()
     setSimilarMatches({});
 }
 
-void AssetLibraryViewModel::changeCatalog(std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
-                                          std::function<void()> applied)
+void AssetLibraryViewModel::changeCatalog(
+    std::function<ZorvExpected<AssetLibraryEdit, AssetLibraryError>(AssetLibraryEngine&)> change,
+    std::function<void()> applied)
 {
     QPointer<AssetLibraryViewModel> guard(this);
     std::shared_ptr<AssetLibraryEngine> engine = m_assetEngine;
@@ -270,7 +275,8 @@ void AssetLibraryViewModel::deleteAsset(const DesignAssetItem& asset)
 {
     const QUuid id = asset.id;
     // The whole item (id, tags, print) and its place, for Undo.
-    const auto at = std::find_if(m_allAssets->begin(), m_allAssets->end(), [&](const DesignAssetItem& i) { return i.id == id; });
+    const auto at =
+        std::find_if(m_allAssets->begin(), m_allAssets->end(), [&](const DesignAssetItem& i) { return i.id == id; });
     const std::optional<DesignAssetItem> removed = at != m_allAssets->end() ? std::optional(*at) : std::nullopt;
     const std::size_t position = std::size_t(at - m_allAssets->begin());
     QPointer<AssetLibraryViewModel> guard(this);
@@ -318,7 +324,8 @@ void AssetLibraryViewModel::copySVGMarkup(const DesignAssetItem& asset)
             info.size() <= maxSVGMarkupBytes ? engine->readSVGMarkup(asset) : std::nullopt;
         applyOnMainThread(guard, [asset, markup](AssetLibraryViewModel& vm) {
             if (!markup) {
-                vm.toast(vm.t(QStringLiteral("Could not read SVG markup"), QStringLiteral("SVG kaynağı okunamadı")), true);
+                vm.toast(vm.t(QStringLiteral("Could not read SVG markup"), QStringLiteral("SVG kaynağı okunamadı")),
+                         true);
                 return;
             }
             vm.m_services.copy(*markup, vm.t(QStringLiteral("Copied SVG markup (%1)").arg(asset.name),

@@ -1,24 +1,23 @@
 #include "AssetCatalogIndex.h"
 
 #include "AssetCatalogReader.h"
-
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 #include "ZorvKit/Utilities/ZorvFileOwner.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
-#include <utility>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -77,16 +76,34 @@ constexpr std::uint64_t layoutFingerprint()
             hash = (hash ^ ((value >> (8 * byte)) & 0xff)) * 1099511628211ull;
         }
     };
-    for (const std::uint64_t value :
-         {sizeof(Header), offsetof(Header, magic), offsetof(Header, byteOrder), offsetof(Header, entrySize),
-          offsetof(Header, device), offsetof(Header, inode), offsetof(Header, size), offsetof(Header, modified),
-          offsetof(Header, count), offsetof(Header, printsLength), offsetof(Header, identitySize),
-          offsetof(Header, sha256), sizeof(Entry), offsetof(Entry, id), offsetof(Entry, pathHash),
-          offsetof(Entry, jsonOffset), offsetof(Entry, jsonLength), offsetof(Entry, format),
-          offsetof(Entry, paletteCount), offsetof(Entry, flags), offsetof(Entry, reserved),
-          offsetof(Entry, printOffset), offsetof(Entry, printLength), offsetof(Entry, palette),
-          std::uint64_t(AssetCatalogIndex::paletteSlots), std::uint64_t(AssetCatalogIndex::hasPrint),
-          std::uint64_t(AssetCatalogIndex::paletteIncomplete), std::uint64_t(byteOrderMark)}) {
+    for (const std::uint64_t value : {sizeof(Header),
+                                      offsetof(Header, magic),
+                                      offsetof(Header, byteOrder),
+                                      offsetof(Header, entrySize),
+                                      offsetof(Header, device),
+                                      offsetof(Header, inode),
+                                      offsetof(Header, size),
+                                      offsetof(Header, modified),
+                                      offsetof(Header, count),
+                                      offsetof(Header, printsLength),
+                                      offsetof(Header, identitySize),
+                                      offsetof(Header, sha256),
+                                      sizeof(Entry),
+                                      offsetof(Entry, id),
+                                      offsetof(Entry, pathHash),
+                                      offsetof(Entry, jsonOffset),
+                                      offsetof(Entry, jsonLength),
+                                      offsetof(Entry, format),
+                                      offsetof(Entry, paletteCount),
+                                      offsetof(Entry, flags),
+                                      offsetof(Entry, reserved),
+                                      offsetof(Entry, printOffset),
+                                      offsetof(Entry, printLength),
+                                      offsetof(Entry, palette),
+                                      std::uint64_t(AssetCatalogIndex::paletteSlots),
+                                      std::uint64_t(AssetCatalogIndex::hasPrint),
+                                      std::uint64_t(AssetCatalogIndex::paletteIncomplete),
+                                      std::uint64_t(byteOrderMark)}) {
         add(value);
     }
     for (const auto& code : AssetCatalogIndex::formatCodes) {
@@ -228,7 +245,8 @@ struct Built
                               sink(QByteArrayView(prints.data(), static_cast<qsizetype>(prints.size())));
                    },
                    {ZorvAtomicFile::Access::ownerOnly,
-                    ZorvFileOwner::requiredIn(QFileInfo(catalogPath).absolutePath()), {}})
+                    ZorvFileOwner::requiredIn(QFileInfo(catalogPath).absolutePath()),
+                    {}})
             .hasValue();
     }
 };
@@ -260,7 +278,9 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& 
     }
     std::shared_ptr<AssetCatalogIndex> index(new AssetCatalogIndex);
     index->m_indexFd = indexFd; // closed with the index
-    struct stat indexInfo {};
+    struct stat indexInfo
+    {
+    };
     Header header{};
     const bool headerRead = ::fstat(indexFd, &indexInfo) == 0 && S_ISREG(indexInfo.st_mode) &&
                             readExactly(indexFd, &header, sizeof header, 0);
@@ -289,7 +309,9 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::load(const QString& 
     // otherwise pair this index with other bytes. The descriptor keeps that version readable
     // even once a save has renamed another over it.
     index->m_catalogFd = ::open(QFile::encodeName(catalogPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat catalogInfo {};
+    struct stat catalogInfo
+    {
+    };
     if (index->m_catalogFd < 0 || ::fstat(index->m_catalogFd, &catalogInfo) != 0 || !(stampOf(catalogInfo) == stamp)) {
         return nullptr;
     }
@@ -345,7 +367,9 @@ bool AssetCatalogIndex::loadPrints() const
 {
     std::call_once(m_printsRead, [this] {
         m_prints.resize(std::size_t(m_printsLength));
-        struct stat after {};
+        struct stat after
+        {
+        };
         // Read from the file the entries came from, and only if it is still as it was then: a
         // rewrite in place since could pair these entries with other prints.
         m_printsHeld = readExactly(m_indexFd, m_prints.data(), std::size_t(m_printsLength), m_printsAt) &&
@@ -359,7 +383,9 @@ bool AssetCatalogIndex::loadPrints() const
 
 bool AssetCatalogIndex::isCurrent() const
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::fstat(m_catalogFd, &info) == 0 && stampOf(info) == m_stamp;
 }
 
@@ -376,10 +402,9 @@ std::shared_ptr<const AssetCatalogIndex> AssetCatalogIndex::open(const QString& 
         // Made item by item as the catalog is decoded: no list of the whole library is held.
         Built built;
         built.entries.reserve(std::size_t(stamp->size) / 800); // items take some 900 bytes each
-        const AssetCatalogReader::FileRead read =
-            AssetCatalogReader::scanFile(catalogPath, [&built](const DesignAssetItem& item, const AssetCatalogItemRange& range) {
-                built.add(item, range);
-            });
+        const AssetCatalogReader::FileRead read = AssetCatalogReader::scanFile(
+            catalogPath,
+            [&built](const DesignAssetItem& item, const AssetCatalogItemRange& range) { built.add(item, range); });
         const AssetCatalogReader::Decoded& decoded = read.decoded;
         if (read.status != AssetCatalogReader::FileRead::loaded || decoded.undecodable || decoded.truncated ||
             decoded.skippedItems > 0) {

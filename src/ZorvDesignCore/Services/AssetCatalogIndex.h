@@ -12,7 +12,6 @@
 #include "AssetCatalogIdentity.h"
 #include "AssetCatalogItemRange.h"
 #include "DesignAssetItem.h"
-
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/Utilities/ZorvFileLock.h"
 #include "ZorvKit/Utilities/ZorvLargePageAllocator.h"
@@ -89,7 +88,8 @@ public:
         std::uint32_t printLength;
         double palette[paletteSlots][3]; // OKLab L, a, b of the parsable colours, in order
     };
-    enum Flags : std::uint8_t {
+    enum Flags : std::uint8_t
+    {
         hasPrint = 1,
         // More parsable colours than the slots hold: the item itself must be read for them.
         paletteIncomplete = 2,

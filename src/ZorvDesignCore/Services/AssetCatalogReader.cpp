@@ -1,7 +1,6 @@
 #include "AssetCatalogReader.h"
 
 #include "DesignAssetItemFields.h"
-
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 #include <QFile>
@@ -11,28 +10,26 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <simdjson.h>
-
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <simdjson.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -54,8 +51,7 @@ bool itemLevel(simdjson::error_code error)
 }
 
 // True when read; false for a value of the wrong kind; throws for a broken document.
-template <typename T, typename Result>
-bool take(Result&& result, T& into)
+template <typename T, typename Result> bool take(Result&& result, T& into)
 {
     const simdjson::error_code error = std::forward<Result>(result).get(into);
     if (error == simdjson::SUCCESS) {
@@ -345,8 +341,7 @@ std::optional<QByteArray> decodeBase64(std::string_view text)
 namespace fields = DesignAssetItemFields;
 
 // One value of field F; false when it is not of the field's form.
-template <typename F>
-bool readValue(od::value value, typename F::Value& into, StringPool* pool)
+template <typename F> bool readValue(od::value value, typename F::Value& into, StringPool* pool)
 {
     using Kind = fields::Kind;
     std::string_view view;
@@ -507,8 +502,8 @@ Decoded decodePadded(simdjson::padded_string_view json, const std::function<bool
                     if (*end == '}') {
                         ++end;
                     }
-                    while (end > start && (std::isspace(static_cast<unsigned char>(end[-1])) || end[-1] == ',' ||
-                                           end[-1] == ']')) {
+                    while (end > start &&
+                           (std::isspace(static_cast<unsigned char>(end[-1])) || end[-1] == ',' || end[-1] == ']')) {
                         --end;
                     }
                     const AssetCatalogItemRange range{static_cast<quint64>(start - json.data()),
@@ -658,7 +653,8 @@ public:
         const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         m_length = (size + simdjson::SIMDJSON_PADDING + page - 1) / page * page;
         // Populated at once: every page is about to be written anyway.
-        void* data = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void* data =
+            ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         m_data = data == MAP_FAILED ? nullptr : static_cast<char*>(data);
     }
     ~FileCopy()
@@ -759,7 +755,9 @@ FileRead readWhole(const QString& path, const std::function<bool(int)>& itemsRea
         if (attempt > 0) {
             ::usleep(useconds_t(20'000 * attempt));
         }
-        struct stat before {};
+        struct stat before
+        {
+        };
         if (::fstat(fd, &before) != 0) {
             return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
         }
@@ -772,7 +770,9 @@ FileRead readWhole(const QString& path, const std::function<bool(int)>& itemsRea
             return unreadable(QString::fromLocal8Bit(std::strerror(ENOMEM)));
         }
         const int error = copy.readFrom(fd);
-        struct stat after {};
+        struct stat after
+        {
+        };
         if (error != 0 && error != EAGAIN) {
             return unreadable(QString::fromLocal8Bit(std::strerror(error)));
         }
@@ -792,10 +792,13 @@ FileRead readWhole(const QString& path, const std::function<bool(int)>& itemsRea
                 hashed.store(at + length, std::memory_order_release);
             }
         });
-        result.decoded = decodePadded(copy.view(), [&](const char* at, int read) {
-            copy.release(std::min(at, copy.view().data() + hashed.load(std::memory_order_acquire)));
-            return !itemsRead || itemsRead(read);
-        }, withRanges, visit);
+        result.decoded = decodePadded(
+            copy.view(),
+            [&](const char* at, int read) {
+                copy.release(std::min(at, copy.view().data() + hashed.load(std::memory_order_acquire)));
+                return !itemsRead || itemsRead(read);
+            },
+            withRanges, visit);
         hashing.join();
         result.identity = hasher.finish();
         if (result.decoded.stopped || (visit && !isClean(result.decoded))) {
@@ -808,8 +811,11 @@ FileRead readWhole(const QString& path, const std::function<bool(int)>& itemsRea
                 result.decoded = salvage(copy.view());
             } else {
                 FileCopy again(size);
-                struct stat now {};
-                if (!again.isAllocated() || again.readFrom(fd) != 0 || ::fstat(fd, &now) != 0 || !sameVersion(before, now)) {
+                struct stat now
+                {
+                };
+                if (!again.isAllocated() || again.readFrom(fd) != 0 || ::fstat(fd, &now) != 0 ||
+                    !sameVersion(before, now)) {
                     continue;
                 }
                 result.decoded = salvage(again.view());
@@ -825,7 +831,9 @@ FileRead readWhole(const QString& path, const std::function<bool(int)>& itemsRea
         bool settled = true;
         for (int look = 0; look < 4 && settled; ++look) {
             ::usleep(50'000);
-            struct stat now {};
+            struct stat now
+            {
+            };
             settled = ::fstat(fd, &now) == 0 && sameVersion(before, now);
         }
         if (settled && AssetCatalogIdentity::ofFile(fd) == result.identity) {

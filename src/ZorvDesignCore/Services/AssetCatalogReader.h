@@ -35,7 +35,12 @@ struct Decoded
 
 struct FileRead
 {
-    enum Status { loaded, missing, unreadable };
+    enum Status
+    {
+        loaded,
+        missing,
+        unreadable
+    };
     Status status = missing;
     QString reason; // why an unreadable file could not be read
     Decoded decoded;

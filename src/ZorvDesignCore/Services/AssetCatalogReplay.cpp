@@ -72,7 +72,8 @@ public:
             return false;
         case Record::removeTag:
             if (DesignAssetItem* item = byId(record.id)) {
-                return item->tags.removeIf([&](const QString& t) { return t.compare(record.tag, Qt::CaseInsensitive) == 0; }) > 0;
+                return item->tags.removeIf(
+                           [&](const QString& t) { return t.compare(record.tag, Qt::CaseInsensitive) == 0; }) > 0;
             }
             return false;
         case Record::remove:
@@ -159,13 +160,16 @@ constexpr std::size_t stopCheckInterval = 1024;
 
 } // namespace
 
-std::optional<bool> applyAll(std::vector<DesignAssetItem>& items, const std::vector<AssetCatalogJournal::Record>& records,
+std::optional<bool> applyAll(std::vector<DesignAssetItem>& items,
+                             const std::vector<AssetCatalogJournal::Record>& records,
                              const std::function<bool()>& stopRequested)
 {
     if (records.empty()) {
         return false;
     }
-    const auto stopped = [&](std::size_t done) { return stopRequested && done % stopCheckInterval == 0 && stopRequested(); };
+    const auto stopped = [&](std::size_t done) {
+        return stopRequested && done % stopCheckInterval == 0 && stopRequested();
+    };
     bool changed = false;
     if (records.size() < 8) {
         // A change's own few records: the list as it stands is quicker than indexing it.

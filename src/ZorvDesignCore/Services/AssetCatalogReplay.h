@@ -18,8 +18,7 @@
 namespace AssetCatalogReplay {
 
 // True when the list changed.
-template <typename List>
-bool apply(List& list, const AssetCatalogJournal::Record& record)
+template <typename List> bool apply(List& list, const AssetCatalogJournal::Record& record)
 {
     using Record = AssetCatalogJournal::Record;
     bool changed = false;
@@ -109,7 +108,10 @@ public:
     bool hasId(std::size_t i, const QUuid& id) const { return m_items[i].id == id; }
     bool hasPath(std::size_t i, const QString& path) const { return m_items[i].filePath == path; }
     DesignAssetItem& item(std::size_t i) { return m_items[i]; }
-    void insert(std::size_t i, DesignAssetItem item) { m_items.insert(m_items.begin() + std::ptrdiff_t(i), std::move(item)); }
+    void insert(std::size_t i, DesignAssetItem item)
+    {
+        m_items.insert(m_items.begin() + std::ptrdiff_t(i), std::move(item));
+    }
     void erase(std::size_t i) { m_items.erase(m_items.begin() + std::ptrdiff_t(i)); }
 
 private:
@@ -120,7 +122,8 @@ private:
 // journal replays in time proportional to its length, not to its length times the library's.
 // Nothing when `stopRequested` said so first: the list is then part-way, for the caller to drop.
 // True when the list changed.
-std::optional<bool> applyAll(std::vector<DesignAssetItem>& items, const std::vector<AssetCatalogJournal::Record>& records,
+std::optional<bool> applyAll(std::vector<DesignAssetItem>& items,
+                             const std::vector<AssetCatalogJournal::Record>& records,
                              const std::function<bool()>& stopRequested = {});
 
 } // namespace AssetCatalogReplay

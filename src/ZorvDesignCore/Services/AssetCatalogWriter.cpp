@@ -1,7 +1,6 @@
 #include "AssetCatalogWriter.h"
 
 #include "DesignAssetItemFields.h"
-
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
 #include <QDateTime>
@@ -68,7 +67,10 @@ public:
     }
     // Through a pointer of its own: QByteArray::data() checks for sharing at every call.
     void raw(char c) { m_data[m_used++] = c; }
-    void bytes(const QByteArray& bytes) { raw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); }
+    void bytes(const QByteArray& bytes)
+    {
+        raw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
 
     // As QUuid::toByteArray(WithoutBraces).toUpper() writes it.
     void uuid(const QUuid& id)
@@ -142,13 +144,27 @@ public:
                 }
                 raw('\\');
                 switch (u) {
-                case u'"': raw('"'); break;
-                case u'\\': raw('\\'); break;
-                case 0x8: raw('b'); break;
-                case 0xc: raw('f'); break;
-                case 0xa: raw('n'); break;
-                case 0xd: raw('r'); break;
-                case 0x9: raw('t'); break;
+                case u'"':
+                    raw('"');
+                    break;
+                case u'\\':
+                    raw('\\');
+                    break;
+                case 0x8:
+                    raw('b');
+                    break;
+                case 0xc:
+                    raw('f');
+                    break;
+                case 0xa:
+                    raw('n');
+                    break;
+                case 0xd:
+                    raw('r');
+                    break;
+                case 0x9:
+                    raw('t');
+                    break;
                 default:
                     raw("u00");
                     raw(hex[u >> 4]);
@@ -233,8 +249,7 @@ namespace fields = DesignAssetItemFields;
 
 // An upper bound of the bytes one value of field F takes: escaping grows a UTF-16 unit to at
 // most six bytes, and every list entry carries its indentation and quotes.
-template <typename F>
-qsizetype worstCaseSize(const typename F::Value& value)
+template <typename F> qsizetype worstCaseSize(const typename F::Value& value)
 {
     using Kind = fields::Kind;
     if constexpr (F::kind == Kind::text) {
@@ -269,8 +284,7 @@ qsizetype worstCaseSize(const DesignAssetItem& item)
     return size;
 }
 
-template <typename F>
-void writeValue(Writer& out, const typename F::Value& value)
+template <typename F> void writeValue(Writer& out, const typename F::Value& value)
 {
     using Kind = fields::Kind;
     if constexpr (F::kind == Kind::uuid) {
@@ -299,8 +313,7 @@ void writeValue(Writer& out, const typename F::Value& value)
 
 // What goes before field i's value: the line break after the field before it, the indentation
 // and the quoted key, made once at compile time.
-template <std::size_t i>
-struct KeyText
+template <std::size_t i> struct KeyText
 {
     static constexpr std::string_view separator = ",\n        ";
     static constexpr std::string_view key = std::get<i>(fields::fields).key;

@@ -7,7 +7,6 @@
 
 #include "AssetCatalogItemRange.h"
 #include "DesignAssetItem.h"
-
 #include "ZorvKit/Utilities/ZorvAtomicFile.h"
 
 #include <QByteArray>

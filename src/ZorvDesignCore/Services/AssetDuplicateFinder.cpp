@@ -33,10 +33,7 @@ struct Sketch
     std::uint64_t high = 0;
 
     bool bit(int index) const { return ((index < 64 ? low >> index : high >> (index - 64)) & 1u) != 0; }
-    int hamming(const Sketch& other) const
-    {
-        return std::popcount(low ^ other.low) + std::popcount(high ^ other.high);
-    }
+    int hamming(const Sketch& other) const { return std::popcount(low ^ other.low) + std::popcount(high ^ other.high); }
 };
 
 std::uint64_t splitMix(std::uint64_t& state)
@@ -179,7 +176,8 @@ Sketches sketches(const Rows& rows)
     // Stored dimension by dimension, so the inner loop runs over the 128 planes at once.
     std::vector<float> planes(sketchBits * rows.length);
     for (float& value : planes) {
-        value = static_cast<float>(std::sqrt(-2 * std::log(uniform(state))) * std::cos(2 * std::numbers::pi * uniform(state)));
+        value = static_cast<float>(std::sqrt(-2 * std::log(uniform(state))) *
+                                   std::cos(2 * std::numbers::pi * uniform(state)));
     }
     Sketches result{std::vector<Sketch>(rows.size()), std::vector<float>(rows.size())};
     std::vector<float> centred(rows.length);
@@ -318,7 +316,8 @@ std::vector<AssetDuplicatePair> find(const std::vector<Entry>& entries, bool nea
             for (std::size_t a = 0; a < bucket.size(); ++a) {
                 for (std::size_t b = a + 1; b < bucket.size(); ++b) {
                     const float longer = std::max(bucket[a].norm, bucket[b].norm);
-                    const int bound = bounds[std::min<std::size_t>(bounds.size() - 1, static_cast<std::size_t>(longer * 64))];
+                    const int bound =
+                        bounds[std::min<std::size_t>(bounds.size() - 1, static_cast<std::size_t>(longer * 64))];
                     if (bucket[a].sketch.hamming(bucket[b].sketch) > bound) {
                         continue;
                     }

@@ -34,12 +34,13 @@ inline constexpr float defaultNearDistance = 0.3f;
 struct Entry
 {
     QStringView contentHash; // empty: none known
-    QByteArrayView print;       // an archived feature print; empty or unreadable: none
+    QByteArrayView print;    // an archived feature print; empty or unreadable: none
 };
 
 // Exact pairs first (each later copy with the first of its group, in list order), then, with
 // `near`, near pairs by distance. A later exact copy takes no part in the near pass: its original
-// stands for it; so does the first of prints that are identical. Stops early, returning what it found so far, once `stopRequested` says so.
+// stands for it; so does the first of prints that are identical. Stops early, returning what it found so far, once
+// `stopRequested` says so.
 std::vector<AssetDuplicatePair> find(const std::vector<Entry>& entries, bool near,
                                      float maxDistance = defaultNearDistance,
                                      const std::function<bool()>& stopRequested = {});

@@ -1,7 +1,6 @@
-#include "AssetLibraryEngine.h"
-
 #include "AssetCatalogView.h"
 #include "AssetDuplicateFinder.h"
+#include "AssetLibraryEngine.h"
 
 #include <algorithm>
 
@@ -37,9 +36,8 @@ std::vector<AssetDuplicateMatch> AssetLibraryEngine::findDuplicates(bool near,
                 entries[i] = {keys[i].first, keys[i].second};
             }
         }
-        for (const AssetDuplicatePair& pair : AssetDuplicateFinder::find(entries, near,
-                                                                         AssetDuplicateFinder::defaultNearDistance,
-                                                                         stopRequested)) {
+        for (const AssetDuplicatePair& pair :
+             AssetDuplicateFinder::find(entries, near, AssetDuplicateFinder::defaultNearDistance, stopRequested)) {
             auto first = view->item(pair.first);
             auto second = view->item(pair.second);
             if (first && second) {
@@ -55,8 +53,8 @@ std::vector<AssetDuplicateMatch> AssetLibraryEngine::duplicatesIn(const std::vec
                                                                   const std::function<bool()>& stopRequested,
                                                                   std::size_t limit)
 {
-    std::vector<AssetDuplicatePair> pairs = AssetDuplicateFinder::find(
-        entriesOf(items), near, AssetDuplicateFinder::defaultNearDistance, stopRequested);
+    std::vector<AssetDuplicatePair> pairs =
+        AssetDuplicateFinder::find(entriesOf(items), near, AssetDuplicateFinder::defaultNearDistance, stopRequested);
     pairs.resize(std::min(pairs.size(), limit));
     std::vector<AssetDuplicateMatch> matches;
     matches.reserve(pairs.size());

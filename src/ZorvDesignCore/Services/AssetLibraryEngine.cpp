@@ -1,54 +1,52 @@
 #include "AssetLibraryEngine.h"
 
-#include "ZorvKit/Utilities/ZorvAtomicFile.h"
-#include "ZorvKit/Utilities/ZorvBoundedFile.h"
-#include "AssetCatalogReader.h"
-#include "AssetCatalogWriter.h"
 #include "AssetCatalogIndex.h"
 #include "AssetCatalogJournal.h"
+#include "AssetCatalogReader.h"
 #include "AssetCatalogReplay.h"
 #include "AssetCatalogView.h"
-
+#include "AssetCatalogWriter.h"
 #include "AssetProbe.h"
-#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 #include "DesignSettingsStore.h"
-
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvDesignCore/Engine/ColorMatching.h"
 #include "ZorvDesignCore/Engine/DominantPalette.h"
 #include "ZorvImageCore/ZorvImageCodecEngine.h"
+#include "ZorvKit/Utilities/ZorvAtomicFile.h"
+#include "ZorvKit/Utilities/ZorvBoundedFile.h"
 #include "ZorvKit/Utilities/ZorvFileOwner.h"
 #include "ZorvKit/Utilities/ZorvFileSetAside.h"
 #include "ZorvKit/Utilities/ZorvHelpedMap.h"
 #include "ZorvKit/Utilities/ZorvPaths.h"
+#include "ZorvKit/Utilities/ZorvThumbnailCache.h"
 #include "ZorvKit/Vision/ZorvVisionServices.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
-#include <QThreadPool>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
-#include <condition_variable>
-#include <iterator>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <dirent.h>
+#include <iterator>
 #include <limits>
 #include <mutex>
-#include <thread>
-
-#include <dirent.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
 // Files of a folder in walk order: names sorted, hidden entries skipped, links to folders not
 // followed (so a link loop cannot trap the walk). Names are read as bytes: one that is not valid
 // UTF-8 cannot be opened by path here, so it is reported rather than silently lost.
-void collect(const QString& folder, bool recursive, int maxFiles, QStringList& into, std::vector<AssetLibraryError>* invalid)
+void collect(const QString& folder, bool recursive, int maxFiles, QStringList& into,
+             std::vector<AssetLibraryError>* invalid)
 {
     const QByteArray encodedFolder = QFile::encodeName(folder);
     DIR* dir = ::opendir(encodedFolder.constData());
@@ -70,13 +68,15 @@ void collect(const QString& folder, bool recursive, int maxFiles, QStringList& i
         const std::optional<QString> decoded = ZorvBoundedFile::strictUtf8(raw);
         if (!decoded) {
             if (invalid) {
-                invalid->push_back(
-                    {AssetLibraryError::invalidFileName, folder + QLatin1Char('/') + ZorvBoundedFile::escapedBytes(raw)});
+                invalid->push_back({AssetLibraryError::invalidFileName,
+                                    folder + QLatin1Char('/') + ZorvBoundedFile::escapedBytes(raw)});
             }
             continue;
         }
         const QString& name = *decoded;
-        struct stat info{};
+        struct stat info
+        {
+        };
         const QByteArray full = encodedFolder + '/' + raw;
         const bool isLink = ::lstat(full.constData(), &info) == 0 && S_ISLNK(info.st_mode);
         const bool isDir = ::stat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -220,8 +220,8 @@ void keepBest(std::vector<Ranked>& ranked, int limit)
 // nothing), `paletteAt(i, lab)` its colours.
 template <typename PrintAt, typename PaletteAt, typename IsReference>
 std::vector<Ranked> rankSimilar(std::size_t from, std::size_t to, const std::optional<ZorvFeaturePrint>& referencePrint,
-                                const std::vector<OKLabColor>& referenceColors, int limit, const IsReference& isReference,
-                                const PrintAt& printAt, const PaletteAt& paletteAt)
+                                const std::vector<OKLabColor>& referenceColors, int limit,
+                                const IsReference& isReference, const PrintAt& printAt, const PaletteAt& paletteAt)
 {
     std::vector<Ranked> ranked;
     ranked.reserve(to - from);
@@ -232,8 +232,7 @@ std::vector<Ranked> rankSimilar(std::size_t from, std::size_t to, const std::opt
         }
         if (referencePrint) {
             if (const std::optional<QByteArrayView> bytes = printAt(i)) {
-                const auto print = ZorvFeaturePrint::unarchive(
-                    QByteArray::fromRawData(bytes->data(), bytes->size()));
+                const auto print = ZorvFeaturePrint::unarchive(QByteArray::fromRawData(bytes->data(), bytes->size()));
                 const auto distance = print ? referencePrint->distance(*print) : std::nullopt;
                 if (distance) {
                     ranked.push_back({i, orderable(*distance), true});
@@ -362,7 +361,8 @@ bool encodeInParallel(const AssetCatalogView& view, const AssetLibraryEngine::Ba
 
 } // namespace
 
-double averagePaletteDistance(const std::vector<DesignRGBColor>& reference, const std::vector<DesignRGBColor>& candidate)
+double averagePaletteDistance(const std::vector<DesignRGBColor>& reference,
+                              const std::vector<DesignRGBColor>& candidate)
 {
     return averageLabDistance(labColors(reference), labColors(candidate));
 }
@@ -388,8 +388,9 @@ QString AssetCatalogHealth::catalogMessage(const QString& catalogPath) const
                                   "saved over the file.")
                 .arg(reason, catalogPath, shown);
         case vanished:
-            return QStringLiteral("The asset catalog was removed: %1. The %2 shown are kept and will be written back at "
-                                  "your next change.")
+            return QStringLiteral(
+                       "The asset catalog was removed: %1. The %2 shown are kept and will be written back at "
+                       "your next change.")
                 .arg(catalogPath, shown);
         case undecodable:
         case partlyDecoded:
@@ -410,8 +411,9 @@ QString AssetCatalogHealth::catalogMessage(const QString& catalogPath) const
         return QStringLiteral("The asset catalog is not valid JSON: %1. It will be set aside before the next change.")
             .arg(catalogPath);
     case partlyDecoded:
-        return QStringLiteral("%1 of the asset catalog could not be read and %2 skipped: %3. The file will be set aside "
-                              "before the next change.")
+        return QStringLiteral(
+                   "%1 of the asset catalog could not be read and %2 skipped: %3. The file will be set aside "
+                   "before the next change.")
             .arg(skippedItems == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(skippedItems),
                  skippedItems == 1 ? QStringLiteral("was") : QStringLiteral("were"), catalogPath);
     case truncated:
@@ -425,8 +427,7 @@ QString AssetCatalogHealth::catalogMessage(const QString& catalogPath) const
 AssetLibraryEngine::AssetLibraryEngine(const std::optional<QString>& directory, AssetCatalogLoad when)
     : m_catalogFile(QDir(directory.value_or(DesignSettingsStore::defaultDirectory()))
                         .filePath(QStringLiteral("asset-library.json"))),
-      m_journalFile(AssetCatalogJournal::pathFor(m_catalogFile)),
-      m_mode(when),
+      m_journalFile(AssetCatalogJournal::pathFor(m_catalogFile)), m_mode(when),
       m_items(std::make_shared<const std::vector<DesignAssetItem>>()),
       m_journal(std::make_unique<AssetCatalogJournal::Contents>())
 {
@@ -559,7 +560,8 @@ bool AssetLibraryEngine::loadIfChanged()
     }
     if (onlyJournal) {
         // Another process appended: only its records are new, and only they are applied.
-        AssetCatalogJournal::Contents journal = AssetCatalogJournal::read(m_journalFile, [this] { return m_stopping.load(); });
+        AssetCatalogJournal::Contents journal =
+            AssetCatalogJournal::read(m_journalFile, [this] { return m_stopping.load(); });
         const QMutexLocker lock(&m_lock);
         if (journal.stopped) {
             m_loadInterrupted = true;
@@ -568,11 +570,12 @@ bool AssetLibraryEngine::loadIfChanged()
         // The same journal grown, or a first journal begun over the catalog held.
         const bool sameJournal = m_journal->base == journal.base || (!m_journal->base && m_journalApplied == 0);
         if (ZorvFileStamp::of(m_catalogFile) == stamp && AssetCatalogJournal::follows(journal, *stamp, m_identity) &&
-            sameJournal && journal.records.size() >= m_journalApplied && journal.damagedLines == m_journal->damagedLines) {
+            sameJournal && journal.records.size() >= m_journalApplied &&
+            journal.damagedLines == m_journal->damagedLines) {
             std::vector<DesignAssetItem> items = *m_items;
-            if (!AssetCatalogReplay::applyAll(items, {journal.records.begin() + std::ptrdiff_t(m_journalApplied),
-                                                      journal.records.end()},
-                                              [this] { return m_stopping.load(); })) {
+            if (!AssetCatalogReplay::applyAll(
+                    items, {journal.records.begin() + std::ptrdiff_t(m_journalApplied), journal.records.end()},
+                    [this] { return m_stopping.load(); })) {
                 m_loadInterrupted = true;
                 return false;
             }
@@ -727,13 +730,15 @@ ZorvExpected<void, QString> AssetLibraryEngine::writeCatalog(const std::vector<D
     const auto written = ZorvAtomicFile::replace(
         m_catalogFile,
         [&](const ZorvAtomicFile::Sink& sink) {
-            return AssetCatalogWriter::encode(items, [&](QByteArrayView piece) {
-                hasher.add(piece);
-                return sink(piece);
-            }, &ranges);
+            return AssetCatalogWriter::encode(
+                items,
+                [&](QByteArrayView piece) {
+                    hasher.add(piece);
+                    return sink(piece);
+                },
+                &ranges);
         },
-        {ZorvAtomicFile::Access::ownerOnly, ZorvFileOwner::requiredIn(QFileInfo(m_catalogFile).absolutePath()),
-         [&] {
+        {ZorvAtomicFile::Access::ownerOnly, ZorvFileOwner::requiredIn(QFileInfo(m_catalogFile).absolutePath()), [&] {
              // Marked before the new catalog takes its place: cut short after that, the journal
              // left behind is known to be in the catalog already.
              identity = hasher.finish();
@@ -772,14 +777,14 @@ void AssetLibraryEngine::removeLeftovers() const
     const QFileInfo catalog(m_catalogFile);
     const QDir folder = catalog.dir();
     const auto isSaveSuffix = [](const QString& suffix) {
-        const bool random = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-            return c.unicode() < 128 && c.isLetterOrNumber();
-        });
+        const bool random = std::all_of(suffix.begin(), suffix.end(),
+                                        [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
         const bool word = std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
         return suffix.size() == 6 && random && !word;
     };
     for (const QString& base : {catalog.fileName(), QFileInfo(AssetCatalogIndex::pathFor(m_catalogFile)).fileName()}) {
-        for (const QFileInfo& file : folder.entryInfoList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+        for (const QFileInfo& file :
+             folder.entryInfoList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
             if (isSaveSuffix(file.fileName().mid(base.size() + 1)) && file.isFile() && !file.isSymLink() &&
                 file.permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                        QFileDevice::WriteUser)) {
@@ -820,13 +825,15 @@ void AssetLibraryEngine::keepDamagedJournal()
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
     // Written as the library's other files are: its owner's, and never through a link.
     QFile journal(m_journalFile);
-    const QByteArray bytes = journal.open(QIODevice::ReadOnly) ? journal.read(AssetCatalogJournal::maxBytes) : QByteArray();
-    if (!bytes.isEmpty() &&
-        ZorvAtomicFile::replace(copy, [&](const ZorvAtomicFile::Sink& sink) { return sink(bytes); },
-                                {ZorvAtomicFile::Access::ownerOnly,
-                                 ZorvFileOwner::requiredIn(QFileInfo(m_journalFile).absolutePath()), {}})) {
-        notice(QStringLiteral("Some lines of the asset library's journal could not be read; a copy of it is kept as %1.")
-                   .arg(copy));
+    const QByteArray bytes =
+        journal.open(QIODevice::ReadOnly) ? journal.read(AssetCatalogJournal::maxBytes) : QByteArray();
+    if (!bytes.isEmpty() && ZorvAtomicFile::replace(copy, [&](const ZorvAtomicFile::Sink& sink) { return sink(bytes); },
+                                                    {ZorvAtomicFile::Access::ownerOnly,
+                                                     ZorvFileOwner::requiredIn(QFileInfo(m_journalFile).absolutePath()),
+                                                     {}})) {
+        notice(
+            QStringLiteral("Some lines of the asset library's journal could not be read; a copy of it is kept as %1.")
+                .arg(copy));
     }
 }
 
@@ -871,7 +878,8 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commit(const Change& change)
     }
     loadIfChanged();
     if (interrupted()) {
-        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (quitting)").arg(m_catalogFile)};
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved,
+                                 QStringLiteral("%1 (quitting)").arg(m_catalogFile)};
     }
     auto [items, health] = held();
     if (health.kind == AssetCatalogHealth::unreadable) {
@@ -882,7 +890,8 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commit(const Change& change)
         return AssetLibraryEdit{false};
     }
     if (const auto written = writeCatalog(items, health); !written) {
-        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (%2)").arg(m_catalogFile, written.error())};
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved,
+                                 QStringLiteral("%1 (%2)").arg(m_catalogFile, written.error())};
     }
     return AssetLibraryEdit{true};
 }
@@ -905,7 +914,8 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
     }
     loadIfChanged();
     if (interrupted()) {
-        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (quitting)").arg(m_catalogFile)};
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved,
+                                 QStringLiteral("%1 (quitting)").arg(m_catalogFile)};
     }
     std::vector<DesignAssetItem> items;
     AssetCatalogHealth health;
@@ -936,7 +946,8 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
         return AssetLibraryEdit{false};
     }
     const auto notSavedBecause = [this](const QString& reason) {
-        return AssetLibraryError{AssetLibraryError::catalogNotSaved, QStringLiteral("%1 (%2)").arg(m_catalogFile, reason)};
+        return AssetLibraryError{AssetLibraryError::catalogNotSaved,
+                                 QStringLiteral("%1 (%2)").arg(m_catalogFile, reason)};
     };
     // The journal follows a catalog that read in full; anything else is written whole (a first
     // change creates the catalog, a damaged one is set aside first).
@@ -951,7 +962,8 @@ AssetLibraryEngine::EditResult AssetLibraryEngine::commitRecords(const Records& 
         journal = {};
         journalStamp.reset();
     }
-    if (const auto appended = AssetCatalogJournal::append(m_journalFile, *stamp, identity, journal, records); !appended) {
+    if (const auto appended = AssetCatalogJournal::append(m_journalFile, *stamp, identity, journal, records);
+        !appended) {
         // A journal that cannot take the change (full, or not writable): the catalog written
         // whole holds it, or the change fails with both reasons.
         const auto written = writeCatalog(items, health);
@@ -1037,7 +1049,8 @@ std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(
         return EditResult(AssetLibraryEdit{false});
     }
     const auto before = ZorvFileStamp::of(m_journalFile);
-    if (!AssetCatalogJournal::append(m_journalFile, index->catalogStamp(), index->catalogIdentity(), journal, records)) {
+    if (!AssetCatalogJournal::append(m_journalFile, index->catalogStamp(), index->catalogIdentity(), journal,
+                                     records)) {
         return std::nullopt; // the whole catalog takes the change, or says why it cannot
     }
     JournalGrowth growth;
@@ -1062,8 +1075,9 @@ std::optional<AssetLibraryEngine::EditResult> AssetLibraryEngine::commitIndexed(
 
 AssetLibraryError AssetLibraryEngine::notLocked(const ZorvFileLock& lock) const
 {
-    return AssetLibraryError{AssetLibraryError::catalogNotSaved,
-                             QStringLiteral("%1 (it cannot be locked against other writers: %2)").arg(m_catalogFile, lock.failure())};
+    return AssetLibraryError{
+        AssetLibraryError::catalogNotSaved,
+        QStringLiteral("%1 (it cannot be locked against other writers: %2)").arg(m_catalogFile, lock.failure())};
 }
 
 QString AssetLibraryEngine::changesText(std::size_t count)
@@ -1082,7 +1096,8 @@ QString AssetLibraryEngine::journalDamaged(const AssetCatalogJournal::Contents& 
 {
     return QStringLiteral("%1 of the asset library's journal could not be read and %2 skipped: %3. The changes after "
                           "them are kept.")
-        .arg(journal.damagedLines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(journal.damagedLines),
+        .arg(journal.damagedLines == 1 ? QStringLiteral("1 line")
+                                       : QStringLiteral("%1 lines").arg(journal.damagedLines),
              journal.damagedLines == 1 ? QStringLiteral("was") : QStringLiteral("were"), m_journalFile);
 }
 
@@ -1203,7 +1218,8 @@ bool AssetLibraryEngine::encodeEachBatch(const BatchEncoder& encode,
     constexpr std::size_t batchItems = 512;
     for (std::size_t from = 0; from < items->size(); from += batchItems) {
         const std::vector<DesignAssetItem> batch(items->begin() + std::ptrdiff_t(from),
-                                                 items->begin() + std::ptrdiff_t(std::min(items->size(), from + batchItems)));
+                                                 items->begin() +
+                                                     std::ptrdiff_t(std::min(items->size(), from + batchItems)));
         if (!write(encode(batch, from == 0), batch.size())) {
             break;
         }
@@ -1233,7 +1249,8 @@ QStringList AssetLibraryEngine::tagsOf(const std::vector<DesignAssetItem>& items
     tags.sort(); // tags equal but for case then keep a fixed order
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(tags.begin(), tags.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::stable_sort(tags.begin(), tags.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     return tags;
 }
 
@@ -1266,8 +1283,8 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
     if (m_thumbnailCache && metadata.preview && !metadata.preview->isNull()) {
         // The import's own decode becomes the desktop's thumbnails of the file: a raster preview
         // as large as the image is the whole image.
-        const bool whole = format != DesignAssetFormat::svg && format != DesignAssetFormat::pdf
-                           && metadata.preview->size() == QSize(metadata.pixelWidth, metadata.pixelHeight);
+        const bool whole = format != DesignAssetFormat::svg && format != DesignAssetFormat::pdf &&
+                           metadata.preview->size() == QSize(metadata.pixelWidth, metadata.pixelHeight);
         m_thumbnailCache->writeAll(standardised, info, *metadata.preview, whole);
     }
 
@@ -1299,8 +1316,8 @@ AssetLibraryEngine::prepare(const QString& path, const QStringList& tags, bool c
     item.tags = newTags;
     item.contentHash = AssetProbe::contentHash(standardised);
     item.importedAt = QDateTime::currentDateTimeUtc();
-    item.importedAt.setTime(QTime(item.importedAt.time().hour(), item.importedAt.time().minute(),
-                                  item.importedAt.time().second()));
+    item.importedAt.setTime(
+        QTime(item.importedAt.time().hour(), item.importedAt.time().minute(), item.importedAt.time().second()));
     return Prepared{item, newTags};
 }
 
@@ -1334,7 +1351,8 @@ AssetLibraryEngine::prepareAll(const QStringList& paths, const QStringList& tags
     return prepared;
 }
 
-ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> AssetLibraryEngine::storeAll(std::vector<Prepared> prepared)
+ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError>
+AssetLibraryEngine::storeAll(std::vector<Prepared> prepared)
 {
     if (prepared.empty()) {
         return std::vector<DesignAssetItem>();
@@ -1353,9 +1371,8 @@ ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> AssetLibraryEngine
     const auto committed = commitRecords(records, [&](const std::vector<DesignAssetItem>& items) {
         stored.clear();
         for (const auto& record : records) {
-            const auto it = std::find_if(items.begin(), items.end(), [&](const DesignAssetItem& i) {
-                return i.filePath == record.item.filePath;
-            });
+            const auto it = std::find_if(items.begin(), items.end(),
+                                         [&](const DesignAssetItem& i) { return i.filePath == record.item.filePath; });
             stored.push_back(it != items.end() ? *it : record.item);
         }
     });
@@ -1411,7 +1428,8 @@ AssetLibraryEngine::importFiles(const QStringList& paths, const QStringList& tag
         for (std::size_t i = 0; i < prepared.size(); ++i) {
             if (prepared[i]) {
                 pendingAt.push_back(results.size());
-                results.push_back(AssetImportResult(AssetLibraryError{AssetLibraryError::catalogNotSaved, some.at(qsizetype(i))}));
+                results.push_back(
+                    AssetImportResult(AssetLibraryError{AssetLibraryError::catalogNotSaved, some.at(qsizetype(i))}));
                 pending.push_back(std::move(prepared[i]).value());
             } else {
                 results.push_back(AssetImportResult(prepared[i].error()));
@@ -1525,8 +1543,8 @@ AssetLibraryEngine::reprintStalePrints(const Progress& progress)
             changed = 0;
             for (const Reprinted& reprinted : pending) {
                 changed += int(std::count_if(items.begin(), items.end(), [&](const DesignAssetItem& i) {
-                    return i.id == reprinted.id && i.featurePrintData == reprinted.print;
-                }) > 0);
+                                   return i.id == reprinted.id && i.featurePrintData == reprinted.print;
+                               }) > 0);
             }
         });
         if (!committed) {
@@ -1583,7 +1601,8 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
         if (!view) {
             break;
         }
-        if (auto result = filterView(*view, query, tag, format, nearColorHex, maxColorDistance); result && view->isCurrent()) {
+        if (auto result = filterView(*view, query, tag, format, nearColorHex, maxColorDistance);
+            result && view->isCurrent()) {
             return std::move(*result);
         }
         dropIndex();
@@ -1597,11 +1616,11 @@ std::vector<DesignAssetItem> AssetLibraryEngine::filter(const QString& query, co
 }
 
 std::vector<std::size_t> AssetLibraryEngine::filterIndices(const std::vector<DesignAssetItem>& items,
-                                                             const QString& query, const std::optional<QString>& tag,
-                                                             std::optional<DesignAssetFormat> format,
-                                                             const std::optional<QString>& nearColorHex,
-                                                             double maxColorDistance,
-                                                             const std::vector<QByteArray>* searchTexts)
+                                                           const QString& query, const std::optional<QString>& tag,
+                                                           std::optional<DesignAssetFormat> format,
+                                                           const std::optional<QString>& nearColorHex,
+                                                           double maxColorDistance,
+                                                           const std::vector<QByteArray>* searchTexts)
 {
     return *filterIndices(items, AssetFilter{query, tag, format, nearColorHex, maxColorDistance}, searchTexts);
 }
@@ -1612,8 +1631,8 @@ namespace {
 struct PreparedFilter
 {
     explicit PreparedFilter(const AssetFilter& filter)
-        : needle(filter.query.trimmed().toLower()), needleBytes(needle.toUtf8()), tag(filter.tag), format(filter.format),
-          maxColorDistance(filter.maxColorDistance)
+        : needle(filter.query.trimmed().toLower()), needleBytes(needle.toUtf8()), tag(filter.tag),
+          format(filter.format), maxColorDistance(filter.maxColorDistance)
     {
         if (const auto color = filter.nearColorHex ? DesignRGBColor::fromHex(*filter.nearColorHex) : std::nullopt) {
             target = ColorAndGeometryEngine::toOKLab(*color);
@@ -1629,7 +1648,12 @@ struct PreparedFilter
     double maxColorDistance;
 };
 
-enum class FilterMatch { no, yes, unreadable };
+enum class FilterMatch
+{
+    no,
+    yes,
+    unreadable
+};
 
 // The in-memory list: the text is tested before the colour, which costs more to work out.
 struct FilterItemSource
@@ -1767,15 +1791,14 @@ std::optional<std::vector<std::size_t>> AssetLibraryEngine::filterIndices(const 
     return filterPositions(source, PreparedFilter(filter), within, stopRequested);
 }
 
-std::optional<std::vector<DesignAssetItem>> AssetLibraryEngine::filterView(const AssetCatalogView& view, const QString& query,
-                                                            const std::optional<QString>& tag,
-                                                            std::optional<DesignAssetFormat> format,
-                                                            const std::optional<QString>& nearColorHex,
-                                                            double maxColorDistance)
+std::optional<std::vector<DesignAssetItem>>
+AssetLibraryEngine::filterView(const AssetCatalogView& view, const QString& query, const std::optional<QString>& tag,
+                               std::optional<DesignAssetFormat> format, const std::optional<QString>& nearColorHex,
+                               double maxColorDistance)
 {
     const auto positions =
-        filterPositions(FilterViewSource{view}, PreparedFilter(AssetFilter{query, tag, format, nearColorHex, maxColorDistance}),
-                        nullptr, {});
+        filterPositions(FilterViewSource{view},
+                        PreparedFilter(AssetFilter{query, tag, format, nearColorHex, maxColorDistance}), nullptr, {});
     if (!positions) {
         return std::nullopt;
     }
@@ -1840,13 +1863,16 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
         const AssetCatalogIndex::IdBytes idBytes = AssetCatalogIndex::idBytes(id);
         // Every call below only reads the view and the index, or decodes into memory of its own.
         const auto ranked = rankSimilarInHalves(
-            view->size(), referencePrint, referenceColors, limit, [&](std::size_t i) { return view->isItem(i, id, idBytes); },
+            view->size(), referencePrint, referenceColors, limit,
+            [&](std::size_t i) { return view->isItem(i, id, idBytes); },
             [&](std::size_t i) -> std::optional<QByteArrayView> {
                 if (view->isIndexed(i)) {
-                    return view->entry(i).flags & AssetCatalogIndex::hasPrint ? std::optional(view->print(i)) : std::nullopt;
+                    return view->entry(i).flags & AssetCatalogIndex::hasPrint ? std::optional(view->print(i))
+                                                                              : std::nullopt;
                 }
                 const auto item = view->item(i);
-                return item && item->featurePrintData ? std::optional(QByteArrayView(*item->featurePrintData)) : std::nullopt;
+                return item && item->featurePrintData ? std::optional(QByteArrayView(*item->featurePrintData))
+                                                      : std::nullopt;
             },
             [&](std::size_t i, std::vector<OKLabColor>& lab) { viewPalette(*view, i, lab); });
         for (const Ranked& r : ranked) {
@@ -1863,7 +1889,8 @@ std::vector<AssetSimilarityMatch> AssetLibraryEngine::findVisuallySimilar(const 
     }
     matches.clear();
     const Items items = snapshot();
-    const auto reference = std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
+    const auto reference =
+        std::find_if(items->begin(), items->end(), [&](const DesignAssetItem& i) { return i.id == id; });
     if (reference == items->end()) {
         return {};
     }

@@ -10,7 +10,6 @@
 
 #include "AssetCatalogIdentity.h"
 #include "DesignAssetItem.h"
-
 #include "ZorvKit/Utilities/ZorvExpected.h"
 #include "ZorvKit/Utilities/ZorvFileLock.h"
 
@@ -27,7 +26,8 @@
 // How the catalog file read the last time it was loaded.
 struct AssetCatalogHealth
 {
-    enum Kind {
+    enum Kind
+    {
         healthy,       // read in full, or no file yet
         unreadable,    // exists but cannot be read: never saved over
         undecodable,   // not a JSON array: set aside before the next save
@@ -57,7 +57,12 @@ using AssetImportResult = ZorvExpected<DesignAssetItem, AssetLibraryError>;
 // (or change), so a caller can read a large catalog off its UI thread. `indexed` never reads it
 // whole unless asked for the whole list: changes, lookups, searches and listings go through the
 // catalog's index and journal (what a command-line call wants at 100,000 items).
-enum class AssetCatalogLoad { now, later, indexed };
+enum class AssetCatalogLoad
+{
+    now,
+    later,
+    indexed
+};
 
 class AssetCatalogIndex;
 class AssetCatalogView;
@@ -132,7 +137,8 @@ public:
     // indexed, so it must share nothing; `write` gets each batch's bytes and size in list order,
     // and returns false to stop. False as forEachAsset.
     using BatchEncoder = std::function<QByteArray(const std::vector<DesignAssetItem>& items, bool first)>;
-    bool encodeEachBatch(const BatchEncoder& encode, const std::function<bool(QByteArrayView, std::size_t)>& write) const;
+    bool encodeEachBatch(const BatchEncoder& encode,
+                         const std::function<bool(QByteArrayView, std::size_t)>& write) const;
     // The same list without copying it: the snapshot never changes once taken.
     Items snapshot() const;
     std::optional<DesignAssetItem> asset(const QUuid& id) const;
@@ -243,7 +249,7 @@ private:
     ZorvExpected<Prepared, AssetLibraryError> prepare(const QString& path, const QStringList& tags,
                                                       bool computeVisionPrint) const;
     std::vector<ZorvExpected<Prepared, AssetLibraryError>> prepareAll(const QStringList& paths, const QStringList& tags,
-                                                                     bool computeVisionPrint) const;
+                                                                      bool computeVisionPrint) const;
     ZorvExpected<std::vector<DesignAssetItem>, AssetLibraryError> storeAll(std::vector<Prepared> prepared);
     // The read-modify-write that writes the whole catalog; the change returns whether it changed anything.
     EditResult commit(const Change& change);
@@ -254,11 +260,13 @@ private:
     std::optional<EditResult> commitIndexed(const Records& records, const Outcome& outcome);
     // Writes the catalog whole, marking and then removing the journal it holds (setting aside
     // any other); the error says why not.
-    ZorvExpected<void, QString> writeCatalog(const std::vector<DesignAssetItem>& items, const AssetCatalogHealth& health);
+    ZorvExpected<void, QString> writeCatalog(const std::vector<DesignAssetItem>& items,
+                                             const AssetCatalogHealth& health);
     void removeLeftovers() const;
     // A journal that does not follow the catalog: removed when a fold left it, else set aside.
     // False when one that is not in the catalog is still there.
-    bool settleJournal(const AssetCatalogJournal::Contents& journal, const std::optional<struct AssetCatalogIdentity>& identity);
+    bool settleJournal(const AssetCatalogJournal::Contents& journal,
+                       const std::optional<struct AssetCatalogIdentity>& identity);
     void keepDamagedJournal();
     void notice(const QString& text) const;
     void foldFailed(const QString& reason);
@@ -278,9 +286,10 @@ private:
     // filterIndices' rules over the library as the index and journal describe it; nothing when
     // an entry no longer led to its item.
     static std::optional<std::vector<DesignAssetItem>> filterView(const AssetCatalogView& view, const QString& query,
-                                                   const std::optional<QString>& tag,
-                                                   std::optional<DesignAssetFormat> format,
-                                                   const std::optional<QString>& nearColorHex, double maxColorDistance);
+                                                                  const std::optional<QString>& tag,
+                                                                  std::optional<DesignAssetFormat> format,
+                                                                  const std::optional<QString>& nearColorHex,
+                                                                  double maxColorDistance);
     void load();
     bool loadIfChanged();
     // A copy of the list and health held now.
@@ -301,9 +310,9 @@ private:
     mutable QMutex m_lock; // guards the fields below up to m_commitLock
     Items m_items;
     AssetCatalogHealth m_health;
-    std::optional<ZorvFileStamp> m_stamp;        // the catalog version m_items came from
-    std::optional<AssetCatalogIdentity> m_identity; // its size and digest, when it read in full
-    std::optional<ZorvFileStamp> m_journalStamp; // the journal version applied over it
+    std::optional<ZorvFileStamp> m_stamp;                     // the catalog version m_items came from
+    std::optional<AssetCatalogIdentity> m_identity;           // its size and digest, when it read in full
+    std::optional<ZorvFileStamp> m_journalStamp;              // the journal version applied over it
     std::unique_ptr<AssetCatalogJournal::Contents> m_journal; // what that journal held (its records dropped)
     std::size_t m_journalApplied = 0;
     bool m_journalFollows = false; // the journal at m_journalStamp is the one m_items hold

@@ -1,9 +1,9 @@
 #include "AssetProbe.h"
 
+#include "Sha256Hasher.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvImageCore/ZorvImageDecoder.h"
 #include "ZorvKit/Utilities/ZorvBoundedFile.h"
-#include "Sha256Hasher.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -32,8 +32,8 @@ int proposedSide(int side)
 // The drawing's size as its root element declares it: the viewBox, else width and height.
 QSize declaredSVGSize(const QString& text)
 {
-    static const QRegularExpression viewBox(QStringLiteral(
-        "viewBox\\s*=\\s*[\"']\\s*[\\d.\\-]+\\s+[\\d.\\-]+\\s+([\\d.]+)\\s+([\\d.]+)\\s*[\"']"));
+    static const QRegularExpression viewBox(
+        QStringLiteral("viewBox\\s*=\\s*[\"']\\s*[\\d.\\-]+\\s+[\\d.\\-]+\\s+([\\d.]+)\\s+([\\d.]+)\\s*[\"']"));
     static const QRegularExpression width(QStringLiteral("\\bwidth\\s*=\\s*[\"']\\s*([\\d.]+)"));
     static const QRegularExpression height(QStringLiteral("\\bheight\\s*=\\s*[\"']\\s*([\\d.]+)"));
     QSize size(0, 0);
@@ -66,8 +66,8 @@ ExtractedVisualMetadata extractSVGMetadata(const QByteArray& svg)
     const QSize declared = declaredSVGSize(text);
     metadata.pixelWidth = declared.width();
     metadata.pixelHeight = declared.height();
-    metadata.preview = ZorvImageDecoder::renderSVG(
-        svg, QSize(proposedSide(metadata.pixelWidth), proposedSide(metadata.pixelHeight)));
+    metadata.preview =
+        ZorvImageDecoder::renderSVG(svg, QSize(proposedSide(metadata.pixelWidth), proposedSide(metadata.pixelHeight)));
 
     auto matches = hex.globalMatch(text);
     while (matches.hasNext() && metadata.textHexColors.size() < 6) {

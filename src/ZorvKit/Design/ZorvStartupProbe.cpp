@@ -32,8 +32,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window()->inherits(m_className)) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window()->inherits(m_className)) {
             zorvStartupMark("mapped");
             deleteLater();
         }
@@ -70,8 +70,8 @@ void zorvStartupMark(const char* name)
         QElapsedTimer now;
         now.start();
         out.write(QByteArray(name) + ' ' + QByteArray::number(now.msecsSinceReference()) + ' ' +
-                  QByteArray::number(residentKilobytes()) + ' ' + QByteArray::number(QCoreApplication::applicationPid()) +
-                  '\n');
+                  QByteArray::number(residentKilobytes()) + ' ' +
+                  QByteArray::number(QCoreApplication::applicationPid()) + '\n');
     }
     // A benchmark that types into the app names the field that takes the keys once the cards are in.
     if (QByteArray(name) == "filled") {

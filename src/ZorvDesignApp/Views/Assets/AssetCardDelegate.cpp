@@ -1,7 +1,7 @@
 #include "AssetCardDelegate.h"
 
-#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignCore/Engine/DesignRGBColor.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -27,14 +27,9 @@ void drawBadge(QPainter& painter, const QRectF& plate, const QString& text, cons
 
 AssetCardDelegate::AssetCardDelegate(AssetLibraryViewModel& viewModel,
                                      std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent)
-    : QStyledItemDelegate(parent),
-      m_viewModel(viewModel),
-      m_thumbnail(std::move(thumbnail)),
-      m_badgeFont(zorvMonoFont(10, QFont::Bold)),
-      m_nameFont(zorvUIFont(12, QFont::DemiBold)),
-      m_sizeFont(zorvMonoFont(11)),
-      m_placeholderFont(zorvUIFont(11, QFont::Medium)),
-      m_badgeMetrics(m_badgeFont),
+    : QStyledItemDelegate(parent), m_viewModel(viewModel), m_thumbnail(std::move(thumbnail)),
+      m_badgeFont(zorvMonoFont(10, QFont::Bold)), m_nameFont(zorvUIFont(12, QFont::DemiBold)),
+      m_sizeFont(zorvMonoFont(11)), m_placeholderFont(zorvUIFont(11, QFont::Medium)), m_badgeMetrics(m_badgeFont),
       m_nameMetrics(m_nameFont)
 {
 }
@@ -125,9 +120,11 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (thumbnail.state == Thumbnail::State::ready) {
         painter->drawPixmap(well.topLeft(), thumbnail.pixmap);
     } else if (thumbnail.state == Thumbnail::State::loading) {
-        const QString symbol = format == DesignAssetFormat::svg ? QStringLiteral("chevron.left.forwardslash.chevron.right")
-                                                                      : QStringLiteral("photo");
-        ZorvSymbols::paint(*painter, QRectF(well.center() - QPointF(16, 16), QSizeF(32, 32)), symbol, ZorvGlassTokens::textMuted());
+        const QString symbol = format == DesignAssetFormat::svg
+                                   ? QStringLiteral("chevron.left.forwardslash.chevron.right")
+                                   : QStringLiteral("photo");
+        ZorvSymbols::paint(*painter, QRectF(well.center() - QPointF(16, 16), QSizeF(32, 32)), symbol,
+                           ZorvGlassTokens::textMuted());
     } else {
         // Told apart, because the mends differ: find the file again, or replace it.
         const bool missing = thumbnail.state == Thumbnail::State::missing;
@@ -137,9 +134,11 @@ void AssetCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                            ZorvGlassTokens::textMuted());
         painter->setFont(m_placeholderFont);
         painter->setPen(ZorvGlassTokens::textMuted());
-        const QString caption = missing ? m_viewModel.t(QStringLiteral("File missing"), QStringLiteral("Dosya bulunamadı"))
-                                        : m_viewModel.t(QStringLiteral("Cannot be read"), QStringLiteral("Okunamıyor"));
-        painter->drawText(QRectF(well.left() + 6, centre.y() + 18, well.width() - 12, 16), Qt::AlignHCenter | Qt::AlignTop,
+        const QString caption = missing
+                                    ? m_viewModel.t(QStringLiteral("File missing"), QStringLiteral("Dosya bulunamadı"))
+                                    : m_viewModel.t(QStringLiteral("Cannot be read"), QStringLiteral("Okunamıyor"));
+        painter->drawText(QRectF(well.left() + 6, centre.y() + 18, well.width() - 12, 16),
+                          Qt::AlignHCenter | Qt::AlignTop,
                           QFontMetrics(m_placeholderFont).elidedText(caption, Qt::ElideRight, int(well.width() - 12)));
     }
     painter->setRenderHint(QPainter::Antialiasing);

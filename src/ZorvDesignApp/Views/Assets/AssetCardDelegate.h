@@ -31,15 +31,21 @@ public:
 
     struct Thumbnail
     {
-        enum class State { loading, ready, missing, unreadable };
+        enum class State
+        {
+            loading,
+            ready,
+            missing,
+            unreadable
+        };
         State state = State::loading;
         QPixmap pixmap; // fitted to the well; null unless ready
     };
 
     // `thumbnail` answers a card's image for a path, fitted to the thumbnail well.
     // Reads its rows through the model's roles (AssetGridModel::Role), so any proxy may sit between.
-    AssetCardDelegate(AssetLibraryViewModel& viewModel,
-                      std::function<Thumbnail(const QString&, QSize)> thumbnail, QObject* parent = nullptr);
+    AssetCardDelegate(AssetLibraryViewModel& viewModel, std::function<Thumbnail(const QString&, QSize)> thumbnail,
+                      QObject* parent = nullptr);
 
     void setCardWidth(int width) { m_cardWidth = width; }
     int cardWidth() const { return m_cardWidth; }

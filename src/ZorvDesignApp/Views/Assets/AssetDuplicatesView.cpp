@@ -1,7 +1,7 @@
 #include "AssetDuplicatesView.h"
 
-#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
+#include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
 #include "ZorvKit/Design/ZorvGlassCard.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -25,7 +25,8 @@ int similarityPercent(const AssetDuplicateMatch& match)
 
 } // namespace
 
-AssetDuplicatesView::AssetDuplicatesView(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
+AssetDuplicatesView::AssetDuplicatesView(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails,
+                                         QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("assetDuplicatesView"));
@@ -116,7 +117,8 @@ QWidget* AssetDuplicatesView::buildSide(Side& side, int index)
     column->addSpacing(4);
     side.remove = new QPushButton(box);
     side.remove->setObjectName(QStringLiteral("removeDuplicate%1").arg(index));
-    side.remove->setIcon(QIcon(ZorvSymbols::pixmap(QStringLiteral("trash"), ZorvGlassTokens::textPrimary(), 14, devicePixelRatioF())));
+    side.remove->setIcon(
+        QIcon(ZorvSymbols::pixmap(QStringLiteral("trash"), ZorvGlassTokens::textPrimary(), 14, devicePixelRatioF())));
     zorvSetButtonLook(side.remove, ZorvButtonLook::glass);
     connect(side.remove, &QPushButton::clicked, this, [this, index] {
         if (const DesignAssetItem* asset = shownAsset(index)) {

@@ -4,10 +4,8 @@
 // shown. Follows the view model's filter results by the steps worked out with them (see
 // DiffingListModel::applySteps), so the UI thread never filters or compares the library.
 
-#include "ZorvDesignApp/Views/DiffingListModel.h"
-
 #include "ZorvDesignApp/ViewModels/AssetFilterResult.h"
-
+#include "ZorvDesignApp/Views/DiffingListModel.h"
 #include "ZorvDesignCore/Services/DesignAssetItem.h"
 
 #include <cmath>
@@ -46,7 +44,8 @@ static_assert(sizeof(AssetGridEntry) <= 16, "a row per item of a large library")
 class AssetGridModel : public DiffingListModel<AssetGridEntry, QUuid>
 {
 public:
-    enum Role {
+    enum Role
+    {
         IdRole = Qt::UserRole + 1,
         FilePathRole,
         FormatBadgeRole,

@@ -1,9 +1,9 @@
 #include "AssetGridView.h"
 
 #include "AssetCardDelegate.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/ListSelectionMirror.h"
 #include "ZorvKit/Design/ZorvStartupProbe.h"
 
@@ -126,13 +126,16 @@ AssetCardDelegate::Thumbnail AssetGridView::thumbnail(const QString& path, QSize
     if (const QPixmap* fitted = m_fitted.object(path)) {
         return {Thumbnail::State::ready, *fitted};
     }
-    const std::optional<AssetThumbnail> thumbnail = m_thumbnails.request(path, AssetCardDelegate::thumbnailRequestSize * ratio);
+    const std::optional<AssetThumbnail> thumbnail =
+        m_thumbnails.request(path, AssetCardDelegate::thumbnailRequestSize * ratio);
     if (!thumbnail) {
         ++m_waiting;
         return {};
     }
     if (thumbnail->state != AssetThumbnail::State::ready) {
-        return {thumbnail->state == AssetThumbnail::State::missing ? Thumbnail::State::missing : Thumbnail::State::unreadable, {}};
+        return {thumbnail->state == AssetThumbnail::State::missing ? Thumbnail::State::missing
+                                                                   : Thumbnail::State::unreadable,
+                {}};
     }
     // A burst of thumbnails is fitted a few milliseconds' worth per frame, the rest in the next:
     // one paint never holds the UI thread for a whole screen of smooth scaling.
@@ -151,13 +154,16 @@ AssetCardDelegate::Thumbnail AssetGridView::thumbnail(const QString& path, QSize
         QPainter painter(&fitted);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath well;
-        well.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(wellSize)), AssetCardDelegate::wellRadius, AssetCardDelegate::wellRadius);
+        well.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(wellSize)), AssetCardDelegate::wellRadius,
+                            AssetCardDelegate::wellRadius);
         painter.setClipPath(well);
         const QSizeF shown = scaled.deviceIndependentSize();
-        painter.drawImage(QPointF(std::round((wellSize.width() - shown.width()) / 2), std::round((wellSize.height() - shown.height()) / 2)),
+        painter.drawImage(QPointF(std::round((wellSize.width() - shown.width()) / 2),
+                                  std::round((wellSize.height() - shown.height()) / 2)),
                           scaled);
     }
-    m_fitted.insert(path, new QPixmap(fitted), static_cast<int>(qint64(fitted.width()) * fitted.height() * 4 / 1024) + 1);
+    m_fitted.insert(path, new QPixmap(fitted),
+                    static_cast<int>(qint64(fitted.width()) * fitted.height() * 4 / 1024) + 1);
     return {Thumbnail::State::ready, fitted};
 }
 

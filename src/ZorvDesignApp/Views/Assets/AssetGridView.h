@@ -50,7 +50,7 @@ private:
     AssetCardDelegate* m_delegate = nullptr;
     QTimer* m_repaint = nullptr;
     QSet<QString> m_requested; // during the last full paint
-    QSet<QString> m_painting; // during the paint under way
+    QSet<QString> m_painting;  // during the paint under way
     int m_waiting = 0;         // cards of the paint under way whose thumbnail is still coming
     bool m_fitsDeferred = false;
     QElapsedTimer m_paintClock; // valid during a paint

@@ -37,7 +37,8 @@ QPushButton* inspectorButton(const QString& objectName, const QString& symbol, Q
 
 } // namespace
 
-AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails, QWidget* parent)
+AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, AssetThumbnailLoader& thumbnails,
+                                         QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("assetInspector"));
@@ -52,7 +53,8 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
     emptyColumn->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
     emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyIcon->setPixmap(ZorvSymbols::pixmap(QStringLiteral("sidebar.right"), ZorvGlassTokens::textMuted(), 34, devicePixelRatioF()));
+    emptyIcon->setPixmap(
+        ZorvSymbols::pixmap(QStringLiteral("sidebar.right"), ZorvGlassTokens::textMuted(), 34, devicePixelRatioF()));
     emptyColumn->addWidget(emptyIcon);
     m_emptyText = zorvLabel(QString(), zorvUIFont(13), ZorvGlassTokens::textMuted(), m_empty);
     m_emptyText->setObjectName(QStringLiteral("inspectorPrompt"));
@@ -100,8 +102,10 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
     m_findSimilar = inspectorButton(QStringLiteral("findSimilar"), QStringLiteral("sparkles"), m_detailsPage);
     m_reveal = inspectorButton(QStringLiteral("revealAsset"), QStringLiteral("folder"), m_detailsPage);
     m_remove = inspectorButton(QStringLiteral("removeAsset"), QStringLiteral("trash"), m_detailsPage);
-    m_copySVG = inspectorButton(QStringLiteral("copySVG"), QStringLiteral("chevron.left.forwardslash.chevron.right"), m_detailsPage);
-    m_toMockup = inspectorButton(QStringLiteral("toMockup"), QStringLiteral("laptopcomputer.and.iphone"), m_detailsPage);
+    m_copySVG = inspectorButton(QStringLiteral("copySVG"), QStringLiteral("chevron.left.forwardslash.chevron.right"),
+                                m_detailsPage);
+    m_toMockup =
+        inspectorButton(QStringLiteral("toMockup"), QStringLiteral("laptopcomputer.and.iphone"), m_detailsPage);
     const auto withAsset = [this](auto action) {
         return [this, action] {
             if (const std::optional<DesignAssetItem> asset = m_viewModel.selectedAsset()) {
@@ -113,7 +117,8 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
             withAsset([this](const DesignAssetItem& asset) { m_viewModel.findVisuallySimilarAssets(asset); }));
     connect(m_reveal, &QPushButton::clicked, this,
             withAsset([this](const DesignAssetItem& asset) { m_viewModel.revealAssetInFinder(asset); }));
-    connect(m_remove, &QPushButton::clicked, this, withAsset([this](const DesignAssetItem& asset) { m_viewModel.deleteAsset(asset); }));
+    connect(m_remove, &QPushButton::clicked, this,
+            withAsset([this](const DesignAssetItem& asset) { m_viewModel.deleteAsset(asset); }));
     connect(m_copySVG, &QPushButton::clicked, this,
             withAsset([this](const DesignAssetItem& asset) { m_viewModel.copySVGMarkup(asset); }));
     connect(m_toMockup, &QPushButton::clicked, this,
@@ -123,7 +128,8 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
     }
 
     column->addSpacing(4);
-    m_paletteHeading = zorvLabel(QString(), zorvUIFont(12, QFont::DemiBold), ZorvGlassTokens::textSecondary(), m_detailsPage);
+    m_paletteHeading =
+        zorvLabel(QString(), zorvUIFont(12, QFont::DemiBold), ZorvGlassTokens::textSecondary(), m_detailsPage);
     column->addWidget(m_paletteHeading);
     m_paletteBox = new QWidget(m_detailsPage);
     m_paletteFlow = new ZorvFlowLayout(m_paletteBox, 6, 6);
@@ -134,7 +140,8 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
     column->addWidget(m_noSwatches);
 
     column->addSpacing(4);
-    m_tagsHeading = zorvLabel(QString(), zorvUIFont(12, QFont::DemiBold), ZorvGlassTokens::textSecondary(), m_detailsPage);
+    m_tagsHeading =
+        zorvLabel(QString(), zorvUIFont(12, QFont::DemiBold), ZorvGlassTokens::textSecondary(), m_detailsPage);
     column->addWidget(m_tagsHeading);
     m_tagBox = new QWidget(m_detailsPage);
     m_tagFlow = new ZorvFlowLayout(m_tagBox, 6, 6);
@@ -145,7 +152,8 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
     m_tagField = new QLineEdit(m_detailsPage);
     m_tagField->setObjectName(QStringLiteral("newTagField"));
     m_tagField->setFont(zorvUIFont(12));
-    connect(m_tagField, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setNewAssetTagText(text); });
+    connect(m_tagField, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_viewModel.setNewAssetTagText(text); });
     connect(m_tagField, &QLineEdit::returnPressed, this, [this] { m_viewModel.addTagToSelectedAsset(); });
     addRow->addWidget(m_tagField, 1);
     m_addTag = new QPushButton(m_detailsPage);
@@ -177,7 +185,10 @@ AssetInspectorPanel::AssetInspectorPanel(AssetLibraryViewModel& viewModel, Asset
     retranslate();
 }
 
-bool AssetInspectorPanel::isShowingAsset() const { return m_stack->currentIndex() == 1; }
+bool AssetInspectorPanel::isShowingAsset() const
+{
+    return m_stack->currentIndex() == 1;
+}
 
 QSize AssetInspectorPanel::previewPixelSize() const
 {
@@ -187,8 +198,10 @@ QSize AssetInspectorPanel::previewPixelSize() const
 void AssetInspectorPanel::retranslate()
 {
     const AssetLibraryViewModel& vm = m_viewModel;
-    m_emptyText->setText(vm.t(QStringLiteral("Select an asset to inspect"), QStringLiteral("İncelemek için bir varlık seçin")));
-    m_findSimilar->setText(vm.t(QStringLiteral("Find Similar (Vision AI)"), QStringLiteral("Benzerlerini Bul (Vision AI)")));
+    m_emptyText->setText(
+        vm.t(QStringLiteral("Select an asset to inspect"), QStringLiteral("İncelemek için bir varlık seçin")));
+    m_findSimilar->setText(
+        vm.t(QStringLiteral("Find Similar (Vision AI)"), QStringLiteral("Benzerlerini Bul (Vision AI)")));
     m_reveal->setText(vm.t(QStringLiteral("Reveal in File Manager"), QStringLiteral("Dosya Yöneticisinde Göster")));
     m_remove->setText(vm.t(QStringLiteral("Remove from Library"), QStringLiteral("Kütüphaneden Kaldır")));
     m_copySVG->setText(vm.t(QStringLiteral("Copy SVG"), QStringLiteral("SVG Kopyala")));
@@ -216,8 +229,8 @@ void AssetInspectorPanel::refresh()
         refreshPreview();
     }
     m_name->setText(asset->name);
-    m_details->setText(DesignAssetFormatCases::displayBadge(asset->format) + QStringLiteral(" · ") + asset->dimensionsText() +
-                       QStringLiteral(" · ") + asset->formattedSize());
+    m_details->setText(DesignAssetFormatCases::displayBadge(asset->format) + QStringLiteral(" · ") +
+                       asset->dimensionsText() + QStringLiteral(" · ") + asset->formattedSize());
     m_printReady->setVisible(asset->hasVisionFeaturePrint());
     m_copySVG->setVisible(asset->format == DesignAssetFormat::svg);
     if (m_shownColors != asset->dominantHexColors || m_paletteFlow->count() != asset->dominantHexColors.size()) {

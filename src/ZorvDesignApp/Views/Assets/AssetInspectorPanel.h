@@ -3,9 +3,8 @@
 // The 300-pixel inspector beside the asset grid: the selected asset's preview and details, its
 // actions, its palette and its tags. Follows the selection; shows a prompt without one.
 
-#include <QWidget>
-
 #include <QSize>
+#include <QWidget>
 
 class AssetThumbnailLoader;
 class AssetLibraryViewModel;

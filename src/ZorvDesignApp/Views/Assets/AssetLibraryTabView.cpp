@@ -4,9 +4,9 @@
 #include "AssetGridView.h"
 #include "AssetInspectorPanel.h"
 #include "AssetLibraryToolbar.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetGridModel.h"
 #include "ZorvDesignApp/Views/Assets/AssetThumbnailLoader.h"
-#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/Views/Studio/StudioControls.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
 #include "ZorvKit/Design/ZorvGlassTokens.h"
@@ -93,7 +93,8 @@ AssetLibraryTabView::AssetLibraryTabView(AssetLibraryViewModel& viewModel, QWidg
     connect(m_exitSimilarity, &QPushButton::clicked, this, [this] { m_viewModel.clearSimilaritySearch(); });
     column->addWidget(m_banner);
 
-    m_duplicatesBanner = bannerRow(QStringLiteral("duplicates"), QStringLiteral("doc.on.doc"), m_duplicatesText, m_reviewDuplicates);
+    m_duplicatesBanner =
+        bannerRow(QStringLiteral("duplicates"), QStringLiteral("doc.on.doc"), m_duplicatesText, m_reviewDuplicates);
     m_reviewDuplicates->setObjectName(QStringLiteral("reviewDuplicates"));
     connect(m_reviewDuplicates, &QPushButton::clicked, this, [this] {
         m_reviewingDuplicates = !m_reviewingDuplicates;
@@ -140,7 +141,8 @@ AssetLibraryTabView::AssetLibraryTabView(AssetLibraryViewModel& viewModel, QWidg
     empty->addStretch(1);
     auto* stack = new QLabel(m_empty);
     stack->setAlignment(Qt::AlignCenter);
-    stack->setPixmap(ZorvSymbols::pixmap(QStringLiteral("photo.stack"), ZorvGlassTokens::textMuted(), 46, devicePixelRatioF()));
+    stack->setPixmap(
+        ZorvSymbols::pixmap(QStringLiteral("photo.stack"), ZorvGlassTokens::textMuted(), 46, devicePixelRatioF()));
     empty->addWidget(stack);
     m_emptyTitle = zorvLabel(QString(), zorvUIFont(16, QFont::DemiBold), ZorvGlassTokens::textPrimary(), m_empty);
     m_emptyTitle->setObjectName(QStringLiteral("assetEmptyTitle"));
@@ -183,12 +185,13 @@ AssetLibraryTabView::AssetLibraryTabView(AssetLibraryViewModel& viewModel, QWidg
         m_dropHighlight->setVisible(m_dropState->isDropTargeted());
     });
 
-    for (auto signal : {&AssetLibraryViewModel::isImportingAssetsChanged, &AssetLibraryViewModel::isLoadingAssetCatalogChanged,
-                        &AssetLibraryViewModel::assetCatalogItemsReadChanged, &AssetLibraryViewModel::similarityAnchorIDChanged,
-                        &AssetLibraryViewModel::similarMatchesChanged, &AssetLibraryViewModel::allAssetsChanged,
-                        &AssetLibraryViewModel::assetSearchQueryChanged, &AssetLibraryViewModel::selectedAssetTagChanged,
-                        &AssetLibraryViewModel::selectedAssetFormatChanged, &AssetLibraryViewModel::colorFilterHexChanged,
-                        &AssetLibraryViewModel::duplicateMatchesChanged, &AssetLibraryViewModel::filteredAssetsChanged}) {
+    for (auto signal :
+         {&AssetLibraryViewModel::isImportingAssetsChanged, &AssetLibraryViewModel::isLoadingAssetCatalogChanged,
+          &AssetLibraryViewModel::assetCatalogItemsReadChanged, &AssetLibraryViewModel::similarityAnchorIDChanged,
+          &AssetLibraryViewModel::similarMatchesChanged, &AssetLibraryViewModel::allAssetsChanged,
+          &AssetLibraryViewModel::assetSearchQueryChanged, &AssetLibraryViewModel::selectedAssetTagChanged,
+          &AssetLibraryViewModel::selectedAssetFormatChanged, &AssetLibraryViewModel::colorFilterHexChanged,
+          &AssetLibraryViewModel::duplicateMatchesChanged, &AssetLibraryViewModel::filteredAssetsChanged}) {
         connect(&viewModel, signal, this, &AssetLibraryTabView::refreshArea);
     }
     connect(&viewModel, &AssetLibraryViewModel::languageChanged, this, &AssetLibraryTabView::retranslate);
@@ -214,7 +217,8 @@ QString AssetLibraryTabView::gridAreaState() const
 void AssetLibraryTabView::retranslate()
 {
     const AssetLibraryViewModel& vm = m_viewModel;
-    m_exitSimilarity->setText(vm.t(QStringLiteral("Exit Similarity View"), QStringLiteral("Benzerlik Görünümünden Çık")));
+    m_exitSimilarity->setText(
+        vm.t(QStringLiteral("Exit Similarity View"), QStringLiteral("Benzerlik Görünümünden Çık")));
     m_emptyImportFiles->setText(vm.t(QStringLiteral("Import Files"), QStringLiteral("Dosya Seç")));
     m_emptyImportFolder->setText(vm.t(QStringLiteral("Import Folder"), QStringLiteral("Klasör Seç")));
     refreshArea();
@@ -226,8 +230,9 @@ void AssetLibraryTabView::refreshArea()
     const AssetLibraryViewModel& vm = m_viewModel;
     if (vm.isImportingAssets()) {
         page = m_importing;
-        m_importingText->setText(vm.t(QStringLiteral("Extracting dominant palettes & Vision AI feature prints..."),
-                                      QStringLiteral("Baskın renk paletleri ve Vision AI öznitelikleri çıkarılıyor...")));
+        m_importingText->setText(
+            vm.t(QStringLiteral("Extracting dominant palettes & Vision AI feature prints..."),
+                 QStringLiteral("Baskın renk paletleri ve Vision AI öznitelikleri çıkarılıyor...")));
     } else if (m_reviewingDuplicates) {
         page = m_duplicates;
     } else if (vm.similarityAnchorID() || m_grid->gridModel()->rowCount() > 0) {
@@ -237,10 +242,11 @@ void AssetLibraryTabView::refreshArea()
         page = m_importing;
         const QString count = QLocale(vm.language() == ZorvLanguage::tr ? QLocale::Turkish : QLocale::English)
                                   .toString(vm.assetCatalogItemsRead());
-        m_importingText->setText(vm.assetCatalogItemsRead() > 0
-                                     ? vm.t(QStringLiteral("Loading library… %1 assets").arg(count),
-                                            QStringLiteral("Kitaplık yükleniyor… %1 varlık").arg(count))
-                                     : vm.t(QStringLiteral("Loading library…"), QStringLiteral("Kitaplık yükleniyor…")));
+        m_importingText->setText(
+            vm.assetCatalogItemsRead() > 0
+                ? vm.t(QStringLiteral("Loading library… %1 assets").arg(count),
+                       QStringLiteral("Kitaplık yükleniyor… %1 varlık").arg(count))
+                : vm.t(QStringLiteral("Loading library…"), QStringLiteral("Kitaplık yükleniyor…")));
     } else {
         page = m_empty;
     }
@@ -253,11 +259,13 @@ void AssetLibraryTabView::refreshArea()
         m_emptyLine->setText(vm.t(QStringLiteral("Try another search, tag, format or color."),
                                   QStringLiteral("Başka bir arama, etiket, biçim veya renk deneyin.")));
     } else {
-        m_emptyTitle->setText(vm.t(QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here"),
-                                   QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin")));
+        m_emptyTitle->setText(
+            vm.t(QStringLiteral("Drop PNG, JPG, WebP, SVG, PDF, or HEIC assets here"),
+                 QStringLiteral("PNG, JPG, WebP, SVG, PDF veya HEIC varlıklarını buraya sürükleyin")));
         m_emptyLine->setText(
             vm.t(QStringLiteral("ZorvDesign extracts dominant palettes and offline visual fingerprints automatically."),
-                 QStringLiteral("ZorvDesign baskın renk paletlerini ve çevrimdışı görsel parmak izlerini otomatik çıkarır.")));
+                 QStringLiteral(
+                     "ZorvDesign baskın renk paletlerini ve çevrimdışı görsel parmak izlerini otomatik çıkarır.")));
     }
     m_area->setCurrentWidget(page);
     refreshBanner();
@@ -271,9 +279,9 @@ void AssetLibraryTabView::refreshDuplicatesBanner()
     // While reviewing, the banner stays to close the review, even once no pair is left.
     m_duplicatesBanner->setVisible(count > 0 || m_reviewingDuplicates);
     const QString number = QString::number(count);
-    m_duplicatesText->setText(count == 1 ? vm.t(QStringLiteral("1 possible duplicate"), QStringLiteral("1 olası kopya"))
-                                         : vm.t(number + QStringLiteral(" possible duplicates"),
-                                                number + QStringLiteral(" olası kopya")));
+    m_duplicatesText->setText(
+        count == 1 ? vm.t(QStringLiteral("1 possible duplicate"), QStringLiteral("1 olası kopya"))
+                   : vm.t(number + QStringLiteral(" possible duplicates"), number + QStringLiteral(" olası kopya")));
     m_reviewDuplicates->setText(m_reviewingDuplicates ? vm.t(QStringLiteral("Done"), QStringLiteral("Bitti"))
                                                       : vm.t(QStringLiteral("Review"), QStringLiteral("İncele")));
 }
@@ -299,7 +307,8 @@ void AssetLibraryTabView::refreshBanner()
     m_bannerText->setText(m_viewModel.t(QStringLiteral("Vision AI Visual Similarity — Ranked against ") + quoted +
                                             QStringLiteral(" (") + count + QStringLiteral(" matches)"),
                                         QStringLiteral("Vision AI Görsel Benzerlik — ") + quoted +
-                                            QStringLiteral(" referansına göre sıralandı (") + count + QStringLiteral(" eşleşme)")));
+                                            QStringLiteral(" referansına göre sıralandı (") + count +
+                                            QStringLiteral(" eşleşme)")));
 }
 
 void AssetLibraryTabView::dragEnterEvent(QDragEnterEvent* event)

@@ -51,7 +51,7 @@ private:
 } // namespace
 
 const std::array<const char*, 6> AssetLibraryToolbar::filterColors{"#FF6B9D", "#F59E0B", "#10B981",
-                                                                    "#3B82F6", "#8B5CF6", "#0F172A"};
+                                                                   "#3B82F6", "#8B5CF6", "#0F172A"};
 
 AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidget* parent)
     : QWidget(parent), m_viewModel(viewModel)
@@ -64,7 +64,8 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
     m_search = new StudioSearchField(this);
     m_search->setObjectName(QStringLiteral("assetSearch"));
     m_search->setMinimumWidth(zorvTextPixels(200));
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_viewModel.setAssetSearchQuery(text); });
+    connect(m_search, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_viewModel.setAssetSearchQuery(text); });
     row->addWidget(m_search, 1);
 
     m_format = new QComboBox(this);
@@ -76,8 +77,8 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
         m_format->addItem(DesignAssetFormatCases::displayBadge(format), DesignAssetFormatCases::rawValue(format));
     }
     connect(m_format, &QComboBox::activated, this, [this](int index) {
-        m_viewModel.setSelectedAssetFormat(index <= 0 ? std::nullopt
-                                                      : DesignAssetFormatCases::fromRawValue(m_format->itemData(index).toString()));
+        m_viewModel.setSelectedAssetFormat(
+            index <= 0 ? std::nullopt : DesignAssetFormatCases::fromRawValue(m_format->itemData(index).toString()));
     });
     row->addWidget(m_format);
 
@@ -87,7 +88,8 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
     m_tag->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_tag->setMinimumContentsLength(14);
     connect(m_tag, &QComboBox::activated, this, [this](int index) {
-        m_viewModel.setSelectedAssetTag(index <= 0 ? std::nullopt : std::optional<QString>(m_tag->itemData(index).toString()));
+        m_viewModel.setSelectedAssetTag(index <= 0 ? std::nullopt
+                                                   : std::optional<QString>(m_tag->itemData(index).toString()));
     });
     row->addWidget(m_tag);
 
@@ -114,7 +116,8 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
     QSizePolicy keep = m_clearColor->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_clearColor->setSizePolicy(keep);
-    zorvNameIconButton(m_clearColor, m_viewModel.t(QStringLiteral("Clear Color Filter"), QStringLiteral("Renk Filtresini Temizle")));
+    zorvNameIconButton(m_clearColor,
+                       m_viewModel.t(QStringLiteral("Clear Color Filter"), QStringLiteral("Renk Filtresini Temizle")));
     connect(m_clearColor, &QToolButton::clicked, this, [this] { m_viewModel.setColorFilterHex(std::nullopt); });
     dots->addWidget(m_clearColor);
     row->addLayout(dots);
@@ -140,7 +143,8 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
             [this] { m_search->showText(m_viewModel.assetSearchQuery()); });
     connect(&viewModel, &AssetLibraryViewModel::selectedAssetFormatChanged, this, [this] {
         const auto& format = m_viewModel.selectedAssetFormat();
-        m_format->setCurrentIndex(format ? std::max(0, m_format->findData(DesignAssetFormatCases::rawValue(*format))) : 0);
+        m_format->setCurrentIndex(format ? std::max(0, m_format->findData(DesignAssetFormatCases::rawValue(*format)))
+                                         : 0);
     });
     retranslate();
     refreshColorDots();
@@ -150,12 +154,14 @@ AssetLibraryToolbar::AssetLibraryToolbar(AssetLibraryViewModel& viewModel, QWidg
 void AssetLibraryToolbar::retranslate()
 {
     const AssetLibraryViewModel& vm = m_viewModel;
-    m_search->setPlaceholderText(vm.t(QStringLiteral("Search assets, tags, or #HEX..."), QStringLiteral("Varlık, etiket veya #HEX ara...")));
+    m_search->setPlaceholderText(
+        vm.t(QStringLiteral("Search assets, tags, or #HEX..."), QStringLiteral("Varlık, etiket veya #HEX ara...")));
     ZorvAccessibility::nameByPlaceholder(m_search);
     m_format->setItemText(0, vm.t(QStringLiteral("All Formats"), QStringLiteral("Tüm Formatlar")));
     for (std::size_t i = 0; i < m_dots.size(); ++i) {
         const QString hex = QString::fromLatin1(filterColors[i]);
-        m_dots[i]->setToolTip(vm.t(QStringLiteral("Filter near ") + hex, hex + QStringLiteral(" yakın renkleri filtrele")));
+        m_dots[i]->setToolTip(
+            vm.t(QStringLiteral("Filter near ") + hex, hex + QStringLiteral(" yakın renkleri filtrele")));
     }
     m_importFiles->setText(vm.t(QStringLiteral("Import Files"), QStringLiteral("Dosya Aktar")));
     m_importFolder->setText(vm.t(QStringLiteral("Import Folder"), QStringLiteral("Klasör Aktar")));

@@ -35,7 +35,10 @@ QString cacheKey(const QString& path, QSize size)
 
 // What a failure weighs in the cache: its key and bookkeeping, so a library of missing files
 // cannot grow the cache without bound either.
-qint64 failureCost(const QString& key) { return 256 + key.size() * 2; }
+qint64 failureCost(const QString& key)
+{
+    return 256 + key.size() * 2;
+}
 
 } // namespace
 
@@ -236,8 +239,8 @@ void AssetThumbnailLoader::dispatch()
                     queue->pending.pop_back();
                 }
                 const QFileInfo info(outcome.request.path);
-                outcome.file = info.exists() ? FileState{info.lastModified().toMSecsSinceEpoch(), info.size()}
-                                             : FileState{-1, -1};
+                outcome.file =
+                    info.exists() ? FileState{info.lastModified().toMSecsSinceEpoch(), info.size()} : FileState{-1, -1};
                 if (outcome.request.known == outcome.file) {
                     outcome.unchanged = true;
                 } else if (!info.exists()) {

@@ -29,7 +29,12 @@ class ZorvThumbnailCache;
 
 struct AssetThumbnail
 {
-    enum class State { ready, missing, unreadable };
+    enum class State
+    {
+        ready,
+        missing,
+        unreadable
+    };
     State state = State::ready;
     QImage image; // null unless ready
 };
