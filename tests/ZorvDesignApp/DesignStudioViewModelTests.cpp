@@ -3,6 +3,7 @@
 
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
+#include "ZorvDesignApp/ViewModels/DesignBackgroundWork.h"
 #include "ZorvDesignApp/ViewModels/DesignConfigSaver.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
@@ -10,6 +11,7 @@
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
+#include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 #include "support/DesignStudioFakes.h"
 
@@ -17,10 +19,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -660,6 +667,39 @@ TEST_F(ViewModelTest, TheSamplersSquareIsRemembered)
     vm.colors().pickScreenColor();
     EXPECT_EQ(harness.sampler->area(), 5);
     harness.sampler->finish(std::nullopt);
+}
+
+// A square chosen in the last pick before quitting is kept, though the pool had no time for its write.
+TEST(ColorLabViewModel, TheSquareChosenJustBeforeQuittingIsKept)
+{
+    ZorvUserDefaults::open()->remove(ColorLabViewModel::samplerAreaKey);
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.filePath(QStringLiteral("logs")));
+    FakeEventLog log;
+    FakeColorSampler sampler(log);
+    FakeFileDialogs dialogs;
+    const DesignAppConfig config;
+    {
+        DesignBackgroundWork background;
+        for (int i = 0; i < std::max(2, QThread::idealThreadCount()); ++i) {
+            background.run([](const std::atomic<bool>& stopping) {
+                while (!stopping) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        }
+        ColorLabViewModel colors(ColorLabViewModel::Services{
+            background, logger, dialogs, sampler, [](const QString& en, const QString&) { return en; },
+            [] { return ZorvLanguage::en; }, [](const QString&, const std::optional<QString>&) {},
+            [](const QString&, bool) {}, [](const QString&, std::function<void()>, std::function<void()>) {},
+            [&config]() -> const DesignAppConfig& { return config; },
+            [](const DesignAppConfig&, std::function<void()>) {}, [] {}});
+        colors.pickScreenColor();
+        sampler.setArea(7);
+        sampler.finish(std::nullopt);
+        ASSERT_TRUE(background.stopAndWait(10000));
+    }
+    EXPECT_EQ(ZorvUserDefaults::open()->value(ColorLabViewModel::samplerAreaKey).toInt(), 7);
 }
 
 // A pick that answers after the model is gone must not touch it.

@@ -7,6 +7,7 @@
 #include "ZorvDesignApp/Controllers/MenuBarDesignController.h"
 #include "ZorvDesignApp/Controllers/TrayClickRouting.h"
 #include "ZorvDesignApp/Platform/QtFileDialogs.h"
+#include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
 #include "ZorvDesignApp/ViewModels/OverlaysViewModel.h"
@@ -18,6 +19,7 @@
 #include "ZorvDesignApp/Views/Popover/PopoverPlacement.h"
 #include "ZorvDesignApp/Views/Studio/MainDesignStudioView.h"
 #include "ZorvDesignApp/Views/Studio/StudioHeaderBar.h"
+#include "ZorvDesignCore/Services/DesignAssetItem.h"
 #include "ZorvDesignCore/Services/DesignSettingsStore.h"
 #include "ZorvKit/Design/ZorvAppMenuController.h"
 #include "ZorvKit/Design/ZorvGlassStyle.h"
@@ -35,6 +37,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -484,6 +487,39 @@ TEST(ZorvDesignAppDelegate, ALaunchThatOpensATabBuildsOnlyThatTab)
     EXPECT_EQ(fixture.delegate->viewModel().selectedTab(), DesignStudioTab::assetLibrary);
     EXPECT_NE(window->findChild<AssetLibraryTabView*>(), nullptr);
     EXPECT_EQ(window->findChild<ScreenColorLabTabView*>(), nullptr);
+}
+
+// A file URL with no host or with "localhost" names a file on this machine; any other host does not.
+TEST(ZorvDesignAppDelegate, LocalhostFileURLsReachTheLibrary)
+{
+    DelegateFixture fixture;
+    const QDir files(fixture.harness.folder.filePath(QStringLiteral("opened")));
+    QDir().mkpath(files.path());
+    auto svg = [&](const QString& name) {
+        QFile out(files.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8'/></svg>");
+        return out.fileName();
+    };
+    auto withHost = [](const QString& host, const QString& path) {
+        QUrl url = QUrl::fromLocalFile(path);
+        url.setHost(host);
+        return url;
+    };
+    fixture.delegate->applicationOpenURLs(
+        {QUrl::fromLocalFile(svg(QStringLiteral("plain.svg"))),
+         withHost(QStringLiteral("localhost"), svg(QStringLiteral("local çiçek.svg"))),
+         QUrl(QStringLiteral("file://LocalHost") + svg(QStringLiteral("upper.svg"))),
+         withHost(QStringLiteral("studio-mac"), svg(QStringLiteral("remote.svg")))});
+    const AssetLibraryViewModel& assets = fixture.delegate->viewModel().assets();
+    pumpUntil([&] { return assets.allAssets().size() >= 3 && !assets.isImportingAssets(); }, 5000);
+    QStringList imported;
+    for (const DesignAssetItem& item : assets.allAssets()) {
+        imported.append(QFileInfo(item.filePath).fileName());
+    }
+    imported.sort();
+    EXPECT_EQ(imported, (QStringList{QStringLiteral("local çiçek.svg"), QStringLiteral("plain.svg"),
+                                     QStringLiteral("upper.svg")}));
 }
 
 // Closing hides the window; the same window comes back, at its saved frame after a relaunch.

@@ -157,6 +157,48 @@ TEST_F(CatalogJournal, ATornTailIsCutOffAndADamagedLineKeepsTheLinesAfterIt)
     EXPECT_TRUE(AssetCatalogJournal::read(journal()).refused);
 }
 
+// Only a last line without its newline is an append cut short. A whole last line that fails its
+// checksum is damage: counted, and kept in place by the next append rather than cut off.
+TEST_F(CatalogJournal, AWholeBadLastLineIsDamageAndOnlyATornOneIsAnInterruptedAppend)
+{
+    QDir().mkpath(folder());
+    const ZorvFileStamp base{1, 2, 3, 4};
+    const AssetCatalogIdentity identity = AssetCatalogIdentity::of("[]");
+    auto tag = [](const QString& text) { return Record{Record::addTag, {}, QUuid::createUuid(), text, {}, 0, {}}; };
+    ASSERT_TRUE(AssetCatalogJournal::append(journal(), base, identity, AssetCatalogJournal::read(journal()),
+                                            {tag("a"), tag("b")}));
+    QByteArray damaged = bytesOf(journal());
+    const qsizetype last = damaged.indexOf("\"b\"");
+    ASSERT_GT(last, 0);
+    damaged[last + 1] = 'x';
+    const QByteArray torn = AssetCatalogJournal::encodeLine(tag("t")).chopped(3);
+    const QByteArray whole = damaged.left(damaged.lastIndexOf('\n', last) + 1); // the header and "a"
+
+    const struct
+    {
+        QByteArray bytes;
+        int damagedLines;
+        qsizetype validBytes;
+    } cases[] = {
+        {damaged, 1, damaged.size()},
+        {damaged + torn, 1, damaged.size()},
+        {whole + torn, 0, whole.size()},
+    };
+    for (const auto& c : cases) {
+        write(journal(), c.bytes);
+        AssetCatalogJournal::Contents contents = AssetCatalogJournal::read(journal());
+        ASSERT_EQ(contents.records.size(), 1u) << c.bytes.toStdString();
+        EXPECT_EQ(contents.damagedLines, c.damagedLines) << c.bytes.toStdString();
+        EXPECT_EQ(contents.validBytes, c.validBytes) << c.bytes.toStdString();
+
+        ASSERT_TRUE(AssetCatalogJournal::append(journal(), base, identity, contents, {tag("c")}));
+        contents = AssetCatalogJournal::read(journal());
+        ASSERT_EQ(contents.records.size(), 2u);
+        EXPECT_EQ(contents.records[1].tag, QStringLiteral("c"));
+        EXPECT_EQ(contents.damagedLines, c.damagedLines) << "the damaged line is still there to be noticed";
+    }
+}
+
 TEST_F(CatalogJournal, ChangesAppendToTheJournalAndEveryReaderSeesThem)
 {
     AssetLibraryEngine app(folder());

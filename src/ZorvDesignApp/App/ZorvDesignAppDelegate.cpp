@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 // Panels often start after the applications they host: look for a tray host a little longer.
@@ -182,12 +183,16 @@ void ZorvDesignAppDelegate::createTrayIfAvailable()
 void ZorvDesignAppDelegate::applicationOpenURLs(const QList<QUrl>& urls)
 {
     // Files a file manager opens with us ("Add to ZorvDesign Library") go into the library together,
-    // as one drop; a file URL naming another machine is not a file here.
+    // as one drop; a file URL naming another machine is not a file here, "localhost" names this one.
     QStringList files;
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
-            if (url.host().isEmpty() && !url.toLocalFile().isEmpty()) {
-                files.append(url.toLocalFile());
+            const QString host = url.host();
+            if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+                // toLocalFile() would keep the host, as a network share's "//localhost/…".
+                if (const QString path = url.path(QUrl::FullyDecoded); !path.isEmpty()) {
+                    files.append(path);
+                }
             }
             continue;
         }

@@ -8,6 +8,7 @@
 #include "DesignBackgroundWork.h"
 #include "DesignProperty.h"
 #include "DesignToastText.h"
+#include "NewestPreferenceWrites.h"
 #include "ZorvDesignApp/Platform/ScreenColorSampler.h"
 #include "ZorvDesignCore/Engine/ColorConversions.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
@@ -21,6 +22,7 @@
 ColorLabViewModel::ColorLabViewModel(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)),
       m_copyFormat(std::make_unique<ColorCopyFormatSetting>(m_services.background)),
+      m_samplerAreaWrites(std::make_unique<NewestPreferenceWrites>(m_services.background)),
       m_visionPreview(std::make_unique<ColorVisionPreview>(*this))
 {
     const QString newest = m_services.config().recentSwatches.value(0);
@@ -71,10 +73,9 @@ void ColorLabViewModel::pickScreenColor()
         }
         guard->m_isPickingColor = false;
         if (outcome.area != area) {
-            // Remembered for the next pick; written off the UI thread.
-            guard->m_services.background.run([size = outcome.area](const std::atomic<bool>&) {
-                ZorvUserDefaults::open()->setValue(samplerAreaKey, size);
-            });
+            // Remembered for the next pick; written off the UI thread, or on quitting if the pool
+            // had no time for it.
+            guard->m_samplerAreaWrites->write({{samplerAreaKey, outcome.area}});
         }
         if (outcome.color) {
             guard->selectColor(*outcome.color, true, true);

@@ -21,6 +21,7 @@ class ColorCopyFormatSetting;
 class ColorVisionPreview;
 class DesignBackgroundWork;
 class DesignFileDialogs;
+class NewestPreferenceWrites;
 class ScreenColorSampler;
 class ZorvAppLogger;
 struct ColorScale;
@@ -130,6 +131,7 @@ private:
 
     Services m_services;
     std::unique_ptr<ColorCopyFormatSetting> m_copyFormat;
+    std::unique_ptr<NewestPreferenceWrites> m_samplerAreaWrites;
     std::unique_ptr<ColorVisionPreview> m_visionPreview;
     bool m_isPickingColor = false;
     DesignRGBColor m_activeColor = DesignRGBColor::zorvCrimson;

@@ -331,7 +331,6 @@ Contents read(const QString& path, const std::function<bool()>& stopRequested)
     contents.created = ZorvStrictJson::parseIsoDate(header->value(QStringLiteral("created")).toString()).value_or(QDateTime());
     contents.headerBytes = at;
     contents.validBytes = at;
-    int pendingDamage = 0;
     std::size_t lines = 0;
     while (const auto line = nextLine()) {
         if (stopRequested && ++lines % 4096 == 0 && stopRequested()) {
@@ -344,13 +343,10 @@ Contents read(const QString& path, const std::function<bool()>& stopRequested)
         } else if (auto into = foldedMarker(*line)) {
             contents.foldedInto = std::move(into);
         } else {
-            // Only the last lines can be an append cut short: with good lines after it, a bad
-            // line is damage, and what follows it is still the user's.
-            ++pendingDamage;
-            continue;
+            // An append cut short leaves a last line without its newline, never a whole one: a
+            // whole line that does not read is damage, counted and left in place.
+            ++contents.damagedLines;
         }
-        contents.damagedLines += pendingDamage;
-        pendingDamage = 0;
         contents.validBytes = at;
     }
     return contents;

@@ -6,9 +6,9 @@
 // size and SHA-256, so a faithful copy of the folder keeps its journal. A fold (the catalog
 // written again) marks the journal as folded into the new catalog before that catalog takes the
 // old one's place, so a journal left behind by a fold cut short is known for what it is and never
-// applied twice. Each line carries a CRC-32. A torn last line is an append cut short, never
-// reported done; a bad line with whole lines after it is damage, which is counted and skipped
-// while the lines after it are kept.
+// applied twice. Each line carries a CRC-32. A torn last line (no newline) is an append cut
+// short, never reported done; a whole line that fails its checksum, the last one too, is damage,
+// which is counted and skipped while the lines after it are kept.
 
 #include "AssetCatalogIdentity.h"
 #include "DesignAssetItem.h"
@@ -59,7 +59,7 @@ struct Contents
     qint64 headerBytes = 0; // the header line
     qint64 validBytes = 0;  // the whole lines; anything after them is a torn append
     bool refused = false;   // too large, or not a journal at all: never appended to, set aside
-    // Whole lines that did not read but had good lines after them: skipped, and reported.
+    // Whole lines that did not read: skipped, and reported.
     int damagedLines = 0;
     // The last line says a fold wrote every record into the catalog of this identity.
     std::optional<AssetCatalogIdentity> foldedInto;

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
@@ -117,6 +119,29 @@ ZorvVersionAndLogsView::ZorvVersionAndLogsView(const QString& appName, const Zor
 QString ZorvVersionAndLogsView::t(const char* en, const char* tr) const
 {
     return zorvText(QString::fromUtf8(en), QString::fromUtf8(tr), std::nullopt, m_language);
+}
+
+QString ZorvVersionAndLogsView::releaseWord(const QString& stored) const
+{
+    // The record keeps the words it was written with; the release kinds and changelog sections
+    // read in the interface language, anything else as stored.
+    const std::pair<QLatin1String, QString> words[] = {
+        {QLatin1String("major"), t("major", "ana")},
+        {QLatin1String("minor"), t("minor", "alt")},
+        {QLatin1String("patch"), t("patch", "yama")},
+        {QLatin1String("Added"), t("Added", "Eklendi")},
+        {QLatin1String("Changed"), t("Changed", "Değişti")},
+        {QLatin1String("Deprecated"), t("Deprecated", "Kullanımdan kalkacak")},
+        {QLatin1String("Removed"), t("Removed", "Kaldırıldı")},
+        {QLatin1String("Fixed"), t("Fixed", "Düzeltildi")},
+        {QLatin1String("Security"), t("Security", "Güvenlik")},
+    };
+    for (const auto& [key, shown] : words) {
+        if (stored.compare(key, Qt::CaseInsensitive) == 0) {
+            return shown;
+        }
+    }
+    return stored;
 }
 
 QWidget* ZorvVersionAndLogsView::buildVersionCard()
@@ -284,10 +309,12 @@ void ZorvVersionAndLogsView::rebuildReleases()
         auto* top = new QHBoxLayout();
         top->addWidget(makeLabel(QStringLiteral("v") + record.toVersion, zorvUIFont(14, QFont::Bold),
                                  m_palette.accentColor(), block));
-        top->addWidget(
-            makeLabel(QStringLiteral("Build %1 · %2/%3").arg(record.toBuild).arg(record.bumpKind, record.section),
-                      zorvMonoFont(11), ZorvGlassTokens::textSecondary(), block),
-            1);
+        QLabel* header = makeLabel(t("Build %1 · %2/%3", "Derleme %1 · %2/%3")
+                                       .arg(record.toBuild)
+                                       .arg(releaseWord(record.bumpKind), releaseWord(record.section)),
+                                   zorvMonoFont(11), ZorvGlassTokens::textSecondary(), block);
+        header->setObjectName(QStringLiteral("releaseHeader"));
+        top->addWidget(header, 1);
         top->addWidget(makeLabel(record.shortDate(), zorvUIFont(11), ZorvGlassTokens::textMuted(), block), 0,
                        Qt::AlignRight);
         lines->addLayout(top);

@@ -44,6 +44,7 @@ public:
 
 private:
     QString t(const char* en, const char* tr) const;
+    QString releaseWord(const QString& stored) const;
     QWidget* buildVersionCard();
     QWidget* buildReleaseCard();
     QWidget* buildLogsCard();

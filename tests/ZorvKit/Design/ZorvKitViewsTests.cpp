@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -194,6 +195,51 @@ TEST(ZorvVersionAndLogsView, ReleaseNotesShowKeysTheDesktopWay)
     EXPECT_TRUE(shown.contains(QStringLiteral("Ruler on Ctrl+Alt+R")));
     EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("⌃")))
         << shown.join(QLatin1Char('\n')).toStdString();
+}
+
+// The release header reads in the interface language; the record keeps its words, and words the
+// view does not know are shown as stored.
+TEST(ZorvVersionAndLogsView, TheReleaseHeaderFollowsTheLanguage)
+{
+    QTemporaryDir folder;
+    ZorvAppLogger logger(QStringLiteral("ZorvDesign"), folder.path());
+    const struct
+    {
+        ZorvLanguage language;
+        const char* bumpKind;
+        const char* section;
+        const char* header;
+    } cases[] = {
+        {ZorvLanguage::en, "major", "Added", "Build 100 · major/Added"},
+        {ZorvLanguage::tr, "major", "Added", "Derleme 100 · ana/Eklendi"},
+        {ZorvLanguage::tr, "Patch", "Fixed", "Derleme 100 · yama/Düzeltildi"},
+        {ZorvLanguage::tr, "hotfix", "Notes", "Derleme 100 · hotfix/Notes"},
+    };
+    for (const auto& c : cases) {
+        ZorvReleaseLogRecord record;
+        record.toVersion = QStringLiteral("1.0.0");
+        record.toBuild = 100;
+        record.bumpKind = QString::fromUtf8(c.bumpKind);
+        record.section = QString::fromUtf8(c.section);
+        ZorvVersionAndLogsView view(QStringLiteral("ZorvDesign"),
+                                    ZorvAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}, logger,
+                                    ZorvProductPalette::deepCrimson, c.language, {record});
+        view.setBundledReleaseLoader([] { return std::vector<ZorvReleaseLogRecord>{}; });
+        const auto* header = view.findChild<QLabel*>(QStringLiteral("releaseHeader"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->text(), QString::fromUtf8(c.header));
+        ASSERT_EQ(view.shownReleases().size(), 1u);
+        EXPECT_EQ(view.shownReleases()[0], record) << "the record keeps its words";
+        if (const QString dir = qEnvironmentVariable("ZORV_VIEW_SNAPSHOTS"); !dir.isEmpty()) {
+            zorvApplyGlassLook(&view);
+            view.resize(760, 900);
+            view.show();
+            QApplication::processEvents();
+            view.grab().save(QDir(dir).filePath(QStringLiteral("version-logs-%1-%2-%3x.png")
+                                                    .arg(c.language.rawValue(), record.bumpKind)
+                                                    .arg(view.devicePixelRatioF())));
+        }
+    }
 }
 
 // The badge shows the tag and explains itself; its feedback button asks for a feature form.
