@@ -35,8 +35,8 @@ run_packages=(
 )
 
 test_packages=(
-  # the fuzz targets' compiler and its runtime
-  clang libclang-rt-14-dev
+  # the fuzz targets' compiler and its runtime; the formatter CI checks the sources with
+  clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the font-catalog test fixture
