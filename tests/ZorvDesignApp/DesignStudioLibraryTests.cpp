@@ -1,34 +1,29 @@
 // The view model's font, asset and mockup operations on the recording fakes: fonts, collections,
 // imports, similarity, catalog edits, previews and exports, and the races between them.
 
-#include "support/EventPump.h"
-#include "support/DesignStudioFakes.h"
 #include "ZorvDesignApp/ViewModels/AssetLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/FontLibraryViewModel.h"
-
 #include "ZorvDesignApp/ViewModels/MockupStudioViewModel.h"
-#include "support/StalePrints.h"
-#include "support/TinyFilesystem.h"
-
 #include "ZorvDesignCore/Services/AssetCatalogReader.h"
 #include "ZorvDesignCore/Services/AssetLibraryEngine.h"
 #include "ZorvKit/Localization/ZorvLanguage.h"
+#include "support/DesignStudioFakes.h"
+#include "support/EventPump.h"
+#include "support/StalePrints.h"
+#include "support/TinyFilesystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QScopeGuard>
 #include <QThreadPool>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
@@ -36,8 +31,7 @@ namespace {
 // Counts the emissions of one signal.
 struct SignalCount
 {
-    template <typename Model, typename Signal>
-    SignalCount(Model& vm, Signal signal)
+    template <typename Model, typename Signal> SignalCount(Model& vm, Signal signal)
     {
         QObject::connect(&vm, signal, &vm, [this] { ++count; });
     }
@@ -57,15 +51,19 @@ class LibraryTest : public ::testing::Test
 protected:
     void SetUp() override { ZorvLanguage::setCurrent(ZorvLanguage::en); }
 
-    QString file(const QString& relative) const { return QDir(harness.folder.path()).filePath(QStringLiteral("files/") + relative); }
+    QString file(const QString& relative) const
+    {
+        return QDir(harness.folder.path()).filePath(QStringLiteral("files/") + relative);
+    }
     QString svg(const QString& relative, const char* fill = "#FF6B9D") const
     {
         const QString path = file(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(path);
         out.open(QIODevice::WriteOnly);
-        out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
-                  fill + "'/></svg>");
+        out.write(
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' fill='") +
+            fill + "'/></svg>");
         return path;
     }
     QString png(const QString& relative, QSize size, QColor color) const
@@ -257,7 +255,8 @@ TEST_F(LibraryTest, AFolderImportLogsWhatItSkips)
     EXPECT_EQ(vm.toastMessage(), QStringLiteral("Imported 2 visual assets"));
     const std::vector<ZorvLogEntry> entries = harness.logEntries(QStringLiteral("assets"));
     const bool logged = std::any_of(entries.begin(), entries.end(), [](const ZorvLogEntry& entry) {
-        return entry.level == ZorvLogLevel::warn && entry.message.contains(QStringLiteral("b.png is a pipe, not a regular file"));
+        return entry.level == ZorvLogLevel::warn &&
+               entry.message.contains(QStringLiteral("b.png is a pipe, not a regular file"));
     });
     EXPECT_TRUE(logged);
 }
@@ -602,9 +601,10 @@ TEST_F(LibraryTest, OpeningALibraryOfOlderPrintsMakesThemAgainInTheBackground)
 {
     {
         AssetLibraryEngine library(harness.dataDirectory);
-        ASSERT_TRUE(library.importFiles({png(QStringLiteral("a.png"), QSize(40, 30), Qt::red),
-                                         png(QStringLiteral("b.png"), QSize(40, 30), Qt::blue),
-                                         png(QStringLiteral("c.png"), QSize(40, 30), Qt::green)})
+        ASSERT_TRUE(library
+                        .importFiles({png(QStringLiteral("a.png"), QSize(40, 30), Qt::red),
+                                      png(QStringLiteral("b.png"), QSize(40, 30), Qt::blue),
+                                      png(QStringLiteral("c.png"), QSize(40, 30), Qt::green)})
                         .hasValue());
         ASSERT_EQ(rewritePrintsAsFirstVersion(library.catalogFileURL()), 3);
     }
@@ -679,8 +679,9 @@ TEST_F(LibraryTest, ImportsAndAReprintTogetherNeverStarveQtsGlobalPool)
 TEST_F(LibraryTest, UndoBringsARemovedAssetBackWhole)
 {
     DesignStudioViewModel& vm = harness.start();
-    import(vm, {png(QStringLiteral("a.png"), QSize(40, 30), Qt::red), png(QStringLiteral("b.png"), QSize(40, 30), Qt::blue),
-                png(QStringLiteral("c.png"), QSize(40, 30), Qt::green)});
+    import(vm,
+           {png(QStringLiteral("a.png"), QSize(40, 30), Qt::red), png(QStringLiteral("b.png"), QSize(40, 30), Qt::blue),
+            png(QStringLiteral("c.png"), QSize(40, 30), Qt::green)});
     ASSERT_EQ(vm.assets().allAssets().size(), 3u);
     vm.assets().setNewAssetTagText(QStringLiteral("Hero"));
     vm.assets().setSelectedAssetID(vm.assets().allAssets()[1].id);
@@ -773,7 +774,8 @@ TEST_F(LibraryTest, TheCatalogTakesInItsJournalWhenQuietAndAtQuit)
                   QFile file(QDir(harness.dataDirectory).filePath(QStringLiteral("asset-library.json")));
                   file.open(QIODevice::ReadOnly);
                   return file.readAll();
-              }()).items,
+              }())
+                  .items,
               vm.assets().allAssets());
 }
 

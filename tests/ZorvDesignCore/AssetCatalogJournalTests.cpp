@@ -3,7 +3,6 @@
 // searches over the decoded library give.
 
 #include "AssetFixtures.h"
-
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetCatalogJournal.h"
 #include "ZorvDesignCore/Services/AssetCatalogReader.h"
@@ -20,9 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 using namespace AssetFixtures;
@@ -141,7 +139,7 @@ TEST_F(CatalogJournal, ATornTailIsCutOffAndADamagedLineKeepsTheLinesAfterIt)
     QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
     const auto crc = ::crc32(0L, reinterpret_cast<const Bytef*>(deep.constData()), uInt(deep.size()));
     write(journal(), whole + QByteArray::number(qulonglong(crc), 16).rightJustified(8, '0') + ' ' + deep + '\n' +
-                            AssetCatalogJournal::encodeLine(tag("e")));
+                         AssetCatalogJournal::encodeLine(tag("e")));
     contents = AssetCatalogJournal::read(journal());
     ASSERT_EQ(contents.records.size(), 3u);
     EXPECT_EQ(contents.records[2].tag, QStringLiteral("e"));
@@ -303,7 +301,8 @@ TEST_F(CatalogJournal, IndexedSearchesAgreeWithTheDecodedLibrary)
     for (int i = 0; i < 10; ++i) {
         files.append(raster(QStringLiteral("r%1.png").arg(i), colors[i % 5], colors[(i * 3 + 1) % 5]));
     }
-    files.append(svg(QStringLiteral("seven.svg"), {"#FF6B9D", "#0EA5E9", "#22C55E", "#F59E0B", "#6366F1", "#111111", "#EEEEEE"}));
+    files.append(svg(QStringLiteral("seven.svg"),
+                     {"#FF6B9D", "#0EA5E9", "#22C55E", "#F59E0B", "#6366F1", "#111111", "#EEEEEE"}));
     files.append(svg(QStringLiteral("none.svg"), {}));
     ASSERT_TRUE(library.importFiles(files, {QStringLiteral("Kit")}).hasValue());
     ASSERT_TRUE(library.foldJournal());
@@ -351,7 +350,8 @@ TEST_F(CatalogJournal, IndexedSearchesAgreeWithTheDecodedLibrary)
             << f.query.toStdString() << ' ' << f.near.value_or(QString()).toStdString();
     }
     for (const DesignAssetItem& anchor : decoded.allAssets()) {
-        EXPECT_EQ(indexed.findVisuallySimilar(anchor.id, 5), decoded.findVisuallySimilar(anchor.id, 5)) << anchor.name.toStdString();
+        EXPECT_EQ(indexed.findVisuallySimilar(anchor.id, 5), decoded.findVisuallySimilar(anchor.id, 5))
+            << anchor.name.toStdString();
         EXPECT_EQ(indexed.asset(anchor.id), anchor);
     }
     EXPECT_FALSE(indexed.asset(QUuid::createUuid()).has_value());
@@ -362,8 +362,9 @@ TEST_F(CatalogJournal, IndexedSearchesAgreeWithTheDecodedLibrary)
 TEST_F(CatalogJournal, AStaleOrDamagedIndexIsMadeAgainAndADamagedCatalogIsReadWhole)
 {
     AssetLibraryEngine library(folder());
-    ASSERT_TRUE(library.importFiles({svg(QStringLiteral("a.svg"), {"#FF0000"}), svg(QStringLiteral("b.svg"), {"#00FF00"})})
-                    .hasValue());
+    ASSERT_TRUE(
+        library.importFiles({svg(QStringLiteral("a.svg"), {"#FF0000"}), svg(QStringLiteral("b.svg"), {"#00FF00"})})
+            .hasValue());
     ASSERT_TRUE(library.foldJournal());
     ASSERT_TRUE(QFile::exists(index()));
     const auto names = [&] {
@@ -403,10 +404,13 @@ TEST(AssetCatalogRanges, RangesLocateEachItemAndAListingIsWhatQtWrites)
     items[2].pixelWidth = 0;
     std::vector<AssetCatalogItemRange> written;
     QByteArray bytes;
-    ASSERT_TRUE(AssetCatalogWriter::encode(items, [&](QByteArrayView piece) {
-        bytes.append(piece);
-        return true;
-    }, &written));
+    ASSERT_TRUE(AssetCatalogWriter::encode(
+        items,
+        [&](QByteArrayView piece) {
+            bytes.append(piece);
+            return true;
+        },
+        &written));
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("asset-library.json"));
     write(path, bytes);
@@ -415,13 +419,13 @@ TEST(AssetCatalogRanges, RangesLocateEachItemAndAListingIsWhatQtWrites)
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(read.decoded.ranges[i].offset, written[i].offset);
         EXPECT_EQ(read.decoded.ranges[i].length, written[i].length);
-        EXPECT_EQ(AssetCatalogReader::decodeItem(QByteArrayView(bytes).sliced(qsizetype(written[i].offset),
-                                                                              qsizetype(written[i].length))),
+        EXPECT_EQ(AssetCatalogReader::decodeItem(
+                      QByteArrayView(bytes).sliced(qsizetype(written[i].offset), qsizetype(written[i].length))),
                   items[i]);
     }
     EXPECT_FALSE(AssetCatalogReader::decodeItem("{\"id\": 1}").has_value());
-    EXPECT_FALSE(AssetCatalogReader::decodeItem(QByteArrayView(bytes).sliced(qsizetype(written[0].offset),
-                                                                             qsizetype(written[0].length) + 2))
+    EXPECT_FALSE(AssetCatalogReader::decodeItem(
+                     QByteArrayView(bytes).sliced(qsizetype(written[0].offset), qsizetype(written[0].length) + 2))
                      .has_value())
         << "an item followed by more is no item";
 
@@ -452,13 +456,15 @@ TEST_F(CatalogJournal, KillsAtAnyMomentLoseNothingReportedDone)
 {
     const int count = 40;
     for (int i = 0; i < count; ++i) {
-        svg(QStringLiteral("kill/%1.svg").arg(i, 2, 10, QLatin1Char('0')), {QStringLiteral("#%1").arg(0x100000 * (i % 15) + i, 6, 16, QLatin1Char('0'))});
+        svg(QStringLiteral("kill/%1.svg").arg(i, 2, 10, QLatin1Char('0')),
+            {QStringLiteral("#%1").arg(0x100000 * (i % 15) + i, 6, 16, QLatin1Char('0'))});
     }
     QSet<QString> done;
     QRandomGenerator random(7);
     for (int round = 0; round < 12 && done.size() < count; ++round) {
         QProcess worker;
-        worker.start(QStringLiteral(ZORV_IMPORT_WORKER_PATH), {QStringLiteral("--journal"), folder(), file(QStringLiteral("kill"))});
+        worker.start(QStringLiteral(ZORV_IMPORT_WORKER_PATH),
+                     {QStringLiteral("--journal"), folder(), file(QStringLiteral("kill"))});
         ASSERT_TRUE(worker.waitForStarted());
         // Some changes in (however slow the machine), then the kill lands at a random moment.
         const int before = int(random.bounded(1, 4));

@@ -5,8 +5,8 @@
 #include "ZorvKit/Utilities/ZorvFileOwner.h"
 #include "ZorvKit/Utilities/ZorvStrictJson.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,8 +74,7 @@ std::optional<ZorvFileStamp> stampFrom(const QJsonObject& object)
 
 QJsonObject identityJson(const AssetCatalogIdentity& identity)
 {
-    return {{QStringLiteral("size"), QString::number(identity.size)},
-            {QStringLiteral("sha256"), identity.hexDigest()}};
+    return {{QStringLiteral("size"), QString::number(identity.size)}, {QStringLiteral("sha256"), identity.hexDigest()}};
 }
 
 std::optional<AssetCatalogIdentity> identityFrom(const QJsonValue& value)
@@ -109,7 +108,8 @@ QByteArray headerLine(const ZorvFileStamp& base, const std::optional<AssetCatalo
 // The last line of a fold's journal: every record is in the catalog of that identity.
 QByteArray foldedLine(const AssetCatalogIdentity& into)
 {
-    return checksummed({{QStringLiteral("op"), QStringLiteral("folded")}, {QStringLiteral("content"), identityJson(into)}});
+    return checksummed(
+        {{QStringLiteral("op"), QStringLiteral("folded")}, {QStringLiteral("content"), identityJson(into)}});
 }
 
 std::optional<AssetCatalogIdentity> foldedMarker(QByteArrayView line)
@@ -129,20 +129,26 @@ QString errnoText(int error)
 const char* kindName(Record::Kind kind)
 {
     switch (kind) {
-    case Record::store: return "store";
-    case Record::addTag: return "addTag";
-    case Record::removeTag: return "removeTag";
-    case Record::remove: return "remove";
-    case Record::restore: return "restore";
-    case Record::reprint: return "reprint";
+    case Record::store:
+        return "store";
+    case Record::addTag:
+        return "addTag";
+    case Record::removeTag:
+        return "removeTag";
+    case Record::remove:
+        return "remove";
+    case Record::restore:
+        return "restore";
+    case Record::reprint:
+        return "reprint";
     }
     return "";
 }
 
 std::optional<Record::Kind> kindFrom(const QString& name)
 {
-    for (const Record::Kind kind : {Record::store, Record::addTag, Record::removeTag, Record::remove, Record::restore,
-                                    Record::reprint}) {
+    for (const Record::Kind kind :
+         {Record::store, Record::addTag, Record::removeTag, Record::remove, Record::restore, Record::reprint}) {
         if (name == QLatin1String(kindName(kind))) {
             return kind;
         }
@@ -169,7 +175,8 @@ bool writeAll(int fd, const QByteArray& bytes)
 // A new journal's name must survive a crash as well as its contents.
 void syncFolder(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -251,8 +258,8 @@ std::optional<Record> decodeLine(QByteArrayView line)
         }
         record.tag = object->value(QStringLiteral("tag")).toString();
         if (*kind == Record::reprint) {
-            const auto decoded = QByteArray::fromBase64Encoding(object->value(QStringLiteral("print")).toString().toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded = QByteArray::fromBase64Encoding(
+                object->value(QStringLiteral("print")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded) {
                 return std::nullopt;
             }
@@ -295,7 +302,9 @@ Contents read(const QString& path, const std::function<bool()>& stopRequested)
         return contents;
     }
     QFile file;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return contents;
@@ -328,7 +337,8 @@ Contents read(const QString& path, const std::function<bool()>& stopRequested)
     }
     contents.base = base;
     contents.identity = identityFrom(header->value(QStringLiteral("content")));
-    contents.created = ZorvStrictJson::parseIsoDate(header->value(QStringLiteral("created")).toString()).value_or(QDateTime());
+    contents.created =
+        ZorvStrictJson::parseIsoDate(header->value(QStringLiteral("created")).toString()).value_or(QDateTime());
     contents.headerBytes = at;
     contents.validBytes = at;
     std::size_t lines = 0;
@@ -360,7 +370,8 @@ ZorvExpected<void, QString> appendInPlace(const QString& path, off_t keep, const
     const bool existed = ::access(encoded.constData(), F_OK) == 0;
     const auto owner = ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath());
     // Not through a link in another user's folder: what it leads to is not theirs to be given.
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | (owner ? O_NOFOLLOW : 0) | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(encoded.constData(), O_WRONLY | O_CREAT | (owner ? O_NOFOLLOW : 0) | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         return QStringLiteral("%1: %2").arg(path, errnoText(errno));
     }
@@ -426,12 +437,12 @@ ZorvExpected<void, QString> append(const QString& path, const ZorvFileStamp& bas
     if (kept.size() != current.validBytes - current.headerBytes) {
         return QStringLiteral("%1 changed while it was read").arg(path);
     }
-    const QByteArray whole = headerLine(base, identity, current.created.isValid() ? current.created
-                                                                                  : QDateTime::currentDateTimeUtc()) +
-                             kept + bytes;
-    return ZorvAtomicFile::replace(path, [&](const ZorvAtomicFile::Sink& sink) { return sink(whole); },
-                                   {ZorvAtomicFile::Access::ownerOnly,
-                                    ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath()), {}});
+    const QByteArray whole =
+        headerLine(base, identity, current.created.isValid() ? current.created : QDateTime::currentDateTimeUtc()) +
+        kept + bytes;
+    return ZorvAtomicFile::replace(
+        path, [&](const ZorvAtomicFile::Sink& sink) { return sink(whole); },
+        {ZorvAtomicFile::Access::ownerOnly, ZorvFileOwner::requiredIn(QFileInfo(path).absolutePath()), {}});
 }
 
 bool markFolded(const QString& path, const Contents& current, const AssetCatalogIdentity& into)

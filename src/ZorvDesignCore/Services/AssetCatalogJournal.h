@@ -12,9 +12,7 @@
 
 #include "AssetCatalogIdentity.h"
 #include "DesignAssetItem.h"
-
 #include "ZorvKit/Utilities/ZorvExpected.h"
-
 #include "ZorvKit/Utilities/ZorvFileLock.h"
 
 #include <QByteArray>
@@ -31,13 +29,21 @@ namespace AssetCatalogJournal {
 // replayed over the same state, in the same order.
 struct Record
 {
-    enum Kind { store, addTag, removeTag, remove, restore, reprint };
+    enum Kind
+    {
+        store,
+        addTag,
+        removeTag,
+        remove,
+        restore,
+        reprint
+    };
     Kind kind = store;
-    DesignAssetItem item; // store (tags: the import's own), restore
-    QUuid id;             // addTag, removeTag, remove, reprint
-    QString tag;          // addTag, removeTag
-    QByteArray print;     // reprint
-    qint64 position = 0;  // restore
+    DesignAssetItem item;               // store (tags: the import's own), restore
+    QUuid id;                           // addTag, removeTag, remove, reprint
+    QString tag;                        // addTag, removeTag
+    QByteArray print;                   // reprint
+    qint64 position = 0;                // restore
     std::optional<QString> contentHash; // reprint: the file's hash, kept when the item had none
 
     bool operator==(const Record&) const = default;
@@ -72,7 +78,8 @@ struct Contents
 // Whether the records follow the catalog as it stands: the version they were written over, or
 // (after a copy, a restore, a move to another disk) a catalog of the same size and bytes.
 // `identity` is the catalog's, when known.
-bool follows(const Contents& journal, const ZorvFileStamp& catalog, const std::optional<AssetCatalogIdentity>& identity);
+bool follows(const Contents& journal, const ZorvFileStamp& catalog,
+             const std::optional<AssetCatalogIdentity>& identity);
 // Whether every record is in the catalog of `identity` already: a fold was cut short after the
 // new catalog took its place and before the journal was removed.
 bool isFoldedInto(const Contents& journal, const std::optional<AssetCatalogIdentity>& identity);
@@ -86,9 +93,9 @@ std::optional<Record> decodeLine(QByteArrayView line);
 Contents read(const QString& path, const std::function<bool()>& stopRequested = {});
 // Appends after `current.validBytes` (cutting off a torn tail), starting a new journal that
 // follows `base` and `identity` when there is none. A journal that follows the catalog through a
-// copy only, or that does not name its identity, is written again whole, naming both. Written and fsynced before it succeeds;
-// the error says why not. A journal that follows another catalog is the caller's to set aside
-// first: it is never written over.
+// copy only, or that does not name its identity, is written again whole, naming both. Written and fsynced before it
+// succeeds; the error says why not. A journal that follows another catalog is the caller's to set aside first: it is
+// never written over.
 ZorvExpected<void, QString> append(const QString& path, const ZorvFileStamp& base,
                                    const std::optional<AssetCatalogIdentity>& identity, const Contents& current,
                                    const std::vector<Record>& records);
