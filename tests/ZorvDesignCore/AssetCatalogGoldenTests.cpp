@@ -3,6 +3,7 @@
 // read them as they are, an index of another layout version being made again.
 
 #include "AssetCatalogGoldenItems.h"
+#include "AssetFixtures.h"
 #include "ZorvDesignCore/Services/AssetCatalogIndex.h"
 #include "ZorvDesignCore/Services/AssetCatalogJournal.h"
 #include "ZorvDesignCore/Services/AssetCatalogReader.h"
@@ -32,12 +33,6 @@ void save(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The fixture's index, naming `stamp` as its catalog's version (device, inode, size and time lie
@@ -92,7 +87,7 @@ TEST(AssetCatalogGolden, WritersProduceTheBytesEarlierBuildsWrote)
     const QString catalogPath = QDir(dir.path()).filePath(QStringLiteral("asset-library.json"));
     ASSERT_TRUE(AssetCatalogIndex::write(catalogPath, AssetCatalogGolden::stamp(catalog.size()),
                                          AssetCatalogIdentity::of(catalog), items, ranges));
-    EXPECT_EQ(bytesOf(AssetCatalogIndex::pathFor(catalogPath)), fixture("asset-library.index"));
+    EXPECT_EQ(AssetFixtures::bytesOf(AssetCatalogIndex::pathFor(catalogPath)), fixture("asset-library.index"));
 }
 
 TEST(AssetCatalogGolden, FilesEarlierBuildsWroteReadAsTheyWere)
@@ -144,7 +139,7 @@ TEST(AssetCatalogGolden, AnIndexEarlierBuildsWroteServesItsCatalogAsItIs)
 
     const auto opened = AssetCatalogIndex::open(catalogPath);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(bytesOf(indexPath), index) << "read, not made again";
+    EXPECT_EQ(AssetFixtures::bytesOf(indexPath), index) << "read, not made again";
     ASSERT_EQ(opened->size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(AssetCatalogIndex::format(opened->entry(i)), items[i].format) << i;
@@ -184,7 +179,7 @@ TEST(AssetCatalogGolden, AnIndexOfAnotherLayoutOrAnUnknownFormatIsMadeAgain)
 
         const auto opened = AssetCatalogIndex::open(catalogPath);
         ASSERT_TRUE(opened);
-        EXPECT_EQ(bytesOf(indexPath), current) << "made again, in the current layout";
+        EXPECT_EQ(AssetFixtures::bytesOf(indexPath), current) << "made again, in the current layout";
         ASSERT_EQ(opened->size(), items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(AssetCatalogIndex::format(opened->entry(i)), items[i].format) << i;
