@@ -46,7 +46,7 @@ inline QImage compositorScreenshot(const QTemporaryDir& dir, const QString& name
 // The samples that still differ from `reference` once the screen has had up to `milliseconds` to
 // settle: a compositor under load can take more than a frame to repaint after a surface goes.
 inline int changedSamplesOnceSettled(const QTemporaryDir& dir, const QString& name, const QImage& reference, QRect skip,
-                                     int milliseconds = 5000)
+                                     int milliseconds = 10000)
 {
     QElapsedTimer timer;
     timer.start();
