@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 inline bool testCompositorIsKWin()
 {
@@ -83,6 +84,26 @@ inline QSize testDeviceSize(QSize logical)
 {
     const double scale = testOutputScale();
     return {int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale))};
+}
+
+// The screen once two pictures in a row agree: what an earlier test showed may still be leaving
+// (a compositor under load takes its time over a surface's last frames).
+inline QImage settledCompositorScreenshot(const QTemporaryDir& dir, const QString& name, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage previous = compositorScreenshot(dir, name);
+    for (;;) {
+        const QDeadlineTimer pause(100);
+        while (!pause.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        QImage now = compositorScreenshot(dir, name);
+        if (now == previous || timer.elapsed() > milliseconds) {
+            return now;
+        }
+        previous = std::move(now);
+    }
 }
 
 // The compositor's name in snapshot files.

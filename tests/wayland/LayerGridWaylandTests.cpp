@@ -49,7 +49,7 @@ TEST(WaylandLayerGrid, DrawnOverTheWholeOutputAtItsScaleAndGoneWhenHidden)
     EXPECT_EQ(grid->outputCount(), 1);
     EXPECT_TRUE(grid->passesClicksToEveryWindow());
 
-    const QImage before = compositorScreenshot(dir, QStringLiteral("before"));
+    const QImage before = settledCompositorScreenshot(dir, QStringLiteral("before"));
     ASSERT_EQ(before.size(), testDeviceSize(QSize(800, 600)));
 
     DesignGridConfig config;

@@ -42,7 +42,7 @@ TEST(WaylandLayerRuler, DimsMeasuresCopiesAndGoesOnEscape)
         ASSERT_TRUE(backdrop->waitUntilDrawn(5000));
         pumpEvents(300);
     }
-    const QImage before = compositorScreenshot(dir, QStringLiteral("before"));
+    const QImage before = settledCompositorScreenshot(dir, QStringLiteral("before"));
     ASSERT_EQ(before.size(), testDeviceSize(QSize(800, 600)));
     ruler->show(QStringLiteral("#FF6B9D"), false);
     ASSERT_TRUE(ruler->waitUntilDrawn(5000));

@@ -26,7 +26,7 @@ TEST(WaylandLayerSampler, PicksTheFrozenPixelUnderThePointer)
     }
 
     QTemporaryDir dir;
-    const QImage desktop = compositorScreenshot(dir, QStringLiteral("desktop"));
+    const QImage desktop = settledCompositorScreenshot(dir, QStringLiteral("desktop"));
     // Something to pick from: the grid's tinted columns over the desktop.
     auto grid = WaylandLayerGridOverlay::create();
     ASSERT_TRUE(grid);
