@@ -13,6 +13,7 @@
 #include "ZorvKit/System/ZorvSuiteCommandBus.h"
 #include "ZorvKit/Utilities/ZorvAppLogger.h"
 #include "ZorvKit/Utilities/ZorvAppVersion.h"
+#include "ZorvKit/Utilities/ZorvLocalFileURL.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -187,12 +188,8 @@ void ZorvDesignAppDelegate::applicationOpenURLs(const QList<QUrl>& urls)
     QStringList files;
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
-            const QString host = url.host();
-            if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-                // toLocalFile() would keep the host, as a network share's "//localhost/…".
-                if (const QString path = url.path(QUrl::FullyDecoded); !path.isEmpty()) {
-                    files.append(path);
-                }
+            if (const std::optional<QString> path = zorvLocalFilePath(url)) {
+                files.append(*path);
             }
             continue;
         }

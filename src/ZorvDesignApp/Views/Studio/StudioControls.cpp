@@ -6,6 +6,7 @@
 #include "ZorvKit/Design/ZorvGlassWidgets.h"
 #include "ZorvKit/Design/ZorvProductPalette.h"
 #include "ZorvKit/Design/ZorvSymbols.h"
+#include "ZorvKit/Utilities/ZorvLocalFileURL.h"
 
 #include <QAction>
 #include <QLabel>
@@ -68,8 +69,8 @@ QStringList studioLocalFiles(const QMimeData* mime)
         return paths;
     }
     for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
-            paths << url.toLocalFile();
+        if (const std::optional<QString> path = zorvLocalFilePath(url)) {
+            paths << *path;
         }
     }
     return paths;
