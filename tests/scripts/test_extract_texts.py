@@ -5,9 +5,9 @@ import os
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("extract_texts", os.path.join(ROOT, "scripts", "extract-texts.py"))
-extract = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(extract)
+loader_spec = importlib.util.spec_from_file_location("extract_texts", os.path.join(ROOT, "scripts", "extract-texts.py"))
+extract = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(extract)
 
 
 def entries_of(path):

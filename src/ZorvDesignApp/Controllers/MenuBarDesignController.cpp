@@ -25,8 +25,6 @@ MenuBarDesignController::MenuBarDesignController(DesignStudioViewModel& viewMode
     : QObject(parent), m_viewModel(viewModel), m_onOpenStudio(std::move(onOpenStudio))
 {
     m_popover = std::make_unique<DesignPopoverWindow>(viewModel, [this] { m_onOpenStudio(); });
-    m_overlayHost = OverlayWidgetHost::create();
-    m_popover->setOverlayHost(m_overlayHost.get());
     // The open popover takes the click on the icon; a right (or middle) one still does its job.
     connect(m_popover.get(), &DesignPopoverWindow::trayIconPressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -171,6 +169,7 @@ void MenuBarDesignController::showPopover(std::optional<QPoint> at)
     if (isPopoverShown()) {
         return;
     }
+    ensureOverlayHost();
     if (m_overlayHost && !m_overlayHost->isReady()) {
         whenOverlayHostReady([this, at] { showPopover(at); });
         return;
@@ -181,6 +180,17 @@ void MenuBarDesignController::showPopover(std::optional<QPoint> at)
     }
     const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
     m_popover->present(geometry.isValid() && !geometry.isEmpty() ? std::optional<QRect>(geometry) : std::nullopt);
+}
+
+void MenuBarDesignController::ensureOverlayHost()
+{
+    // Made at the first popover or menu, not at start: it connects to the compositor (or Xwayland).
+    if (m_overlayHostTried) {
+        return;
+    }
+    m_overlayHostTried = true;
+    m_overlayHost = OverlayWidgetHost::create();
+    m_popover->setOverlayHost(m_overlayHost.get());
 }
 
 void MenuBarDesignController::whenOverlayHostReady(std::function<void()> work)
@@ -253,6 +263,7 @@ std::unique_ptr<QMenu> MenuBarDesignController::buildContextMenu()
 
 void MenuBarDesignController::showContextMenu(std::optional<QPoint> at)
 {
+    ensureOverlayHost();
     if (m_overlayHost && !m_overlayHost->isReady()) {
         whenOverlayHostReady([this, at] { showContextMenu(at); });
         return;

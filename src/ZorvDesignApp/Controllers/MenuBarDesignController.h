@@ -57,6 +57,7 @@ private:
     // Runs `work` once the overlay host knows its outputs; should it have none to give, the
     // popover and the menu are popups again.
     void whenOverlayHostReady(std::function<void()> work);
+    void ensureOverlayHost();
     // A host's point (device pixels on X11) in logical coordinates.
     static QPoint logicalClickPoint(QPoint hostPoint);
 
@@ -67,6 +68,7 @@ private:
     // A native Wayland studio's popover and menu, on the layer shell where the compositor offers
     // it, else (GNOME) on X11 windows through Xwayland.
     std::unique_ptr<OverlayWidgetHost> m_overlayHost;
+    bool m_overlayHostTried = false;
     // No host shows our StatusNotifierItem: the QSystemTrayIcon is the icon.
     bool m_useStandIn = false;
     bool m_everShown = false;

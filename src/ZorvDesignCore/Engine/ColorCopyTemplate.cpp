@@ -57,11 +57,11 @@ std::optional<Error> parsePlaceholder(const QString& text, int open, int& end, Q
             return Error{Error::Kind::precisionNotAllowed, open, name};
         }
         // ".N": a point and one or two digits.
-        const QString spec = body.mid(colon + 1);
-        const bool wellFormed = spec.size() >= 2 && spec.size() <= 3 && spec.front() == QLatin1Char('.') &&
-                                std::all_of(spec.begin() + 1, spec.end(),
+        const QString decimals = body.mid(colon + 1);
+        const bool wellFormed = decimals.size() >= 2 && decimals.size() <= 3 && decimals.front() == QLatin1Char('.') &&
+                                std::all_of(decimals.begin() + 1, decimals.end(),
                                             [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-        const int digits = wellFormed ? spec.mid(1).toInt() : -1;
+        const int digits = wellFormed ? decimals.mid(1).toInt() : -1;
         if (!wellFormed || digits > ColorCopyTemplate::maxPrecision) {
             return Error{Error::Kind::badPrecision, open, name};
         }
