@@ -5,6 +5,7 @@
 #include "ZorvDesignApp/ViewModels/ColorLabViewModel.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 #include "support/DesignStudioFakes.h"
+#include "support/ForgetPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ protected:
     void TearDown() override { forget(); }
     static void forget()
     {
-        const auto defaults = ZorvUserDefaults::open();
-        defaults->remove(ColorCopyFormatSetting::formatKey);
-        defaults->remove(ColorCopyFormatSetting::templateKey);
+        forgetPreferences({ColorCopyFormatSetting::formatKey, ColorCopyFormatSetting::templateKey});
     }
 };
 

@@ -17,6 +17,7 @@
 #include "ZorvKit/Design/ZorvToggleSwitch.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 #include "support/DesignStudioFakes.h"
+#include "support/ForgetPreferences.h"
 #include "support/WidgetInput.h"
 
 #include <QAbstractButton>
@@ -42,9 +43,7 @@ void snapshot(QWidget& widget, const QString& name, ZorvLanguage language)
 
 void forgetCopyFormat()
 {
-    const auto defaults = ZorvUserDefaults::open();
-    defaults->remove(ColorCopyFormatSetting::formatKey);
-    defaults->remove(ColorCopyFormatSetting::templateKey);
+    forgetPreferences({ColorCopyFormatSetting::formatKey, ColorCopyFormatSetting::templateKey});
 }
 
 class ColorToolsViewTest : public ::testing::Test

@@ -8,6 +8,7 @@
 #include "ZorvDesignCore/Engine/Measurement.h"
 #include "ZorvKit/Utilities/ZorvUserDefaults.h"
 #include "support/DesignStudioFakes.h"
+#include "support/ForgetPreferences.h"
 
 #include <QThread>
 
@@ -28,12 +29,7 @@ protected:
         forget();
     }
     void TearDown() override { forget(); }
-    static void forget()
-    {
-        const auto defaults = ZorvUserDefaults::open();
-        defaults->remove(RulerUnitSetting::unitKey);
-        defaults->remove(RulerUnitSetting::remBaseKey);
-    }
+    static void forget() { forgetPreferences({RulerUnitSetting::unitKey, RulerUnitSetting::remBaseKey}); }
 };
 
 } // namespace
